@@ -1,0 +1,86 @@
+#include "terminal/GridWriter.h"
+
+#include <cstring>
+
+#include "platform/CodePage932.h"
+
+namespace vosta {
+
+void GridWriter::BeginPass() {
+    doc_.m_bShowHistory = 0;
+    doc_.m_nScrollCol = 0;
+    window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
+}
+
+void GridWriter::StoreAtCursor(uint8_t b) {
+    doc_.ScreenRow(doc_.m_nCursorRow)[doc_.m_nCursorCol] = b;
+    doc_.HistoryLine(doc_.m_nHistoryLine)[doc_.m_nCursorCol] = b;  // the mirror
+}
+
+bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
+    const bool completesPair = state.trailColumn == doc_.m_nCursorCol;
+    state.trailColumn = -1;
+    if (doc_.m_nCursorCol == kColumns - 1 && IsDBCSLeadByte(b) && !completesPair) {
+        // A character that would start in column 79 moves whole to the next
+        // line; a NUL takes its place here.
+        state.heldLeadByte = b;
+        b = 0;
+    } else if (doc_.m_nCursorCol == 0 && state.heldLeadByte != 0) {
+        StoreAtCursor(state.heldLeadByte);
+        doc_.m_nCursorCol = 1;
+        state.heldLeadByte = 0;  // b is its trail byte
+    } else if (!completesPair && IsDBCSLeadByte(b)) {
+        state.trailColumn = doc_.m_nCursorCol + 1;
+    }
+    StoreAtCursor(b);
+    window_.InvalidateView(false);
+    if (doc_.m_nCursorCol >= kColumns - 1) return true;
+    ++doc_.m_nCursorCol;
+    return false;
+}
+
+void GridWriter::LineFeed() {
+    const uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
+    if (log_ && log_->IsOpen()) log_->WriteCompletedLine(row);
+
+    std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine), row, kColumns);
+    if (doc_.m_nHistoryLine == kHistoryLines - 1) {
+        // Full: the oldest line is dropped.
+        std::memmove(doc_.HistoryLine(0), doc_.HistoryLine(1), (kHistoryLines - 1) * kColumns);
+        std::memset(doc_.HistoryLine(kHistoryLines - 1), ' ', kColumns);
+    } else {
+        ++doc_.m_nHistoryLine;
+    }
+
+    const int rows = doc_.m_nRows;
+    if (doc_.m_nHistoryLine >= rows) {
+        const int max = doc_.m_nHistoryLine - rows + 1;
+        window_.SetScrollRange(ScrollBar::Vertical, 0, max, false);
+        window_.SetScrollPos(ScrollBar::Vertical, max, true);
+    }
+
+    if (doc_.m_nCursorRow == rows - 1) {
+        std::memmove(doc_.ScreenRow(0), doc_.ScreenRow(1), (rows - 1) * kColumns);
+        std::memset(doc_.ScreenRow(rows - 1), ' ', kColumns);
+    } else if (doc_.m_nCursorRow < kScreenRows - 1) {
+        // Below the last visible row the line feed advances and stops at row 49.
+        ++doc_.m_nCursorRow;
+    }
+    PlaceCaret();
+}
+
+void GridWriter::CarriageReturn() {
+    doc_.m_nCursorCol = 0;
+    PlaceCaret();
+}
+
+void GridWriter::Backspace() {
+    if (doc_.m_nCursorCol > 0) --doc_.m_nCursorCol;
+    PlaceCaret();
+}
+
+void GridWriter::PlaceCaret() {
+    window_.SetCaretPos(doc_.m_nCursorCol * doc_.m_nCellWidth, doc_.m_nCursorRow * doc_.m_nCellHeight);
+}
+
+}  // namespace vosta

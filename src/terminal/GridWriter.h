@@ -1,0 +1,53 @@
+#pragma once
+// Stores bytes at the cursor, completes lines into the history and the log, and
+// scrolls: the common ground of the receive interpreter and the local text
+// output. Each of those keeps its own held lead byte and pair state.
+
+#include <cstdint>
+
+#include "terminal/TerminalLinks.h"
+#include "terminal/VostaDoc.h"
+#include "terminal/WindowServices.h"
+
+namespace vosta {
+
+// What one output remembers between stored bytes.
+struct OutputPairState {
+    // The lead byte of a double-byte character that did not fit into column 79
+    // and waits for column 0 of the next line; 0 when none.
+    uint8_t heldLeadByte = 0;
+    // The column where the trail byte of a pair begun by this output is due, or
+    // -1. A trail byte due in column 79 stays on its line.
+    int trailColumn = -1;
+};
+
+class GridWriter {
+public:
+    GridWriter(CVostaDoc& doc, WindowServices& window) : doc_(doc), window_(window) {}
+
+    void SetLineLog(LineLog* log) { log_ = log; }
+
+    // Start of an interpreter pass: back to the live screen and its first column.
+    void BeginPass();
+    void RequestRepaint() { window_.InvalidateView(false); }
+
+    // Stores a data byte at the cursor. Returns true when column 79 has been
+    // written, and the caller wraps with CR LF through its own output.
+    bool PutByte(uint8_t b, OutputPairState& state);
+
+    // The cursor row is completed: logged, copied into the history, scrolled.
+    void LineFeed();
+    void CarriageReturn();
+    void Backspace();
+    void PlaceCaret();
+    void MessageBeep() { window_.MessageBeep(); }
+
+private:
+    void StoreAtCursor(uint8_t b);
+
+    CVostaDoc& doc_;
+    WindowServices& window_;
+    LineLog* log_ = nullptr;
+};
+
+}  // namespace vosta

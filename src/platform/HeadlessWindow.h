@@ -23,6 +23,7 @@ public:
     int GetScrollPos(ScrollBar bar) const override;
     void SetCaretPos(int x, int y) override;
     void MessageBeep() override { ++beeps; }
+    void RepaintNow() override { ++directPaints; }
 
     Bar& BarOf(ScrollBar bar) { return bar == ScrollBar::Vertical ? vertical : horizontal; }
     const Bar& BarOf(ScrollBar bar) const { return bar == ScrollBar::Vertical ? vertical : horizontal; }
@@ -35,6 +36,7 @@ public:
     long long repaints = 0;
     long long erasingRepaints = 0;
     int beeps = 0;
+    int directPaints = 0;
 };
 
 class HeadlessMessageBoxes : public MessageBoxDisplay {

@@ -28,6 +28,11 @@ public:
                                     const char* transferDirectory) = 0;
     // Nonzero while a packet cut by the end of a burst waits for the next burst.
     virtual int ReaderState() const = 0;
+    // Before each connection: reader state, end-of-file flag, first error and
+    // direction back to 0.
+    virtual void ResetForConnection() = 0;
+    // At disconnect: closes the transfer file if it is open, writing nothing more.
+    virtual void CloseTransferFileIfOpen() = 0;
 };
 
 // The log file's line writer.

@@ -17,6 +17,12 @@ public:
     virtual int GetScrollPos(ScrollBar bar) const = 0;
     virtual void SetCaretPos(int x, int y) = 0;
     virtual void MessageBeep() = 0;
+    // Paints the view at once (the view's OnPaint called directly).
+    virtual void RepaintNow() = 0;
+    // Called again and again while a connection attempt or a send blocks the
+    // thread: the front end dispatches paint events only (no input, no socket
+    // notifications) so that the window keeps being drawn.
+    virtual void PumpPaintEvents() {}
 };
 
 }  // namespace vosta

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(LocalTextOutputTest, ClosingReportCompletesTheCurrentLineFirst) {
+    TestTerminal t;
+    t.Receive(">sav");
+    t.PutLocal("\r\n");
+    t.PutLocal(t.messages.GetMessageText(-100));
+    t.PutLocal(t.messages.GetMessageText(-1198));
+    t.PutLocal("\r\n");
+    EXPECT_EQ(t.HistoryRow(0), Padded(">sav"));
+    EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
+    EXPECT_EQ(t.RowText(2), "VostaTCP)Connection closed.");
+    EXPECT_EQ(t.doc.m_nCursorRow, 3);
+    EXPECT_EQ(t.doc.m_nCursorCol, 0);
+    EXPECT_EQ(t.doc.m_nHistoryLine, 3);
+}
+
+TEST(LocalTextOutputTest, TelnetAndControlBytesAreData) {
+    TestTerminal t;
+    t.PutLocal("\xff\xfd\x18\x05\x07\x08!");
+    EXPECT_EQ(t.RowText(0), "\xff\xfd\x18\x05\x07\x08!");
+    EXPECT_EQ(t.window.beeps, 0);
+    EXPECT_EQ(t.link.sent, "");
+}
+
+TEST(LocalTextOutputTest, WrapsAndMovesALeadByteAtColumn79WithItsOwnHeldByte) {
+    TestTerminal t;
+    t.PutLocal((std::string(79, 'a') + "\x83\x41" "b").c_str());
+    EXPECT_EQ(t.Row(0), std::string(79, 'a') + '\0');
+    EXPECT_EQ(t.RowText(1), "\x83\x41" "b");
+    EXPECT_EQ(t.core.receiver.HeldLeadByte.heldLeadByte, 0);
+}
+
+TEST(LocalTextOutputTest, PairFromColumn78StaysOnItsLine) {
+    TestTerminal t;
+    t.PutLocal((std::string(78, 'a') + "\x83\x8d").c_str());
+    EXPECT_EQ(t.Row(0), std::string(78, 'a') + "\x83\x8d");
+    EXPECT_EQ(t.doc.m_nCursorRow, 1);
+}
+
+TEST(LocalTextOutputTest, HeldBytesOfTheTwoOutputsAreSeparate) {
+    TestTerminal t;
+    t.Receive(std::string(79, 'r') + "\x83");  // the receive side holds 0x83
+    t.PutLocal("\r\x41");                      // local text does not take it
+    EXPECT_EQ(t.RowText(1), "A");
+    t.Receive("\r\x42");  // the receive side stores its held byte at column 0
+    EXPECT_EQ(t.RowText(1), "\x83\x42");
+}
+
+TEST(LocalTextOutputTest, EscapeCollectionIsShared) {
+    TestTerminal t;
+    t.Receive("\x1b[2");  // begun by the receive side
+    t.PutLocal("\x1b" ";3H");
+    EXPECT_EQ(t.doc.m_nCursorRow, 1);
+    EXPECT_EQ(t.doc.m_nCursorCol, 2);
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kAnswer = "\xff\xfa\x18\x00VT100\xff\xf0"s;
+
+TEST(ReceiveInterpreterTest, EightyBytesThenCrLfWrapAndAddAnEmptyLine) {
+    TestTerminal t;
+    const std::string line(80, 'x');
+    t.Receive(line + "\r\n");
+    EXPECT_EQ(t.HistoryRow(0), line);
+    EXPECT_EQ(t.HistoryRow(1), Padded(""));
+    EXPECT_EQ(t.doc.m_nHistoryLine, 2);
+    EXPECT_EQ(t.doc.m_nCursorRow, 2);
+    EXPECT_EQ(t.doc.m_nCursorCol, 0);
+}
+
+// What a stream leaves on the first two rows, the cursor and the wire.
+struct StreamCase {
+    const char* name;
+    std::string bytes;
+    std::string row0;  // padded to 80 when shorter
+    std::string row1;
+    int cursorRow, cursorCol;
+    std::string sent;
+};
+
+std::string Col(int column, const std::string& text) { return std::string(column, ' ') + text; }
+
+class StreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, LeavesTheExpectedGrid) {
+    const StreamCase& c = GetParam();
+    TestTerminal t;
+    t.Receive(c.bytes);
+    EXPECT_EQ(t.Row(0), Padded(c.row0));
+    EXPECT_EQ(t.Row(1), Padded(c.row1));
+    EXPECT_EQ(t.doc.m_nCursorRow, c.cursorRow);
+    EXPECT_EQ(t.doc.m_nCursorCol, c.cursorCol);
+    EXPECT_EQ(t.link.sent, c.sent);
+}
+
+const std::string k79 = std::string(79, 'a');
+const std::string k78 = std::string(78, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamTest,
+    ::testing::Values(
+        StreamCase{"LeadByteAtColumn79MovesWhole", k79 + "\x83\x41z", k79 + '\0', "\x83\x41z", 1, 3, ""},
+        // "ロ" is 0x83 0x8D: its trail byte lies in the lead ranges too.
+        StreamCase{"PairFromColumn78StaysOnItsLine", k78 + "\x83\x8dz", k78 + "\x83\x8d", "z", 1, 1, ""},
+        StreamCase{"PairFrom78AfterCursorMoveIsFresh", k78 + "\x83\x1b[D\x1b[C\x8dz", k78 + "\x83" + '\0',
+                   "\x8dz", 1, 2, ""},
+        StreamCase{"PairFrom78AfterLineFeedIsFresh", k78 + "\x83\n\x83", k78 + "\x83", Col(79, ""s + '\0'), 2, 0,
+                   ""},
+        StreamCase{"HeldByteWaitsForColumnZero", k79 + "\x83\r\nq", k79 + '\0', "", 2, 2, ""},
+        StreamCase{"HeldByteTakesTheNextByteAtColumnZero", k79 + "\x88\r\x41", k79 + '\0', "\x88\x41", 1, 2, ""},
+        StreamCase{"TerminalTypeRequestAnsweredOnce", "\xff\xfa\x18\x01\xff\xf0ok"s, "ok", "", 0, 2, kAnswer},
+        StreamCase{"IacDoOptionSkipped", "\xff\xfd\x18ok", "ok", "", 0, 2, ""},
+        StreamCase{"IacWillStoresBothBytes", "\xff\xfb\x01", "\xfb\x01", "", 0, 2, ""},
+        StreamCase{"IacIacYieldsNoData", "\xff\xffz", "z", "", 0, 1, ""},
+        StreamCase{"OtherSubnegotiationIsData", "\xff\xfa\x1f\x01\xff\xf0", "\x1f\x01\xf0", "", 0, 3, ""},
+        StreamCase{"SeOutsideSubnegotiationIsData", "\xf0\x18\xfa\xfd", "\xf0\x18\xfa\xfd", "", 0, 4, ""},
+        StreamCase{"ControlByteEndsTelnetCommand", "\xff\rA", "A", "", 0, 1, ""},
+        StreamCase{"TabAndNulAreStored", "\t"s + '\0' + "x", "\t"s + '\0' + "x", "", 0, 3, ""},
+        StreamCase{"BackspaceMovesWithoutErasing", "ab\b\bc\b\b", "cb", "", 0, 0, ""},
+        StreamCase{"BellIsNotStored", "a\ab", "ab", "", 0, 2, ""},
+        StreamCase{"EscapeSwallowsOneByte", "\x1b\x37x", "x", "", 0, 1, ""},
+        StreamCase{"CrInsideEscapeActsAtOnce", "abc\x1b[1\r0H!", "abc", "", 9, 1, ""},
+        StreamCase{"IacInsideEscapeKeepsItsMeaning", "\x1b[2\xff\xfd\x01;5H!", "", Col(4, "!"), 1, 5, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReceiveInterpreterTest, BellSoundsOnce) {
+    TestTerminal t;
+    t.Receive("\a");
+    EXPECT_EQ(t.window.beeps, 1);
+}
+
+TEST(ReceiveInterpreterTest, HistoryKeepsTheLast199CompletedLinesAndTheCurrentOne) {
+    TestTerminal t;
+    std::string stream;
+    for (int i = 1; i <= 250; ++i) stream += "line " + std::to_string(i) + "\r\n";
+    stream += "now";
+    t.Receive(stream);  // more than one burst's worth: delivered in bursts of 4096
+    while (!t.link.pending.empty()) t.core.receiver.ProcessReceive();
+    EXPECT_EQ(t.doc.m_nHistoryLine, 199);
+    EXPECT_EQ(t.HistoryRow(0), Padded("line 52"));
+    EXPECT_EQ(t.HistoryRow(198), Padded("line 250"));
+    EXPECT_EQ(t.HistoryRow(199), Padded("now"));
+    // The vertical range stopped growing at 200 - rows.
+    EXPECT_EQ(t.window.vertical.max, 200 - 25);
+    EXPECT_EQ(t.window.vertical.pos, 200 - 25);
+    EXPECT_EQ(t.doc.m_nCursorRow, 24);
+    EXPECT_EQ(t.RowText(23), "line 250");
+    EXPECT_EQ(t.RowText(24), "now");
+}
+
+TEST(ReceiveInterpreterTest, LineFeedBelowTheVisibleRowsStopsAtTheLastStoreRow) {
+    TestTerminal t;
+    t.doc.m_nRows = 0;  // a window lower than one cell
+    t.Receive(std::string(60, '\n'));
+    EXPECT_EQ(t.doc.m_nCursorRow, 49);
+    EXPECT_EQ(t.doc.m_nHistoryLine, 60);
+}
+
+TEST(ReceiveInterpreterTest, LogReceivesEachCompletedRowWithTheNulOfAMovedCharacter) {
+    struct RecordingLog : LineLog {
+        bool IsOpen() const override { return true; }
+        void WriteCompletedLine(const uint8_t* row) override { lines.emplace_back(reinterpret_cast<const char*>(row), 80); }
+        std::vector<std::string> lines;
+    } log;
+    TestTerminal t;
+    t.core.writer.SetLineLog(&log);
+    t.Receive(k79 + "\x83\x41");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], k79 + '\0');
+}
+
+TEST(ReceiveInterpreterTest, ShortTerminalTypeAnswerShowsBoxAndGoesOn) {
+    TestTerminal t;
+    t.link.sendLimit = 4;
+    t.Receive("\xff\xfa\x18\x01\xff\xf0ok"s);
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "VostaTCP)Failed to transmit Terminal type(Telnet Option).");
+    EXPECT_EQ(t.boxes.shown[0].caption, "VostaTCP");
+    EXPECT_EQ(t.boxes.shown[0].icon, BoxIcon::Exclamation);
+    EXPECT_EQ(t.RowText(0), "ok");
+}
+
+TEST(ReceiveInterpreterTest, FullBurstGetsItsTerminatingZero) {
+    TestTerminal t;
+    t.Receive(std::string(4096, 'q'));
+    EXPECT_EQ(t.core.receiver.ReceiveLength, 4096);
+    EXPECT_EQ(t.core.receiver.ReceiveBuffer[4096], 0);
+    EXPECT_EQ(t.doc.m_nHistoryLine, 51);  // 4096 = 51 full rows and 16 bytes
+    EXPECT_EQ(t.doc.m_nCursorCol, 16);
+}
+
+TEST(ReceiveInterpreterTest, NothingIsReadWhileDisconnected) {
+    TestTerminal t;
+    t.doc.m_bConnected = 0;
+    t.Receive("abc");
+    EXPECT_EQ(t.link.pending, "abc");
+    EXPECT_EQ(t.RowText(0), "");
+}
+
+TEST(ReceiveInterpreterTest, PassStartsOnTheLiveScreenAndEndsWithRepaint) {
+    TestTerminal t;
+    t.doc.m_bShowHistory = 1;
+    t.doc.m_nScrollCol = 7;
+    t.window.horizontal.pos = 7;
+    const long long before = t.window.repaints;
+    t.Receive("\r");
+    EXPECT_EQ(t.doc.m_bShowHistory, 0);
+    EXPECT_EQ(t.doc.m_nScrollCol, 0);
+    EXPECT_EQ(t.window.horizontal.pos, 0);
+    EXPECT_GT(t.window.repaints, before);
+}
+
+// A message box of a running pass lets a further read notification in: it is
+// served after the pass, from a fresh read, and nothing of either burst is lost.
+TEST(ReceiveInterpreterTest, NotificationDuringABoxIsServedAfterThePass) {
+    struct ReenteringBoxes : MessageBoxDisplay {
+        BoxAnswer Show(const char*, const char*, BoxStyle, BoxIcon) override {
+            link->pending = "second";
+            receiver->ProcessReceive();  // must neither start a second pass nor wait
+            return BoxAnswer::Ok;
+        }
+        ReceiveInterpreter* receiver = nullptr;
+        ScriptedLink* link = nullptr;
+    };
+    HeadlessWindow window;
+    ReenteringBoxes boxes;
+    MessageCatalog messages(boxes);
+    TerminalCore core(window, messages);
+    ScriptedLink link;
+    boxes.receiver = &core.receiver;
+    boxes.link = &link;
+    core.doc.m_bConnected = 1;
+    core.receiver.SetConnection(&link);
+    link.sendLimit = 0;  // the terminal-type answer fails and opens the box
+    link.pending = "first\xff\xfa\x18\x01\xff\xf0-rest"s;
+    core.receiver.ProcessReceive();
+    const std::string row(reinterpret_cast<const char*>(core.doc.ScreenRow(0)), 80);
+    EXPECT_EQ(row, Padded("first-restsecond"));
+    EXPECT_EQ(core.receiver.ReceiveBusy, 0);
+}
+
+}  // namespace
+}  // namespace vosta::test

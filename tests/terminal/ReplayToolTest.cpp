@@ -1,0 +1,98 @@
+// The byte replay as an operator runs it: a real program fed burst files.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+class ReplayToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vosta-replay-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string WriteBurst(const std::string& name, const std::string& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // Runs the replay; returns stdout and sets status to the exit status.
+    std::string Run(const std::string& arguments, int& status) {
+        const std::string command = std::string(VOSTA_REPLAY_BIN) + " " + arguments + " 2>" + (dir_ / "err").string();
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        status = WEXITSTATUS(::pclose(pipe));
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+std::string HexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+TEST_F(ReplayToolTest, AnswersTheTerminalTypeRequestAndShowsTheText) {
+    const std::string burst = WriteBurst("b1", "\xff\xfa\x18\x01\xff\xf0Hello"s);
+    int status = -1;
+    const std::string json = Run(burst, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(json.find("\"sent\": \"fffa18005654313030fff0\""), std::string::npos) << json.substr(0, 200);
+    EXPECT_EQ(json.find("{\"cursor\": [0, 5], \"historyLine\": 0, \"rows\": 25, \"vscroll\": [0, 0], \"screen\": [\"" +
+                        HexOf("Hello" + std::string(75, ' ')) + "\""),
+              0u)
+        << json.substr(0, 300);
+    EXPECT_NE(json.find("\"boxes\": [], \"beeps\": 0}"), std::string::npos);
+}
+
+TEST_F(ReplayToolTest, LongFilesArriveInBurstsOf4096AndTheLogGetsEachLine) {
+    // A double-byte character cut by the 4096-byte boundary: its halves arrive
+    // in two bursts and still land together.
+    std::string bytes(4095, 'z');
+    bytes += "\x83\x41\r\n";
+    const std::string burst = WriteBurst("big", bytes);
+    const std::string log = (dir_ / "session.log").string();
+    int status = -1;
+    const std::string json = Run("--rows 30 --lang 0 --log " + log + " " + burst, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(json.find("\"historyLine\": 52"), std::string::npos);
+    EXPECT_NE(json.find("\"rows\": 30"), std::string::npos);
+    EXPECT_NE(json.find("\"vscroll\": [23, 23]"), std::string::npos);
+    std::ifstream in(log, std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(logged.size(), 52u * 82u);
+    EXPECT_EQ(logged.substr(51 * 82, 82), "zzzzzzzzzzzzzzz\x83\x41" + std::string(63, ' ') + "\r\n");
+}
+
+TEST_F(ReplayToolTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
+    int status = -1;
+    for (const std::string& arguments : {"--rows 51 x"s, "--lang 2 x"s, "--rows"s, "--bogus x"s, ""s,
+                                         (dir_ / "missing").string()}) {
+        Run(arguments, status);
+        EXPECT_EQ(status, 2) << arguments;
+    }
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -45,9 +45,7 @@ void GridWriter::LineFeed() {
 
     std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine), row, kColumns);
     if (doc_.m_nHistoryLine == kHistoryLines - 1) {
-        // Full: the oldest line is dropped.
-        std::memmove(doc_.HistoryLine(0), doc_.HistoryLine(1), (kHistoryLines - 1) * kColumns);
-        std::memset(doc_.HistoryLine(kHistoryLines - 1), ' ', kColumns);
+        doc_.DropOldestHistoryLine();  // full: the oldest line is dropped
     } else {
         ++doc_.m_nHistoryLine;
     }

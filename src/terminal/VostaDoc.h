@@ -15,6 +15,8 @@ inline constexpr int kHistoryStoreBytes = 16281;  // lines 0..199, then 281 spar
 class CVostaDoc {
 public:
     CVostaDoc();
+    CVostaDoc(const CVostaDoc&) = delete;  // m_History points into this object
+    CVostaDoc& operator=(const CVostaDoc&) = delete;
 
     // Blanks both stores and sets every field to its initial value.
     void Reset();
@@ -24,9 +26,17 @@ public:
     uint8_t* HistoryLine(int line) { return m_History + line * kColumns; }
     const uint8_t* HistoryLine(int line) const { return m_History + line * kColumns; }
 
+    // The history is full: lines 1..199 move up by one line, line 199 is blanked.
+    void DropOldestHistoryLine();
+
     char m_szPort[8];
     uint8_t m_Screen[kScreenStoreBytes];
-    uint8_t m_History[kHistoryStoreBytes];
+    // The history store: kHistoryStoreBytes bytes from m_History, lines 0..199
+    // and 281 spare blanks. It is a window onto a store twice its size, so that
+    // dropping the oldest line moves the window on by one line instead of
+    // moving 199 lines; only when the window reaches the end do the lines move
+    // back to the front, once every 200 lines.
+    uint8_t* m_History;
     int m_bConnected;
     int m_nCellWidth;
     int m_nCellHeight;
@@ -40,6 +50,9 @@ public:
     // view's window creation resets them.
     int m_nHistoryLine;
     int m_bShowHistory;
+
+private:
+    uint8_t historyStore_[2 * kHistoryLines * kColumns + (kHistoryStoreBytes - kHistoryLines * kColumns)];
 };
 
 }  // namespace vosta

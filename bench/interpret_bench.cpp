@@ -1,0 +1,82 @@
+// Throughput of the receive interpreter on three streams of at least 1 MB:
+// console text in 80-column lines with CR LF once the history is full,
+// full-screen redraws built from ESC [ H / ESC [ K / ESC [ J, and Shift-JIS text.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/HeadlessWindow.h"
+#include "terminal/TerminalCore.h"
+
+namespace {
+
+using namespace vosta;
+
+constexpr size_t kStreamBytes = 1 << 20;
+
+std::string ConsoleText() {
+    std::string s;
+    for (int line = 0; s.size() < kStreamBytes; ++line) {
+        std::string row = "AXIS " + std::to_string(line) + " POS 123.456 SPEED 100% ";
+        row.resize(78, '.');
+        s += row + "\r\n";
+    }
+    return s;
+}
+
+std::string Redraws() {
+    std::string s;
+    while (s.size() < kStreamBytes) {
+        s += "\x1b[H\x1b[J";
+        for (int row = 1; row <= 24; ++row) {
+            s += "\x1b[" + std::to_string(row) + ";1H\x1b[K" + "program step " + std::to_string(row) + " JOINT 10 20 30";
+        }
+        s += "\x1b[25;1H>";
+    }
+    return s;
+}
+
+std::string ShiftJisText() {
+    // "ロボット" repeated in lines of 78 bytes, so pairs also meet column 79.
+    const std::string word = "\x83\x8d\x83\x7b\x83\x62\x83\x67";
+    std::string s;
+    while (s.size() < kStreamBytes) {
+        std::string row;
+        while (row.size() + word.size() <= 79) row += word;
+        row += "x";
+        s += row + "\r\n";
+    }
+    return s;
+}
+
+void Interpret(benchmark::State& state, const std::string& stream) {
+    HeadlessWindow window;
+    HeadlessMessageBoxes boxes;
+    MessageCatalog messages(boxes);
+    TerminalCore terminal(window, messages);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+    const int length = static_cast<int>(stream.size());
+    {
+        int warm = 0;  // fill the history first: every later line shifts it
+        terminal.receiver.InterpretBytes(bytes, warm, length);
+    }
+    for (auto _ : state) {
+        int position = 0;
+        terminal.receiver.InterpretBytes(bytes, position, length);
+        benchmark::DoNotOptimize(terminal.doc.m_Screen);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
+}
+
+void BM_ConsoleText(benchmark::State& state) { Interpret(state, ConsoleText()); }
+void BM_FullScreenRedraws(benchmark::State& state) { Interpret(state, Redraws()); }
+void BM_ShiftJisText(benchmark::State& state) { Interpret(state, ShiftJisText()); }
+
+BENCHMARK(BM_ConsoleText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenRedraws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftJisText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

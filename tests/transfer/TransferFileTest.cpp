@@ -1,0 +1,313 @@
+// The transfer file on a real temporary directory: blocks handed out, backups
+// made, failures turned into the codes the controller and the operator see.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/PosixIo.h"
+#include "support/TempDirectory.h"
+#include "transfer/TransferFile.h"
+
+namespace vosta::test {
+namespace {
+
+class TransferFileTest : public ::testing::Test {
+protected:
+    // Reads blocks until the SUB block: their contents, one string each.
+    std::vector<std::string> ReadAllBlocks() {
+        std::vector<std::string> blocks;
+        uint8_t block[kTransferBlockSize + 1];
+        for (int guard = 0; guard < 1000; ++guard) {
+            const int n = file.ReadTransferBlock(block);
+            if (n < 0) {
+                ADD_FAILURE() << "read failed with " << n;
+                break;
+            }
+            EXPECT_EQ(block[n], 0) << "block not NUL-terminated";
+            blocks.emplace_back(reinterpret_cast<const char*>(block), n);
+            if (n == 1 && block[0] == kSub) break;
+        }
+        return blocks;
+    }
+
+    MessageCode OpenForWriting(const std::string& name) {
+        session.direction = 1;
+        return file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Writing);
+    }
+    MessageCode OpenForReading(const std::string& name) {
+        session.direction = 0;
+        return file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Reading);
+    }
+    MessageCode Write(const std::string& data) {
+        return file.WriteTransferBlock(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
+    }
+
+    TempDirectory dir;
+    std::string directory = dir.WithSlash();
+    TransferSession session;
+    TransferFile file{session};
+};
+
+TEST(MapFileErrorTest, CodeByCauseKindAndDirection) {
+    struct Case {
+        int cause;
+        int kind;
+        MessageCode reading;
+        MessageCode writing;
+    };
+    const Case cases[] = {
+        {kCauseGeneric, kFileOpen, -1066, -1066},        {kCauseGeneric, kFileRead, -1086, -1088},
+        {kCauseGeneric, kFileWrite, -1086, -1088},       {kCauseGeneric, kFileClose, -1086, -1088},
+        {kCauseGeneric, kFileDelete, -1086, -1088},      {kCauseFileNotFound, kFileOpen, -1046, -1092},
+        {kCauseFileNotFound, kFileDelete, -1046, -1092}, {kCauseBadPath, kFileOpen, -1046, -1046},
+        {kCauseTooManyOpenFiles, kFileOpen, -1074, -1074}, {kCauseAccessDenied, kFileOpen, -1092, -1070},
+        {kCauseDirectoryFull, kFileWrite, -1092, -1074}, {kCauseBadSeek, kFileRead, -1086, -1088},
+        {kCauseHardIO, kFileRead, -1062, -1062},         {kCauseDiskFull, kFileWrite, -1092, -1072},
+        {kCauseNone, kFileOpen, -1092, -1092},           {kCauseInvalidFile, kFileOpen, -1092, -1092},
+        {kCauseRemoveCurrentDir, kFileDelete, -1092, -1092}, {kCauseSharingViolation, kFileOpen, -1092, -1092},
+        {kCauseLockViolation, kFileWrite, -1092, -1092}, {kCauseEndOfFile, kFileRead, -1092, -1092},
+        {99, kFileOpen, -1092, -1092},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapFileError(c.cause, c.kind, 0), c.reading) << "cause " << c.cause << " kind " << c.kind;
+        EXPECT_EQ(MapFileError(c.cause, c.kind, 1), c.writing) << "cause " << c.cause << " kind " << c.kind;
+    }
+}
+
+TEST_F(TransferFileTest, BlocksOfAFileEndWithAnEmptyBlockWhenFullThenSub) {
+    struct Case {
+        size_t size;
+        std::vector<size_t> blocks;  // lengths before the SUB block
+    };
+    std::vector<size_t> sixteenFull(16, 512);
+    std::vector<size_t> sixteenThenEmpty = sixteenFull;
+    sixteenThenEmpty.push_back(0);
+    std::vector<size_t> sixteenThenShort = sixteenFull;
+    sixteenThenShort.push_back(8700 - 8192);
+    const Case cases[] = {
+        {0, {0}}, {1000, {512, 488}}, {512, {512, 0}}, {8192, sixteenThenEmpty}, {8700, sixteenThenShort},
+    };
+    for (const Case& c : cases) {
+        std::string content;
+        for (size_t i = 0; i < c.size; ++i) content += static_cast<char>('!' + i % 90);
+        dir.Write("prog.as", content);
+        ASSERT_EQ(OpenForReading("prog.as"), 0);
+        const std::vector<std::string> blocks = ReadAllBlocks();
+        ASSERT_EQ(blocks.size(), c.blocks.size() + 1) << "file of " << c.size;
+        std::string joined;
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            EXPECT_EQ(blocks[i].size(), c.blocks[i]) << "file of " << c.size << ", block " << i;
+            joined += blocks[i];
+        }
+        EXPECT_EQ(blocks.back(), "\x1a");
+        EXPECT_EQ(joined, content);
+        EXPECT_EQ(file.CloseTransferFile(), 0);
+    }
+}
+
+TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
+    struct Case {
+        const char* name;
+        const char* backup;  // nullptr: no backup, the file is overwritten
+    };
+    const Case cases[] = {
+        {"prog.as", "prog.Bas"}, {"p.pg", "p.Bpg"}, {"d.abcd", "d.Bab"}, {"x.x", "x.Bx"}, {"noext", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDirectory fresh;
+        directory = fresh.WithSlash();
+        fresh.Write(c.name, "old contents");
+        if (c.backup) fresh.Write(c.backup, "older backup");
+        ASSERT_EQ(OpenForWriting(c.name), 0) << c.name;
+        EXPECT_EQ(fresh.Read(c.name), "") << c.name;
+        ASSERT_EQ(Write("new"), 0);
+        ASSERT_EQ(file.CloseTransferFile(), 0);
+        EXPECT_EQ(fresh.Read(c.name), "new") << c.name;
+        if (c.backup) {
+            EXPECT_EQ(fresh.Read(c.backup), "old contents") << c.name;
+            EXPECT_EQ(fresh.Names().size(), 2u) << c.name;
+        } else {
+            EXPECT_EQ(fresh.Names().size(), 1u) << c.name;
+        }
+    }
+}
+
+TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheFileIsOverwritten) {
+    dir.Write("prog.as", "old contents");
+    const int held = OpenExclusiveForWriting(dir.PathOf("prog.Bas").c_str());
+    ASSERT_GE(held, 0);
+    const uint8_t kept[] = "kept";
+    ASSERT_TRUE(WriteAll(held, kept, 4));
+    EXPECT_EQ(OpenForWriting("prog.as"), 0);
+    EXPECT_EQ(Write("new"), 0);
+    EXPECT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(dir.Read("prog.Bas"), "kept");
+    EXPECT_EQ(dir.Read("prog.as"), "new");
+    CloseFd(held);
+}
+
+TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
+    const int held = OpenExclusiveForWriting(dir.PathOf("session.log").c_str());  // as the log file holds it
+    ASSERT_GE(held, 0);
+    const uint8_t line[] = "a logged line";
+    ASSERT_TRUE(WriteAll(held, line, sizeof line - 1));
+    EXPECT_EQ(OpenForReading("session.log"), -1092);
+    EXPECT_EQ(OpenForWriting("session.log"), -1092);
+    session.direction = 1;
+    EXPECT_EQ(file.DeleteTransferFile("session.log", directory.c_str()), -1092);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(dir.Read("session.log"), "a logged line");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"session.log"}));  // no backup either
+    CloseFd(held);
+}
+
+// Names the controller sends that would leave the transfer directory, or name
+// the directory itself, never reach the file system.
+TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
+    std::filesystem::create_directory(dir.Path() / "inner");
+    dir.Write("victim.as", "outside");
+    const std::string inner = dir.PathOf("inner") + "/";
+    const std::string names[] = {"", ".", "..", "../victim.as", "/etc/passwd", "a/b", "..\\victim.as",
+                                 "\\victim.as", "\x83/victim.as", std::string("ok\\", 3)};
+    for (const std::string& name : names) {
+        directory = inner;
+        session.direction = 1;
+        EXPECT_EQ(file.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Writing), -1046) << name;
+        EXPECT_EQ(file.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Reading), -1046) << name;
+        EXPECT_EQ(file.DeleteTransferFile(name, inner.c_str()), -1046) << name;
+        session.direction = 0;
+        EXPECT_EQ(file.DeleteTransferFile(name, inner.c_str()), -1046) << name;
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_EQ(dir.Read("victim.as"), "outside");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"inner", "victim.as"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "inner"));
+}
+
+TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
+    const std::string name = "\x83\x5c.as";  // a double-byte character whose trail byte is 0x5C
+    ASSERT_EQ(OpenForWriting(name), 0);
+    ASSERT_EQ(Write("data"), 0);
+    ASSERT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(dir.Read(name), "data");
+    EXPECT_EQ(file.DeleteTransferFile(name, directory.c_str()), 0);
+    EXPECT_FALSE(dir.Exists(name));
+}
+
+TEST_F(TransferFileTest, AnOpenClosesTheOpenFileFirstEvenForARefusedName) {
+    dir.Write("prog.as", "x");
+    ASSERT_EQ(OpenForReading("prog.as"), 0);
+    EXPECT_EQ(OpenForReading("../prog.as"), -1046);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.CloseTransferFile(), -1014);
+}
+
+TEST_F(TransferFileTest, FullNamesAreLimitedByThePathLength) {
+    // Longer than 79 bytes is fine.
+    const std::string longName = std::string(120, 'n') + ".as";
+    ASSERT_GT(directory.size() + longName.size(), 79u);
+    EXPECT_EQ(OpenForWriting(longName), 0);
+    EXPECT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_TRUE(dir.Exists(longName));
+    // Beyond the path length, or a component the file system cannot hold.
+    const std::string tooLong(kMaxFullNameLength + 1 - directory.size(), 'n');
+    EXPECT_EQ(OpenForWriting(tooLong), -1046);
+    EXPECT_EQ(OpenForReading(tooLong), -1046);
+    EXPECT_EQ(file.DeleteTransferFile(tooLong, directory.c_str()), -1046);
+    EXPECT_EQ(OpenForWriting(std::string(300, 'n')), -1046);
+}
+
+TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
+    std::filesystem::create_directory(dir.Path() / "folder");
+    dir.Write("prog.as", "abc");
+    struct Case {
+        const char* what;
+        std::function<MessageCode()> run;
+        MessageCode code;
+    };
+    const std::vector<Case> cases = {
+        {"read a missing file", [&] { return OpenForReading("missing.as"); }, -1046},
+        {"write into a missing folder",
+         [&] { return file.OpenTransferFile("p.as", (directory + "nofolder/").c_str(), TransferOpenMode::Writing); },
+         -1046},
+        {"write over a folder", [&] { return OpenForWriting("folder"); }, -1070},
+        {"read a folder", [&] { return OpenForReading("folder"); }, -1092},
+        {"write a file opened for reading",
+         [&] {
+             EXPECT_EQ(OpenForReading("prog.as"), 0);
+             return Write("x");
+         },
+         -1092},
+        {"delete a missing file while writing",
+         [&] {
+             session.direction = 1;
+             return file.DeleteTransferFile("missing.as", directory.c_str());
+         },
+         -1092},
+        {"delete a missing file while reading",
+         [&] {
+             session.direction = 0;
+             return file.DeleteTransferFile("missing.as", directory.c_str());
+         },
+         -1046},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.run(), c.code) << c.what;
+        file.AbortTransferFile();
+    }
+    EXPECT_EQ(dir.Read("prog.as"), "abc");
+}
+
+TEST_F(TransferFileTest, WritingToAFullDiskIsDiskFull) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    directory = "/dev/";
+    ASSERT_EQ(OpenForWriting("full"), 0);
+    EXPECT_EQ(Write("data"), -1072);
+    EXPECT_TRUE(file.IsOpen());  // a failed write leaves the file open for the close
+    EXPECT_EQ(file.CloseTransferFile(), 0);
+}
+
+TEST_F(TransferFileTest, NoOpenFile) {
+    uint8_t block[kTransferBlockSize + 1] = {'x'};
+    EXPECT_EQ(file.ReadTransferBlock(block), -1014);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(Write(""), 0);
+    EXPECT_EQ(Write("data"), -1014);
+    EXPECT_EQ(file.CloseTransferFile(), -1014);
+}
+
+TEST_F(TransferFileTest, WritesAppendAndFlushAboutEvery8192Bytes) {
+    ASSERT_EQ(OpenForWriting("big.as"), 0);
+    std::string expected;
+    const int sizes[] = {4000, 4000, 4000, 100, 4095};
+    const int countAfter[] = {4000, 8000, 4000, 4100, 4095};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string block(sizes[i], static_cast<char>('a' + i));
+        ASSERT_EQ(Write(block), 0);
+        expected += block;
+        EXPECT_EQ(session.bytesSinceFlush, countAfter[i]) << "after write " << i;
+    }
+    ASSERT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(dir.Read("big.as"), expected);
+    EXPECT_EQ(file.CloseTransferFile(), -1014);  // a second close
+}
+
+TEST_F(TransferFileTest, OpenAndCloseClearTheEndOfFileFlag) {
+    dir.Write("short.as", "abc");
+    ASSERT_EQ(OpenForReading("short.as"), 0);
+    uint8_t block[kTransferBlockSize + 1];
+    ASSERT_EQ(file.ReadTransferBlock(block), 3);
+    ASSERT_EQ(session.endOfFile, 1);
+    ASSERT_EQ(OpenForReading("short.as"), 0);  // reopened: starts over, no SUB
+    EXPECT_EQ(file.ReadTransferBlock(block), 3);
+    EXPECT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(session.endOfFile, 0);
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -1,0 +1,80 @@
+#include "shell/HostList.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/CodePage932.h"
+
+namespace vosta {
+
+std::string FormatHostLine(std::string_view address, std::string_view name) {
+    std::string line;
+    line.reserve(address.size() + 6 + name.size());
+    line.append(address).append("    : ").append(name);
+    return line;
+}
+
+std::string_view CutAtCharacterBoundary(std::string_view text, size_t maxBytes) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const bool pair = IsDBCSLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size();
+        const size_t width = pair ? 2 : 1;
+        if (end + width > maxBytes) break;
+        end += width;
+    }
+    return text.substr(0, end);
+}
+
+HostEntry ParseHostLine(std::string_view line) {
+    line = CutAtCharacterBoundary(line, kHostSlotBytes);
+    HostEntry entry;
+    const size_t colon = line.find(':');
+    const std::string_view address = line.substr(0, colon);
+    const std::string_view name = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+    for (char c : address)
+        if (c != ' ') entry.address.push_back(c);
+    for (char c : name)
+        if (c != ' ') entry.name.push_back(c);
+    return entry;
+}
+
+std::string HostKey(const char* base, int slot) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%s(%d)", base, slot);
+    return key;
+}
+
+void HostList::SetSlot(int slot, std::string_view line) {
+    const std::string_view kept = CutAtCharacterBoundary(line, kHostSlotBytes - 1);
+    std::memcpy(slots_[slot], kept.data(), kept.size());
+    slots_[slot][kept.size()] = '\0';
+}
+
+void HostList::ClearSlots() {
+    for (auto& slot : slots_) slot[0] = '\0';
+}
+
+std::optional<HostEntry> HostList::LoadSlots(const HostSettings& settings, const std::string& currentAddress) {
+    std::optional<HostEntry> matched;
+    for (int n = 0; n < kHostSlots; ++n) {
+        std::string address = settings.ReadString(HostKey("IPAddress", n).c_str(), " ", kHostValueReadLength);
+        std::string name = settings.ReadString(HostKey("IPName", n).c_str(), " ", kHostValueReadLength);
+        if (address.empty() || address[0] == ' ') continue;
+        SetSlot(n, FormatHostLine(address, name));
+        if (address == currentAddress) {
+            SelectedHostIndex = n;
+            matched = HostEntry{std::move(address), std::move(name)};
+        }
+    }
+    return matched;
+}
+
+void HostList::SaveSlots(HostSettings& settings) const {
+    for (int n = 0; n < kHostSlots; ++n) {
+        const HostEntry entry = SlotIsEmpty(n) || slots_[n][0] == ' ' ? HostEntry{} : ParseHostLine(slots_[n]);
+        settings.WriteString(HostKey("IPAddress", n).c_str(), entry.address);
+        settings.WriteString(HostKey("IPName", n).c_str(), entry.name);
+    }
+}
+
+}  // namespace vosta

@@ -1,0 +1,36 @@
+#pragma once
+// The keys of section "Settings" that the host dialogs read and write: the
+// current host ("IPAddress", "IPName") and the host list (IPAddress(n),
+// IPName(n)). The application passes the settings file; tests pass a map.
+
+#include <string>
+
+#include "shell/SettingsFile.h"
+
+namespace vosta {
+
+inline constexpr const char* kSettingsSection = "Settings";
+
+class HostSettings {
+public:
+    virtual ~HostSettings() = default;
+    // The key's value cut to maximumLength - 1 bytes; the default when missing.
+    virtual std::string ReadString(const char* key, const char* defaultText, int maximumLength) const = 0;
+    virtual void WriteString(const char* key, const std::string& text) = 0;
+};
+
+class SettingsFileHostSettings : public HostSettings {
+public:
+    explicit SettingsFileHostSettings(const SettingsFile& file) : file_(file) {}
+    std::string ReadString(const char* key, const char* defaultText, int maximumLength) const override {
+        return file_.ReadString(kSettingsSection, key, defaultText, maximumLength);
+    }
+    void WriteString(const char* key, const std::string& text) override {
+        file_.WriteString(kSettingsSection, key, text);
+    }
+
+private:
+    const SettingsFile& file_;
+};
+
+}  // namespace vosta

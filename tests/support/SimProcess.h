@@ -1,0 +1,78 @@
+#pragma once
+// The simulated controller as a child process for end-to-end tests: started
+// on an ephemeral loopback port with a store in a fresh temporary folder,
+// killed and cleaned up on destruction. LoopbackClient is a plain TCP
+// client for talking to it byte by byte. Every wait has a deadline and
+// throws std::runtime_error when it passes, so no test can hang.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vosta::test {
+
+#ifdef VOSTA_TOOLS_DIR
+inline std::string SimBinary() { return VOSTA_TOOLS_DIR "/controller-sim/vosta-controller-sim"; }
+#endif
+
+class SimProcess {
+public:
+    // Runs `binary --port 0 --store <temp>/store [--samples] extraArgs...`.
+    SimProcess(const std::string& binary, std::vector<std::string> extraArgs = {},
+               bool withSamples = true);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    int Port() const { return m_port; }
+    const std::filesystem::path& Store() const { return m_store; }
+    std::string Log() const;  // what the simulator wrote on stderr so far
+
+    std::string ReadProgram(const std::string& name) const;  // throws when missing
+    void WriteProgram(const std::string& name, const std::string& bytes) const;
+
+    // SIGTERM, then waits up to `limit` for the exit. Returns the exit
+    // status, or -1 when it did not exit by itself (it is then killed).
+    int Terminate(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+private:
+    void Kill();
+
+    std::filesystem::path m_folder;  // temporary: store/ and sim.log
+    std::filesystem::path m_store;
+    pid_t m_pid = -1;
+    int m_stdout = -1;
+    int m_port = 0;
+};
+
+class LoopbackClient {
+public:
+    explicit LoopbackClient(int port);
+    ~LoopbackClient();
+    LoopbackClient(const LoopbackClient&) = delete;
+    LoopbackClient& operator=(const LoopbackClient&) = delete;
+
+    void Send(std::string_view bytes);
+    // Everything received up to and including the first `end`; what came
+    // after it stays for the next read.
+    std::string ReadUntil(std::string_view end,
+                          std::chrono::milliseconds limit = std::chrono::seconds(5));
+    std::string ReadExactly(size_t count,
+                            std::chrono::milliseconds limit = std::chrono::seconds(5));
+    void Close();
+
+private:
+    void ReadMore(std::chrono::steady_clock::time_point deadline, std::string_view waitingFor);
+
+    int m_fd = -1;
+    std::string m_pending;
+};
+
+// Bytes as readable text for failure messages: \xNN for the unprintable.
+std::string Escaped(std::string_view bytes);
+
+}  // namespace vosta::test

@@ -1,0 +1,77 @@
+#include "PacketLink.h"
+
+#include <cstdlib>
+
+namespace vosta::sim {
+namespace {
+
+constexpr char kEnq = 0x05;
+constexpr char kStx = 0x02;
+constexpr char kEtb = 0x17;
+
+// The terminal's blocks are at most 512 bytes; a longer answer is not one.
+constexpr size_t kMaxAnswer = 1 + 5 + 4096;
+
+bool ParseCode(std::string_view text, int& code) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string digits(text.substr(i));
+    if (digits.empty()) return false;
+    char* end = nullptr;
+    const long value = std::strtol(digits.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    code = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+std::optional<PacketAnswer> AnswerReader::Take(uint8_t b) {
+    const char c = static_cast<char>(b);
+    if (!m_inAnswer) {
+        if (c == kStx) {
+            m_inAnswer = true;
+            m_bytes.clear();
+        }
+        return std::nullopt;
+    }
+    if (c != kEtb) {
+        if (m_bytes.size() < kMaxAnswer) m_bytes += c;
+        return std::nullopt;
+    }
+    m_inAnswer = false;
+    PacketAnswer answer;
+    if (m_bytes.empty()) return answer;  // ETB alone: an unknown command's answer
+    answer.command = m_bytes[0];
+    const std::string_view rest = std::string_view(m_bytes).substr(1);
+    answer.codeValid = rest.size() >= 5 && ParseCode(rest.substr(0, 5), answer.code);
+    if (rest.size() > 5) answer.block = std::string(rest.substr(5));
+    return answer;
+}
+
+void PacketLink::SendPacket(char command, std::string_view data) {
+    std::string packet{kEnq, kStx, command};
+    packet.append(data);
+    packet += kEtb;
+    m_connection.Send(packet);
+}
+
+std::optional<PacketAnswer> PacketLink::WaitAnswer(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        const int b = m_connection.ReadByte(deadline);
+        if (b < 0) return std::nullopt;
+        if (auto answer = m_reader.Take(static_cast<uint8_t>(b))) return answer;
+    }
+}
+
+std::optional<PacketAnswer> PacketLink::AnswerIfReady() {
+    for (;;) {
+        const int b = m_connection.PeekIfReady();
+        if (b < 0) return std::nullopt;
+        m_connection.SkipByte();
+        if (auto answer = m_reader.Take(static_cast<uint8_t>(b))) return answer;
+    }
+}
+
+}  // namespace vosta::sim

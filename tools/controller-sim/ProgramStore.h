@@ -1,0 +1,39 @@
+#pragma once
+// The controller's program store: one folder, one file per program. Names
+// come from the terminal and the operator, so only plain names are taken:
+// letters, digits, "_", "-" and ".", never a path, never "..".
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vosta::sim {
+
+class ProgramStore {
+public:
+    explicit ProgramStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+    static bool IsValidName(std::string_view name);
+    // A name without an extension gets ".as".
+    static std::string WithDefaultExtension(std::string name);
+
+    // Each returns nothing / false when the name is not valid.
+    std::optional<std::string> Read(const std::string& name) const;
+    // Replaces the program whole: written beside it, then renamed over it.
+    bool Write(const std::string& name, const std::string& bytes) const;
+    std::vector<std::pair<std::string, std::uintmax_t>> List() const;
+
+    // Puts the two sample programs into the store where they are missing.
+    void AddSamples() const;
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+}  // namespace vosta::sim

@@ -1,0 +1,136 @@
+#include "ProgramTransfer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "SimLog.h"
+
+namespace vosta::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The terminal answers at once; a peer that says nothing for this long is
+// not serving transfers (a plain Telnet client, say).
+constexpr auto kAnswerLimit = 10s;
+
+constexpr char kEtb = 0x17;
+constexpr char kSub = 0x1A;
+
+// A program larger than this is not a program; the load stops.
+constexpr size_t kMaxProgram = 16 * 1024 * 1024;
+
+// The answer to `command`, skipping answers to earlier "D" blocks (which
+// come only on failure; the first such code is kept in writeFailure).
+// Returns a failure text when the answer is missing or malformed.
+std::string Await(PacketLink& link, char command, PacketAnswer& answer, int& writeFailure) {
+    for (;;) {
+        auto got = link.WaitAnswer(kAnswerLimit);
+        if (!got) return "no answer from the terminal";
+        if (got->command == 'D' && command != 'D') {
+            if (got->codeValid && got->code != 0 && writeFailure == 0) writeFailure = got->code;
+            continue;
+        }
+        if (got->command != command || !got->codeValid) {
+            return "unexpected answer " + Printable(std::string(1, got->command));
+        }
+        answer = *got;
+        return {};
+    }
+}
+
+std::string Failed(const char* what, int code) {
+    return std::string(what) + " failed: " + std::to_string(code);
+}
+
+std::string Failed(const char* what, const std::string& reason) {
+    return std::string(what) + " failed: " + reason;
+}
+
+}  // namespace
+
+std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
+                           const std::string& name, size_t blockSize) {
+    const auto program = store.Read(name);
+    if (!program) return Failed("Save", "no program " + name);
+    // The packet has no escaping: a data byte ETB would end it early.
+    if (program->find(kEtb) != std::string::npos) {
+        return Failed("Save", name + " holds the byte 0x17 and cannot be sent");
+    }
+
+    int writeFailure = 0;
+    PacketAnswer answer;
+    link.SendPacket('B', name);
+    if (auto fault = Await(link, 'B', answer, writeFailure); !fault.empty()) {
+        return Failed("Save", fault);
+    }
+    if (answer.code != 0) return Failed("Save", answer.code);
+
+    size_t sent = 0;
+    size_t blocks = 0;
+    while (sent < program->size() && writeFailure == 0) {
+        const size_t n = std::min(blockSize, program->size() - sent);
+        link.SendPacket('D', std::string_view(*program).substr(sent, n));
+        sent += n;
+        ++blocks;
+        // A failed write is answered at once; no sense sending the rest.
+        if (auto early = link.AnswerIfReady()) {
+            if (early->command == 'D' && early->codeValid && early->code != 0) {
+                writeFailure = early->code;
+            }
+        }
+    }
+    LogLine("save " + name + ": sent " + std::to_string(sent) + " bytes in " +
+            std::to_string(blocks) + " blocks");
+
+    link.SendPacket('E');
+    if (auto fault = Await(link, 'E', answer, writeFailure); !fault.empty()) {
+        return Failed("Save", fault);
+    }
+    if (answer.code != 0) return Failed("Save", answer.code);
+    if (writeFailure != 0) return Failed("Save", writeFailure);
+    return "Saved " + name + ", " + std::to_string(sent) + " bytes";
+}
+
+std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
+                             const std::string& name) {
+    int writeFailure = 0;  // no "D" in a load; kept for Await
+    PacketAnswer answer;
+    link.SendPacket('A', name);
+    if (auto fault = Await(link, 'A', answer, writeFailure); !fault.empty()) {
+        return Failed("Load", fault);
+    }
+    if (answer.code != 0) return Failed("Load", answer.code);
+
+    std::string program;
+    std::string failure;
+    for (;;) {
+        link.SendPacket('C');
+        if (auto fault = Await(link, 'C', answer, writeFailure); !fault.empty()) {
+            return Failed("Load", fault);
+        }
+        if (answer.code != 0) {
+            failure = Failed("Load", answer.code);
+            break;
+        }
+        if (answer.block.size() == 1 && answer.block[0] == kSub) break;  // end of file
+        if (program.size() + answer.block.size() > kMaxProgram) {
+            failure = Failed("Load", "program larger than " + std::to_string(kMaxProgram) + " bytes");
+            break;
+        }
+        program += answer.block;
+    }
+
+    // The terminal's file is closed in every case, so that it is not left open.
+    link.SendPacket('E');
+    if (auto fault = Await(link, 'E', answer, writeFailure); !fault.empty()) {
+        return failure.empty() ? Failed("Load", fault) : failure;
+    }
+    if (!failure.empty()) return failure;
+    if (answer.code != 0) return Failed("Load", answer.code);
+    if (!store.Write(name, program)) return Failed("Load", "cannot store " + name);
+    LogLine("load " + name + ": stored " + std::to_string(program.size()) + " bytes");
+    return "Loaded " + name + ", " + std::to_string(program.size()) + " bytes";
+}
+
+}  // namespace vosta::sim

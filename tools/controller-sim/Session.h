@@ -1,0 +1,42 @@
+#pragma once
+// One terminal's session at the console: banner, prompt, line editing and
+// the commands, until the terminal disconnects.
+
+#include <cstddef>
+#include <string>
+
+#include "CommandTable.h"
+#include "ConsoleLine.h"
+#include "Connection.h"
+#include "PacketLink.h"
+#include "ProgramStore.h"
+#include "TelnetInput.h"
+
+namespace vosta::sim {
+
+class Session {
+public:
+    Session(Connection& connection, const ProgramStore& store, size_t blockSize)
+        : m_connection(connection), m_store(store), m_blockSize(blockSize) {}
+
+    // Returns only by SessionClosed.
+    [[noreturn]] void Run();
+
+private:
+    void RunLine(const std::string& line);
+    // The output of a command, each line ended by CR LF; the prompt follows.
+    std::string Execute(const CommandLine& line);
+    std::string Transfer(const CommandLine& line);
+    std::string ListStore() const;
+    std::string TypeProgram(const CommandLine& line) const;
+    void Operate(const CommandLine& line);
+
+    Connection& m_connection;
+    const ProgramStore& m_store;
+    size_t m_blockSize;
+    TelnetInput m_telnet;
+    ConsoleLine m_console;
+    PacketLink m_link{m_connection};
+};
+
+}  // namespace vosta::sim

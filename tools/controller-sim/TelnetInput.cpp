@@ -1,0 +1,106 @@
+#include "TelnetInput.h"
+
+#include "SimLog.h"
+
+namespace vosta::sim {
+namespace {
+
+constexpr uint8_t kIac = 255;
+constexpr uint8_t kDont = 254;
+constexpr uint8_t kDo = 253;
+constexpr uint8_t kWont = 252;
+constexpr uint8_t kWill = 251;
+constexpr uint8_t kSb = 250;
+constexpr uint8_t kSe = 240;
+constexpr uint8_t kTerminalType = 24;
+constexpr uint8_t kIs = 0;
+constexpr uint8_t kSend = 1;
+
+// A subnegotiation longer than this is not one we care about; the rest of
+// it is dropped rather than collected without bound.
+constexpr size_t kMaxSubnegotiation = 64;
+
+std::string Bytes(std::initializer_list<uint8_t> list) {
+    std::string out;
+    for (const uint8_t b : list) out += static_cast<char>(b);
+    return out;
+}
+
+}  // namespace
+
+int TelnetInput::Take(uint8_t b, std::string& reply) {
+    switch (m_state) {
+    case State::Data:
+        if (b == kIac) {
+            m_state = State::Iac;
+            return -1;
+        }
+        return b;
+    case State::Iac:
+        if (b == kIac) {  // IAC IAC: the data byte 255
+            m_state = State::Data;
+            return b;
+        }
+        if (b == kWill || b == kWont || b == kDo || b == kDont) {
+            m_verb = b;
+            m_state = State::Option;
+        } else if (b == kSb) {
+            m_sub.clear();
+            m_state = State::Sub;
+        } else {
+            m_state = State::Data;  // NOP, GA and the like: nothing to do
+        }
+        return -1;
+    case State::Option:
+        TakeOption(b, reply);
+        m_state = State::Data;
+        return -1;
+    case State::Sub:
+        if (b == kIac) {
+            m_state = State::SubIac;
+        } else if (m_sub.size() < kMaxSubnegotiation) {
+            m_sub += static_cast<char>(b);
+        }
+        return -1;
+    case State::SubIac:
+        if (b == kSe) {
+            EndSubnegotiation();
+            m_state = State::Data;
+        } else {
+            if (b == kIac && m_sub.size() < kMaxSubnegotiation) m_sub += static_cast<char>(b);
+            m_state = State::Sub;
+        }
+        return -1;
+    }
+    return -1;
+}
+
+void TelnetInput::TakeOption(uint8_t option, std::string& reply) {
+    if (m_verb == kWill && option == kTerminalType) {
+        LogLine("terminal offers TERMINAL-TYPE; asking for it");
+        reply += Bytes({kIac, kDo, kTerminalType});
+        reply += Bytes({kIac, kSb, kTerminalType, kSend, kIac, kSe});
+        return;
+    }
+    // Every other option is refused; refusals themselves are not answered,
+    // so no negotiation can loop.
+    if (m_verb == kWill) {
+        LogLine("refusing WILL " + std::to_string(option));
+        reply += Bytes({kIac, kDont, option});
+    } else if (m_verb == kDo) {
+        LogLine("refusing DO " + std::to_string(option));
+        reply += Bytes({kIac, kWont, option});
+    }
+}
+
+void TelnetInput::EndSubnegotiation() {
+    if (m_sub.size() >= 2 && static_cast<uint8_t>(m_sub[0]) == kTerminalType &&
+        static_cast<uint8_t>(m_sub[1]) == kIs) {
+        m_terminalType = m_sub.substr(2);
+        LogLine("terminal type " + Printable(m_terminalType));
+    } else {
+        LogLine("ignored subnegotiation " + Printable(m_sub));
+    }
+}
+
+}  // namespace vosta::sim

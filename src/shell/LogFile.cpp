@@ -1,8 +1,10 @@
 #include "shell/LogFile.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/PosixIo.h"
+#include "platform/WorkingDirectory.h"
 
 namespace vosta {
 
@@ -23,6 +25,24 @@ void LogFile::WriteCompletedLine(const uint8_t* row) {
     line[80] = '\r';
     line[81] = '\n';
     if (!WriteAll(fd_, line, sizeof line)) Close();  // no message: logging just stops
+}
+
+void LogFile::OnOpenLogFile(SaveFileDialog& dialog, MessageCatalog& messages) {
+    SaveFileDialogOptions options;
+    options.title = messages.GetMessageText(20);
+    const std::optional<std::string> before = CurrentWorkingDirectory();
+    std::string path;
+    if (dialog.Run(options, path)) {
+        if (!Open(path)) ShowMessageBox(messages.Boxes(), messages.GetMessageText(-20), BoxStyle::Ok);
+    }
+    // The settings file, the title and transfers without a folder of their
+    // own go on using this directory, also after a cancelled dialog.
+    if (before) ChangeWorkingDirectory(*before);
+}
+
+void LogFile::OnCloseLogFile(WindowServices& view) {
+    Close();
+    view.RepaintNow();
 }
 
 }  // namespace vosta

@@ -1,0 +1,196 @@
+#include "transfer/TransferProtocol.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace vosta {
+namespace {
+
+constexpr int kResultOffset = 2;
+constexpr int kBlockOffset = 7;
+
+// The name a packet carries: its data up to the first NUL.
+std::string_view PacketName(const TransferPacket& packet) {
+    const char* data = reinterpret_cast<const char*>(packet.data);
+    return {data, ::strnlen(data, static_cast<size_t>(packet.dataLength))};
+}
+
+}  // namespace
+
+void TransferProtocol::ResetForConnection() {
+    session_.readerState = kReaderIdle;
+    session_.direction = 0;
+    session_.firstError = 0;
+    session_.endOfFile = 0;
+    session_.packet.command = 0;
+    session_.packet.dataLength = 0;
+}
+
+int TransferProtocol::ReadTransferPacket(const uint8_t* bytes, int& position, int length, PacketEnd& end) {
+    TransferPacket& packet = session_.packet;
+    int state = session_.readerState;
+    if (state == kReaderIdle) {
+        // A fresh packet: the ENQ at the position counts as read.
+        state = kReaderAfterEnq;
+        packet.command = 0;
+        packet.dataLength = 0;
+    } else if (state == kReaderInData && packet.command == 'D') {
+        packet.dataLength = 0;  // each piece of a "D" is delivered by itself
+    }
+    // Any other packet cut in its data keeps what it has collected.
+
+    for (;;) {
+        ++position;
+        if (position >= length) {
+            position = length - 1;
+            session_.readerState = state;
+            packet.data[packet.dataLength] = 0;
+            end = PacketEnd::BurstEnded;
+            return 0;
+        }
+        session_.readerState = kReaderIdle;
+        const uint8_t b = bytes[position];
+        switch (state) {
+            case kReaderAfterStx:  // the command byte, whatever its value
+                packet.command = b;
+                packet.dataLength = 0;
+                state = kReaderInData;
+                break;
+            case kReaderInData:
+                if (b == kEtb) {
+                    packet.data[packet.dataLength] = 0;
+                    end = PacketEnd::Complete;
+                    return 0;
+                }
+                // Bytes beyond the buffer belong to a name longer than any
+                // path; they are dropped and the name is refused as too long.
+                if (packet.dataLength < kPacketDataSize) packet.data[packet.dataLength++] = b;
+                if (packet.command == 'D' && packet.dataLength == kPacketDataSize) {
+                    packet.data[packet.dataLength] = 0;
+                    session_.readerState = kReaderInData;
+                    end = PacketEnd::BufferFull;
+                    return 0;
+                }
+                break;
+            default:  // after ENQ
+                if (b == kStx) {
+                    state = kReaderAfterStx;
+                } else if (b == kSub) {
+                    return kSubAfterEnq;
+                } else if (b != kEnq) {  // further ENQ bytes are skipped
+                    return kBadByteAfterEnq;
+                }
+                break;
+        }
+    }
+}
+
+int TransferProtocol::ServeTransferPacket(const uint8_t* bytes, int& position, int length,
+                                          const char* transferDirectory) {
+    MessageCode result = 0;
+    for (;;) {
+        PacketEnd end = PacketEnd::Complete;
+        const int fault = ReadTransferPacket(bytes, position, length, end);
+        if (fault < 0) return fault;  // the packet is dropped, unanswered
+
+        MessageCode code = 0;
+        if (end != PacketEnd::BurstEnded) {
+            code = RunCommand(transferDirectory);
+        } else if (session_.readerState == kReaderInData && session_.packet.command == 'D') {
+            // Only a "D" is run in pieces: the part of its data this burst
+            // carried is written now. A packet without its command byte yet
+            // runs nothing; any other command waits for its ETB, so that a
+            // name is never used in halves.
+            code = RunCommand(transferDirectory);
+        }
+        if (result == 0) result = code;
+        if (end != PacketEnd::BufferFull) return result;
+    }
+}
+
+MessageCode TransferProtocol::RunCommand(const char* transferDirectory) {
+    const TransferPacket& packet = session_.packet;
+    MessageCode code = 0;
+    switch (packet.command) {
+        case 'A':  // open for reading: the controller loads from the PC
+            session_.direction = 0;
+            session_.firstError = 0;
+            code = file_.OpenTransferFile(PacketName(packet), transferDirectory, TransferOpenMode::Reading);
+            Answer(code);
+            return code;
+        case 'B': {  // create for writing: the controller saves to the PC
+            session_.direction = 1;
+            session_.firstError = 0;
+            const size_t n = ::strnlen(transferDirectory, kTransferDirectorySize - 1);
+            std::memcpy(session_.writeDirectory, transferDirectory, n);
+            session_.writeDirectory[n] = '\0';
+            code = file_.OpenTransferFile(PacketName(packet), transferDirectory, TransferOpenMode::Writing);
+            Answer(code);
+            return code;
+        }
+        case 'C':
+            return ServeRead();
+        case 'D':
+            return ServeWrite();
+        case 'E':  // close; a successful close still reports the first failed write
+            code = file_.CloseTransferFile();
+            Answer(session_.firstError == 0 || code != 0 ? code : session_.firstError);
+            session_.direction = 0;
+            return code;
+        case 'F':
+            code = file_.DeleteTransferFile(PacketName(packet), session_.writeDirectory);
+            Answer(code);
+            return code;
+        default:  // an unknown command is answered by ETB alone
+            SendTransferResponse(0);
+            return 0;
+    }
+}
+
+MessageCode TransferProtocol::ServeRead() {
+    const int length = file_.ReadTransferBlock(response_ + kBlockOffset);
+    if (length < 0) {
+        Answer(length);
+        return length;
+    }
+    // The answer is framed by ETB and read as text: a block holding NUL or ETB
+    // would reach the controller cut short. Report it rather than lose data.
+    const uint8_t* block = response_ + kBlockOffset;
+    if (std::memchr(block, 0, static_cast<size_t>(length)) || std::memchr(block, kEtb, static_cast<size_t>(length))) {
+        response_[kBlockOffset] = 0;
+        Answer(kDataReadError);
+        return kDataReadError;
+    }
+    Answer(0, length);
+    return 0;
+}
+
+MessageCode TransferProtocol::ServeWrite() {
+    const TransferPacket& packet = session_.packet;
+    const MessageCode code = file_.WriteTransferBlock(packet.data, packet.dataLength);
+    if (code == 0) return 0;  // written blocks are not answered
+    Answer(code);             // the controller hears every failure
+    if (code == session_.firstError) return 0;  // the operator hears a repeated one once
+    if (session_.firstError == 0) session_.firstError = code;
+    return code;
+}
+
+void TransferProtocol::Answer(MessageCode code, int blockLength) {
+    response_[0] = kStx;
+    response_[1] = session_.packet.command;
+    // Every code in use fits five characters, right-aligned: "    0", "-1046".
+    char result[16];
+    std::snprintf(result, sizeof result, "%5d", static_cast<int>(code));
+    std::memcpy(response_ + kResultOffset, result, 5);
+    SendTransferResponse(kBlockOffset + blockLength);
+}
+
+int TransferProtocol::SendTransferResponse(int length) {
+    response_[length] = kEtb;
+    response_[length + 1] = 0;
+    connection_.SendRaw(response_, length + 1);  // a failed send is not detected here
+    return 0;
+}
+
+}  // namespace vosta

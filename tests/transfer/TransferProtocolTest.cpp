@@ -1,0 +1,306 @@
+// Transfer packets fed through the real receive interpreter as received bursts:
+// what the controller is answered, what reaches the files, what the operator sees.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/TempDirectory.h"
+#include "support/TestTerminal.h"
+#include "transfer/TransferProtocol.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Packet(char command, const std::string& data = "") { return "\x05\x02"s + command + data + "\x17"; }
+
+std::string Answer(char command, int code, const std::string& block = "") {
+    char result[8];
+    std::snprintf(result, sizeof result, "%5d", code);
+    return "\x02"s + command + result + block + "\x17";
+}
+
+// A terminal whose interpreter serves transfers into a fresh directory.
+struct ProtocolRig {
+    ProtocolRig() {
+        t.core.receiver.SetTransfer(&protocol);
+        SetDirectory(dir.WithSlash());
+    }
+    void SetDirectory(const std::string& path) {
+        std::snprintf(directory, sizeof directory, "%s", path.c_str());
+        t.core.receiver.SetTransferDirectory(directory);
+    }
+    // Serves bytes and returns what was answered for them.
+    std::string Exchange(const std::string& bytes) {
+        t.link.sent.clear();
+        t.Receive(bytes);
+        return t.link.sent;
+    }
+
+    TempDirectory dir;
+    TestTerminal t;
+    TransferProtocol protocol{t.link};
+    char directory[256] = {};
+};
+
+const std::string kCommunicationError = "VostaTCP)Communication error.";
+
+TEST(TransferProtocolTest, PacketsInOneBurst) {
+    struct Case {
+        const char* what;
+        bool fileOpen;  // prog.as opened for reading first
+        std::string bytes;
+        std::string answered;
+        std::string box;  // the protocol-fault box, if any
+        std::string row;  // what the operator sees on the first row
+    };
+    const std::string content = "10 PRINT\r\n";
+    const Case cases[] = {
+        {"close", true, Packet('E'), Answer('E', 0), "", ""},
+        {"further ENQ skipped", true, "\x05" + Packet('E'), Answer('E', 0), "", ""},
+        {"letter after ENQ", false, "\x05xAB", "", "(-510)" + kCommunicationError + "\n\r", "AB"},
+        {"SUB after ENQ", false, "\x05\x1a" "AB", "", "(-507)" + kCommunicationError + "\n\r", "AB"},
+        {"unknown command", false, Packet('Z', "junk") + "ok", "\x17", "", "ok"},
+        {"read with no file open", false, Packet('C'), Answer('C', -1014), "", kCommunicationError},
+        {"close with no file open", false, Packet('E'), Answer('E', -1014), "", kCommunicationError},
+        {"empty write", false, Packet('D'), "", "", ""},
+        {"write with no file open", false, Packet('D', "x"), Answer('D', -1014), "", kCommunicationError},
+        {"two packets back to back", true, Packet('C') + Packet('E'), Answer('C', 0, content) + Answer('E', 0), "",
+         ""},
+        {"0xFF in a packet is data", false, Packet('Z', "\xff\xfd\x18") + "ok", "\x17", "", "ok"},
+    };
+    for (const Case& c : cases) {
+        ProtocolRig rig;
+        rig.dir.Write("prog.as", content);
+        if (c.fileOpen) {
+            ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0)) << c.what;
+        }
+        EXPECT_EQ(rig.Exchange(c.bytes), c.answered) << c.what;
+        if (c.box.empty()) {
+            EXPECT_TRUE(rig.t.boxes.shown.empty()) << c.what;
+        } else {
+            ASSERT_EQ(rig.t.boxes.shown.size(), 1u) << c.what;
+            EXPECT_EQ(rig.t.boxes.shown[0].text, c.box) << c.what;
+        }
+        EXPECT_EQ(rig.t.RowText(0), c.row) << c.what;
+        EXPECT_EQ(rig.protocol.ReaderState(), 0) << c.what;
+    }
+}
+
+// A save with a backup of the old file, and a load, each as the controller
+// sends it, whole and cut into two bursts at every offset.
+struct Exchange {
+    const char* what;
+    std::string bytes;
+    std::string answered;
+    std::function<void(TempDirectory&)> prepare;
+    std::function<void(const TempDirectory&)> check;
+};
+
+std::vector<Exchange> SaveAndLoad() {
+    const std::string block1 = "10 PRINT \"\x83\x8d\"\r\n\x05\x02\xff";  // ENQ, STX and 0xFF are data here
+    const std::string block2 = std::string(700, 'b') + "\r\n";
+    std::string file;
+    for (int i = 0; i < 1000; ++i) file += static_cast<char>('A' + i % 26);
+    return {
+        {"save", Packet('B', "prog.as") + Packet('D', block1) + Packet('D', block2) + Packet('E'),
+         Answer('B', 0) + Answer('E', 0), [](TempDirectory& d) { d.Write("prog.as", "old program"); },
+         [=](const TempDirectory& d) {
+             EXPECT_EQ(d.Read("prog.as"), block1 + block2);
+             EXPECT_EQ(d.Read("prog.Bas"), "old program");
+             EXPECT_EQ(d.Names(), (std::set<std::string>{"prog.as", "prog.Bas"}));
+         }},
+        {"load", Packet('A', "prog.as") + Packet('C') + Packet('C') + Packet('C') + Packet('E'),
+         Answer('A', 0) + Answer('C', 0, file.substr(0, 512)) + Answer('C', 0, file.substr(512)) +
+             Answer('C', 0, "\x1a") + Answer('E', 0),
+         [=](TempDirectory& d) { d.Write("prog.as", file); },
+         [=](const TempDirectory& d) {
+             EXPECT_EQ(d.Read("prog.as"), file);
+             EXPECT_EQ(d.Names(), (std::set<std::string>{"prog.as"}));
+         }},
+    };
+}
+
+TEST(TransferProtocolTest, SaveAndLoadInOneBurst) {
+    for (const Exchange& e : SaveAndLoad()) {
+        ProtocolRig rig;
+        e.prepare(rig.dir);
+        EXPECT_EQ(rig.Exchange(e.bytes), e.answered) << e.what;
+        e.check(rig.dir);
+        EXPECT_EQ(rig.t.RowText(0), "") << e.what;
+        EXPECT_TRUE(rig.t.boxes.shown.empty()) << e.what;
+    }
+}
+
+// Wherever a burst ends, the name is used whole, the data reaches the file
+// whole and in order, and each packet is answered once.
+TEST(TransferProtocolTest, SaveAndLoadCutAtEveryOffset) {
+    for (const Exchange& e : SaveAndLoad()) {
+        for (size_t cut = 1; cut < e.bytes.size(); ++cut) {
+            ProtocolRig rig;
+            e.prepare(rig.dir);
+            rig.t.ReceiveSplit(e.bytes, {cut});
+            EXPECT_EQ(rig.t.link.sent, e.answered) << e.what << " cut at " << cut;
+            e.check(rig.dir);
+            EXPECT_EQ(rig.t.RowText(0), "") << e.what << " cut at " << cut;
+            EXPECT_TRUE(rig.t.boxes.shown.empty()) << e.what << " cut at " << cut;
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST(TransferProtocolTest, SaveAndLoadOneByteABurst) {
+    for (const Exchange& e : SaveAndLoad()) {
+        ProtocolRig rig;
+        e.prepare(rig.dir);
+        std::vector<size_t> cuts;
+        for (size_t i = 1; i < e.bytes.size(); ++i) cuts.push_back(i);
+        rig.t.ReceiveSplit(e.bytes, cuts);
+        EXPECT_EQ(rig.t.link.sent, e.answered) << e.what;
+        e.check(rig.dir);
+        EXPECT_EQ(rig.t.RowText(0), "") << e.what;
+    }
+}
+
+TEST(TransferProtocolTest, APacketCutBeforeItsCommandRunsNothingUntilItContinues) {
+    for (const std::string& first : {"\x05"s, "\x05\x02"s, "\x05\x05\x02"s}) {
+        ProtocolRig rig;
+        rig.dir.Write("prog.as", "x");
+        ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0));
+        EXPECT_EQ(rig.Exchange(first), "");
+        EXPECT_NE(rig.protocol.ReaderState(), 0);
+        EXPECT_EQ(rig.Exchange(Packet('E').substr(first.size() == 1 ? 1 : 2) + "ok"), Answer('E', 0));
+        EXPECT_EQ(rig.protocol.ReaderState(), 0);
+        EXPECT_EQ(rig.t.RowText(0), "ok");
+    }
+}
+
+TEST(TransferProtocolTest, ContinuationFillingAWholeBurstIsWrittenWhole) {
+    ProtocolRig rig;
+    ASSERT_EQ(rig.Exchange(Packet('B', "big.as")), Answer('B', 0));
+    std::string data;
+    for (int i = 0; i < 4093 + 4096 + 4096 + 50; ++i) data += static_cast<char>('0' + i % 64);
+    const std::string bytes = "\x05\x02" "D" + data + "\x17";
+    ASSERT_EQ(bytes.size() % 4096, 51u);  // three full bursts, then the rest and ETB
+    for (size_t at = 0; at < bytes.size(); at += 4096) EXPECT_EQ(rig.Exchange(bytes.substr(at, 4096)), "");
+    EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', 0));
+    EXPECT_EQ(rig.dir.Read("big.as"), data);
+}
+
+TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
+    TempDirectory dir;
+    ScriptedLink link;
+    TransferProtocol protocol(link);
+    const std::string directory = dir.WithSlash();
+    std::string data;
+    for (int i = 0; i < 10000; ++i) data += static_cast<char>('a' + i % 26);
+    const std::string bytes = Packet('B', "long.as") + "\x05\x02" "D" + data + "\x17" + Packet('E');
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    for (int position = 0; position < length; ++position) {
+        ASSERT_EQ(raw[position], 0x05) << "at " << position;
+        EXPECT_EQ(protocol.ServeTransferPacket(raw, position, length, directory.c_str()), 0);
+        ASSERT_EQ(raw[position], 0x17) << "the reader stops on the ETB it consumed";
+    }
+    EXPECT_EQ(link.sent, Answer('B', 0) + Answer('E', 0));
+    EXPECT_EQ(dir.Read("long.as"), data);
+}
+
+TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {
+    ProtocolRig rig;
+    const std::string name(6000, 'n');
+    const std::string bytes = Packet('B', name);
+    for (size_t at = 0; at < bytes.size(); at += 4096) rig.t.Receive(bytes.substr(at, 4096));
+    EXPECT_EQ(rig.t.link.sent, Answer('B', -1046));
+    EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Illegal file name.");
+    EXPECT_TRUE(rig.dir.Names().empty());
+}
+
+// Every failure of a "D" reaches the controller; the operator hears each code
+// once per transfer, and the close reports the first one.
+TEST(TransferProtocolTest, RepeatedWriteFailuresAreShownOnce) {
+    ProtocolRig rig;
+    rig.dir.Write("prog.as", "read only here");
+    ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0));
+    EXPECT_EQ(rig.Exchange(Packet('D', "x") + Packet('D', "y")), Answer('D', -1092) + Answer('D', -1092));
+    EXPECT_EQ(rig.t.RowText(0), "VostaTCP)FDD error !");
+    EXPECT_EQ(rig.t.RowText(1), "");
+    EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', -1092));
+    EXPECT_EQ(rig.dir.Read("prog.as"), "read only here");
+    // A new transfer starts with no failure.
+    EXPECT_EQ(rig.Exchange(Packet('B', "new.as") + Packet('D', "z") + Packet('E')),
+              Answer('B', 0) + Answer('E', 0));
+    EXPECT_EQ(rig.dir.Read("new.as"), "z");
+}
+
+TEST(TransferProtocolTest, ABlockTheAnswerCannotCarryIsAReadError) {
+    for (const char bad : {'\0', '\x17'}) {
+        ProtocolRig rig;
+        std::string file(1000, 'q');
+        file[100] = bad;
+        rig.dir.Write("prog.as", file);
+        ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0));
+        EXPECT_EQ(rig.Exchange(Packet('C')), Answer('C', -1086));
+        EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Data read error.");
+        // The block counts as read: the next one follows it.
+        EXPECT_EQ(rig.Exchange(Packet('C')), Answer('C', 0, file.substr(512)));
+        EXPECT_EQ(rig.Exchange(Packet('C')), Answer('C', 0, "\x1a"));
+    }
+}
+
+TEST(TransferProtocolTest, NamesOutsideTheDirectoryAreRefused) {
+    ProtocolRig rig;
+    std::filesystem::create_directory(rig.dir.Path() / "inner");
+    rig.dir.Write("victim.as", "outside");
+    rig.SetDirectory(rig.dir.PathOf("inner") + "/");
+    EXPECT_EQ(rig.Exchange(Packet('B', "../victim.as")), Answer('B', -1046));
+    EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Illegal file name.");
+    EXPECT_EQ(rig.Exchange(Packet('F', "../victim.as")), Answer('F', -1046));
+    EXPECT_EQ(rig.Exchange(Packet('A', "..")), Answer('A', -1046));
+    EXPECT_EQ(rig.dir.Read("victim.as"), "outside");
+    EXPECT_EQ(rig.dir.Names(), (std::set<std::string>{"inner", "victim.as"}));
+}
+
+TEST(TransferProtocolTest, DeleteWorksInTheDirectoryOfTheLastSave) {
+    ProtocolRig rig;
+    TempDirectory other;
+    rig.dir.Write("x.as", "saved dir");
+    other.Write("x.as", "current dir");
+    ASSERT_EQ(rig.Exchange(Packet('B', "new.as") + Packet('E')), Answer('B', 0) + Answer('E', 0));
+    rig.SetDirectory(other.WithSlash());  // a later command named another directory
+    EXPECT_EQ(rig.Exchange(Packet('F', "x.as")), Answer('F', 0));
+    EXPECT_FALSE(rig.dir.Exists("x.as"));
+    EXPECT_EQ(other.Read("x.as"), "current dir");
+    // A missing file: after a close the direction is reading again.
+    EXPECT_EQ(rig.Exchange(Packet('F', "x.as")), Answer('F', -1046));
+    ASSERT_EQ(rig.Exchange(Packet('B', "new.as")), Answer('B', 0));
+    EXPECT_EQ(rig.Exchange(Packet('F', "missing.as")), Answer('F', -1092));
+}
+
+TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {
+    ProtocolRig rig;
+    rig.t.Receive("\x05\x02" "Bpro");
+    EXPECT_NE(rig.protocol.ReaderState(), 0);
+    rig.protocol.ResetForConnection();
+    EXPECT_EQ(rig.Exchange("gram.as\x17ok"), "");
+    EXPECT_EQ(rig.t.RowText(0), "gram.as\x17ok");
+    EXPECT_TRUE(rig.dir.Names().empty());
+}
+
+TEST(TransferProtocolTest, ADisconnectClosesTheFileWithWhatWasWritten) {
+    ProtocolRig rig;
+    ASSERT_EQ(rig.Exchange(Packet('B', "cut.as") + Packet('D', "half")), Answer('B', 0));
+    rig.protocol.CloseTransferFileIfOpen();
+    EXPECT_EQ(rig.dir.Read("cut.as"), "half");
+    EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', -1014));
+}
+
+}  // namespace
+}  // namespace vosta::test

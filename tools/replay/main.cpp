@@ -13,6 +13,7 @@
 #include "platform/HeadlessWindow.h"
 #include "shell/LogFile.h"
 #include "terminal/TerminalCore.h"
+#include "transfer/TransferProtocol.h"
 
 using namespace vosta;
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     int rows = 25;
     int language = 1;
     std::string directory;
+    bool serveTransfers = false;  // transfer packets are served only against a --dir
     std::string logPath;
     std::vector<std::string> files;
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
             if (!ParseInt(value("--lang"), 0, 1, language)) Fail("--lang takes 0 or 1");
         } else if (arg == "--dir") {
             directory = value("--dir");
+            serveTransfers = true;
         } else if (arg == "--log") {
             logPath = value("--log");
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
     messages.CurrentLanguage = language;
     TerminalCore terminal(window, messages);
     ReplayConnection connection;
+    TransferProtocol protocol(connection);
     LogFile log;
     if (!logPath.empty() && !log.Open(logPath)) Fail("cannot open log file " + logPath);
 
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
     terminal.writer.SetLineLog(&log);
     terminal.receiver.SetConnection(&connection);
     terminal.receiver.SetTransferDirectory(transferDirectory);
+    if (serveTransfers) terminal.receiver.SetTransfer(&protocol);
 
     for (const auto& burst : bursts) {
         if (burst.empty()) continue;  // an empty file raises no read

@@ -1,18 +1,26 @@
 #pragma once
 // The settings file: one INI file in the current working directory, named
-// after the executable ("vostatcp" -> "vostatcp.INI"), composed anew at every
-// access. Values are code page 932 bytes. Write failures are not reported.
+// after the executable ("vostatcp" -> "vostatcp.INI"), its path composed anew
+// at every access. Values are code page 932 bytes. Write failures are not
+// reported: the program goes on with its values in memory.
 
 #include <string>
+#include <string_view>
 
 namespace vosta {
 
 class SettingsFile {
 public:
-    // profileName: the file name, e.g. "vostatcp.INI".
+    // profileName: the file name, e.g. "vostatcp.INI"; the folder is the
+    // current working directory at each access.
     explicit SettingsFile(std::string profileName);
 
-    // The current working directory at this moment, "/", and the profile name.
+    // The same file kept in one fixed folder instead (tools and tests).
+    static SettingsFile InDirectory(std::string directory, std::string profileName);
+
+    // The folder at this moment, "/", and the profile name. A working
+    // directory that cannot be named leaves the bare profile name, which the
+    // system then resolves against it.
     std::string SettingsFilePath() const;
 
     // The key's value cut to maximumLength - 1 bytes; the default when missing.
@@ -23,7 +31,18 @@ public:
     void WriteString(const char* section, const char* key, const std::string& text) const;
 
 private:
+    SettingsFile(std::string directory, std::string profileName);
+    std::string directory_;  // empty: the current working directory
     std::string profileName_;
 };
+
+// The profile name of an executable: its file name without the extension,
+// then ".INI" ("/usr/bin/vostatcp" -> "vostatcp.INI", "VOSTATCP.EXE" ->
+// "VOSTATCP.INI").
+std::string ProfileNameForExecutable(std::string_view executablePath);
+
+// The running program's executable: /proc/self/exe, else argv0, else
+// "vostatcp". A binary replaced while running is still named by its name.
+std::string CurrentExecutablePath(const char* argv0);
 
 }  // namespace vosta

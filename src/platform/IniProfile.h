@@ -1,0 +1,32 @@
+#pragma once
+// The profile functions on an INI file named by its full path: read a string,
+// read an integer, write a string. The file is read afresh at every call and
+// never held open; values are code page 932 bytes.
+
+#include <string>
+
+namespace vosta {
+
+// The key's value, or defaultText when the file, the section or the key is
+// missing. A value enclosed in a pair of the same quotes (' or ") loses them.
+// Trailing blanks of the default are dropped, but never its first byte (a
+// default of " " stays " "). The result is cut to maximumLength - 1 bytes
+// without splitting a double-byte character, and ends at a NUL byte if the
+// value holds one. maximumLength below 1 gives "".
+std::string IniReadString(const std::string& path, const char* section, const char* key, const char* defaultText,
+                          int maximumLength);
+
+// The key's value as an integer: an empty or missing value gives
+// defaultValue; any other text is read by the C runtime's atoi rule (leading
+// blanks, an optional sign, the digits up to the first other byte, saturated
+// to the int range; no digits reads as 0), so "-16" is -16 and "55zz" is 55.
+int IniReadInt(const std::string& path, const char* section, const char* key, int defaultValue);
+
+// Sets the key's value, creating the file, the section and the key as needed
+// and keeping every other line as it was. The new file is written beside the
+// old one under a temporary name and renamed over it, so a failure at any
+// point (a full disk, a crash) leaves the old file whole. A file that exists but
+// cannot be read or is not writable is left alone. False on any failure.
+bool IniWriteString(const std::string& path, const char* section, const char* key, const std::string& value);
+
+}  // namespace vosta

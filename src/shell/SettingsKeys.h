@@ -1,0 +1,53 @@
+#pragma once
+// The names in the settings file, the defaults the program reads them with
+// and the buffer sizes it reads them into (a value keeps size - 1 bytes).
+
+#include <string>
+
+namespace vosta {
+
+inline constexpr const char* kSectionSettings = "Settings";
+inline constexpr const char* kSectionFont = "Font";
+
+// Section "Settings".
+inline constexpr const char* kLanguageKey = "Language";
+inline constexpr int kLanguageDefault = 1;
+inline constexpr const char* kPortKey = "Port";
+inline constexpr const char* kPortDefault = "COM1";
+inline constexpr int kPortReadSize = 16;
+
+// The current host, read when the terminal view is created.
+inline constexpr const char* kHostAddressKey = "IPAddress";
+inline constexpr const char* kHostAddressDefault = "111.111.111.111";
+inline constexpr const char* kHostNameKey = "IPName";
+inline constexpr const char* kHostNameDefault = "IPNAME";
+inline constexpr int kHostReadSize = 64;
+inline constexpr const char* kHostPortKey = "PortNo";
+inline constexpr int kHostPortDefault = 23;
+
+// Host list slots, and the current host as the host dialogs read it.
+inline constexpr int kHostListSlots = 256;
+inline constexpr const char* kHostListDefault = " ";
+inline constexpr int kHostListReadSize = 40;
+
+inline constexpr const char* kWindowPosKey = "WindowPos";
+inline constexpr const char* kWindowPosDefault = "0,1,-1,-1,-1,-1,165,85,1029,715";
+inline constexpr int kWindowPosReadSize = 68;
+
+// Section "Font".
+inline constexpr const char* kFontHeightKey = "Height";
+inline constexpr const char* kFontWeightKey = "Weight";
+inline constexpr const char* kFontItalicKey = "Italic";
+inline constexpr const char* kFontUnderlineKey = "Underline";
+inline constexpr const char* kFontPitchAndFamilyKey = "PitchAndFamily";
+inline constexpr const char* kFontFaceNameKey = "FaceName";
+inline constexpr const char* kFontFaceNameDefault = "Fixedsys";
+inline constexpr int kFontFaceNameReadSize = 32;
+
+// The key of host list slot n: "%s(%d)" of base ("IPAddress" or "IPName")
+// and n, e.g. HostListKey(kHostAddressKey, 12) is "IPAddress(12)".
+inline std::string HostListKey(const char* base, int slot) {
+    return std::string(base) + "(" + std::to_string(slot) + ")";
+}
+
+}  // namespace vosta

@@ -1,0 +1,413 @@
+// The connection over real loopback sockets: connecting with its boxes and retry
+// prompt, the terminal-type offer, the byte operations, the controller's close
+// and the operator's disconnect.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ScriptedPeerView.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+
+const char* Text(ScriptedPeerView& t, MessageCode code) { return t.messages.GetMessageText(code); }
+
+// ReceiveByte never waits: ask again until something other than "nothing
+// waiting" comes, for at most timeoutMs.
+int ReceiveByteWithin(CVostaView& view, int timeoutMs = 2000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int r = view.ReceiveByte();
+    while (r == -2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        r = view.ReceiveByte();
+    }
+    return r;
+}
+
+void ExpectIdle(ScriptedPeerView& t) {
+    EXPECT_EQ(t.doc.m_bConnected, 0);
+    EXPECT_EQ(t.view.m_pSocket, nullptr);
+    EXPECT_TRUE(t.view.OnUpdateConnect());
+    EXPECT_FALSE(t.view.OnUpdateDisconnect());
+    EXPECT_EQ(t.loop.WatchCount(), 0);
+}
+
+// ---- Connecting
+
+TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
+    ScriptedPeerView t;
+    t.view.ConnectToHost("127.0.0.1", t.peer.Port());
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3));
+    EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+    ASSERT_NE(t.view.m_pSocket, nullptr);
+    EXPECT_EQ(t.view.m_pSocket->m_bCreated, 1);
+    EXPECT_EQ(t.view.m_pSocket->m_pView, &t.view);
+    EXPECT_FALSE(t.view.OnUpdateConnect());  // Connect and Sel Connect disabled
+    EXPECT_TRUE(t.view.OnUpdateDisconnect());
+    EXPECT_EQ(t.window.directPaints, 1);  // the repaint that puts the host into the title
+    EXPECT_TRUE(t.boxes.shown.empty());
+    EXPECT_EQ(t.loop.WatchCount(), 1);
+}
+
+TEST(ConnectionTest, ConnectsToAHostName) {
+    ScriptedPeerView t;
+    t.view.ConnectToHost("localhost", t.peer.Port());
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3));
+    EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+}
+
+TEST(ConnectionTest, ConnectCommandResetsTheStateOfBurstsAndTransferThenConnectsTheCurrentHost) {
+    ScriptedPeerView t;
+    t.terminal.receiver.ReceiveBusy = 1;
+    t.terminal.receiver.ReceiveLength = 7;
+    t.terminal.receiver.ReceivePosition = 3;
+    t.view.m_strHostAddress = "127.0.0.1";
+    t.view.m_nHostPort = t.peer.Port();
+    t.view.OnConnect();
+    EXPECT_EQ(t.transfer.resets, 1);
+    EXPECT_EQ(t.terminal.receiver.ReceiveBusy, 0);
+    EXPECT_EQ(t.terminal.receiver.ReceiveLength, 0);
+    EXPECT_EQ(t.terminal.receiver.ReceivePosition, 0);
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3));
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+}
+
+TEST(ConnectionTest, EmptyAddressShowsItsBoxAndMakesNoSocket) {
+    ScriptedPeerView t;
+    t.view.ConnectToHost("", t.peer.Port());
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "VostaTCP)IP address not defined.");
+    EXPECT_EQ(t.boxes.shown[0].caption, "VostaTCP");
+    EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::Ok);
+    EXPECT_EQ(t.boxes.shown[0].icon, BoxIcon::Exclamation);
+    ExpectIdle(t);
+    EXPECT_FALSE(t.peer.WaitForConnection(1, 100));
+}
+
+class PortRefusedTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PortRefusedTest, ShowsThePortBox) {
+    ScriptedPeerView t;
+    t.view.ConnectToHost("127.0.0.1", GetParam());
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "VostaTCP)Port number not defined.");
+    EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::Ok);
+    ExpectIdle(t);
+}
+
+// 0 and below are refused, and so is anything above 65535.
+INSTANTIATE_TEST_SUITE_P(Ports, PortRefusedTest, ::testing::Values(0, -1, -65536, 65536, 65536 + 23, 1 << 30));
+
+TEST(ConnectionTest, RefusedConnectionAnsweredYesThenNoMakesTwoAttemptsThenIsIdle) {
+    ScriptedPeerView t;
+    RefusingPort refusing;
+    t.boxes.answers = {BoxAnswer::Yes, BoxAnswer::No};
+    t.view.ConnectToHost("127.0.0.1", refusing.Port());
+    ASSERT_EQ(t.boxes.shown.size(), 2u);  // one prompt per failed attempt, nothing after No
+    for (const auto& box : t.boxes.shown) {
+        EXPECT_EQ(box.text, "VostaTCP)Connection failed. Retry ?");
+        EXPECT_EQ(box.style, BoxStyle::YesNoQuestion);
+        EXPECT_EQ(box.icon, BoxIcon::Question);
+        EXPECT_EQ(box.caption, "VostaTCP");
+    }
+    ExpectIdle(t);
+    EXPECT_EQ(t.window.directPaints, 0);
+}
+
+TEST(ConnectionTest, RetryAfterARefusalConnectsOnAFreshSocketWhenTheControllerHasComeUp) {
+    ScriptedPeerView t;
+    auto refusing = std::make_unique<RefusingPort>();
+    const int port = refusing->Port();
+    std::unique_ptr<ScriptedPeer> late;
+    int failedFd = -1;
+    // While the prompt is up, the controller starts listening on that port.
+    t.boxes.whileShown = [&](const std::string&) {
+        failedFd = t.view.m_pSocket ? t.view.m_pSocket->Fd() : -1;
+        refusing.reset();
+        late = std::make_unique<ScriptedPeer>(port);
+    };
+    t.boxes.answers = {BoxAnswer::Yes};
+    t.view.ConnectToHost("127.0.0.1", port);
+    ASSERT_TRUE(late && late->IsListening());
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_NE(failedFd, -1);  // the failed attempt's socket still existed during the prompt
+    ASSERT_TRUE(late->WaitUntilReceived(3));
+    EXPECT_EQ(late->Received(), "\xFF\xFB\x18"s);
+    EXPECT_EQ(late->Connections(), 1);
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+}
+
+TEST(ConnectionTest, UnresolvableNameShowsTheRetryPrompt) {
+    ScriptedPeerView t;
+    t.boxes.answers = {BoxAnswer::No};
+    t.view.ConnectToHost("no-such-controller.invalid", 23);
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, Text(t, -240));
+    ExpectIdle(t);
+}
+
+TEST(ConnectionTest, AddressOfOneSpaceIsTriedAndFailsWithTheRetryPrompt) {
+    ScriptedPeerView t;
+    t.view.ConnectToHost(" ", t.peer.Port());
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, Text(t, -240));
+    EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::YesNoQuestion);
+    ExpectIdle(t);
+}
+
+TEST(ConnectionTest, SocketThatCannotBeCreatedShowsItsBox) {
+    ScriptedPeerView t;
+    // The same paths once with descriptors to spare: the sanitizers' type
+    // checks need a pipe the first time they meet a type, which cannot be had
+    // below. (A box, a socket made, connected and destroyed.)
+    t.view.ConnectToHost("", t.peer.Port());
+    ASSERT_TRUE(t.Connect());
+    t.view.Disconnect();
+    t.boxes.shown.clear();
+
+    // Use up every descriptor the process may have, so that socket() fails.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+        held.push_back(fd);
+    }
+    t.view.ConnectToHost("127.0.0.1", t.peer.Port());
+    for (int fd : held) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "VostaTCP)Failed to create a socket.");
+    EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::Ok);
+    ExpectIdle(t);
+}
+
+TEST(ConnectionTest, ConnectWaitKeepsPumpingPaintEvents) {
+    ScriptedPeerView t;
+    // A listener whose one-place accept queue is taken: the next handshake is
+    // dropped until the queue has room again and the client sends its SYN
+    // once more (after about a second).
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+
+    int accepted = -1;
+    t.window.onPump = [&](int pumps) {
+        if (pumps == 5) accepted = ::accept(listener, nullptr, nullptr);  // room for the retried SYN
+        if (pumps == 500 && listener >= 0) {                              // ~10 s: give up, never hang
+            ::close(listener);
+            listener = -1;
+        }
+    };
+    t.view.ConnectToHost("127.0.0.1", ntohs(at.sin_port));
+    EXPECT_GE(t.window.pumps, 5);
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_TRUE(t.boxes.shown.empty());
+    t.view.Disconnect();
+    for (int fd : {accepted, filler, listener}) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+// ---- The byte operations
+
+TEST(ConnectionTest, ReceiveByteGivesSignedBytesAndNeverWaits) {
+    ScriptedPeerView t;
+    EXPECT_EQ(t.view.ReceiveByte(), -1);  // not connected
+    ASSERT_TRUE(t.Connect());
+    EXPECT_EQ(t.view.ReceiveByte(), -2);  // connected, nothing waiting
+    t.peer.Send("\x3E\xC8"s);
+    EXPECT_EQ(ReceiveByteWithin(t.view), 62);
+    EXPECT_EQ(ReceiveByteWithin(t.view), -56);
+    EXPECT_EQ(t.view.ReceiveByte(), -2);
+    // Bytes taken so never reach the grid: the read notification finds nothing.
+    t.loop.RunFor(50);
+    EXPECT_EQ(t.RowText(0), "");
+}
+
+TEST(ConnectionTest, SendByteSendsTheLowByteOnlyWhileConnected) {
+    ScriptedPeerView t;
+    t.view.SendByte('x');
+    EXPECT_EQ(t.view.SendBuffer(reinterpret_cast<const uint8_t*>("ab"), 2), -1);  // no socket
+    ASSERT_TRUE(t.Connect());
+    t.view.SendByte(0x141);
+    EXPECT_EQ(t.view.SendBuffer(reinterpret_cast<const uint8_t*>("bc"), 2), 2);
+    ASSERT_TRUE(t.peer.WaitUntilReceived(6));
+    EXPECT_EQ(t.SentAfterOffer(), "Abc");
+}
+
+TEST(ConnectionTest, ReceivedBytesReachTheGridAndTheTerminalTypeRequestIsAnsweredOnTheSocket) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    t.peer.Send("\xFF\xFA\x18\x01\xFF\xF0" "Welcome\r\n>"s);
+    ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));
+    EXPECT_EQ(t.RowText(0), "Welcome");
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3 + 11));
+    EXPECT_EQ(t.SentAfterOffer(), "\xFF\xFA\x18\x00VT100\xFF\xF0"s);
+}
+
+TEST(ConnectionTest, SendToAPeerThatClosesMidSendFailsWithoutASignalAndTheCloseFollows) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    t.peer.SetReading(false);
+    t.window.onPump = [&](int pumps) {
+        if (pumps == 3) t.peer.Close(/*reset=*/true);
+    };
+    const std::vector<uint8_t> big(64 * 1024 * 1024, 'x');  // more than the socket buffers hold
+    EXPECT_EQ(t.view.SendBuffer(big.data(), static_cast<int>(big.size())), -1);
+    EXPECT_GE(t.window.pumps, 3);  // the window was painted while the send waited
+    t.window.onPump = nullptr;
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
+    ExpectIdle(t);
+}
+
+// ---- The controller closes
+
+TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    t.peer.Send("hello\r\n>");
+    t.peer.Close();
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    EXPECT_EQ(t.RowText(0), "hello");
+    EXPECT_EQ(t.RowText(1), ">");  // completed by the first CR LF
+    EXPECT_EQ(t.RowText(2), "VostaTCP)Communication error.");
+    EXPECT_EQ(t.RowText(3), "VostaTCP)Connection closed.");
+    EXPECT_EQ(t.doc.m_nCursorRow, 4);
+    EXPECT_EQ(t.doc.m_nCursorCol, 0);
+    EXPECT_EQ(t.HistoryText(1), ">");
+    EXPECT_EQ(t.HistoryText(3), "VostaTCP)Connection closed.");
+    EXPECT_EQ(t.transfer.fileCloses, 1);  // the transfer file is closed
+    ExpectIdle(t);
+    EXPECT_TRUE(t.boxes.shown.empty());
+
+    t.loop.RunFor(100);  // exactly once
+    EXPECT_EQ(t.RowText(4), "");
+    EXPECT_EQ(t.transfer.fileCloses, 1);
+}
+
+TEST(ConnectionTest, PeerCloseInJapaneseWritesTheJapaneseTexts) {
+    ScriptedPeerView t;
+    t.messages.CurrentLanguage = kLanguageJapanese;
+    ASSERT_TRUE(t.Connect());
+    t.peer.Close();
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    std::string error = Text(t, -100);
+    error.resize(error.size() - 2);  // without its LF CR
+    EXPECT_EQ(t.RowText(1), error);
+    EXPECT_EQ(t.RowText(2), Text(t, -1198));
+}
+
+TEST(ConnectionTest, EveryByteBeforeTheCloseIsInterpretedBeforeTheClosingLines) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    std::string burst;
+    for (int i = 0; i < 300; ++i) burst += "line " + std::to_string(i) + "\r\n";  // several 4096-byte bursts
+    t.peer.Send(burst);
+    t.peer.Close();
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    const int last = t.doc.m_nRows - 1;
+    EXPECT_EQ(t.doc.m_nCursorRow, last);
+    EXPECT_EQ(t.RowText(last - 1), "VostaTCP)Connection closed.");
+    EXPECT_EQ(t.RowText(last - 2), "VostaTCP)Communication error.");
+    EXPECT_EQ(t.RowText(last - 3), "");  // the empty line the last CR LF began
+    EXPECT_EQ(t.RowText(last - 4), "line 299");
+    EXPECT_EQ(t.RowText(last - 5), "line 298");
+}
+
+TEST(ConnectionTest, PeerResetIsReportedLikeAClose) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    t.peer.Close(/*reset=*/true);
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
+    EXPECT_EQ(t.RowText(2), "VostaTCP)Connection closed.");
+    ExpectIdle(t);
+}
+
+TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnded) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    // An ENQ whose packet is a protocol fault: its box opens in the middle of
+    // the pass, and the box's modal loop keeps polling the socket.
+    t.transfer.serve = [](const uint8_t*, int&, int, const char*) { return -510; };
+    bool closedInsideTheBox = true;
+    std::string rowInsideTheBox;
+    t.boxes.whileShown = [&](const std::string&) {
+        t.peer.Send("B\r\n");
+        t.peer.Close();
+        t.peer.WaitUntilFlushed();
+        t.loop.RunFor(150);
+        closedInsideTheBox = t.doc.m_bConnected == 0;
+        rowInsideTheBox = t.RowText(0);
+    };
+    t.peer.Send("A\x05");
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    EXPECT_FALSE(closedInsideTheBox);
+    EXPECT_EQ(rowInsideTheBox, "A");  // no second pass began inside the first
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "(-510)VostaTCP)Communication error.\n\r");
+    EXPECT_EQ(t.RowText(0), "AB");  // the bytes after the box, then the close
+    EXPECT_EQ(t.RowText(2), "VostaTCP)Communication error.");
+    EXPECT_EQ(t.RowText(3), "VostaTCP)Connection closed.");
+}
+
+// ---- The operator disconnects
+
+TEST(ConnectionTest, DisconnectEndsTheConnectionAndRepaints) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    const int paints = t.window.directPaints;
+    t.view.OnDisconnect();
+    ExpectIdle(t);
+    EXPECT_EQ(t.window.directPaints, paints + 1);
+    EXPECT_EQ(t.transfer.fileCloses, 1);
+    EXPECT_TRUE(t.peer.WaitForTerminalClose());
+    EXPECT_EQ(t.RowText(1), "");  // no closing lines: the operator ended it
+
+    t.view.Disconnect();  // nothing left to end
+    ExpectIdle(t);
+    EXPECT_EQ(t.transfer.fileCloses, 2);
+}
+
+TEST(ConnectionTest, ConnectsAgainAfterADisconnect) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    t.view.Disconnect();
+    ASSERT_TRUE(t.peer.WaitForTerminalClose());
+    t.view.ConnectToHost("127.0.0.1", t.peer.Port());
+    ASSERT_TRUE(t.peer.WaitForConnection(2));
+    ASSERT_TRUE(t.peer.WaitUntilReceived(6));
+    EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18\xFF\xFB\x18"s);
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+}
+
+}  // namespace
+}  // namespace vosta::test

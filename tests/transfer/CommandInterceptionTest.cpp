@@ -1,0 +1,324 @@
+// The keyword table, the interception of typed file commands with
+// Linux paths, and the wait for the controller's byte. The interception table
+// runs twice: against a recording ControllerIo, and through the terminal view
+// over a real loopback socket to a controller that echoes and prompts.
+
+#include "transfer/CommandInterception.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "support/ScriptedPeerView.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr const char* kHome = "/home/op";
+const std::string CAN = "\x18";
+
+// The controller's byte operations, scripted: what is sent is recorded, what
+// is received comes from `incoming`, -2 once it has run out.
+class ScriptedIo : public ControllerIo {
+public:
+    void SendByte(int c) override {
+        if (connected) sent += static_cast<char>(c & 0xFF);
+    }
+    int SendBuffer(const uint8_t* data, int length) override {
+        sent.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+        return length;
+    }
+    int ReceiveByte() override {
+        ++receives;
+        if (!connected) return -1;
+        if (incoming.empty()) return -2;
+        const uint8_t b = static_cast<uint8_t>(incoming[0]);
+        incoming.erase(0, 1);
+        return static_cast<int8_t>(b);
+    }
+    std::string sent;
+    std::string incoming;
+    int receives = 0;
+    bool connected = true;
+};
+
+// A clock that reads `values` in turn and then stays on the last one, or, when
+// empty, moves on by one second at every reading.
+class ListedClock : public SecondsClock {
+public:
+    long long Now() override {
+        ++readings;
+        if (values.empty()) return ++now;
+        if (next < values.size()) now = values[next++];
+        return now;
+    }
+    std::vector<long long> values;
+    size_t next = 0;
+    long long now = 0;
+    int readings = 0;
+};
+
+// ---- LookupCommand
+
+struct LookupCase {
+    const char* word;
+    int id;
+};
+
+class LookupCommandTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupCommandTest, FindsTheFirstRowThatAcceptsTheWord) {
+    EXPECT_EQ(LookupCommand(GetParam().word), GetParam().id) << GetParam().word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abbreviations, LookupCommandTest,
+    ::testing::Values(LookupCase{"sa", 0}, LookupCase{"sav", 0}, LookupCase{"save", 0}, LookupCase{"SAVE", 0},
+                      LookupCase{"SaV", 0}, LookupCase{"s", -1}, LookupCase{"saves", -1}, LookupCase{"vsav", -1},
+                      LookupCase{"vsave", 1}, LookupCase{"vsavep", 2}, LookupCase{"vsavepro", 2},
+                      LookupCase{"vsavec", 3}, LookupCase{"vsavecal", 3}, LookupCase{"zbsav", -1},
+                      LookupCase{"zbsave", 4}, LookupCase{"l", -1}, LookupCase{"lo", 5}, LookupCase{"load", 5},
+                      LookupCase{"vload", 6}, LookupCase{"vloadp", 7}, LookupCase{"vloadc", 8},
+                      LookupCase{"zbload", 9}, LookupCase{"fd", -1}, LookupCase{"fdi", 10},
+                      LookupCase{"fdirectory", 10}, LookupCase{"fdirectoryx", -1}, LookupCase{"fde", -1},
+                      LookupCase{"fdel", 11}, LookupCase{"fdelete", 11}, LookupCase{"forma", -1},
+                      LookupCase{"format", 12}, LookupCase{"zsrv", -1}, LookupCase{"zsrvd", 13},
+                      LookupCase{"zsrvdl", 13},
+                      // Only the part before "/" is the keyword.
+                      LookupCase{"save/a", 0}, LookupCase{"sa/x/y", 0}, LookupCase{"s/a", -1},
+                      LookupCase{"/a", -1}, LookupCase{"", -1}, LookupCase{"sa\x83\x41", -1}));
+
+TEST(CommandTableTest, HoldsTheFourteenCommandsInOrderThenTheEndRow) {
+    const char* keywords[] = {"save",   "vsave",  "vsavepro",   "vsavecal", "zbsave", "load",   "vload",
+                              "vloadpro", "vloadcal", "zbload", "fdirectory", "fdelete", "format", "zsrvdl"};
+    const int minimums[] = {2, 5, 6, 6, 6, 2, 5, 6, 6, 6, 3, 4, 6, 5};
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(CommandTable[i].id, i);
+        EXPECT_STREQ(CommandTable[i].keyword, keywords[i]);
+        EXPECT_EQ(CommandTable[i].minimumLength, minimums[i]);
+    }
+    EXPECT_EQ(CommandTable[14].id, -1);
+}
+
+// ---- InterceptCommandLine
+
+struct InterceptCase {
+    std::string line;
+    std::string sent;  // everything the interception puts on the wire
+    std::string directory;
+    int result;
+};
+
+void PrintTo(const InterceptCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.line); }
+
+const std::string kLongDirectory = "/" + std::string(61, 'd') + "/";  // 63 characters
+
+// The typed lines with Linux paths in place of drive paths (the
+// directory stays empty where a drive letter would be added), then the
+// Linux rules for options, "~/" and over-wide parts.
+const InterceptCase kInterceptCases[] = {
+    {"sa /home/op/robot/prog1", CAN + "sa prog1\r\n", "/home/op/robot/", 0},
+    {"LOAD prog1.as", CAN + "LOAD prog1.as\r\n", "", 0},
+    {"load", CAN + "load\r\n", "", 0},
+    {"save/a /x/p.as", CAN + "save/a p.as\r\n", "/x/", 0},
+    {"zbsave /z/data.dat 1 2", CAN + "zbsave data.dat,1,2\r\n", "/z/", 0},
+    {"save /z/p.as 1 2", CAN + "save p.as 1 2\r\n", "/z/", 0},
+    {"save /z/p.as=prog1 prog2", CAN + "save p.as =prog1 prog2\r\n", "/z/", 0},
+    {"save /x /z/p", CAN + "save /x p\r\n", "/z/", 0},
+    {"s prog", "", "", -1},
+    {"saves prog", "", "", -1},
+    {"here", "", "", -1},
+    {"          ", "", "", -1},
+    {"", "", "", -1},
+    {"save /home/op/robot/", "", "", -1},
+    {"fdi", "\r\n", "", -110},
+    {"fdel /a/b", "\r\n", "", -110},
+    {"format a:", "\r\n", "", -110},
+    {"fdel one two", "", "", -1},
+    {"fdel =x", "", "", -1},
+    // Words and paths.
+    {"SAVE /Z/P.AS", CAN + "SAVE P.AS\r\n", "/Z/", 0},
+    {"  sa   robot/prog1  ", CAN + "sa prog1\r\n", "robot/", 0},
+    {"sa ./prog1", CAN + "sa prog1\r\n", "./", 0},
+    {"save /a", CAN + "save /a\r\n", "", 0},          // only a leading "/": an option
+    {"save /x prog", CAN + "save /x prog\r\n", "", 0},
+    {"save /z/p /a", CAN + "save p /a\r\n", "/z/", 0},
+    {"save /z/p /y/q", CAN + "save p /y/q\r\n", "/z/", 0},  // one file argument; the rest as typed
+    {"zbsave /z/d 1 /k 2", CAN + "zbsave d,1,/k,2\r\n", "/z/", 0},
+    {"sa ~/robot/prog1", CAN + "sa prog1\r\n", "/home/op/robot/", 0},
+    {"sa ~/prog1", CAN + "sa prog1\r\n", "/home/op/", 0},
+    {"sa ~prog1", CAN + "sa ~prog1\r\n", "", 0},  // "~" alone is a character of the name
+    {"sa prog1\nsa /other/x", CAN + "sa prog1\r\n", "", 0},
+    // Widths: directory 63, name 15, extension 15 with its dot.
+    {"sa " + kLongDirectory + "p", CAN + "sa p\r\n", kLongDirectory, 0},
+    {"sa /" + kLongDirectory + "p", "", "", -1},
+    {"sa /d/abcdefghijklmno", CAN + "sa abcdefghijklmno\r\n", "/d/", 0},
+    {"sa /d/abcdefghijklmnop", "", "", -1},
+    {"sa p.abcdefghijklmn", CAN + "sa p.abcdefghijklmn\r\n", "", 0},
+    {"sa p.abcdefghijklmno", "", "", -1},
+    // The 79th and later characters are not looked at.
+    {"sa p" + std::string(74, ' ') + "Z", CAN + "sa p\r\n", "", 0},
+    {"sa " + std::string(75, 'q') + "/p", "", "", -1},
+    {"sa " + std::string(200, 'q'), "", "", -1},
+};
+
+class InterceptCommandLineTest : public ::testing::TestWithParam<InterceptCase> {};
+
+TEST_P(InterceptCommandLineTest, SendsExactlyTheListedBytes) {
+    const InterceptCase& c = GetParam();
+    ScriptedIo io;
+    io.incoming = "echo\r\n>";
+    ListedClock clock;
+    char directory[kInterceptDirectorySize];
+    std::memset(directory, 'x', sizeof directory);
+    EXPECT_EQ(InterceptCommandLine(c.line.c_str(), directory, io, clock, kHome), c.result);
+    EXPECT_EQ(io.sent, c.sent);
+    EXPECT_STREQ(directory, c.directory.c_str());
+    // What was read away: the echo up to LF, or the answer up to ">", or nothing.
+    const std::string left = c.result == 0 ? ">" : c.result == -110 ? "" : "echo\r\n>";
+    EXPECT_EQ(io.incoming, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterceptCommandLineTest, ::testing::ValuesIn(kInterceptCases));
+
+class InterceptOverLoopbackTest : public ::testing::TestWithParam<InterceptCase> {};
+
+TEST_P(InterceptOverLoopbackTest, SendsExactlyTheListedBytesOnTheWire) {
+    const InterceptCase& c = GetParam();
+    ScriptedPeerView t;
+    t.peer.SetAnswer(ScriptedPeer::ControllerEcho());
+    ASSERT_TRUE(t.Connect());
+    char directory[kInterceptDirectorySize];
+    EXPECT_EQ(InterceptCommandLine(c.line.c_str(), directory, t.view, t.clock, kHome), c.result);
+    EXPECT_STREQ(directory, c.directory.c_str());
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3 + c.sent.size()));
+    t.peer.WaitUntilReceived(3 + c.sent.size() + 1, 100);  // and nothing more
+    EXPECT_EQ(t.SentAfterOffer(), c.sent);
+    if (c.result == 0) {
+        // The echo was read up to its LF; the prompt behind it is still waiting.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int r = t.view.ReceiveByte();
+        while (r == -2 && std::chrono::steady_clock::now() < deadline) r = t.view.ReceiveByte();
+        EXPECT_EQ(r, '>');
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(t.view.ReceiveByte(), -2);  // nothing else was left unread
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterceptOverLoopbackTest, ::testing::ValuesIn(kInterceptCases));
+
+TEST(InterceptCommandLineTest, AHomeDirectoryThatMakesTheDirectoryTooLongIsNotIntercepted) {
+    ScriptedIo io;
+    ListedClock clock;
+    char directory[kInterceptDirectorySize];
+    const std::string home = "/" + std::string(125, 'h');
+    EXPECT_EQ(InterceptCommandLine("sa ~/p", directory, io, clock, home.c_str()), 0);  // 126 + "/" fits
+    EXPECT_EQ(directory, home + "/");
+    io.sent.clear();
+    EXPECT_EQ(InterceptCommandLine("sa ~/r/p", directory, io, clock, home.c_str()), -1);
+    EXPECT_EQ(io.sent, "");
+    EXPECT_STREQ(directory, "");
+}
+
+TEST(InterceptCommandLineTest, HomeDirectoryComesFromTheEnvironmentWhenNotGiven) {
+    const char* saved = std::getenv("HOME");
+    const std::string keep = saved ? saved : "";
+    ::setenv("HOME", "/srv/robot/", 1);
+    ScriptedIo io;
+    ListedClock clock;
+    char directory[kInterceptDirectorySize];
+    EXPECT_EQ(InterceptCommandLine("load ~/p1.as", directory, io, clock), 0);
+    EXPECT_STREQ(directory, "/srv/robot/");
+    if (saved) {
+        ::setenv("HOME", keep.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+}
+
+TEST(InterceptCommandLineTest, AControllerThatAnswersNothingIsGivenUpOnAfterTheWait) {
+    ScriptedPeerView t;  // the peer records and never answers
+    t.clock.step = 1;    // a clock that moves on a second at every reading
+    ASSERT_TRUE(t.Connect());
+    char directory[kInterceptDirectorySize];
+    EXPECT_EQ(InterceptCommandLine("sa /r/p", directory, t.view, t.clock, kHome), 0);
+    EXPECT_STREQ(directory, "/r/");
+    EXPECT_EQ(t.clock.readings, 4);  // the first reading, then three tries
+    EXPECT_EQ(InterceptCommandLine("fdi", directory, t.view, t.clock, kHome), -110);
+    EXPECT_EQ(t.clock.readings, 8);
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3 + 9));
+    EXPECT_EQ(t.SentAfterOffer(), CAN + "sa p\r\n\r\n");
+}
+
+TEST(InterceptCommandLineTest, AControllerThatHasClosedIsGivenUpOnAfterTheWait) {
+    ScriptedPeerView t;
+    t.clock.step = 1;
+    ASSERT_TRUE(t.Connect());
+    t.peer.Close();
+    ASSERT_TRUE(t.peer.WaitUntilFlushed());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    char directory[kInterceptDirectorySize];
+    EXPECT_EQ(InterceptCommandLine("fdi", directory, t.view, t.clock, kHome), -110);
+    EXPECT_EQ(t.clock.readings, 4);
+}
+
+// ---- WaitForByte
+
+TEST(WaitForByteTest, EndsAtTheWantedByteAndDiscardsTheBytesBeforeIt) {
+    ScriptedIo io;
+    io.incoming = "abc\ndef";
+    ListedClock clock;
+    WaitForByte('\n', io, clock);
+    EXPECT_EQ(io.incoming, "def");
+    EXPECT_EQ(io.receives, 4);
+}
+
+TEST(WaitForByteTest, GivesUpOnceMoreThanTwoSecondsSeparateTheReadings) {
+    ScriptedIo io;
+    ListedClock clock;
+    clock.values = {10, 10, 11, 12, 12, 12, 13, 14};
+    WaitForByte('>', io, clock);
+    // 13 is the first reading more than 2 after 10.
+    EXPECT_EQ(clock.readings, 7);
+    EXPECT_EQ(io.receives, 6);
+}
+
+TEST(WaitForByteTest, BytesOf0x80AndAboveCountAsNoByte) {
+    ScriptedIo io;
+    io.incoming = "\xC8\xBE\x80\xFF"s;  // -56, -66, -128, -1
+    ListedClock clock;
+    WaitForByte(0xC8, io, clock);  // never matched: a negative result is no byte
+    EXPECT_EQ(io.receives, 3);    // readings 1, 2, 3 after the first
+    EXPECT_EQ(io.incoming, "\xFF"s);
+}
+
+TEST(WaitForByteTest, NulAndNotConnectedCountAsNoByte) {
+    ScriptedIo io;
+    io.incoming = "\0\0\0\0>"s;
+    ListedClock clock;
+    WaitForByte('>', io, clock);
+    EXPECT_EQ(io.incoming, "\0>"s);  // given up after three tries
+
+    ScriptedIo idle;
+    idle.connected = false;
+    ListedClock clock2;
+    WaitForByte('>', idle, clock2);
+    EXPECT_EQ(idle.receives, 3);
+}
+
+TEST(WaitForByteTest, OtherBytesKeepTheWaitGoingWithoutLookingAtTheDeadline) {
+    ScriptedIo io;
+    io.incoming = "abcdefgh>z";
+    ListedClock clock;
+    clock.values = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900};  // far past the deadline
+    WaitForByte('>', io, clock);
+    EXPECT_EQ(io.incoming, "z");
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -61,6 +61,26 @@ void BM_HostListOkOverFullList(benchmark::State& state) {
 }
 BENCHMARK(BM_HostListOkOverFullList)->Unit(benchmark::kMillisecond);
 
+// The same OK as one batch of 512 keys: one replace of the file.
+void BM_HostListOkOverFullListBatched(benchmark::State& state) {
+    BenchDir dir;
+    SettingsFile settings = SettingsFile::InDirectory(dir.path, "vostatcp.INI");
+    settings.WriteString(kSectionSettings, kWindowPosKey, kWindowPosDefault);
+    WriteFullHostList(settings, 0);
+    int round = 1;
+    for (auto _ : state) {
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (int n = 0; n < kHostListSlots; ++n) {
+            keys.emplace_back(HostListKey(kHostAddressKey, n), "192.168." + std::to_string(n) + "." + std::to_string(round % 250));
+            keys.emplace_back(HostListKey(kHostNameKey, n), "ROBOT-CELL-" + std::to_string(n) + "-" + std::to_string(round));
+        }
+        ++round;
+        settings.WriteStrings(kSectionSettings, keys);
+    }
+    state.counters["keys"] = 2 * kHostListSlots;
+}
+BENCHMARK(BM_HostListOkOverFullListBatched)->Unit(benchmark::kMillisecond);
+
 // The usual OK: the list was opened and confirmed with no entry changed, so
 // every key already holds its value and no write replaces the file.
 void BM_HostListOkUnchanged(benchmark::State& state) {

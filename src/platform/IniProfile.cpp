@@ -130,8 +130,9 @@ int IniReadInt(const std::string& path, const char* section, const char* key, in
     return RuntimeAtoi(text.c_str());
 }
 
-bool IniWriteString(const std::string& path, const char* section, const char* key, const std::string& value) {
-    if (!section || !key) return false;
+bool IniWriteStrings(const std::string& path, const char* section,
+                     const std::vector<std::pair<std::string, std::string>>& keysAndValues) {
+    if (!section) return false;
     std::string old;
     mode_t mode = 0;
     FileRead read = ReadWholeFile(path, old, &mode);
@@ -139,9 +140,15 @@ bool IniWriteString(const std::string& path, const char* section, const char* ke
     bool exists = read == FileRead::kRead;
     if (exists && ::access(path.c_str(), W_OK) != 0) return false;
 
-    std::string updated = SetIniValue(old, section, key, value);
+    std::string updated = old;
+    for (const auto& [key, value] : keysAndValues) updated = SetIniValue(updated, section, key, value);
     if (exists && updated == old) return true;  // the file already says so
     return ReplaceFile(path, updated, exists ? &mode : nullptr);
+}
+
+bool IniWriteString(const std::string& path, const char* section, const char* key, const std::string& value) {
+    if (!key) return false;
+    return IniWriteStrings(path, section, {{key, value}});
 }
 
 }  // namespace vosta

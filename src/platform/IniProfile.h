@@ -4,6 +4,8 @@
 // never held open; values are code page 932 bytes.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vosta {
 
@@ -28,5 +30,11 @@ int IniReadInt(const std::string& path, const char* section, const char* key, in
 // point (a full disk, a crash) leaves the old file whole. A file that exists but
 // cannot be read or is not writable is left alone. False on any failure.
 bool IniWriteString(const std::string& path, const char* section, const char* key, const std::string& value);
+
+// Sets several keys of one section in order, as that many IniWriteString calls
+// would, but replaces the file once: the same file afterwards, without a
+// replace per key (the host list editor writes 512 keys at its OK).
+bool IniWriteStrings(const std::string& path, const char* section,
+                     const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
 }  // namespace vosta

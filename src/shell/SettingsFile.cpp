@@ -44,6 +44,11 @@ void SettingsFile::WriteString(const char* section, const char* key, const std::
     (void)IniWriteString(SettingsFilePath(), section, key, text);  // not reported
 }
 
+void SettingsFile::WriteStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& keysAndValues) const {
+    (void)IniWriteStrings(SettingsFilePath(), section, keysAndValues);  // not reported
+}
+
 std::string ProfileNameForExecutable(std::string_view executablePath) {
     return std::string(SplitPath(executablePath).name) + ".INI";
 }

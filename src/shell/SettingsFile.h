@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vosta {
 
@@ -29,6 +31,9 @@ public:
     int ReadInt(const char* section, const char* key, int defaultValue) const;
     // Stores the value, creating file, section and key as needed.
     void WriteString(const char* section, const char* key, const std::string& text) const;
+    // Stores several keys of one section in order with one replace of the file
+    // (the file afterwards is the same as after that many WriteString calls).
+    void WriteStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& keysAndValues) const;
 
 private:
     SettingsFile(std::string directory, std::string profileName);

@@ -107,6 +107,22 @@ TEST_F(IniProfileTest, WriteCreatesFileSectionAndKeyWithCrLf) {
     EXPECT_EQ(dir.EntryCount(), 1) << "no temporary file left";
 }
 
+// One replace for many keys leaves exactly the file that key-by-key writes leave.
+TEST_F(IniProfileTest, BatchWriteEqualsKeyByKeyWrites) {
+    const std::string start = "; hosts\r\n[settings]\r\nIPAddress(1)=old\r\nOther=x\r\n\r\n[Font]\r\nHeight=-12\r\n";
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"IPAddress(0)", "10.0.0.1"}, {"IPName(0)", "RC01"}, {"IPAddress(1)", ""}, {"IPName(1)", ""},
+        {"ipaddress(0)", "10.0.0.2"}};
+    Store(start);
+    for (const auto& [key, value] : keys) ASSERT_TRUE(IniWriteString(Path(), "Settings", key.c_str(), value));
+    const std::string oneByOne = Stored();
+    Store(start);
+    ASSERT_TRUE(IniWriteStrings(Path(), "Settings", keys));
+    EXPECT_EQ(Stored(), oneByOne);
+    EXPECT_NE(oneByOne.find("IPAddress(0)=10.0.0.2\r\n"), std::string::npos);
+    EXPECT_EQ(dir.EntryCount(), 1) << "no temporary file left";
+}
+
 // A file as a Windows program and a person with a text editor leave it.
 TEST_F(IniProfileTest, WindowsMadeFileRoundTrip) {
     const std::string windowsFile =

@@ -1,50 +1,74 @@
-#include "shell/ExitCheck.h"
-
+// The exit probe and the exit question through the terminal view's own byte
+// operations, against a scripted controller on a real loopback connection.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 
-#include "LoopbackController.h"
-#include "platform/HeadlessWindow.h"
+#include "shell/ExitCheck.h"
+#include "support/ScriptedPeerView.h"
 
 namespace vosta {
 namespace {
 
-using test::LoopbackController;
+using test::ScriptedPeer;
+using test::ScriptedPeerView;
 
-// Seconds that pass as the controller behaves: the controller answers the
-// probe's CR LF at once (before any second has gone by), and while answer bytes
-// are still on their way to a reading probe no time passes; otherwise every
-// look at the clock is one second later. A real-time guard keeps a fault from
-// holding the clock forever.
+// The view's byte operations, counted on their way through.
+class CountingIo : public ControllerIo {
+public:
+    explicit CountingIo(ControllerIo& inner) : inner_(inner) {}
+    void SendByte(int c) override { inner_.SendByte(c); }
+    int SendBuffer(const uint8_t* data, int length) override { return inner_.SendBuffer(data, length); }
+    int ReceiveByte() override {
+        ++reads;
+        const int value = inner_.ReceiveByte();
+        // The answers here hold no 0xFF or 0xFE, which would read as -1 and -2.
+        lastWasByte = value != -1 && value != -2;
+        if (lastWasByte) ++delivered;
+        return value;
+    }
+    long long reads = 0;
+    size_t delivered = 0;
+    bool lastWasByte = false;
+
+private:
+    ControllerIo& inner_;
+};
+
+// Seconds as the controller paces them: it answers the probe at once, and no
+// second passes while the answer's bytes are still on their way to a reading
+// probe; otherwise every look at the clock is one second later. A real-time
+// guard keeps a fault from holding the clock forever.
 class ControllerPacedClock : public SecondsClock {
 public:
-    ControllerPacedClock(LoopbackController& link, std::optional<std::string> answer)
-        : link_(link), answer_(std::move(answer)) {}
-
+    ControllerPacedClock(ScriptedPeer& peer, const CountingIo& io, size_t answerBytes)
+        : peer_(peer), io_(io), answerBytes_(answerBytes) {}
     long long Now() override {
-        if (answer_ && !answered_) {
-            probe = link_.ControllerReads(2);
-            link_.ControllerWrites(*answer_);
-            answered_ = true;
+        if (!flushed_) {
+            // Offer (3 bytes), then the probe's CR LF, then the answer sent.
+            peer_.WaitUntilReceived(5);
+            peer_.WaitUntilFlushed();
+            flushed_ = true;
         }
-        const bool reading = link_.reads > 0;
-        const bool underway = answer_ && link_.bytesDelivered < answer_->size();
-        if (reading && (underway || link_.lastWasByte) && std::chrono::steady_clock::now() < guard_) return now_;
+        const bool underway = io_.delivered < answerBytes_ || io_.lastWasByte;
+        if (io_.reads > 0 && underway && std::chrono::steady_clock::now() < guard_) return now_;
         return ++now_;
     }
 
-    std::string probe;  // what the controller received
-
 private:
-    LoopbackController& link_;
-    std::optional<std::string> answer_;
-    bool answered_ = false;
+    ScriptedPeer& peer_;
+    const CountingIo& io_;
+    size_t answerBytes_;
+    bool flushed_ = false;
     long long now_ = -1;
     std::chrono::steady_clock::time_point guard_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
 };
+
+// The controller answers the probe's LF with these bytes.
+void AnswerProbeWith(ScriptedPeerView& t, const std::string& answer) {
+    t.peer.SetAnswer([answer](uint8_t byte) { return byte == '\n' ? answer : std::string(); });
+}
 
 struct ProbeCase {
     const char* label;
@@ -52,36 +76,29 @@ struct ProbeCase {
     int idle;
 };
 
-class ControllerIsIdleTest : public ::testing::TestWithParam<ProbeCase> {};
+class ExitProbeOverTheViewTest : public ::testing::TestWithParam<ProbeCase> {};
 
-TEST_P(ControllerIsIdleTest, JudgesTheAnswerToCrLf) {
-    LoopbackController link;
-    ASSERT_TRUE(link.Ok());
-    ControllerPacedClock clock(link, GetParam().answer);
-    EXPECT_EQ(ControllerIsIdle(link, clock), GetParam().idle);
-    EXPECT_EQ(clock.probe, "\r\n");
+TEST_P(ExitProbeOverTheViewTest, JudgesTheControllersAnswerToCrLf) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    AnswerProbeWith(t, GetParam().answer);
+    CountingIo io(t.view);
+    ControllerPacedClock clock(t.peer, io, GetParam().answer.size());
+    EXPECT_EQ(ControllerIsIdle(io, clock), GetParam().idle);
+    EXPECT_EQ(t.SentAfterOffer(), "\r\n");
+    EXPECT_EQ(t.RowText(0), "");  // the answer was consumed, not shown
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, ControllerIsIdleTest,
+    Answers, ExitProbeOverTheViewTest,
     ::testing::Values(ProbeCase{"prompt", "\r\n>", 1}, ProbeCase{"prompt_then_more", "\r\n>abc", 1},
                       ProbeCase{"other_text", "abc>", 0}, ProbeCase{"two_line_ends", "\r\n\r\n>", 0},
                       ProbeCase{"line_end_then_silence", "\r\n", 0}, ProbeCase{"silence", "", 1},
                       ProbeCase{"bare_prompt", ">", 0},
                       // Bytes 0x80 and above and NUL neither count nor are seen.
-                      ProbeCase{"high_bytes_are_not_counted", "\xc8\x00\r\n>", 1},
-                      ProbeCase{"only_high_bytes", "\xc8\xff", 1}),
+                      ProbeCase{"high_bytes_are_not_counted", std::string("\xc8\x00\r\n>", 5), 1},
+                      ProbeCase{"only_high_bytes", "\xc8\xc9", 1}),
     [](const auto& info) { return info.param.label; });
-
-TEST(ControllerIsIdleDisconnectedTest, SendsNothingAndCountsAsIdle) {
-    LoopbackController link;
-    ASSERT_TRUE(link.Ok());
-    link.connected = false;
-    ControllerPacedClock clock(link, std::nullopt);
-    EXPECT_EQ(ControllerIsIdle(link, clock), 1);
-    EXPECT_GT(link.reads, 0);
-    EXPECT_EQ(link.ControllerDrains(), "");
-}
 
 // Every look at the clock one second later.
 class SteppingClock : public SecondsClock {
@@ -102,19 +119,15 @@ class ExitQuestionTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(ExitQuestionTest, OnlyExitAndCloseAskAndNoDropsTheMessage) {
     for (const BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::No}) {
-        LoopbackController link;
-        ASSERT_TRUE(link.Ok());
-        link.connected = false;
+        ScriptedPeerView t;  // not connected
         SteppingClock clock;
-        HeadlessMessageBoxes boxes;
-        boxes.answers = {answer};
-        MessageCatalog messages(boxes);
-        const bool dropped = PreTranslateMessage(GetParam().message, false, link, clock, messages);
-        ASSERT_EQ(boxes.shown.size(), GetParam().asks ? 1u : 0u);
+        t.boxes.answers = {answer};
+        const bool dropped = PreTranslateMessage(GetParam().message, false, t.view, clock, t.messages);
+        ASSERT_EQ(t.boxes.shown.size(), GetParam().asks ? 1u : 0u);
         EXPECT_EQ(dropped, GetParam().asks && answer == BoxAnswer::No);
         if (GetParam().asks) {
-            EXPECT_EQ(boxes.shown[0].text, "OK to close VostaTCP ?");
-            EXPECT_EQ(boxes.shown[0].style, BoxStyle::YesNo);
+            EXPECT_EQ(t.boxes.shown[0].text, "OK to close VostaTCP ?");
+            EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::YesNo);
         }
     }
 }
@@ -130,31 +143,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.label; });
 
 TEST(ExitQuestionTest, TheFrameworkResultPassesThroughWhenNotDropped) {
-    LoopbackController link;
-    ASSERT_TRUE(link.Ok());
-    link.connected = false;
+    ScriptedPeerView t;  // not connected
     SteppingClock clock;
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages(boxes);
-    EXPECT_TRUE(PreTranslateMessage({MessageKind::Command, 57600}, true, link, clock, messages));
-    boxes.answers = {BoxAnswer::Yes};
-    EXPECT_TRUE(PreTranslateMessage({MessageKind::Command, 57665}, true, link, clock, messages));
+    EXPECT_TRUE(PreTranslateMessage({MessageKind::Command, 57600}, true, t.view, clock, t.messages));
+    t.boxes.answers = {BoxAnswer::Yes};
+    EXPECT_TRUE(PreTranslateMessage({MessageKind::Command, 57665}, true, t.view, clock, t.messages));
 }
 
-TEST(ExitQuestionTest, ABusyControllerGetsCode80AndNoKeepsTheConnection) {
-    LoopbackController link;
-    ASSERT_TRUE(link.Ok());
-    ControllerPacedClock clock(link, std::string("a,b,c>"));
-    HeadlessMessageBoxes boxes;
-    boxes.answers = {BoxAnswer::No};
-    MessageCatalog messages(boxes);
-    messages.CurrentLanguage = kLanguageJapanese;
-    EXPECT_TRUE(PreTranslateMessage({MessageKind::SystemCommand, 0xF060}, false, link, clock, messages));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, messages.GetMessageText(80));
-    // Still connected: the controller hears what the terminal sends next.
-    link.SendByte('X');
-    EXPECT_EQ(link.ControllerReads(1), "X");
+TEST(ExitProbeDisconnectedTest, SendsNothingAndAsksWithCode30) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    t.view.DisconnectAndRedraw();
+    ASSERT_TRUE(t.peer.WaitForTerminalClose());
+    SteppingClock clock;
+    t.boxes.answers = {BoxAnswer::Yes};
+    EXPECT_FALSE(PreTranslateMessage({MessageKind::Command, kAppExitCommand}, false, t.view, clock, t.messages));
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "OK to close VostaTCP ?");
+    EXPECT_EQ(t.SentAfterOffer(), "");
+}
+
+TEST(ExitProbeBusyTest, ABusyControllerGetsCode80AndNoKeepsTheConnection) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    AnswerProbeWith(t, "a,b,c>");
+    CountingIo io(t.view);
+    ControllerPacedClock clock(t.peer, io, 6);
+    t.messages.CurrentLanguage = kLanguageJapanese;
+    t.boxes.answers = {BoxAnswer::No};
+    EXPECT_TRUE(PreTranslateMessage({MessageKind::SystemCommand, kCloseSystemCommand}, false, io, clock, t.messages));
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, t.messages.GetMessageText(80));
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+    t.view.SendByte('X');
+    EXPECT_TRUE(t.peer.WaitUntilReceived(std::string("\r\nX")));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "shell/HostList.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/CodePage932.h"
@@ -38,12 +37,6 @@ HostEntry ParseHostLine(std::string_view line) {
     return entry;
 }
 
-std::string HostKey(const char* base, int slot) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%s(%d)", base, slot);
-    return key;
-}
-
 void HostList::SetSlot(int slot, std::string_view line) {
     const std::string_view kept = CutAtCharacterBoundary(line, kHostSlotBytes - 1);
     std::memcpy(slots_[slot], kept.data(), kept.size());
@@ -57,8 +50,8 @@ void HostList::ClearSlots() {
 std::optional<HostEntry> HostList::LoadSlots(const HostSettings& settings, const std::string& currentAddress) {
     std::optional<HostEntry> matched;
     for (int n = 0; n < kHostSlots; ++n) {
-        std::string address = settings.ReadString(HostKey("IPAddress", n).c_str(), " ", kHostValueReadLength);
-        std::string name = settings.ReadString(HostKey("IPName", n).c_str(), " ", kHostValueReadLength);
+        std::string address = settings.ReadString(HostListKey("IPAddress", n).c_str(), " ", kHostListReadSize);
+        std::string name = settings.ReadString(HostListKey("IPName", n).c_str(), " ", kHostListReadSize);
         if (address.empty() || address[0] == ' ') continue;
         SetSlot(n, FormatHostLine(address, name));
         if (address == currentAddress) {
@@ -72,8 +65,8 @@ std::optional<HostEntry> HostList::LoadSlots(const HostSettings& settings, const
 void HostList::SaveSlots(HostSettings& settings) const {
     for (int n = 0; n < kHostSlots; ++n) {
         const HostEntry entry = SlotIsEmpty(n) || slots_[n][0] == ' ' ? HostEntry{} : ParseHostLine(slots_[n]);
-        settings.WriteString(HostKey("IPAddress", n).c_str(), entry.address);
-        settings.WriteString(HostKey("IPName", n).c_str(), entry.name);
+        settings.WriteString(HostListKey("IPAddress", n).c_str(), entry.address);
+        settings.WriteString(HostListKey("IPName", n).c_str(), entry.name);
     }
 }
 

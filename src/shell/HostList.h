@@ -11,9 +11,8 @@
 
 namespace vosta {
 
-inline constexpr int kHostSlots = 256;
+inline constexpr int kHostSlots = kHostListSlots;
 inline constexpr int kHostSlotBytes = 40;      // one display line and its NUL
-inline constexpr int kHostValueReadLength = 40;  // settings values arrive as at most 39 bytes
 
 struct HostEntry {
     std::string address;
@@ -32,9 +31,6 @@ HostEntry ParseHostLine(std::string_view line);
 // The longest start of text that has at most maxBytes bytes and does not end in
 // the middle of a double-byte character.
 std::string_view CutAtCharacterBoundary(std::string_view text, size_t maxBytes);
-
-// "IPAddress(7)", "IPName(255)".
-std::string HostKey(const char* base, int slot);
 
 class HostList {
 public:

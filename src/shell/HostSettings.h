@@ -6,10 +6,9 @@
 #include <string>
 
 #include "shell/SettingsFile.h"
+#include "shell/SettingsKeys.h"
 
 namespace vosta {
-
-inline constexpr const char* kSettingsSection = "Settings";
 
 class HostSettings {
 public:
@@ -23,10 +22,10 @@ class SettingsFileHostSettings : public HostSettings {
 public:
     explicit SettingsFileHostSettings(const SettingsFile& file) : file_(file) {}
     std::string ReadString(const char* key, const char* defaultText, int maximumLength) const override {
-        return file_.ReadString(kSettingsSection, key, defaultText, maximumLength);
+        return file_.ReadString(kSectionSettings, key, defaultText, maximumLength);
     }
     void WriteString(const char* key, const std::string& text) override {
-        file_.WriteString(kSettingsSection, key, text);
+        file_.WriteString(kSectionSettings, key, text);
     }
 
 private:

@@ -21,8 +21,8 @@ void CSelConnectDialog::OnOK() {
 void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& connector, MessageCatalog& messages,
                    HostDialogRunner& runner) {
     CSelConnectDialog dialog(hosts, messages);
-    const std::string address = settings.ReadString("IPAddress", " ", kHostValueReadLength);
-    const std::string name = settings.ReadString("IPName", " ", kHostValueReadLength);
+    const std::string address = settings.ReadString("IPAddress", " ", kHostListReadSize);
+    const std::string name = settings.ReadString("IPName", " ", kHostListReadSize);
     connector.SetCurrentHost(address, name);
     dialog.m_strAddress = address;
     dialog.m_strName = name;

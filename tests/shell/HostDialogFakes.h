@@ -27,8 +27,8 @@ public:
         writes.emplace_back(key, text);
     }
     void SetHost(int slot, const std::string& address, const std::string& name) {
-        values[HostKey("IPAddress", slot)] = address;
-        values[HostKey("IPName", slot)] = name;
+        values[HostListKey("IPAddress", slot)] = address;
+        values[HostListKey("IPName", slot)] = name;
     }
 
     std::map<std::string, std::string> values;

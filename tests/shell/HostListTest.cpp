@@ -118,8 +118,8 @@ TEST(HostListSaveTest, WritesAll512KeysInSlotOrder) {
     hosts.SaveSlots(settings);
     ASSERT_EQ(settings.writes.size(), 512u);
     for (int n = 0; n < kHostSlots; ++n) {
-        EXPECT_EQ(settings.writes[2 * n].first, HostKey("IPAddress", n));
-        EXPECT_EQ(settings.writes[2 * n + 1].first, HostKey("IPName", n));
+        EXPECT_EQ(settings.writes[2 * n].first, HostListKey("IPAddress", n));
+        EXPECT_EQ(settings.writes[2 * n + 1].first, HostListKey("IPName", n));
     }
     EXPECT_EQ(settings.values["IPAddress(0)"], "192.168.0.10");
     EXPECT_EQ(settings.values["IPName(0)"], "ROBOTA");

@@ -1,6 +1,8 @@
 #include "shell/HostList.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/CodePage932.h"
 
@@ -63,11 +65,15 @@ std::optional<HostEntry> HostList::LoadSlots(const HostSettings& settings, const
 }
 
 void HostList::SaveSlots(HostSettings& settings) const {
+    // All 512 keys, IPAddress(n) then IPName(n), stored in one replace of the file.
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(2 * kHostSlots);
     for (int n = 0; n < kHostSlots; ++n) {
-        const HostEntry entry = SlotIsEmpty(n) || slots_[n][0] == ' ' ? HostEntry{} : ParseHostLine(slots_[n]);
-        settings.WriteString(HostListKey("IPAddress", n).c_str(), entry.address);
-        settings.WriteString(HostListKey("IPName", n).c_str(), entry.name);
+        HostEntry entry = SlotIsEmpty(n) || slots_[n][0] == ' ' ? HostEntry{} : ParseHostLine(slots_[n]);
+        keys.emplace_back(HostListKey("IPAddress", n), std::move(entry.address));
+        keys.emplace_back(HostListKey("IPName", n), std::move(entry.name));
     }
+    settings.WriteStrings(keys);
 }
 
 }  // namespace vosta

@@ -4,6 +4,8 @@
 // IPName(n)). The application passes the settings file; tests pass a map.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/SettingsFile.h"
 #include "shell/SettingsKeys.h"
@@ -16,6 +18,10 @@ public:
     // The key's value cut to maximumLength - 1 bytes; the default when missing.
     virtual std::string ReadString(const char* key, const char* defaultText, int maximumLength) const = 0;
     virtual void WriteString(const char* key, const std::string& text) = 0;
+    // Several keys in order; the settings file stores them with one replace.
+    virtual void WriteStrings(const std::vector<std::pair<std::string, std::string>>& keysAndValues) {
+        for (const auto& [key, text] : keysAndValues) WriteString(key.c_str(), text);
+    }
 };
 
 class SettingsFileHostSettings : public HostSettings {
@@ -26,6 +32,9 @@ public:
     }
     void WriteString(const char* key, const std::string& text) override {
         file_.WriteString(kSectionSettings, key, text);
+    }
+    void WriteStrings(const std::vector<std::pair<std::string, std::string>>& keysAndValues) override {
+        file_.WriteStrings(kSectionSettings, keysAndValues);
     }
 
 private:

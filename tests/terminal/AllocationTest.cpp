@@ -1,30 +1,14 @@
 // Interpreting received bytes allocates nothing: every global allocation in
-// this program is counted, and a megabyte of mixed console output must not
-// move the count.
+// this program is counted (support/AllocationCounter), and a megabyte of
+// mixed console output must not move the count.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "support/AllocationCounter.h"
 #include "support/TestTerminal.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vosta::test {
 namespace {
@@ -36,11 +20,11 @@ TEST(AllocationTest, InterpretingAMegabyteAllocatesNothing) {
         stream += std::string(78, 'p') + "\x83\x41\r\n\xff\xfd\x18\xff\xfb\x01\a\b\t";
     }
     TestTerminal t;
-    const long before = allocations.load();
+    const long before = AllocationCount();
     int position = 0;
     t.core.receiver.InterpretBytes(reinterpret_cast<const uint8_t*>(stream.data()), position,
                                    static_cast<int>(stream.size()));
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(position, static_cast<int>(stream.size()));
     EXPECT_EQ(t.doc.m_nHistoryLine, 199);
 }

@@ -3,30 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "support/TempDirectory.h"
+#include "support/AllocationCounter.h"
 #include "support/TestTerminal.h"
 #include "transfer/TransferProtocol.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vosta::test {
 namespace {
@@ -66,11 +50,11 @@ TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     t.core.receiver.SetTransfer(&protocol);
     t.core.receiver.SetTransferDirectory(directory);
 
-    const long before = allocations.load();
+    const long before = AllocationCount();
     int position = 0;
     t.core.receiver.InterpretBytes(reinterpret_cast<const uint8_t*>(stream.data()), position,
                                    static_cast<int>(stream.size()));
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
 
     EXPECT_EQ(dir.Read("prog.as").size(), 100u * 400u + 9000u);
     EXPECT_FALSE(dir.Exists("prog.Bas"));

@@ -12,30 +12,34 @@ void GridWriter::BeginPass() {
     window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
 }
 
-void GridWriter::StoreAtCursor(uint8_t b) {
-    doc_.ScreenRow(doc_.m_nCursorRow)[doc_.m_nCursorCol] = b;
-    doc_.HistoryLine(doc_.m_nHistoryLine)[doc_.m_nCursorCol] = b;  // the mirror
-}
-
 bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
-    const bool completesPair = state.trailColumn == doc_.m_nCursorCol;
+    // The cursor is read afresh for every byte (a paint may have moved the
+    // row between two bytes) and kept in locals while the cells are written.
+    int column = doc_.m_nCursorCol;
+    uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
+    uint8_t* mirror = doc_.HistoryLine(doc_.m_nHistoryLine);
+    const bool completesPair = state.trailColumn == column;
+    const bool lead = IsDBCSLeadByte(b);
     state.trailColumn = -1;
-    if (doc_.m_nCursorCol == kColumns - 1 && IsDBCSLeadByte(b) && !completesPair) {
+    if (column == kColumns - 1 && lead && !completesPair) {
         // A character that would start in column 79 moves whole to the next
         // line; a NUL takes its place here.
         state.heldLeadByte = b;
         b = 0;
-    } else if (doc_.m_nCursorCol == 0 && state.heldLeadByte != 0) {
-        StoreAtCursor(state.heldLeadByte);
-        doc_.m_nCursorCol = 1;
+    } else if (column == 0 && state.heldLeadByte != 0) {
+        row[0] = mirror[0] = state.heldLeadByte;
+        column = 1;
         state.heldLeadByte = 0;  // b is its trail byte
-    } else if (!completesPair && IsDBCSLeadByte(b)) {
-        state.trailColumn = doc_.m_nCursorCol + 1;
+    } else if (lead && !completesPair) {
+        state.trailColumn = column + 1;
     }
-    StoreAtCursor(b);
+    row[column] = mirror[column] = b;
     window_.InvalidateView(false);
-    if (doc_.m_nCursorCol >= kColumns - 1) return true;
-    ++doc_.m_nCursorCol;
+    if (column >= kColumns - 1) {
+        doc_.m_nCursorCol = column;
+        return true;
+    }
+    doc_.m_nCursorCol = column + 1;
     return false;
 }
 

@@ -43,8 +43,6 @@ public:
     void MessageBeep() { window_.MessageBeep(); }
 
 private:
-    void StoreAtCursor(uint8_t b);
-
     CVostaDoc& doc_;
     WindowServices& window_;
     LineLog* log_ = nullptr;

@@ -48,16 +48,22 @@ void ReceiveInterpreter::InterpretBytes(const uint8_t* bytes, int& position, int
 
 void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int length, bool sharedBuffer) {
     writer_.BeginPass();
+    if (sharedBuffer && transfer_ && transfer_->ReaderState() != 0 && position < length) {
+        // A packet cut by the end of the last burst: the reader continues it
+        // from the first byte. Only the end of a burst leaves a packet cut, so
+        // this happens here and nowhere later in the pass.
+        --position;
+        TelnetState = 0;
+        ServePacket(bytes, position, length);
+        ++position;
+    }
     for (; position < length; ++position) {
-        if (sharedBuffer && transfer_ && transfer_->ReaderState() != 0) {
-            // A packet cut by the end of the last burst: the reader continues
-            // it from this byte.
-            --position;
-            TelnetState = 0;
-            ServePacket(bytes, position, length);
+        const uint8_t b = bytes[position];
+        if (TelnetState == 0 && !EscapeMode && b >= 0x20 && b != IAC) {
+            // The common case: outside any command, a byte that nothing acts on.
+            if (writer_.PutByte(b, HeldLeadByte)) Wrap();
             continue;
         }
-        const uint8_t b = bytes[position];
         if (TelnetState == 4) {  // inside SB TERMINAL-TYPE ... IAC SE
             if (b == SE) {
                 TelnetState = 0;
@@ -118,6 +124,11 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
     writer_.RequestRepaint();
 }
 
+void ReceiveInterpreter::Wrap() {
+    int position = 0;
+    Interpret(kCrLf, position, 2, false);  // the wrap after column 79
+}
+
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (EscapeMode) {
         if (escape_.CollectEscapeByte(doc_, b) == 0) {
@@ -126,10 +137,7 @@ void ReceiveInterpreter::DataByte(uint8_t b) {
         }
         return;
     }
-    if (writer_.PutByte(b, HeldLeadByte)) {
-        int position = 0;
-        Interpret(kCrLf, position, 2, false);  // the wrap after column 79
-    }
+    if (writer_.PutByte(b, HeldLeadByte)) Wrap();
 }
 
 void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int length) {

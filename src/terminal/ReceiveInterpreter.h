@@ -55,6 +55,7 @@ private:
     void ServePacket(const uint8_t* bytes, int& position, int length);
     void AnswerTerminalType();
     void DataByte(uint8_t b);
+    void Wrap();
 
     CVostaDoc& doc_;
     GridWriter& writer_;

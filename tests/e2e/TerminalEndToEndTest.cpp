@@ -1,0 +1,410 @@
+// The whole terminal core against the simulated controller: a headless view
+// whose socket notifications run on a poll loop, connected over loopback to
+// vosta-controller-sim. Keys go in through OnChar, the controller's output
+// comes back into the grid, and the transfers land in a temporary folder that
+// stands for the PC's disk. Every wait has a deadline, so no test can hang.
+
+#include <sys/ioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "connection/VostaView.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/PollLoop.h"
+#include "platform/SecondsClock.h"
+#include "shell/ExitCheck.h"
+#include "support/SimProcess.h"
+#include "support/TempDirectory.h"
+#include "terminal/TerminalCore.h"
+#include "transfer/TransferProtocol.h"
+
+namespace vosta::test {
+namespace {
+
+// Long enough for a 1 MB load under the sanitizers; a passing wait ends early.
+constexpr int kWaitMs = 60000;
+
+std::string Trimmed(const uint8_t* row) {
+    std::string text(reinterpret_cast<const char*>(row), kColumns);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Program text of the given size: lines of a robot program, CR LF ended.
+std::string ProgramText(size_t size, const std::string& label = "point") {
+    std::string text;
+    for (int line = 0; text.size() < size; ++line) {
+        text += "  JMOVE " + label + std::to_string(line) + "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+// Large byte strings compared without printing them whole.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure()
+           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at
+           << ": \"" << Escaped(actual.substr(at, 40)) << "\" instead of \"" << Escaped(expected.substr(at, 40))
+           << "\"";
+}
+
+// Counts the packets that the receive side resumes at the start of a burst
+// (a packet cut by the end of the previous one), passing everything on to the
+// real transfer protocol.
+class ResumeCountingTransfer : public TransferLink {
+public:
+    explicit ResumeCountingTransfer(TransferProtocol& inner) : inner_(inner) {}
+    int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* directory) override {
+        if (inner_.ReaderState() != 0) ++resumed;
+        return inner_.ServeTransferPacket(bytes, position, length, directory);
+    }
+    int ReaderState() const override { return inner_.ReaderState(); }
+    void ResetForConnection() override { inner_.ResetForConnection(); }
+    void CloseTransferFileIfOpen() override { inner_.CloseTransferFileIfOpen(); }
+    int resumed = 0;
+
+private:
+    TransferProtocol& inner_;
+};
+
+// The terminal as the application wires it, minus the window: the view, its
+// transfer protocol, the poll loop for the socket notifications; beside it the
+// simulated controller and the PC's folder.
+class SimTerminal {
+public:
+    explicit SimTerminal(std::vector<std::string> simArgs = {}) : sim(SimBinary(), std::move(simArgs)) {
+        view.SetTransfer(&protocol);
+    }
+    ~SimTerminal() { view.Disconnect(); }
+    SimTerminal(const SimTerminal&) = delete;
+    SimTerminal& operator=(const SimTerminal&) = delete;
+
+    // Com > Connect to the simulator; done once the banner's prompt is on the cursor row.
+    ::testing::AssertionResult Connect() {
+        view.m_strHostAddress = "127.0.0.1";
+        view.m_nHostPort = sim.Port();
+        view.OnConnect();
+        if (doc.m_bConnected != 1) return ::testing::AssertionFailure() << "not connected";
+        return WaitForPrompt();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) { return loop.RunUntil(done, timeoutMs); }
+
+    // Types the text key by key and runs until the controller's echo of it
+    // stands after the prompt, so that Enter hands the whole line to the
+    // interception; then Enter.
+    ::testing::AssertionResult TypeLine(const std::string& text) {
+        for (const unsigned char c : text) view.OnChar(c, 1, 0);
+        if (!RunUntil([&] { return CursorRowText() == ">" + text; })) {
+            return ::testing::AssertionFailure() << "echo not in the grid; cursor row \"" << Escaped(CursorRowText())
+                                                 << "\"\n" << sim.Log();
+        }
+        view.OnChar(0x0D, 1, 0);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs until the controller's prompt stands alone on the cursor row.
+    ::testing::AssertionResult WaitForPrompt() {
+        if (RunUntil([&] { return CursorRowText() == ">"; })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no prompt; cursor row \"" << Escaped(CursorRowText()) << "\"\n"
+                                             << sim.Log();
+    }
+
+    // A whole command: typed, Enter, and its output up to the next prompt.
+    ::testing::AssertionResult Command(const std::string& text) {
+        if (auto typed = TypeLine(text); !typed) return typed;
+        return WaitForPrompt();
+    }
+
+    std::string CursorRowText() const { return Trimmed(doc.ScreenRow(doc.m_nCursorRow)); }
+
+    // The completed lines, oldest first.
+    std::vector<std::string> Completed() const {
+        std::vector<std::string> lines;
+        for (int line = 0; line < doc.m_nHistoryLine; ++line) lines.push_back(Trimmed(doc.HistoryLine(line)));
+        return lines;
+    }
+
+    // The completed lines after the last one that shows this typed command.
+    std::vector<std::string> LinesAfter(const std::string& typed) const {
+        const std::vector<std::string> lines = Completed();
+        for (size_t i = lines.size(); i-- > 0;) {
+            if (lines[i] == ">" + typed) return {lines.begin() + static_cast<long>(i) + 1, lines.end()};
+        }
+        ADD_FAILURE() << "\">" << typed << "\" is no completed line";
+        return {};
+    }
+
+    // The bytes waiting unread on the terminal's socket.
+    int WaitingBytes() const {
+        int waiting = 0;
+        if (view.m_pSocket == nullptr || ::ioctl(view.m_pSocket->Fd(), FIONREAD, &waiting) != 0) return -1;
+        return waiting;
+    }
+
+    std::string Pc(const std::string& name) const { return pc.WithSlash() + name; }
+
+    // From now on the packets pass through `counting` on their way to the protocol.
+    void CountResumes() { view.SetTransfer(&counting); }
+
+    HeadlessWindow window;
+    HeadlessMessageBoxes boxes;
+    MessageCatalog messages{boxes};
+    TerminalCore terminal{window, messages};
+    CVostaDoc& doc = terminal.doc;
+    PollLoop loop;
+    SystemSecondsClock clock;
+    CVostaView view{terminal, window, clock, loop};
+    TransferProtocol protocol{view};
+    ResumeCountingTransfer counting{protocol};
+    SimProcess sim;
+    TempDirectory pc;
+};
+
+using Lines = std::vector<std::string>;
+
+// ---- Saving a program from the controller to the PC
+
+TEST(TerminalEndToEnd, SaveWritesTheControllersProgramByteForByte) {
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+
+    const std::string program = t.sim.ReadProgram("prog1.as");
+    ASSERT_GT(program.size(), 512u);  // several blocks
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), program));
+    EXPECT_EQ(t.pc.Names(), std::set<std::string>{"prog1.as"});  // nothing to back up the first time
+    EXPECT_STREQ(t.view.TransferDirectory, t.pc.WithSlash().c_str());
+    EXPECT_FALSE(t.protocol.File().IsOpen());
+    EXPECT_TRUE(t.boxes.shown.empty());
+}
+
+TEST(TerminalEndToEnd, GridShowsTheTypedLineThenTheControllersOutcome) {
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    const std::string typed = "sa " + t.Pc("prog1");
+    ASSERT_TRUE(t.Command(typed));
+
+    const std::string size = std::to_string(t.sim.ReadProgram("prog1.as").size());
+    // The banner, the typed line as the echo left it, the outcome; no byte of
+    // the packets, of the rewritten line or of its echo shows anywhere.
+    EXPECT_EQ(t.Completed(), (Lines{"", "Simulated robot controller (vosta-controller-sim)",
+                                    "Type help for the list of commands.", ">" + typed,
+                                    "Saved prog1.as, " + size + " bytes"}));
+    EXPECT_EQ(t.doc.m_nCursorCol, 1);  // after the prompt
+}
+
+TEST(TerminalEndToEnd, SavingAgainKeepsThePreviousFileAsItsBackup) {
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    const std::string first = t.sim.ReadProgram("prog1.as");
+    const std::string second = ProgramText(3000, "second");
+    const std::string third = ProgramText(700, "third");
+
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+    t.sim.WriteProgram("prog1.as", second);
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), second));
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.Bas"), first));
+
+    // A third save: the older backup goes, the second program becomes the backup.
+    t.sim.WriteProgram("prog1.as", third);
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), third));
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.Bas"), second));
+    EXPECT_EQ(t.pc.Names(), (std::set<std::string>{"prog1.as", "prog1.Bas"}));
+    EXPECT_EQ(t.LinesAfter("save " + t.Pc("prog1")), Lines{"Saved prog1.as, 700 bytes"});
+}
+
+// A "D" packet that the end of a 4096-byte burst cuts in two: the terminal
+// writes both pieces and the file comes out whole. All of the save's data is
+// left waiting on the socket before the terminal reads any of it, so the
+// bursts are full and the cut is certain.
+TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
+    struct Case {
+        size_t block;  // the simulator's block size
+        size_t size;   // of the program
+    };
+    for (const Case c : {Case{4000, 3 * 4000 + 123}, Case{1000, 9000}, Case{333, 20000}}) {
+        SCOPED_TRACE("block " + std::to_string(c.block) + ", size " + std::to_string(c.size));
+        SimTerminal t({"--block", std::to_string(c.block)});
+        const std::string program = ProgramText(c.size);
+        t.sim.WriteProgram("split.as", program);
+        t.CountResumes();
+        ASSERT_TRUE(t.Connect());
+
+        ASSERT_TRUE(t.TypeLine("save " + t.Pc("split")));
+        // The "B" is served (the file exists) before the controller sends any data.
+        ASSERT_TRUE(t.RunUntil([&] { return t.pc.Exists("split.as"); }));
+        const size_t blocks = (c.size + c.block - 1) / c.block;
+        const int expected = static_cast<int>(c.size + 4 * blocks + 4);  // D framing, then ENQ STX E ETB
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (t.WaitingBytes() < expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(t.WaitingBytes(), expected);
+
+        ASSERT_TRUE(t.WaitForPrompt());
+        EXPECT_GE(t.counting.resumed, 1);
+        EXPECT_TRUE(SameBytes(t.pc.Read("split.as"), program));
+        // The controller reports the save whole: no write failed, no block was answered.
+        EXPECT_EQ(t.LinesAfter("save " + t.Pc("split")), Lines{"Saved split.as, " + std::to_string(c.size) + " bytes"});
+    }
+}
+
+// ---- Loading a program from the PC into the controller
+
+TEST(TerminalEndToEnd, LoadOfOneMegabyteArrivesWholeInTheControllersStore) {
+    SimTerminal t;
+    const std::string program = ProgramText(1 << 20);
+    t.pc.Write("big.as", program);
+    ASSERT_TRUE(t.Connect());
+
+    ASSERT_TRUE(t.Command("load " + t.Pc("big")));
+    EXPECT_EQ(t.LinesAfter("load " + t.Pc("big")), Lines{"Loaded big.as, 1048576 bytes"});
+    EXPECT_TRUE(SameBytes(t.sim.ReadProgram("big.as"), program));
+    EXPECT_TRUE(SameBytes(t.pc.Read("big.as"), program));  // read, not touched
+    EXPECT_EQ(t.pc.Names(), std::set<std::string>{"big.as"});
+    EXPECT_FALSE(t.protocol.File().IsOpen());
+}
+
+// ---- Names and commands that do not lead to a transfer
+
+TEST(TerminalEndToEnd, RefusedNamesCreateNothingAndTellTheOperatorWhy) {
+    struct Case {
+        const char* what;
+        std::string typed;     // after the PC folder's path
+        std::string command;   // the command word
+        Lines after;           // the completed lines after the typed one
+        std::string notOnPc;   // no such file appears in the PC folder
+        std::string notStored;  // nor in the controller's store
+    };
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    const std::string folder = t.pc.WithSlash();
+    const std::vector<Case> cases = {
+        {"a name the controller does not take", "bad..name", "save",
+         {"Error: not a program name: bad..name"}, "bad..name", ""},
+        // Not intercepted: the controller gets the typed path, which it takes for an option.
+        {"a name wider than the terminal takes", "abcdefghijklmnopq", "save", {"Error: no program name given."},
+         "abcdefghijklmnopq.as", ""},
+        {"a program missing on the PC", "absent", "load",
+         {"VostaTCP)Illegal file name.", "Load failed: -1046"}, "absent.as", "absent.as"},
+        {"a folder missing on the PC", "nodir/prog1", "save",
+         {"VostaTCP)Illegal file name.", "Save failed: -1046"}, "nodir", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string typed = c.command + " " + folder + c.typed;
+        ASSERT_TRUE(t.Command(typed));
+        EXPECT_EQ(t.LinesAfter(typed), c.after);
+        EXPECT_FALSE(t.pc.Exists(c.notOnPc));
+        if (!c.notStored.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(t.sim.Store() / c.notStored));
+        }
+        EXPECT_FALSE(t.protocol.File().IsOpen());
+    }
+    EXPECT_TRUE(t.pc.Names().empty());
+    EXPECT_TRUE(t.boxes.shown.empty());
+}
+
+TEST(TerminalEndToEnd, RefusedDiskCommandPrintsTheOperatorMessageAndClearsTheDirectory) {
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+    ASSERT_STREQ(t.view.TransferDirectory, t.pc.WithSlash().c_str());
+
+    ASSERT_TRUE(t.Command("fdi"));
+    // The controller's own answer was read away unseen; the terminal's text
+    // stands on a line of its own, and the prompt of the second line end follows.
+    EXPECT_EQ(t.LinesAfter("fdi"), Lines{"Please operate with File-manager or Explorer."});
+    for (const std::string& line : t.Completed()) {
+        EXPECT_EQ(line.find("No disk drive"), std::string::npos) << line;
+    }
+    EXPECT_EQ(t.view.TransferDirectory[0], '\0');
+}
+
+// ---- The connection
+
+TEST(TerminalEndToEnd, ControllerClosingTheConnectionWritesTheTwoLines) {
+    struct Case {
+        const char* what;
+        bool duringLoad;  // closed while the terminal's transfer file is open
+    };
+    for (const Case c : {Case{"idle at the prompt", false}, Case{"in the middle of a load", true}}) {
+        SCOPED_TRACE(c.what);
+        SimTerminal t;
+        t.pc.Write("prog9.as", ProgramText(5000));
+        ASSERT_TRUE(t.Connect());
+        if (c.duringLoad) {
+            ASSERT_TRUE(t.TypeLine("load " + t.Pc("prog9")));
+            ASSERT_TRUE(t.RunUntil([&] { return t.protocol.File().IsOpen(); }));
+        }
+
+        ASSERT_EQ(t.sim.Terminate(), 0) << t.sim.Log();  // the simulator ends the session, closing the socket
+        ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+
+        const Lines lines = t.Completed();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+                  (Lines{"VostaTCP)Communication error.", "VostaTCP)Connection closed."}));
+        EXPECT_EQ(t.CursorRowText(), "");
+        EXPECT_EQ(t.doc.m_nCursorCol, 0);
+        EXPECT_EQ(t.view.m_pSocket, nullptr);
+        EXPECT_EQ(t.loop.WatchCount(), 0);
+        EXPECT_FALSE(t.protocol.File().IsOpen());
+        EXPECT_TRUE(t.view.OnUpdateConnect());
+        EXPECT_TRUE(t.boxes.shown.empty());
+    }
+}
+
+// The exit probe reads the controller's answer with ReceiveByte, past the
+// receive interpreter: nothing of it may reach the grid, and the notification
+// that its bytes raised must not be taken for a close.
+TEST(TerminalEndToEnd, ExitProbeOfAnIdleControllerLeavesTheGridAndTheConnectionAsTheyWere) {
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    const Lines before = t.Completed();
+
+    EXPECT_EQ(ControllerIsIdle(t.view, t.clock), 1);
+    ASSERT_TRUE(t.Command("dir"));
+
+    const Lines lines = t.Completed();
+    ASSERT_EQ(lines.size(), before.size() + 4) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(before.size())), before);
+    EXPECT_EQ(lines[before.size()], ">dir");  // right after the banner: no prompt of the probe's answer
+    const Lines listing(lines.begin() + static_cast<long>(before.size()) + 1, lines.end());
+    EXPECT_EQ(listing.back(), "2 program(s)");
+    EXPECT_EQ(listing[0].rfind("prog1.as", 0), 0u) << listing[0];
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+}
+
+TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {
+    SimTerminal t;
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.TypeLine("busy 3"));
+
+    EXPECT_EQ(ControllerIsIdle(t.view, t.clock), 0);
+    // The controller finishes, then answers the probe's line end with its prompt.
+    ASSERT_TRUE(t.RunUntil([&] {
+        const Lines lines = t.Completed();
+        return lines.size() >= 2 && lines[lines.size() - 2] == "Operation finished." && lines.back() == ">" &&
+               t.CursorRowText() == ">";
+    })) << ::testing::PrintToString(t.Completed());
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
+}
+
+}  // namespace
+}  // namespace vosta::test

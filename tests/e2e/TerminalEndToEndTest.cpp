@@ -90,12 +90,17 @@ public:
     SimTerminal(const SimTerminal&) = delete;
     SimTerminal& operator=(const SimTerminal&) = delete;
 
-    // Com > Connect to the simulator; done once the banner's prompt is on the cursor row.
+    // Com > Connect to the simulator; done once the banner's prompt is on the
+    // cursor row and the controller has taken the terminal type, so that no
+    // byte of the Telnet exchange is still on its way.
     ::testing::AssertionResult Connect() {
         view.m_strHostAddress = "127.0.0.1";
         view.m_nHostPort = sim.Port();
         view.OnConnect();
         if (doc.m_bConnected != 1) return ::testing::AssertionFailure() << "not connected";
+        if (!RunUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; })) {
+            return ::testing::AssertionFailure() << "the terminal type never reached the controller\n" << sim.Log();
+        }
         return WaitForPrompt();
     }
 

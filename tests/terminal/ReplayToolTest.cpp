@@ -1,11 +1,13 @@
 // The byte replay as an operator runs it: a real program fed burst files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/ProgramRun.h"
 
 namespace vosta::test {
 namespace {
@@ -30,28 +32,11 @@ protected:
 
     // Runs the replay; returns stdout and sets status to the exit status.
     std::string Run(const std::string& arguments, int& status) {
-        const std::string command = std::string(VOSTA_REPLAY_BIN) + " " + arguments + " 2>" + (dir_ / "err").string();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        status = WEXITSTATUS(::pclose(pipe));
-        return out;
+        return RunProgram(std::string(VOSTA_REPLAY_BIN) + " " + arguments + " 2>" + (dir_ / "err").string(), status);
     }
 
     fs::path dir_;
 };
-
-std::string HexOf(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 TEST_F(ReplayToolTest, AnswersTheTerminalTypeRequestAndShowsTheText) {
     const std::string burst = WriteBurst("b1", "\xff\xfa\x18\x01\xff\xf0Hello"s);

@@ -3,27 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
+#include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 
 namespace vosta::test {
 namespace {
 
 using namespace std::string_literals;
-
-std::string HexOf(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 TEST(TransferReplayTest, ASaveLandsInTheDirectoryAndIsAnswered) {
     TempDirectory work;     // the burst file
@@ -36,15 +24,9 @@ TEST(TransferReplayTest, ASaveLandsInTheDirectoryAndIsAnswered) {
 
     const std::string command = std::string(VOSTA_REPLAY_BIN) + " --dir " + target.WithSlash() + " " +
                                 work.PathOf("save.bin") + " 2>" + work.PathOf("err");
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string json;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) json.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << work.Read("err");
+    int status = -1;
+    const std::string json = RunProgram(command, status);
+    ASSERT_EQ(status, 0) << work.Read("err");
 
     EXPECT_EQ(target.Read("prog.as"), data);
     EXPECT_EQ(target.Read("prog.Bas"), "old program");

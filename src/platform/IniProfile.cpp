@@ -58,16 +58,8 @@ std::string_view Unquote(std::string_view value) {
 // NUL, at most maximumLength - 1 bytes, never half a double-byte character.
 std::string Cut(std::string_view value, int maximumLength) {
     if (maximumLength < 1) return {};
-    size_t nul = value.find('\0');
-    if (nul != std::string_view::npos) value = value.substr(0, nul);
-    size_t limit = static_cast<size_t>(maximumLength - 1);
-    size_t i = 0;
-    while (i < value.size()) {
-        size_t width = (i + 1 < value.size() && IsDBCSLeadByte(static_cast<uint8_t>(value[i]))) ? 2 : 1;
-        if (i + width > limit) break;
-        i += width;
-    }
-    return std::string(value.substr(0, i));
+    value = value.substr(0, value.find('\0'));
+    return std::string(CutAtCharacterBoundary(value, static_cast<size_t>(maximumLength - 1)));
 }
 
 std::string_view DefaultWithoutTrailingBlanks(const char* defaultText) {

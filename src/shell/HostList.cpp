@@ -15,17 +15,6 @@ std::string FormatHostLine(std::string_view address, std::string_view name) {
     return line;
 }
 
-std::string_view CutAtCharacterBoundary(std::string_view text, size_t maxBytes) {
-    size_t end = 0;
-    while (end < text.size()) {
-        const bool pair = IsDBCSLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size();
-        const size_t width = pair ? 2 : 1;
-        if (end + width > maxBytes) break;
-        end += width;
-    }
-    return text.substr(0, end);
-}
-
 HostEntry ParseHostLine(std::string_view line) {
     line = CutAtCharacterBoundary(line, kHostSlotBytes);
     HostEntry entry;

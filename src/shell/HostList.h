@@ -28,10 +28,6 @@ std::string FormatHostLine(std::string_view address, std::string_view name);
 // Shift-JIS text comes through whole.
 HostEntry ParseHostLine(std::string_view line);
 
-// The longest start of text that has at most maxBytes bytes and does not end in
-// the middle of a double-byte character.
-std::string_view CutAtCharacterBoundary(std::string_view text, size_t maxBytes);
-
 class HostList {
 public:
     const char* Slot(int slot) const { return slots_[slot]; }

@@ -43,7 +43,8 @@ bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
     return false;
 }
 
-void GridWriter::LineFeed() {
+void GridWriter::LineFeed(OutputPairState& state) {
+    state.ForgetPair();
     const uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
     if (log_ && log_->IsOpen()) log_->WriteCompletedLine(row);
 
@@ -71,12 +72,14 @@ void GridWriter::LineFeed() {
     PlaceCaret();
 }
 
-void GridWriter::CarriageReturn() {
+void GridWriter::CarriageReturn(OutputPairState& state) {
+    state.ForgetPair();
     doc_.m_nCursorCol = 0;
     PlaceCaret();
 }
 
-void GridWriter::Backspace() {
+void GridWriter::Backspace(OutputPairState& state) {
+    state.ForgetPair();
     if (doc_.m_nCursorCol > 0) --doc_.m_nCursorCol;
     PlaceCaret();
 }

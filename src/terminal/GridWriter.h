@@ -19,6 +19,9 @@ struct OutputPairState {
     // The column where the trail byte of a pair begun by this output is due, or
     // -1. A trail byte due in column 79 stays on its line.
     int trailColumn = -1;
+
+    // A cursor movement (CR, LF, BS, an escape sequence) ends any pair in progress.
+    void ForgetPair() { trailColumn = -1; }
 };
 
 class GridWriter {
@@ -35,10 +38,11 @@ public:
     // written, and the caller wraps with CR LF through its own output.
     bool PutByte(uint8_t b, OutputPairState& state);
 
-    // The cursor row is completed: logged, copied into the history, scrolled.
-    void LineFeed();
-    void CarriageReturn();
-    void Backspace();
+    // The cursor movements of an output; each ends that output's pair in progress.
+    // LineFeed completes the cursor row: logged, copied into the history, scrolled.
+    void LineFeed(OutputPairState& state);
+    void CarriageReturn(OutputPairState& state);
+    void Backspace(OutputPairState& state);
     void PlaceCaret();
     void MessageBeep() { window_.MessageBeep(); }
 

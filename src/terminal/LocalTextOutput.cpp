@@ -7,17 +7,15 @@ void LocalTextOutput::PutLocalText(const char* text) {
     for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p != 0; ++p) {
         const uint8_t b = *p;
         if (b == '\n') {
-            LocalHeldLeadByte.trailColumn = -1;
-            writer_.LineFeed();
+            writer_.LineFeed(LocalHeldLeadByte);
         } else if (b == '\r') {
-            LocalHeldLeadByte.trailColumn = -1;
-            writer_.CarriageReturn();
+            writer_.CarriageReturn(LocalHeldLeadByte);
         } else if (b == 27) {
             LocalEscapeMode = 1;
         } else if (LocalEscapeMode) {
             if (escape_.CollectEscapeByte(doc_, b) == 0) {
                 LocalEscapeMode = 0;
-                LocalHeldLeadByte.trailColumn = -1;
+                LocalHeldLeadByte.ForgetPair();
             }
         } else if (writer_.PutByte(b, LocalHeldLeadByte)) {
             PutLocalText("\r\n");  // the wrap after column 79

@@ -86,18 +86,15 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
                 continue;
             case BS:
                 TelnetState = 0;
-                HeldLeadByte.trailColumn = -1;
-                writer_.Backspace();
+                writer_.Backspace(HeldLeadByte);
                 continue;
             case LF:
                 TelnetState = 0;
-                HeldLeadByte.trailColumn = -1;
-                writer_.LineFeed();
+                writer_.LineFeed(HeldLeadByte);
                 continue;
             case CR:
                 TelnetState = 0;
-                HeldLeadByte.trailColumn = -1;
-                writer_.CarriageReturn();
+                writer_.CarriageReturn(HeldLeadByte);
                 continue;
             case ESC:
                 TelnetState = 0;
@@ -133,7 +130,7 @@ void ReceiveInterpreter::DataByte(uint8_t b) {
     if (EscapeMode) {
         if (escape_.CollectEscapeByte(doc_, b) == 0) {
             EscapeMode = 0;
-            HeldLeadByte.trailColumn = -1;  // the sequence may have moved the cursor
+            HeldLeadByte.ForgetPair();  // the sequence may have moved the cursor
         }
         return;
     }

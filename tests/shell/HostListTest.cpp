@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/CodePage932.h"
+
 #include "HostDialogFakes.h"
 
 namespace vosta {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/SettingsFile.h"
-#include "shell/SettingsKeys.h"
+#include "app/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/HeadlessWindow.h"
+#include "headless/HeadlessWindow.h"
 #include "terminal/TerminalCore.h"
 
 namespace {

@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "connection/VostaView.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/PollLoop.h"
-#include "platform/SecondsClock.h"
+#include "headless/HeadlessWindow.h"
+#include "posix/PollLoop.h"
+#include "clock/SecondsClock.h"
 #include "terminal/TerminalCore.h"
 #include "transfer/TransferProtocol.h"
 

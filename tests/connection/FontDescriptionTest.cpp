@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/IniTempDir.h"
+#include "support/IniTempDir.h"
 
 namespace vosta {
 namespace {

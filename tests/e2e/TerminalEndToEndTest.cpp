@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "connection/VostaView.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/PollLoop.h"
-#include "platform/SecondsClock.h"
-#include "shell/ExitCheck.h"
+#include "headless/HeadlessWindow.h"
+#include "posix/PollLoop.h"
+#include "clock/SecondsClock.h"
+#include "app/ExitCheck.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
 #include "terminal/TerminalCore.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "connection/VostaView.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/PollLoop.h"
-#include "platform/SecondsClock.h"
+#include "headless/HeadlessWindow.h"
+#include "posix/PollLoop.h"
+#include "clock/SecondsClock.h"
 #include "support/ScriptedPeer.h"
 #include "terminal/TerminalCore.h"
 

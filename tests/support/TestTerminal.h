@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessWindow.h"
+#include "headless/HeadlessWindow.h"
 #include "terminal/TerminalCore.h"
 
 namespace vosta::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PosixIo.h"
+#include "posix/PosixIo.h"
 #include "support/TempDirectory.h"
 #include "transfer/TransferFile.h"
 

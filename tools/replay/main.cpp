@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessWindow.h"
-#include "shell/LogFile.h"
+#include "headless/HeadlessWindow.h"
+#include "app/LogFile.h"
 #include "terminal/TerminalCore.h"
 #include "transfer/TransferProtocol.h"
 

@@ -1,0 +1,69 @@
+#pragma once
+// The log file: every completed screen line as its 80 bytes and CR LF, in a
+// file opened for writing, emptied, and held exclusively while it is open.
+// File > Open Log File asks for the file; File > Close Log File stops.
+
+#include <cstdint>
+#include <string>
+
+#include "messages/MessageTable.h"
+#include "terminal/TerminalLinks.h"
+#include "terminal/WindowServices.h"
+
+namespace vosta {
+
+inline constexpr int kOpenLogFileCommand = 32776;
+inline constexpr int kCloseLogFileCommand = 32777;
+
+// What the save-file dialog is asked to show.
+struct SaveFileDialogOptions {
+    const char* initialName = "*.log";
+    const char* defaultExtension = nullptr;  // none
+    // Pairs of shown text and pattern, "|"-separated, ending in "||".
+    const char* filter = "*.log|*.log|*.*|*.*||";
+    bool hideReadOnly = true;
+    bool pathMustExist = true;
+    bool overwritePrompt = false;  // an existing file is emptied without a question
+    const char* title = "";        // the text of code 20
+};
+
+// The platform's save-file dialog. The front end shows it; tests script it.
+class SaveFileDialog {
+public:
+    virtual ~SaveFileDialog() = default;
+    // The chosen path, or false when the operator cancelled.
+    virtual bool Run(const SaveFileDialogOptions& options, std::string& chosenPath) = 0;
+};
+
+class LogFile : public LineLog {
+public:
+    LogFile() = default;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    ~LogFile() override { Close(); }
+
+    // Creates or empties the file and holds it exclusively. False when it
+    // cannot be opened (or another opener holds it); the log stays closed.
+    bool Open(const std::string& path);
+    void Close();
+
+    bool IsOpen() const override { return fd_ >= 0; }
+    void WriteCompletedLine(const uint8_t* row) override;
+
+    // File > Open Log File: asks for the file and opens it; the -20 box when
+    // it cannot be opened. The working directory is the one from before the
+    // dialog afterwards, whatever the dialog did to it.
+    void OnOpenLogFile(SaveFileDialog& dialog, MessageCatalog& messages);
+    // File > Close Log File: closes and repaints the view at once, so the
+    // title loses its logging marker.
+    void OnCloseLogFile(WindowServices& view);
+
+    // The menu items: Open only while no log file is open, Close only while one is.
+    bool OpenLogFileEnabled() const { return !IsOpen(); }
+    bool CloseLogFileEnabled() const { return IsOpen(); }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace vosta

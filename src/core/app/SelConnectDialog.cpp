@@ -1,0 +1,39 @@
+#include "app/SelConnectDialog.h"
+
+namespace vosta {
+
+CSelConnectDialog::CSelConnectDialog(HostList& hosts, MessageCatalog& messages)
+    : HostDialog(hosts, hosts.m_bSelConnectListFilled, messages.CurrentLanguage == kLanguageJapanese ? 118 : 119),
+      messages_(messages) {}
+
+void CSelConnectDialog::OnOK() {
+    UpdateData(true);
+    if (m_strAddress.empty()) {
+        ShowMessageBox(messages_.Boxes(), messages_.GetMessageText(-210), BoxStyle::Ok);
+        return;
+    }
+    // No selection gives -1: next time nothing is preselected unless an address matches.
+    hosts_.SelectedHostIndex = controls_->GetCurSel();
+    listFilled_ = false;
+    EndDialog(true);
+}
+
+void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& connector, MessageCatalog& messages,
+                   HostDialogRunner& runner) {
+    CSelConnectDialog dialog(hosts, messages);
+    const std::string address = settings.ReadString("IPAddress", " ", kHostListReadSize);
+    const std::string name = settings.ReadString("IPName", " ", kHostListReadSize);
+    connector.SetCurrentHost(address, name);
+    dialog.m_strAddress = address;
+    dialog.m_strName = name;
+    hosts.LoadSlots(settings, address);
+    runner.RunSelConnectDialog(dialog);
+    hosts.m_bSelConnectListFilled = false;
+    if (!dialog.EndedWithOk()) return;
+    connector.SetCurrentHost(dialog.m_strAddress, dialog.m_strName);
+    settings.WriteString("IPAddress", dialog.m_strAddress);
+    settings.WriteString("IPName", dialog.m_strName);
+    connector.ResetAndConnect();
+}
+
+}  // namespace vosta

@@ -1,0 +1,35 @@
+#include "app/WindowTitle.h"
+
+#include <optional>
+
+#include "posix/WorkingDirectory.h"
+
+namespace vosta {
+
+namespace {
+constexpr const char* kFullWidthColon = "\x81\x46";  // ：
+}
+
+std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state) {
+    std::string title = messages.GetMessageText(10);
+    if (state.connected) title += " - [" + state.hostAddress + kFullWidthColon + state.hostName + "]";
+    const std::optional<std::string> directory = CurrentWorkingDirectory();
+    title += " - [" + directory.value_or("..?..") + "]";
+    if (state.logging) title += messages.GetMessageText(70);
+    return title;
+}
+
+void WindowTitle::UpdateWindowTitle(MessageCatalog& messages, const TitleState& state) {
+    if (m_bFirstTitle) {
+        m_strLastTitle = messages.GetMessageText(10);
+        window_.SetWindowText(m_strLastTitle);
+        m_bFirstTitle = false;
+        return;
+    }
+    std::string title = ComposeWindowTitle(messages, state);
+    if (title == m_strLastTitle) return;
+    m_strLastTitle = std::move(title);
+    window_.SetWindowText(m_strLastTitle);
+}
+
+}  // namespace vosta

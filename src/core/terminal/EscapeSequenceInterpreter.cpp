@@ -1,0 +1,120 @@
+#include "terminal/EscapeSequenceInterpreter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/RuntimeNumbers.h"
+
+namespace vosta {
+namespace {
+
+constexpr int kBufferLimit = 16;
+
+int Bound(long long value, int low, int high) {
+    return static_cast<int>(std::clamp<long long>(value, low, high));
+}
+
+// The count of a move: 1 for an empty text, else the text's number (0 moves nothing).
+long long MoveCount(const char* parameters) {
+    return *parameters == '\0' ? 1 : RuntimeAtoi(parameters);
+}
+
+// CUP / HVP: row;column counted from 1.
+void CursorPosition(CVostaDoc& doc, const char* parameters) {
+    int row = 0;
+    int column = 0;
+    RuntimeScanTwoInts(parameters, row, column);
+    row = std::clamp(row, 1, kScreenRows);
+    column = std::clamp(column, 1, kColumns);
+    doc.m_nCursorRow = row - 1;
+    doc.m_nCursorCol = column - 1;
+}
+
+// CUU cursor up
+void CursorUp(CVostaDoc& doc, const char* parameters) {
+    doc.m_nCursorRow = Bound(doc.m_nCursorRow - MoveCount(parameters), 0, kScreenRows - 1);
+}
+
+// CUD cursor down
+void CursorDown(CVostaDoc& doc, const char* parameters) {
+    doc.m_nCursorRow = Bound(doc.m_nCursorRow + MoveCount(parameters), 0, kScreenRows - 1);
+}
+
+// CUF cursor forward
+void CursorForward(CVostaDoc& doc, const char* parameters) {
+    doc.m_nCursorCol = Bound(doc.m_nCursorCol + MoveCount(parameters), 0, kColumns - 1);
+}
+
+// CUB cursor backward
+void CursorBackward(CVostaDoc& doc, const char* parameters) {
+    doc.m_nCursorCol = Bound(doc.m_nCursorCol - MoveCount(parameters), 0, kColumns - 1);
+}
+
+// ED erase in display: 0 cursor to end, 1 start to cursor, other whole store and home.
+void EraseInDisplay(CVostaDoc& doc, const char* parameters) {
+    const int cursor = doc.m_nCursorRow * kColumns + doc.m_nCursorCol;
+    switch (RuntimeAtoi(parameters)) {
+        case 0: std::memset(doc.m_Screen + cursor, ' ', kScreenStoreBytes - cursor); break;
+        case 1: std::memset(doc.m_Screen, ' ', cursor + 1); break;
+        default:
+            std::memset(doc.m_Screen, ' ', kScreenStoreBytes);
+            doc.m_nCursorRow = 0;
+            doc.m_nCursorCol = 0;
+    }
+}
+
+// EL erase in line: 0 cursor to column 79, 1 column 0 to cursor, other whole row.
+void EraseInLine(CVostaDoc& doc, const char* parameters) {
+    uint8_t* row = doc.ScreenRow(doc.m_nCursorRow);
+    const int column = doc.m_nCursorCol;
+    switch (RuntimeAtoi(parameters)) {
+        case 0: std::memset(row + column, ' ', kColumns - column); break;
+        case 1: std::memset(row, ' ', column + 1); break;
+        default: std::memset(row, ' ', kColumns);
+    }
+}
+
+// SGR select graphic rendition: the grid keeps no attributes.
+void SetGraphicRendition(CVostaDoc&, const char*) {}
+
+}  // namespace
+
+const SequenceEntry SequenceTable[10] = {
+    {'H', CursorPosition},  {'f', CursorPosition}, {'A', CursorUp},
+    {'B', CursorDown},      {'C', CursorForward},  {'D', CursorBackward},
+    {'J', EraseInDisplay},  {'K', EraseInLine},    {'m', SetGraphicRendition},
+    {0xFF, nullptr},
+};
+
+void EscapeSequenceInterpreter::Abandon() {
+    std::memset(EscapeBuffer, 0, sizeof EscapeBuffer);
+    EscapeLength = 0;
+}
+
+int EscapeSequenceInterpreter::CollectEscapeByte(CVostaDoc& doc, uint8_t b) {
+    if (EscapeLength >= kBufferLimit) {  // full: this byte is dropped
+        Abandon();
+        return 0;
+    }
+    if (EscapeLength == 0) {
+        if (b != '[') {  // not a control sequence: the byte is swallowed
+            Abandon();
+            return 0;
+        }
+        EscapeBuffer[0] = b;
+        EscapeLength = 1;
+        return 1;
+    }
+    EscapeBuffer[EscapeLength++] = b;
+    for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) {
+        if (row->finalByte == b) {
+            EscapeBuffer[--EscapeLength] = 0;
+            row->handler(doc, reinterpret_cast<const char*>(EscapeBuffer + 1));
+            Abandon();
+            return 0;
+        }
+    }
+    return 1;  // a parameter byte; the sequence goes on
+}
+
+}  // namespace vosta

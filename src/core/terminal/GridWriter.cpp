@@ -1,0 +1,91 @@
+#include "terminal/GridWriter.h"
+
+#include <cstring>
+
+#include "text/CodePage932.h"
+
+namespace vosta {
+
+void GridWriter::BeginPass() {
+    doc_.m_bShowHistory = 0;
+    doc_.m_nScrollCol = 0;
+    window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
+}
+
+bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
+    // The cursor is read afresh for every byte (a paint may have moved the
+    // row between two bytes) and kept in locals while the cells are written.
+    int column = doc_.m_nCursorCol;
+    uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
+    uint8_t* mirror = doc_.HistoryLine(doc_.m_nHistoryLine);
+    const bool completesPair = state.trailColumn == column;
+    const bool lead = IsDBCSLeadByte(b);
+    state.trailColumn = -1;
+    if (column == kColumns - 1 && lead && !completesPair) {
+        // A character that would start in column 79 moves whole to the next
+        // line; a NUL takes its place here.
+        state.heldLeadByte = b;
+        b = 0;
+    } else if (column == 0 && state.heldLeadByte != 0) {
+        row[0] = mirror[0] = state.heldLeadByte;
+        column = 1;
+        state.heldLeadByte = 0;  // b is its trail byte
+    } else if (lead && !completesPair) {
+        state.trailColumn = column + 1;
+    }
+    row[column] = mirror[column] = b;
+    window_.InvalidateView(false);
+    if (column >= kColumns - 1) {
+        doc_.m_nCursorCol = column;
+        return true;
+    }
+    doc_.m_nCursorCol = column + 1;
+    return false;
+}
+
+void GridWriter::LineFeed(OutputPairState& state) {
+    state.ForgetPair();
+    const uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
+    if (log_ && log_->IsOpen()) log_->WriteCompletedLine(row);
+
+    std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine), row, kColumns);
+    if (doc_.m_nHistoryLine == kHistoryLines - 1) {
+        doc_.DropOldestHistoryLine();  // full: the oldest line is dropped
+    } else {
+        ++doc_.m_nHistoryLine;
+    }
+
+    const int rows = doc_.m_nRows;
+    if (doc_.m_nHistoryLine >= rows) {
+        const int max = doc_.m_nHistoryLine - rows + 1;
+        window_.SetScrollRange(ScrollBar::Vertical, 0, max, false);
+        window_.SetScrollPos(ScrollBar::Vertical, max, true);
+    }
+
+    if (doc_.m_nCursorRow == rows - 1) {
+        std::memmove(doc_.ScreenRow(0), doc_.ScreenRow(1), (rows - 1) * kColumns);
+        std::memset(doc_.ScreenRow(rows - 1), ' ', kColumns);
+    } else if (doc_.m_nCursorRow < kScreenRows - 1) {
+        // Below the last visible row the line feed advances and stops at row 49.
+        ++doc_.m_nCursorRow;
+    }
+    PlaceCaret();
+}
+
+void GridWriter::CarriageReturn(OutputPairState& state) {
+    state.ForgetPair();
+    doc_.m_nCursorCol = 0;
+    PlaceCaret();
+}
+
+void GridWriter::Backspace(OutputPairState& state) {
+    state.ForgetPair();
+    if (doc_.m_nCursorCol > 0) --doc_.m_nCursorCol;
+    PlaceCaret();
+}
+
+void GridWriter::PlaceCaret() {
+    window_.SetCaretPos(doc_.m_nCursorCol * doc_.m_nCellWidth, doc_.m_nCursorRow * doc_.m_nCellHeight);
+}
+
+}  // namespace vosta

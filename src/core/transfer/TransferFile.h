@@ -1,0 +1,89 @@
+#pragma once
+// The file behind the transfer commands: opened for reading or writing in the
+// transfer directory, read in chunks of 8192 bytes and handed out in blocks of
+// 512, written block by block, closed, deleted. Every failure becomes the
+// message code that the controller and the operator are told.
+
+#include <cstdint>
+#include <string_view>
+
+#include "posix/PosixFile.h"
+#include "messages/MessageTable.h"
+#include "transfer/TransferSession.h"
+
+namespace vosta {
+
+inline constexpr int kTransferChunkSize = 8192;
+inline constexpr int kTransferBlockSize = 512;
+// The longest full name the file system takes (PATH_MAX less its NUL).
+inline constexpr int kMaxFullNameLength = 4095;
+
+inline constexpr uint8_t kSub = 0x1A;
+
+// Result codes of the transfer file.
+inline constexpr MessageCode kNoTransferFile = -1014;
+inline constexpr MessageCode kIllegalFileName = -1046;
+inline constexpr MessageCode kDiskNotReady = -1062;
+inline constexpr MessageCode kWrongDisk = -1066;
+inline constexpr MessageCode kWriteProtected = -1070;
+inline constexpr MessageCode kDiskFull = -1072;
+inline constexpr MessageCode kTooManyFiles = -1074;
+inline constexpr MessageCode kDataReadError = -1086;
+inline constexpr MessageCode kDataWriteError = -1088;
+inline constexpr MessageCode kFddError = -1092;
+
+enum FileOperationKind : int {
+    kFileOpen = 1,
+    kFileRead = 2,
+    kFileWrite = 3,
+    kFileClose = 4,
+    kFileDelete = 5,
+};
+
+enum class TransferOpenMode {
+    Reading,  // "A": an existing file, exclusive
+    Writing,  // "B": created or emptied, exclusive, after the old file is backed up
+};
+
+// The message code of a failure with this cause during this kind of operation,
+// in direction 0 (reading) or 1 (writing).
+MessageCode MapFileError(int cause, int kind, int direction);
+
+// True when the controller's name names a file in the directory itself: not
+// empty, not "." or "..", and no "/" and no "\" outside a double-byte character.
+bool IsPlainFileName(std::string_view name);
+
+class TransferFile {
+public:
+    explicit TransferFile(TransferSession& session) : session_(session) {}
+
+    bool IsOpen() const { return file_.IsOpen(); }
+
+    MessageCode OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode);
+    // Moves an existing file to its backup name: prog.as to prog.Bas.
+    void BackupExistingFile(const char* fullName);
+    // Fills block (kTransferBlockSize + 1 bytes) with the next block and a NUL:
+    // the block length, or a negative code with an empty block.
+    int ReadTransferBlock(uint8_t* block);
+    MessageCode WriteTransferBlock(const uint8_t* data, int length);
+    MessageCode CloseTransferFile();
+    MessageCode DeleteTransferFile(std::string_view name, const char* directory);
+    // At disconnect: closes without writing anything more or reporting.
+    void AbortTransferFile() { file_.Abort(); }
+
+    MessageCode MapFileError(int cause, int kind) const { return vosta::MapFileError(cause, kind, session_.direction); }
+
+private:
+    // Builds directory + name into fullName_; false when it is no plain name in
+    // the directory or is longer than the file system takes.
+    bool BuildFullName(std::string_view name, const char* directory);
+
+    TransferSession& session_;
+    PosixFile file_;
+    uint8_t buffer_[kTransferChunkSize + 1] = {};  // the last byte stays 0
+    int position_ = 0;
+    char fullName_[kMaxFullNameLength + 1] = {};
+    char backupName_[kMaxFullNameLength + 2] = {};  // one byte longer: ".as" gives ".Bas"
+};
+
+}  // namespace vosta

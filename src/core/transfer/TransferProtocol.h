@@ -1,0 +1,65 @@
+#pragma once
+// The controller's in-band file transfer: packets ENQ STX command data ETB read
+// in place from the received bytes, their commands run on the transfer file,
+// and answers STX command result [block] ETB sent back.
+
+#include <cstdint>
+
+#include "messages/MessageTable.h"
+#include "terminal/TerminalLinks.h"
+#include "transfer/TransferFile.h"
+#include "transfer/TransferSession.h"
+
+namespace vosta {
+
+inline constexpr uint8_t kEnq = 0x05;
+inline constexpr uint8_t kStx = 0x02;
+inline constexpr uint8_t kEtb = 0x17;
+
+// Protocol faults: shown in a box, never answered.
+inline constexpr MessageCode kSubAfterEnq = -507;
+inline constexpr MessageCode kBadByteAfterEnq = -510;
+
+// STX, command, five result characters, a block of up to 512 bytes, ETB, NUL.
+inline constexpr int kResponseSize = 2 + 5 + kTransferBlockSize + 1 + 1;
+
+class TransferProtocol : public TransferLink {
+public:
+    // How a read of packet bytes ended.
+    enum class PacketEnd {
+        Complete,    // its ETB was read
+        BurstEnded,  // the bytes ran out inside the packet; the reader state keeps it
+        BufferFull,  // a "D" filled the data buffer; this piece is delivered and the packet goes on
+    };
+
+    explicit TransferProtocol(ConnectionLink& connection) : connection_(connection) {}
+
+    int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* transferDirectory) override;
+    int ReaderState() const override { return session_.readerState; }
+    void ResetForConnection() override;
+    void CloseTransferFileIfOpen() override { file_.AbortTransferFile(); }
+
+    // Reads packet bytes after position into the session's packet; position is
+    // left on the last byte consumed. 0, or a protocol fault.
+    int ReadTransferPacket(const uint8_t* bytes, int& position, int length, PacketEnd& end);
+    // Appends ETB to the first length bytes of the response and sends them.
+    int SendTransferResponse(int length);
+
+    const TransferSession& Session() const { return session_; }
+    TransferFile& File() { return file_; }
+
+private:
+    MessageCode RunCommand(const char* transferDirectory);
+    MessageCode ServeWrite();
+    MessageCode ServeRead();
+    // STX, the packet's command, the code right-aligned in five characters,
+    // blockLength bytes already in place, ETB.
+    void Answer(MessageCode code, int blockLength = 0);
+
+    ConnectionLink& connection_;
+    TransferSession session_;
+    TransferFile file_{session_};
+    uint8_t response_[kResponseSize] = {};
+};
+
+}  // namespace vosta

@@ -1,0 +1,41 @@
+#pragma once
+// The record of the transfer in progress, shared by the packet reader and the
+// transfer file, and the packet as the reader delivers it.
+
+#include <cstdint>
+
+#include "messages/MessageTable.h"
+
+namespace vosta {
+
+// Data bytes one delivery holds; a NUL follows them. A burst holds at most this
+// many bytes, so every piece of a "D" that a burst carries fits at once.
+inline constexpr int kPacketDataSize = 4096;
+inline constexpr int kTransferDirectorySize = 256;
+
+// One controller request: the command byte and its data. A packet that names a
+// file keeps collecting here across bursts until its ETB arrives.
+struct TransferPacket {
+    uint8_t command = 0;
+    uint8_t data[kPacketDataSize + 1] = {};
+    int dataLength = 0;
+};
+
+// Reader states.
+inline constexpr int kReaderIdle = 0;
+inline constexpr int kReaderAfterEnq = 1;
+inline constexpr int kReaderAfterStx = 2;
+inline constexpr int kReaderInData = 4;
+
+struct TransferSession {
+    int readerState = kReaderIdle;  // the state a burst ended in, inside a packet
+    int direction = 0;              // 0 reading (set by "A" and "E"), 1 writing (set by "B")
+    MessageCode firstError = 0;     // the first failed "D" since the last "A" or "B"
+    char writeDirectory[kTransferDirectorySize] = {};  // the directory of the last "B"; "F" deletes in it
+    int endOfFile = 0;              // the file's last, short chunk has been handed out
+    int bytesSinceFlush = 0;        // written since the file was last put on the disk
+    int fillCount = 0;              // bytes the last chunk read put into the block buffer
+    TransferPacket packet;
+};
+
+}  // namespace vosta

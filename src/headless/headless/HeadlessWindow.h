@@ -1,0 +1,58 @@
+#pragma once
+// A window without a display, for tools and tests: it keeps the scroll bars,
+// the caret and the repaint requests as state, and records message boxes.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "messages/MessageBox.h"
+#include "terminal/WindowServices.h"
+
+namespace vosta {
+
+class HeadlessWindow : public WindowServices {
+public:
+    struct Bar {
+        int min = 0, max = 0, pos = 0;
+    };
+
+    void InvalidateView(bool eraseBackground) override;
+    void SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool redraw) override;
+    void SetScrollPos(ScrollBar bar, int pos, bool redraw) override;
+    int GetScrollPos(ScrollBar bar) const override;
+    void SetCaretPos(int x, int y) override;
+    void MessageBeep() override { ++beeps; }
+    void RepaintNow() override { ++directPaints; }
+
+    Bar& BarOf(ScrollBar bar) { return bar == ScrollBar::Vertical ? vertical : horizontal; }
+    const Bar& BarOf(ScrollBar bar) const { return bar == ScrollBar::Vertical ? vertical : horizontal; }
+
+    Bar vertical;
+    Bar horizontal{0, 79, 0};  // the view's range from window creation until its first paint
+    // The last vertical range maximum and position set, for the replay's report.
+    bool verticalSet = false;
+    int caretX = 0, caretY = 0;
+    long long repaints = 0;
+    long long erasingRepaints = 0;
+    int beeps = 0;
+    int directPaints = 0;
+};
+
+class HeadlessMessageBoxes : public MessageBoxDisplay {
+public:
+    struct Box {
+        std::string caption;
+        std::string text;
+        BoxStyle style;
+        BoxIcon icon;
+    };
+
+    BoxAnswer Show(const char* caption, const char* text, BoxStyle style, BoxIcon icon) override;
+
+    // Answers for Yes/No boxes, taken in order; No once they run out.
+    std::deque<BoxAnswer> answers;
+    std::vector<Box> shown;
+};
+
+}  // namespace vosta

@@ -1,0 +1,146 @@
+#include "posix/IniProfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text/CodePage932.h"
+#include "settings/IniText.h"
+#include "posix/PosixIo.h"
+#include "text/RuntimeNumbers.h"
+
+namespace vosta {
+namespace {
+
+enum class FileRead { kRead, kMissing, kFailed };
+
+// The whole file into text, with its mode when it is read.
+FileRead ReadWholeFile(const std::string& path, std::string& text, mode_t* mode) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::kFailed;
+    }
+    if (mode) *mode = st.st_mode;
+    text.clear();
+    char chunk[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            text.append(chunk, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return FileRead::kFailed;
+        }
+    }
+    ::close(fd);
+    return FileRead::kRead;
+}
+
+// Removes a pair of enclosing quotes of the same kind.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// What a caller's buffer of maximumLength bytes would hold: up to the first
+// NUL, at most maximumLength - 1 bytes, never half a double-byte character.
+std::string Cut(std::string_view value, int maximumLength) {
+    if (maximumLength < 1) return {};
+    value = value.substr(0, value.find('\0'));
+    return std::string(CutAtCharacterBoundary(value, static_cast<size_t>(maximumLength - 1)));
+}
+
+std::string_view DefaultWithoutTrailingBlanks(const char* defaultText) {
+    std::string_view d = defaultText ? defaultText : "";
+    while (d.size() > 1 && d.back() == ' ') d.remove_suffix(1);
+    return d;
+}
+
+// The value in the file, quotes removed; nullopt when it is not there.
+std::optional<std::string> ReadValue(const std::string& path, const char* section, const char* key) {
+    std::string text;
+    if (ReadWholeFile(path, text, nullptr) != FileRead::kRead) return std::nullopt;
+    std::optional<std::string_view> value = FindIniValue(text, section ? section : "", key ? key : "");
+    if (!value) return std::nullopt;
+    return std::string(Unquote(*value));
+}
+
+// Creates a new file beside path, readable and writable as umask allows.
+int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes text to a temporary file and renames it over path: a reader sees the
+// old file or the new one, never a part of either. There is no fdatasync per
+// write: the host list editor writes 512 keys one by one, and a flush each
+// would cost seconds; ext4 writes out a file renamed over another before the
+// rename itself reaches the disk.
+bool ReplaceFile(const std::string& path, const std::string& text, const mode_t* keepMode) {
+    std::string tempPath;
+    int fd = CreateTemporaryBeside(path, tempPath);
+    if (fd < 0) return false;
+    bool ok = true;
+    if (keepMode) ok = ::fchmod(fd, *keepMode & 07777) == 0;
+    ok = ok && WriteAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tempPath.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::string IniReadString(const std::string& path, const char* section, const char* key, const char* defaultText,
+                          int maximumLength) {
+    std::optional<std::string> value = ReadValue(path, section, key);
+    return Cut(value ? std::string_view(*value) : DefaultWithoutTrailingBlanks(defaultText), maximumLength);
+}
+
+int IniReadInt(const std::string& path, const char* section, const char* key, int defaultValue) {
+    std::optional<std::string> value = ReadValue(path, section, key);
+    if (!value) return defaultValue;
+    std::string text = value->substr(0, value->find('\0'));  // up to a NUL, as a C string
+    if (text.empty()) return defaultValue;
+    return RuntimeAtoi(text.c_str());
+}
+
+bool IniWriteStrings(const std::string& path, const char* section,
+                     const std::vector<std::pair<std::string, std::string>>& keysAndValues) {
+    if (!section) return false;
+    std::string old;
+    mode_t mode = 0;
+    FileRead read = ReadWholeFile(path, old, &mode);
+    if (read == FileRead::kFailed) return false;  // never replace a file we could not read
+    bool exists = read == FileRead::kRead;
+    if (exists && ::access(path.c_str(), W_OK) != 0) return false;
+
+    std::string updated = old;
+    for (const auto& [key, value] : keysAndValues) updated = SetIniValue(updated, section, key, value);
+    if (exists && updated == old) return true;  // the file already says so
+    return ReplaceFile(path, updated, exists ? &mode : nullptr);
+}
+
+bool IniWriteString(const std::string& path, const char* section, const char* key, const std::string& value) {
+    if (!key) return false;
+    return IniWriteStrings(path, section, {{key, value}});
+}
+
+}  // namespace vosta

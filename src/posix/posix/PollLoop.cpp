@@ -1,0 +1,82 @@
+#include "posix/PollLoop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vosta {
+
+PollLoop::Watched* PollLoop::Find(int fd) {
+    for (Watched& w : watches_) {
+        if (w.fd == fd) return &w;
+    }
+    return nullptr;
+}
+
+bool PollLoop::IsWatched(int fd) const {
+    return std::any_of(watches_.begin(), watches_.end(), [fd](const Watched& w) { return w.fd == fd; });
+}
+
+void PollLoop::Watch(int fd, ReadableHandler& handler) {
+    if (fd < 0) return;
+    if (Watched* w = Find(fd)) {
+        *w = {fd, &handler, true, nextSerial_++};
+        return;
+    }
+    watches_.push_back({fd, &handler, true, nextSerial_++});
+}
+
+void PollLoop::SetEnabled(int fd, bool enabled) {
+    if (Watched* w = Find(fd)) w->enabled = enabled;
+}
+
+void PollLoop::Unwatch(int fd) {
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [fd](const Watched& w) { return w.fd == fd; }),
+                   watches_.end());
+}
+
+int PollLoop::RunOnce(int timeoutMs) {
+    std::vector<pollfd> polled;
+    std::vector<uint64_t> serials;
+    for (const Watched& w : watches_) {
+        if (!w.enabled) continue;
+        polled.push_back({w.fd, POLLIN, 0});
+        serials.push_back(w.serial);
+    }
+    if (polled.empty()) {
+        if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
+        return 0;
+    }
+    const int r = ::poll(polled.data(), polled.size(), timeoutMs);
+    if (r <= 0) return 0;  // time out, or interrupted
+
+    int called = 0;
+    for (size_t i = 0; i < polled.size(); ++i) {
+        if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        // A handler called earlier in this round may have unwatched, watched
+        // anew or held back this descriptor: look again before calling.
+        Watched* w = Find(polled[i].fd);
+        if (w == nullptr || w->serial != serials[i] || !w->enabled) continue;
+        ReadableHandler* handler = w->handler;
+        ++called;
+        handler->OnReadable();  // may change watches_; nothing of w is used after
+    }
+    return called;
+}
+
+bool PollLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return done();
+        RunOnce(static_cast<int>(std::min<long long>(left.count(), 20)));
+    }
+    return true;
+}
+
+void PollLoop::RunFor(int timeoutMs) {
+    RunUntil([] { return false; }, timeoutMs);
+}
+
+}  // namespace vosta

@@ -1,0 +1,193 @@
+#include "posix/PosixFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vosta {
+namespace {
+
+// errno values and the causes they stand for:
+//
+//   ENOENT                            2 file not found, when the folder exists
+//                                     3 bad path, when the folder is missing
+//   ENOTDIR, ENAMETOOLONG             3 bad path
+//   EMFILE, ENFILE                    4 too many open files
+//   EACCES, EPERM, EROFS, EISDIR,     5 access denied (EBADF: writing a file
+//   EBADF                               opened for reading, or the reverse)
+//   EIO                              10 hard I/O error
+//   ENOSPC                           13 disk full
+//   anything else                     1 generic
+//
+// A lock held by another exclusive opener is reported as 11, sharing
+// violation, where the lock is taken.
+struct ErrnoCause {
+    int error;
+    int cause;
+};
+
+constexpr ErrnoCause kErrnoCauses[] = {
+    {ENOTDIR, kCauseBadPath},          {ENAMETOOLONG, kCauseBadPath},  {EMFILE, kCauseTooManyOpenFiles},
+    {ENFILE, kCauseTooManyOpenFiles},  {EACCES, kCauseAccessDenied},   {EPERM, kCauseAccessDenied},
+    {EROFS, kCauseAccessDenied},       {EISDIR, kCauseAccessDenied},   {EBADF, kCauseAccessDenied},
+    {EIO, kCauseHardIO},               {ENOSPC, kCauseDiskFull},
+};
+
+// True when the folder that holds path exists as a directory.
+bool FolderOfPathExists(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) return true;  // the current directory
+    char folder[PATH_MAX];
+    const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+    if (length >= sizeof folder) return false;
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+    struct stat info;
+    return ::stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int LastCause(const char* path) { return FileCauseFromErrno(errno, path); }
+
+// A non-blocking exclusive lock: false with cause 11 when another opener holds it.
+bool LockExclusive(int fd, int& cause) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    cause = errno == EWOULDBLOCK ? kCauseSharingViolation : LastCause(nullptr);
+    return false;
+}
+
+}  // namespace
+
+int FileCauseFromErrno(int error, const char* path) {
+    if (error == ENOENT) {
+        return path == nullptr || FolderOfPathExists(path) ? kCauseFileNotFound : kCauseBadPath;
+    }
+    for (const ErrnoCause& row : kErrnoCauses) {
+        if (row.error == error) return row.cause;
+    }
+    return kCauseGeneric;
+}
+
+bool PosixFile::Open(const char* path, Mode mode, int& cause) {
+    Abort();
+    // O_NONBLOCK keeps a FIFO from holding the terminal in open(); it changes
+    // nothing for regular files.
+    const int flags = mode == Mode::ReadExisting ? O_RDONLY : O_WRONLY | O_CREAT;
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        cause = LastCause(path);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        cause = LastCause(path);
+        ::close(fd);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {  // a folder is no file to read
+        cause = FileCauseFromErrno(EISDIR, path);
+        ::close(fd);
+        return false;
+    }
+    // Lock before emptying, so that a file another opener holds keeps its contents.
+    if (!LockExclusive(fd, cause)) {
+        ::close(fd);
+        return false;
+    }
+    if (mode == Mode::WriteCreate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        cause = LastCause(path);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+int PosixFile::Read(uint8_t* buffer, int count, int& cause) {
+    int total = 0;
+    while (total < count) {
+        const ssize_t n = ::read(fd_, buffer + total, static_cast<size_t>(count - total));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            cause = LastCause(nullptr);
+            return -1;
+        }
+        if (n == 0) break;  // end of the file
+        total += static_cast<int>(n);
+    }
+    return total;
+}
+
+bool PosixFile::WriteAll(const uint8_t* data, int count, int& cause) {
+    int done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(count - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            cause = LastCause(nullptr);
+            return false;
+        }
+        done += static_cast<int>(n);
+    }
+    return true;
+}
+
+bool PosixFile::Flush(int& cause) {
+    if (::fdatasync(fd_) == 0) return true;
+    cause = LastCause(nullptr);
+    return false;
+}
+
+bool PosixFile::Close(int& cause) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd < 0) {
+        cause = FileCauseFromErrno(EBADF, nullptr);
+        return false;
+    }
+    // Linux releases the descriptor even when close reports a failure.
+    if (::close(fd) == 0) return true;
+    cause = LastCause(nullptr);
+    return false;
+}
+
+void PosixFile::Abort() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool PosixFile::Remove(const char* path, int& cause) {
+    // A file that another opener holds exclusively stays, as the log file must.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0 && !LockExclusive(fd, cause)) {
+        ::close(fd);
+        return false;
+    }
+    const bool removed = ::unlink(path) == 0;
+    if (!removed) cause = LastCause(path);
+    if (fd >= 0) ::close(fd);
+    return removed;
+}
+
+bool PosixFile::Rename(const char* from, const char* to, int& cause) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) {
+        cause = LastCause(from);
+        return false;
+    }
+    // A file system without RENAME_NOREPLACE: look before renaming.
+    struct stat info;
+    if (::lstat(to, &info) == 0) {
+        cause = FileCauseFromErrno(EEXIST, to);
+        return false;
+    }
+    if (::rename(from, to) == 0) return true;
+    cause = LastCause(from);
+    return false;
+}
+
+}  // namespace vosta

@@ -1,0 +1,41 @@
+// Sel Connect through the terminal view over loopback: the picked entry is
+// connected to on the current port after the view's reset.
+
+#include <gtest/gtest.h>
+
+#include "HostDialogFakes.h"
+#include "app/ViewHostConnector.h"
+#include "support/ScriptedPeerView.h"
+
+namespace vosta {
+namespace {
+
+TEST(SelConnectViewTest, OkConnectsTheViewToThePickedHost) {
+    test::ScriptedPeerView t;
+    t.view.SetTransfer(&t.transfer);
+    t.view.m_nHostPort = t.peer.Port();
+    test::MapHostSettings settings;
+    settings.SetHost(0, "10.255.255.1", "FAR");
+    settings.SetHost(1, "127.0.0.1", "LOCAL");
+    test::ScriptedRunner runner;
+    runner.selConnect = [](CSelConnectDialog& dialog, test::FakeHostControls& controls) {
+        controls.Click(dialog, 1);
+        dialog.OnOK();
+    };
+    HostList hosts;
+    ViewHostConnector connector(t.view);
+    RunSelConnect(hosts, settings, connector, t.messages, runner);
+
+    EXPECT_EQ(t.view.m_strHostAddress, "127.0.0.1");
+    EXPECT_EQ(t.view.m_strHostName, "LOCAL");
+    EXPECT_EQ(settings.values["IPAddress"], "127.0.0.1");
+    EXPECT_EQ(t.transfer.resets, 1);
+    EXPECT_EQ(t.doc.m_bConnected, 1);
+    ASSERT_TRUE(t.peer.WaitUntilReceived(3));
+    EXPECT_EQ(t.peer.ReceivedSince(0), "\xff\xfb\x18");
+    EXPECT_FALSE(t.view.OnUpdateConnect());
+    EXPECT_TRUE(t.boxes.shown.empty());
+}
+
+}  // namespace
+}  // namespace vosta

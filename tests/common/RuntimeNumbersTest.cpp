@@ -1,0 +1,50 @@
+#include "text/RuntimeNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace vosta {
+namespace {
+
+struct AtoiCase {
+    std::string text;
+    int value;
+};
+
+class RuntimeAtoiTest : public ::testing::TestWithParam<AtoiCase> {};
+
+TEST_P(RuntimeAtoiTest, ReadsTheLeadingNumber) { EXPECT_EQ(RuntimeAtoi(GetParam().text.c_str()), GetParam().value); }
+
+INSTANTIATE_TEST_SUITE_P(Texts, RuntimeAtoiTest,
+                         ::testing::Values(AtoiCase{"", 0}, AtoiCase{"12;5", 12}, AtoiCase{"?1", 0},
+                                           AtoiCase{" \t\n\v\f\r7", 7}, AtoiCase{"-42x", -42}, AtoiCase{"+8", 8},
+                                           AtoiCase{"- 8", 0}, AtoiCase{"2147483647", INT_MAX},
+                                           AtoiCase{"2147483648", INT_MAX}, AtoiCase{"99999999999999999999", INT_MAX},
+                                           AtoiCase{"-2147483648", INT_MIN}, AtoiCase{"-99999999999999", INT_MIN},
+                                           AtoiCase{"007", 7}));
+
+struct PairCase {
+    std::string text;
+    int converted, first, second;
+};
+
+class RuntimeScanTest : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(RuntimeScanTest, ScansLikePercentDSemicolonPercentD) {
+    int first = -777, second = -777;
+    EXPECT_EQ(RuntimeScanTwoInts(GetParam().text.c_str(), first, second), GetParam().converted);
+    EXPECT_EQ(first, GetParam().first);
+    EXPECT_EQ(second, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RuntimeScanTest,
+                         ::testing::Values(PairCase{"10;20", 2, 10, 20}, PairCase{"5; 3", 2, 5, 3},
+                                           PairCase{"5 ;3", 1, 5, -777}, PairCase{"3;4;5", 2, 3, 4},
+                                           PairCase{";5", 0, -777, -777}, PairCase{"", 0, -777, -777},
+                                           PairCase{" -1;+2", 2, -1, 2}, PairCase{"7;", 1, 7, -777},
+                                           PairCase{"7;x", 1, 7, -777}, PairCase{"?25h", 0, -777, -777}));
+
+}  // namespace
+}  // namespace vosta

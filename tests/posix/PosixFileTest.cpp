@@ -1,0 +1,172 @@
+// The transfer file's POSIX layer: each failure carries the cause the errno
+// stands for, locks keep other exclusive openers out.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "posix/PosixFile.h"
+#include "posix/PosixIo.h"
+#include "support/TempDirectory.h"
+
+namespace vosta::test {
+namespace {
+
+TEST(PosixFileTest, ErrnoClassification) {
+    TempDirectory dir;
+    const std::string inExistingFolder = dir.PathOf("missing.as");
+    const std::string inMissingFolder = dir.PathOf("nofolder/missing.as");
+    struct Case {
+        int error;
+        const char* path;
+        int cause;
+    };
+    const Case cases[] = {
+        {ENOENT, inExistingFolder.c_str(), kCauseFileNotFound},
+        {ENOENT, "bare-name-in-working-directory", kCauseFileNotFound},
+        {ENOENT, inMissingFolder.c_str(), kCauseBadPath},
+        {ENOTDIR, nullptr, kCauseBadPath},
+        {ENAMETOOLONG, nullptr, kCauseBadPath},
+        {EMFILE, nullptr, kCauseTooManyOpenFiles},
+        {ENFILE, nullptr, kCauseTooManyOpenFiles},
+        {EACCES, nullptr, kCauseAccessDenied},
+        {EPERM, nullptr, kCauseAccessDenied},
+        {EROFS, nullptr, kCauseAccessDenied},
+        {EISDIR, nullptr, kCauseAccessDenied},
+        {EBADF, nullptr, kCauseAccessDenied},
+        {EIO, nullptr, kCauseHardIO},
+        {ENOSPC, nullptr, kCauseDiskFull},
+        {EINVAL, nullptr, kCauseGeneric},
+        {ELOOP, nullptr, kCauseGeneric},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileCauseFromErrno(c.error, c.path), c.cause) << "errno " << c.error << " path "
+                                                               << (c.path ? c.path : "(none)");
+    }
+}
+
+// Failures the file system really reports, each with its cause.
+TEST(PosixFileTest, RealFailuresCarryTheirCause) {
+    TempDirectory dir;
+    dir.Write("plain", "x");
+    std::filesystem::create_directory(dir.Path() / "folder");
+    struct Case {
+        const char* what;
+        std::string path;
+        PosixFile::Mode mode;
+        int cause;
+    };
+    const Case cases[] = {
+        {"read a missing file", dir.PathOf("missing"), PosixFile::Mode::ReadExisting, kCauseFileNotFound},
+        {"write into a missing folder", dir.PathOf("nofolder/new"), PosixFile::Mode::WriteCreate, kCauseBadPath},
+        {"write below a file", dir.PathOf("plain/new"), PosixFile::Mode::WriteCreate, kCauseBadPath},
+        {"write a name over 255 bytes", dir.PathOf(std::string(300, 'n')), PosixFile::Mode::WriteCreate,
+         kCauseBadPath},
+        {"write a folder", dir.PathOf("folder"), PosixFile::Mode::WriteCreate, kCauseAccessDenied},
+        {"read a folder", dir.PathOf("folder"), PosixFile::Mode::ReadExisting, kCauseAccessDenied},
+    };
+    for (const Case& c : cases) {
+        PosixFile file;
+        int cause = -1;
+        EXPECT_FALSE(file.Open(c.path.c_str(), c.mode, cause)) << c.what;
+        EXPECT_EQ(cause, c.cause) << c.what;
+        EXPECT_FALSE(file.IsOpen()) << c.what;
+    }
+    EXPECT_FALSE(dir.Exists("nofolder"));
+}
+
+TEST(PosixFileTest, WrongDirectionOfAccessIsAccessDenied) {
+    TempDirectory dir;
+    dir.Write("data", "abc");
+    const std::string path = dir.PathOf("data");
+    int cause = -1;
+    {
+        PosixFile reading;
+        ASSERT_TRUE(reading.Open(path.c_str(), PosixFile::Mode::ReadExisting, cause));
+        const uint8_t byte = 'x';
+        EXPECT_FALSE(reading.WriteAll(&byte, 1, cause));
+        EXPECT_EQ(cause, kCauseAccessDenied);
+    }
+    EXPECT_EQ(dir.Read("data"), "abc");
+    {
+        PosixFile writing;
+        ASSERT_TRUE(writing.Open(path.c_str(), PosixFile::Mode::WriteCreate, cause));
+        uint8_t buffer[4];
+        cause = -1;
+        EXPECT_EQ(writing.Read(buffer, 4, cause), -1);
+        EXPECT_EQ(cause, kCauseAccessDenied);
+    }
+}
+
+TEST(PosixFileTest, WritingToAFullDeviceIsDiskFull) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PosixFile file;
+    int cause = -1;
+    ASSERT_TRUE(file.Open("/dev/full", PosixFile::Mode::WriteCreate, cause));
+    const uint8_t data[16] = {};
+    EXPECT_FALSE(file.WriteAll(data, sizeof data, cause));
+    EXPECT_EQ(cause, kCauseDiskFull);
+}
+
+TEST(PosixFileTest, AFileHeldExclusivelyIsASharingViolationAndKeepsItsContents) {
+    TempDirectory dir;
+    const std::string path = dir.PathOf("session.log");
+    const int held = OpenExclusiveForWriting(path.c_str());  // as the log file holds it
+    ASSERT_GE(held, 0);
+    const uint8_t text[] = "logged line\r\n";
+    ASSERT_TRUE(WriteAll(held, text, sizeof text - 1));
+
+    for (PosixFile::Mode mode : {PosixFile::Mode::ReadExisting, PosixFile::Mode::WriteCreate}) {
+        PosixFile file;
+        int cause = -1;
+        EXPECT_FALSE(file.Open(path.c_str(), mode, cause));
+        EXPECT_EQ(cause, kCauseSharingViolation);
+    }
+    int cause = -1;
+    EXPECT_FALSE(PosixFile::Remove(path.c_str(), cause));
+    EXPECT_EQ(cause, kCauseSharingViolation);
+    EXPECT_EQ(dir.Read("session.log"), "logged line\r\n");
+
+    CloseFd(held);
+    EXPECT_TRUE(PosixFile::Remove(path.c_str(), cause));
+    EXPECT_FALSE(dir.Exists("session.log"));
+}
+
+TEST(PosixFileTest, RemoveReportsMissingFileOrFolder) {
+    TempDirectory dir;
+    int cause = -1;
+    EXPECT_FALSE(PosixFile::Remove(dir.PathOf("missing").c_str(), cause));
+    EXPECT_EQ(cause, kCauseFileNotFound);
+    EXPECT_FALSE(PosixFile::Remove(dir.PathOf("nofolder/missing").c_str(), cause));
+    EXPECT_EQ(cause, kCauseBadPath);
+}
+
+TEST(PosixFileTest, RenameNeverReplacesAnExistingFile) {
+    TempDirectory dir;
+    dir.Write("from", "new");
+    dir.Write("to", "old");
+    int cause = -1;
+    EXPECT_FALSE(PosixFile::Rename(dir.PathOf("from").c_str(), dir.PathOf("to").c_str(), cause));
+    EXPECT_EQ(dir.Read("to"), "old");
+    EXPECT_EQ(dir.Read("from"), "new");
+    EXPECT_TRUE(PosixFile::Rename(dir.PathOf("from").c_str(), dir.PathOf("moved").c_str(), cause));
+    EXPECT_EQ(dir.Read("moved"), "new");
+}
+
+TEST(PosixFileTest, ReadsWholeChunksUntilTheEnd) {
+    TempDirectory dir;
+    dir.Write("data", std::string(10000, 'q'));
+    PosixFile file;
+    int cause = -1;
+    ASSERT_TRUE(file.Open(dir.PathOf("data").c_str(), PosixFile::Mode::ReadExisting, cause));
+    uint8_t buffer[8192];
+    EXPECT_EQ(file.Read(buffer, 8192, cause), 8192);
+    EXPECT_EQ(file.Read(buffer, 8192, cause), 10000 - 8192);
+    EXPECT_EQ(file.Read(buffer, 8192, cause), 0);
+    EXPECT_TRUE(file.Close(cause));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -30,7 +30,7 @@ TEST(SettingsProfileName, IsTheExecutablesNameWithoutExtensionAndIni) {
 }
 
 TEST(SettingsProfileName, RunningExecutableIsFoundWithoutArgv) {
-    EXPECT_EQ(ProfileNameForExecutable(CurrentExecutablePath(nullptr)), "test_shell.INI");
+    EXPECT_EQ(ProfileNameForExecutable(CurrentExecutablePath(nullptr)), "test_app.INI");
 }
 
 // Changes the working directory for one test and puts it back.

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "app/SettingsFile.h"
+#include "posix/IniProfile.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
+
+vosta::IniFileStore store;  // the settings store on disk
 
 using namespace vosta;
 
@@ -37,7 +40,7 @@ void WriteFullHostList(const SettingsFile& settings, int round) {
 
 void BM_HostListOkIntoEmptyFolder(benchmark::State& state) {
     BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.path, "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,7 +54,7 @@ BENCHMARK(BM_HostListOkIntoEmptyFolder)->Unit(benchmark::kMillisecond);
 
 void BM_HostListOkOverFullList(benchmark::State& state) {
     BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.path, "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
     settings.WriteString(kSectionSettings, kWindowPosKey, kWindowPosDefault);
     WriteFullHostList(settings, 0);
     settings.WriteString(kSectionSettings, kLanguageKey, "1");
@@ -64,7 +67,7 @@ BENCHMARK(BM_HostListOkOverFullList)->Unit(benchmark::kMillisecond);
 // The same OK as one batch of 512 keys: one replace of the file.
 void BM_HostListOkOverFullListBatched(benchmark::State& state) {
     BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.path, "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
     settings.WriteString(kSectionSettings, kWindowPosKey, kWindowPosDefault);
     WriteFullHostList(settings, 0);
     int round = 1;
@@ -85,7 +88,7 @@ BENCHMARK(BM_HostListOkOverFullListBatched)->Unit(benchmark::kMillisecond);
 // every key already holds its value and no write replaces the file.
 void BM_HostListOkUnchanged(benchmark::State& state) {
     BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.path, "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
     WriteFullHostList(settings, 0);
     for (auto _ : state) WriteFullHostList(settings, 0);
     state.counters["keys"] = 2 * kHostListSlots;

@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "headless/HeadlessWindow.h"
-#include "terminal/TerminalCore.h"
+#include "headless/HeadlessTerminal.h"
 
 namespace {
 
@@ -51,10 +50,8 @@ std::string ShiftJisText() {
 }
 
 void Interpret(benchmark::State& state, const std::string& stream) {
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages(boxes);
-    TerminalCore terminal(window, messages);
+    HeadlessTerminal headless;
+    TerminalCore& terminal = headless.core;
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
     const int length = static_cast<int>(stream.size());
     {

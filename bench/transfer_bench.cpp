@@ -37,12 +37,10 @@
 #include <thread>
 #include <vector>
 
-#include "connection/VostaView.h"
+#include "app/VostaTerminal.h"
 #include "headless/HeadlessWindow.h"
 #include "posix/PollLoop.h"
-#include "clock/SecondsClock.h"
-#include "terminal/TerminalCore.h"
-#include "transfer/TransferProtocol.h"
+#include "posix/PosixPlatform.h"
 
 namespace {
 
@@ -181,6 +179,10 @@ public:
         done_ = false;
         changed_.notify_all();
     }
+    bool IsDone() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return done_;
+    }
     // The transfer's outcome once its last answer arrived: empty, or what went wrong.
     std::string WaitDone() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -267,22 +269,6 @@ private:
 
 // Counts the "E" packets served, so that the poll loop runs exactly until the
 // terminal has answered a transfer's last packet.
-class EndCountingTransfer : public TransferLink {
-public:
-    explicit EndCountingTransfer(TransferProtocol& inner) : inner_(inner) {}
-    int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* directory) override {
-        const int r = inner_.ServeTransferPacket(bytes, position, length, directory);
-        if (inner_.ReaderState() == 0 && inner_.Session().packet.command == 'E') ++ends;
-        return r;
-    }
-    int ReaderState() const override { return inner_.ReaderState(); }
-    void ResetForConnection() override { inner_.ResetForConnection(); }
-    void CloseTransferFileIfOpen() override { inner_.CloseTransferFileIfOpen(); }
-    long long ends = 0;
-
-private:
-    TransferProtocol& inner_;
-};
 
 class BenchFolder {
 public:
@@ -312,8 +298,9 @@ private:
 
 struct LoopbackTerminal {
     LoopbackTerminal(const std::string& program, size_t saveBlock)
-        : listener(Listener(port)), controller(listener, program, saveBlock) {
-        view.SetTransfer(&counting);
+        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI")),
+          listener(Listener(port)),
+          controller(listener, program, saveBlock) {
         std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", folder.WithSlash().c_str());
         view.ConnectToHost("127.0.0.1", port);
     }
@@ -325,22 +312,18 @@ struct LoopbackTerminal {
     // One transfer: the controller starts it, the terminal serves it up to
     // its "E", the controller has the last answer. Empty, or what went wrong.
     std::string Run(Controller::Job job) {
-        const long long target = counting.ends + 1;
         controller.Post(job);
-        if (!loop.RunUntil([&] { return counting.ends == target; }, 60000)) return "the terminal never saw the end";
+        if (!loop.RunUntil([&] { return controller.IsDone(); }, 60000)) return "the controller never had the last answer";
         return controller.WaitDone();
     }
 
     HeadlessWindow window;
     HeadlessMessageBoxes boxes;
-    MessageCatalog messages{boxes};
-    TerminalCore terminal{window, messages};
     PollLoop loop;
-    SystemSecondsClock clock;
-    CVostaView view{terminal, window, clock, loop};
-    TransferProtocol protocol{view};
-    EndCountingTransfer counting{protocol};
+    PosixPlatform posix;
     BenchFolder folder;
+    VostaTerminal app;
+    CVostaView& view = app.view;
     int port = 0;
     int listener;
     Controller controller;
@@ -351,7 +334,7 @@ struct LoopbackTerminal {
 void BM_SaveOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
     LoopbackTerminal t(program, static_cast<size_t>(state.range(0)));
-    if (t.terminal.doc.m_bConnected != 1) return state.SkipWithError("not connected");
+    if (t.app.doc.m_bConnected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Save); !failure.empty()) {
             return state.SkipWithError(failure.c_str());
@@ -366,7 +349,7 @@ void BM_LoadOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
     LoopbackTerminal t(program, 512);
     t.folder.Write("bench.as", program);
-    if (t.terminal.doc.m_bConnected != 1) return state.SkipWithError("not connected");
+    if (t.app.doc.m_bConnected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Load); !failure.empty()) {
             return state.SkipWithError(failure.c_str());
@@ -454,14 +437,22 @@ void BM_LoopbackRequestAnswer(benchmark::State& state) {
 
 // Hands out prepared bursts as the socket would, and takes the answers,
 // checking each "C" answer and adding up the block bytes.
-class FedLink : public ConnectionLink {
+class FedLink : public StreamSocket {
 public:
-    int ReceiveAvailable(uint8_t* buffer, int count) override {
+    void SetWaitHook(std::function<void()>) override {}
+    bool Create() override { return true; }
+    void SetKeepAlive(int) override {}
+    bool Connect(const char*, int) override { return true; }
+    int Receive(uint8_t* buffer, int count) override {
         const int n = std::min(count, static_cast<int>(burst.size()));
         std::memcpy(buffer, burst.data(), static_cast<size_t>(n));
         return n;
     }
-    int SendRaw(const uint8_t* data, int count) override {
+    Readable Peek() const override { return Readable::Data; }
+    void ShutdownSend() override {}
+    void Close() override {}
+    int Fd() const override { return -1; }
+    int Send(const uint8_t* data, int count) override {
         ++answers;
         if (count >= 8 && data[1] == 'C') {
             ++blockAnswers;
@@ -479,6 +470,17 @@ public:
     bool lastWasSub = false;
 };
 
+// Makes the one fed connection and keeps it in reach.
+class FedSockets : public SocketFactory {
+public:
+    std::unique_ptr<StreamSocket> NewSocket() override {
+        auto socket = std::make_unique<FedLink>();
+        last = socket.get();
+        return socket;
+    }
+    FedLink* last = nullptr;
+};
+
 // One load of a 1 MB file fed straight into the receive interpreter: a burst
 // with "A", bursts of 1024 "C" requests (4096 bytes, a full burst each) until
 // the file's SUB block, then "E". The time per "C" includes the file's open,
@@ -486,18 +488,19 @@ public:
 void BM_TerminalTimePerCRequest(benchmark::State& state) {
     HeadlessWindow window;
     HeadlessMessageBoxes boxes;
-    MessageCatalog messages(boxes);
-    TerminalCore terminal(window, messages);
-    FedLink link;
-    TransferProtocol protocol(link);
+    PollLoop loop;
+    PosixPlatform posix;
+    FedSockets sockets;
     BenchFolder folder;
+    VostaTerminal app(posix.Services(loop, sockets), window, boxes,
+                      SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI"));
     const std::string program = ProgramText();
     folder.Write("bench.as", program);
-    const std::string directory = folder.WithSlash();
-    terminal.receiver.SetConnection(&link);
-    terminal.receiver.SetTransfer(&protocol);
-    terminal.receiver.SetTransferDirectory(directory.c_str());
-    terminal.doc.m_bConnected = 1;
+    std::snprintf(app.view.TransferDirectory, sizeof app.view.TransferDirectory, "%s", folder.WithSlash().c_str());
+    app.view.ConnectToHost("fed", 23);
+    if (sockets.last == nullptr || app.doc.m_bConnected != 1) return state.SkipWithError("not connected");
+    FedLink& link = *sockets.last;
+    TransferProtocol& protocol = app.transfer;
 
     std::vector<std::string> bursts = {Packet('A', "bench.as")};
     std::string requests;
@@ -511,7 +514,7 @@ void BM_TerminalTimePerCRequest(benchmark::State& state) {
         link.blockAnswers = link.blockBytes = 0;
         for (const std::string& burst : bursts) {
             link.burst = burst;
-            terminal.receiver.ProcessReceive();
+            app.view.ProcessReceive();
         }
         if (link.blockAnswers != kLoadRequests || link.blockBytes != static_cast<long long>(kProgramBytes) + 1 ||
             !link.lastWasSub || link.failures != 0 || protocol.File().IsOpen()) {

@@ -1,5 +1,6 @@
 // The document's language and port, read at creation and written at exit.
 
+#include "support/DiskServices.h"
 #include "app/DocumentSettings.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
         ReadDocumentSettings(settings, *doc, language);
     }
     IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.Path(), "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
     std::unique_ptr<CVostaDoc> doc = std::make_unique<CVostaDoc>();
     int language = -1;
 };

@@ -20,6 +20,8 @@ public:
     explicit CountingIo(ControllerIo& inner) : inner_(inner) {}
     void SendByte(int c) override { inner_.SendByte(c); }
     int SendBuffer(const uint8_t* data, int length) override { return inner_.SendBuffer(data, length); }
+    void PauseBetweenReads() override { ++pauses; }
+    int pauses = 0;
     int ReceiveByte() override {
         ++reads;
         const int value = inner_.ReceiveByte();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/DiskServices.h"
 #include "posix/WorkingDirectory.h"
 #include "app/HostList.h"
 #include "app/HostSettings.h"
@@ -19,7 +20,7 @@ TEST(HostSettingsFileTest, SavedSlotsReadBackFromTheIniFileOfTheWorkingDirectory
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     ASSERT_TRUE(ChangeWorkingDirectory(pattern));
 
-    SettingsFile file("vostatcp.INI");
+    SettingsFile file(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
     SettingsFileHostSettings settings(file);
     HostList hosts;
     hosts.SetSlot(0, "10.0.0.1    : ROBOT A");

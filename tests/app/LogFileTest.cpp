@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "headless/HeadlessWindow.h"
+#include "support/DiskServices.h"
 #include "posix/WorkingDirectory.h"
 
 namespace vosta {
@@ -74,7 +75,7 @@ protected:
     HeadlessMessageBoxes boxes;
     MessageCatalog messages{boxes};
     ScriptedSaveDialog dialog;
-    LogFile log;
+    LogFile log{test::DiskFiles(), test::DiskDirectories()};
 };
 
 TEST_F(LogFileTest, AnExistingFileIsEmptiedAndHoldsOnlyTheLinesSince) {

@@ -74,10 +74,13 @@ TEST_F(MessageTableTest, JapaneseTextsKeepTheirLineEnds) {
     EXPECT_EQ(Text(-200, 0).find_first_of("\r\n"), std::string::npos);
 }
 
-TEST_F(MessageTableTest, ProtocolFaultsShowABoxAndYieldNoText) {
+TEST_F(MessageTableTest, ProtocolFaultsShowTheirCodeInABoxAndTheirTextIsTheFallback) {
     for (MessageCode code : {-500, -510, -599}) {
         boxes.shown.clear();
-        EXPECT_EQ(Text(code, 1), "<none>");
+        EXPECT_EQ(Text(code, 1), "VostaTCP)Communication error.\n\r");
+        EXPECT_TRUE(boxes.shown.empty());  // a text lookup never shows a box
+        messages.CurrentLanguage = kLanguageEnglish;
+        messages.ShowProtocolFault(code);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "(" + std::to_string(code) + ")VostaTCP)Communication error.\n\r");
         EXPECT_EQ(boxes.shown[0].caption, "VostaTCP");

@@ -12,7 +12,8 @@ namespace {
 
 TEST(SelConnectViewTest, OkConnectsTheViewToThePickedHost) {
     test::ScriptedPeerView t;
-    t.view.SetTransfer(&t.transfer);
+    int position = 0;
+    ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2, ""), 0);
     t.view.m_nHostPort = t.peer.Port();
     test::MapHostSettings settings;
     settings.SetHost(0, "10.255.255.1", "FAR");
@@ -29,7 +30,7 @@ TEST(SelConnectViewTest, OkConnectsTheViewToThePickedHost) {
     EXPECT_EQ(t.view.m_strHostAddress, "127.0.0.1");
     EXPECT_EQ(t.view.m_strHostName, "LOCAL");
     EXPECT_EQ(settings.values["IPAddress"], "127.0.0.1");
-    EXPECT_EQ(t.transfer.resets, 1);
+    EXPECT_EQ(t.transfer.ReaderState(), 0);  // the view's reset came first
     EXPECT_EQ(t.doc.m_bConnected, 1);
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
     EXPECT_EQ(t.peer.ReceivedSince(0), "\xff\xfb\x18");

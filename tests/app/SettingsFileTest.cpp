@@ -1,7 +1,9 @@
 // Where the settings file is: named after the executable, in the working
 // directory of each access.
 
+#include "support/DiskServices.h"
 #include "app/SettingsFile.h"
+#include "posix/WorkingDirectory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ private:
 
 TEST_F(WorkingDirectoryTest, EachAccessUsesTheWorkingDirectoryOfThatMoment) {
     IniTempDir first, second;
-    SettingsFile settings("vostatcp.INI");
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
     Enter(first.Path());
     EXPECT_EQ(settings.SettingsFilePath(), std::filesystem::current_path().string() + "/vostatcp.INI");
     settings.WriteString(kSectionSettings, kLanguageKey, "0");
@@ -66,7 +68,7 @@ TEST_F(WorkingDirectoryTest, RemovedWorkingDirectoryGivesDefaultsAndWritesNothin
     ASSERT_TRUE(std::filesystem::create_directory(gone));
     Enter(gone);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    SettingsFile settings("vostatcp.INI");
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
     EXPECT_EQ(settings.SettingsFilePath(), "vostatcp.INI");
     settings.WriteString(kSectionSettings, kPortKey, "COM3");  // fails unreported
     EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM1");
@@ -78,7 +80,7 @@ TEST(SettingsFilePath, LongPathsAreUsedWhole) {
     std::string deep = dir.Path();
     for (int i = 0; i < 4; ++i) deep += "/" + std::string(60, static_cast<char>('a' + i));
     ASSERT_TRUE(std::filesystem::create_directories(deep));
-    SettingsFile settings = SettingsFile::InDirectory(deep, "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), deep, "vostatcp.INI");
     ASSERT_GT(settings.SettingsFilePath().size(), 255u);
     settings.WriteString(kSectionSettings, kHostNameKey, "ROBOT1");
     EXPECT_EQ(settings.ReadString(kSectionSettings, kHostNameKey, "IPNAME", 64), "ROBOT1");

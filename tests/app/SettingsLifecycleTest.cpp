@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "support/DiskServices.h"
 #include "connection/FontDescription.h"
 #include "support/IniTempDir.h"
 #include "app/CurrentHostSettings.h"
@@ -52,7 +53,7 @@ void Exit(const SettingsFile& settings, const RunState& run, bool maximized) {
 class SettingsLifecycleTest : public ::testing::Test {
 protected:
     IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.Path(), "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
 };
 
 TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
@@ -131,7 +132,7 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
 }
 
 TEST_F(SettingsLifecycleTest, FailedWritesKeepTheValuesInMemory) {
-    SettingsFile nowhere = SettingsFile::InDirectory(dir.File("missing-folder"), "vostatcp.INI");
+    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir.File("missing-folder"), "vostatcp.INI");
     RunState run = StartUp(nowhere);
     run.hostName = "ROBOT9";
     Exit(nowhere, run, false);  // nothing reported, nothing thrown

@@ -1,5 +1,6 @@
 // "WindowPos": ten numbers read as "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d" reads them.
 
+#include "support/DiskServices.h"
 #include "app/WindowPosSettings.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(WindowPosParse, SucceedsOnlyWhenAllTenNumbersConvert) {
 class WindowPosSettingsTest : public ::testing::Test {
 protected:
     IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.Path(), "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
 };
 
 TEST_F(WindowPosSettingsTest, MissingValueGivesTheDefaultWindowAndBadValuesNone) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless/HeadlessWindow.h"
+#include "support/DiskServices.h"
 #include "posix/WorkingDirectory.h"
 
 namespace vosta {
@@ -38,7 +39,7 @@ protected:
     HeadlessMessageBoxes boxes;
     MessageCatalog messages{boxes};
     RecordingWindowText window;
-    WindowTitle title{window};
+    WindowTitle title{window, test::DiskDirectories()};
 };
 
 TEST_F(WindowTitleTest, FirstTitleIsTheBareNameThenTheComposedTitleOnlyWhenItChanges) {
@@ -75,7 +76,7 @@ class ComposeTitleTest : public WindowTitleTest, public ::testing::WithParamInte
 
 TEST_P(ComposeTitleTest, JoinsNameHostDirectoryAndMarker) {
     messages.CurrentLanguage = GetParam().language;
-    EXPECT_EQ(ComposeWindowTitle(messages, GetParam().state), GetParam().before + dir + GetParam().after);
+    EXPECT_EQ(ComposeWindowTitle(messages, GetParam().state, test::DiskDirectories()), GetParam().before + dir + GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +104,7 @@ TEST_F(WindowTitleTest, LongHostAndDirectoryAreShownWhole) {
     }
     ASSERT_TRUE(ChangeWorkingDirectory(deep));
     const std::string address(300, '1'), name(300, 'N');
-    const std::string composed = ComposeWindowTitle(messages, {true, address, name, true});
+    const std::string composed = ComposeWindowTitle(messages, {true, address, name, true}, test::DiskDirectories());
     EXPECT_EQ(composed, "Tarnholm Robot Terminal VostaTCP - [" + address + "\x81\x46" + name + "] - [" + deep +
                             "]- [Logging Now]");
 }
@@ -113,7 +114,7 @@ TEST_F(WindowTitleTest, AWorkingDirectoryThatCannotBeObtainedShowsQuestionMarks)
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
     ASSERT_TRUE(ChangeWorkingDirectory(gone));
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    EXPECT_EQ(ComposeWindowTitle(messages, {}), "Tarnholm Robot Terminal VostaTCP - [..?..]");
+    EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()), "Tarnholm Robot Terminal VostaTCP - [..?..]");
 }
 
 }  // namespace

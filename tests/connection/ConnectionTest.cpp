@@ -55,7 +55,6 @@ TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
     EXPECT_EQ(t.doc.m_bConnected, 1);
     ASSERT_NE(t.view.m_pSocket, nullptr);
     EXPECT_EQ(t.view.m_pSocket->m_bCreated, 1);
-    EXPECT_EQ(t.view.m_pSocket->m_pView, &t.view);
     EXPECT_FALSE(t.view.OnUpdateConnect());  // Connect and Sel Connect disabled
     EXPECT_TRUE(t.view.OnUpdateDisconnect());
     EXPECT_EQ(t.window.directPaints, 1);  // the repaint that puts the host into the title
@@ -76,10 +75,13 @@ TEST(ConnectionTest, ConnectCommandResetsTheStateOfBurstsAndTransferThenConnects
     t.terminal.receiver.ReceiveBusy = 1;
     t.terminal.receiver.ReceiveLength = 7;
     t.terminal.receiver.ReceivePosition = 3;
+    int position = 0;
+    ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2, ""), 0);
+    ASSERT_NE(t.transfer.ReaderState(), 0);  // a packet cut by the end of a burst
     t.view.m_strHostAddress = "127.0.0.1";
     t.view.m_nHostPort = t.peer.Port();
     t.view.OnConnect();
-    EXPECT_EQ(t.transfer.resets, 1);
+    EXPECT_EQ(t.transfer.ReaderState(), 0);
     EXPECT_EQ(t.terminal.receiver.ReceiveBusy, 0);
     EXPECT_EQ(t.terminal.receiver.ReceiveLength, 0);
     EXPECT_EQ(t.terminal.receiver.ReceivePosition, 0);
@@ -293,7 +295,8 @@ TEST(ConnectionTest, SendToAPeerThatClosesMidSendFailsWithoutASignalAndTheCloseF
 TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
-    t.peer.Send("hello\r\n>");
+    t.peer.Send("\x05\x02" "Bopen.as\x17" "hello\r\n>");  // a transfer file left open
+    ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
     t.peer.Close();
     ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
     EXPECT_EQ(t.RowText(0), "hello");
@@ -304,13 +307,12 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     EXPECT_EQ(t.doc.m_nCursorCol, 0);
     EXPECT_EQ(t.HistoryText(1), ">");
     EXPECT_EQ(t.HistoryText(3), "VostaTCP)Connection closed.");
-    EXPECT_EQ(t.transfer.fileCloses, 1);  // the transfer file is closed
+    EXPECT_FALSE(t.transfer.File().IsOpen());  // the transfer file is closed
     ExpectIdle(t);
     EXPECT_TRUE(t.boxes.shown.empty());
 
     t.loop.RunFor(100);  // exactly once
     EXPECT_EQ(t.RowText(4), "");
-    EXPECT_EQ(t.transfer.fileCloses, 1);
 }
 
 TEST(ConnectionTest, PeerCloseInJapaneseWritesTheJapaneseTexts) {
@@ -357,7 +359,6 @@ TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnd
     ASSERT_TRUE(t.Connect());
     // An ENQ whose packet is a protocol fault: its box opens in the middle of
     // the pass, and the box's modal loop keeps polling the socket.
-    t.transfer.serve = [](const uint8_t*, int&, int, const char*) { return -510; };
     bool closedInsideTheBox = true;
     std::string rowInsideTheBox;
     t.boxes.whileShown = [&](const std::string&) {
@@ -368,7 +369,7 @@ TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnd
         closedInsideTheBox = t.doc.m_bConnected == 0;
         rowInsideTheBox = t.RowText(0);
     };
-    t.peer.Send("A\x05");
+    t.peer.Send("A\x05\x01");  // an ENQ followed by no STX: a protocol fault
     ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
     EXPECT_FALSE(closedInsideTheBox);
     EXPECT_EQ(rowInsideTheBox, "A");  // no second pass began inside the first
@@ -384,17 +385,18 @@ TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnd
 TEST(ConnectionTest, DisconnectEndsTheConnectionAndRepaints) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
+    t.peer.Send("\x05\x02" "Bopen.as\x17");
+    ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
     const int paints = t.window.directPaints;
     t.view.OnDisconnect();
     ExpectIdle(t);
     EXPECT_EQ(t.window.directPaints, paints + 1);
-    EXPECT_EQ(t.transfer.fileCloses, 1);
+    EXPECT_FALSE(t.transfer.File().IsOpen());
     EXPECT_TRUE(t.peer.WaitForTerminalClose());
     EXPECT_EQ(t.RowText(1), "");  // no closing lines: the operator ended it
 
     t.view.Disconnect();  // nothing left to end
     ExpectIdle(t);
-    EXPECT_EQ(t.transfer.fileCloses, 2);
 }
 
 TEST(ConnectionTest, ConnectsAgainAfterADisconnect) {

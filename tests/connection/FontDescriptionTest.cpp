@@ -1,6 +1,7 @@
 // The terminal font's description: the built-in one, what section "Font"
 // changes in it, and what is stored back.
 
+#include "support/DiskServices.h"
 #include "connection/FontDescription.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
         return f;
     }
     IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(dir.Path(), "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
 };
 
 TEST_F(FontSettingsTest, ReadTakesSavedFieldsOnlyWhenHeightIsNotZero) {

@@ -16,15 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "connection/VostaView.h"
+#include "app/ExitCheck.h"
+#include "app/VostaTerminal.h"
 #include "headless/HeadlessWindow.h"
 #include "posix/PollLoop.h"
-#include "clock/SecondsClock.h"
-#include "app/ExitCheck.h"
+#include "posix/PosixPlatform.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
-#include "terminal/TerminalCore.h"
-#include "transfer/TransferProtocol.h"
 
 namespace vosta::test {
 namespace {
@@ -59,33 +57,14 @@ std::string ProgramText(size_t size, const std::string& label = "point") {
            << "\"";
 }
 
-// Counts the packets that the receive side resumes at the start of a burst
-// (a packet cut by the end of the previous one), passing everything on to the
-// real transfer protocol.
-class ResumeCountingTransfer : public TransferLink {
-public:
-    explicit ResumeCountingTransfer(TransferProtocol& inner) : inner_(inner) {}
-    int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* directory) override {
-        if (inner_.ReaderState() != 0) ++resumed;
-        return inner_.ServeTransferPacket(bytes, position, length, directory);
-    }
-    int ReaderState() const override { return inner_.ReaderState(); }
-    void ResetForConnection() override { inner_.ResetForConnection(); }
-    void CloseTransferFileIfOpen() override { inner_.CloseTransferFileIfOpen(); }
-    int resumed = 0;
-
-private:
-    TransferProtocol& inner_;
-};
-
-// The terminal as the application wires it, minus the window: the view, its
-// transfer protocol, the poll loop for the socket notifications; beside it the
-// simulated controller and the PC's folder.
+// The terminal as the application wires it, minus the window, with the poll
+// loop for the socket notifications; beside it the simulated controller and
+// the PC's folder, which also holds the settings file.
 class SimTerminal {
 public:
-    explicit SimTerminal(std::vector<std::string> simArgs = {}) : sim(SimBinary(), std::move(simArgs)) {
-        view.SetTransfer(&protocol);
-    }
+    explicit SimTerminal(std::vector<std::string> simArgs = {})
+        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, pc.Path().string(), "vostatcp.INI")),
+          sim(SimBinary(), std::move(simArgs)) {}
     ~SimTerminal() { view.Disconnect(); }
     SimTerminal(const SimTerminal&) = delete;
     SimTerminal& operator=(const SimTerminal&) = delete;
@@ -104,7 +83,16 @@ public:
         return WaitForPrompt();
     }
 
-    bool RunUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) { return loop.RunUntil(done, timeoutMs); }
+    // Runs the socket notifications until done() holds; counts on the way the
+    // passes that ended inside a packet, which the next pass resumes.
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+        return loop.RunUntil(
+            [&] {
+                if (protocol.ReaderState() != 0) ++cutPackets;
+                return done();
+            },
+            timeoutMs);
+    }
 
     // Types the text key by key and runs until the controller's echo of it
     // stands after the prompt, so that Enter hands the whole line to the
@@ -160,21 +148,18 @@ public:
 
     std::string Pc(const std::string& name) const { return pc.WithSlash() + name; }
 
-    // From now on the packets pass through `counting` on their way to the protocol.
-    void CountResumes() { view.SetTransfer(&counting); }
-
     HeadlessWindow window;
     HeadlessMessageBoxes boxes;
-    MessageCatalog messages{boxes};
-    TerminalCore terminal{window, messages};
-    CVostaDoc& doc = terminal.doc;
     PollLoop loop;
-    SystemSecondsClock clock;
-    CVostaView view{terminal, window, clock, loop};
-    TransferProtocol protocol{view};
-    ResumeCountingTransfer counting{protocol};
-    SimProcess sim;
+    PosixPlatform posix;
     TempDirectory pc;
+    VostaTerminal app;
+    CVostaView& view = app.view;
+    TransferProtocol& protocol = app.transfer;
+    CVostaDoc& doc = app.doc;
+    SecondsClock& clock = posix.clock;
+    SimProcess sim;
+    int cutPackets = 0;  // notification rounds that ended inside a packet
 };
 
 using Lines = std::vector<std::string>;
@@ -246,7 +231,6 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
         SimTerminal t({"--block", std::to_string(c.block)});
         const std::string program = ProgramText(c.size);
         t.sim.WriteProgram("split.as", program);
-        t.CountResumes();
         ASSERT_TRUE(t.Connect());
 
         ASSERT_TRUE(t.TypeLine("save " + t.Pc("split")));
@@ -261,7 +245,7 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
         ASSERT_EQ(t.WaitingBytes(), expected);
 
         ASSERT_TRUE(t.WaitForPrompt());
-        EXPECT_GE(t.counting.resumed, 1);
+        EXPECT_GE(t.cutPackets, 1);
         EXPECT_TRUE(SameBytes(t.pc.Read("split.as"), program));
         // The controller reports the save whole: no write failed, no block was answered.
         EXPECT_EQ(t.LinesAfter("save " + t.Pc("split")), Lines{"Saved split.as, " + std::to_string(c.size) + " bytes"});

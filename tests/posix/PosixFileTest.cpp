@@ -7,7 +7,6 @@
 #include <string>
 
 #include "posix/PosixFile.h"
-#include "posix/PosixIo.h"
 #include "support/TempDirectory.h"
 
 namespace vosta::test {
@@ -112,10 +111,11 @@ TEST(PosixFileTest, WritingToAFullDeviceIsDiskFull) {
 TEST(PosixFileTest, AFileHeldExclusivelyIsASharingViolationAndKeepsItsContents) {
     TempDirectory dir;
     const std::string path = dir.PathOf("session.log");
-    const int held = OpenExclusiveForWriting(path.c_str());  // as the log file holds it
-    ASSERT_GE(held, 0);
+    PosixFile held;
+    int heldCause = 0;
+    ASSERT_TRUE(held.Open(path.c_str(), PosixFile::Mode::WriteCreate, heldCause));  // as the log file holds it
     const uint8_t text[] = "logged line\r\n";
-    ASSERT_TRUE(WriteAll(held, text, sizeof text - 1));
+    ASSERT_TRUE(held.WriteAll(text, sizeof text - 1, heldCause));
 
     for (PosixFile::Mode mode : {PosixFile::Mode::ReadExisting, PosixFile::Mode::WriteCreate}) {
         PosixFile file;
@@ -128,7 +128,7 @@ TEST(PosixFileTest, AFileHeldExclusivelyIsASharingViolationAndKeepsItsContents) 
     EXPECT_EQ(cause, kCauseSharingViolation);
     EXPECT_EQ(dir.Read("session.log"), "logged line\r\n");
 
-    CloseFd(held);
+    held.Abort();
     EXPECT_TRUE(PosixFile::Remove(path.c_str(), cause));
     EXPECT_FALSE(dir.Exists("session.log"));
 }

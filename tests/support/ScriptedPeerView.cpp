@@ -1,5 +1,7 @@
 #include "support/ScriptedPeerView.h"
 
+#include <cstdio>
+
 namespace vosta::test {
 namespace {
 
@@ -9,9 +11,18 @@ std::string Trimmed(const uint8_t* row) {
     return text;
 }
 
+PlatformServices WithClock(PlatformServices services, SecondsClock& clock) {
+    return PlatformServices{services.sockets, services.notifier, services.files, services.settings,
+                            services.directories, services.pause, clock};
+}
+
 }  // namespace
 
-ScriptedPeerView::ScriptedPeerView() { view.SetTransfer(&transfer); }
+ScriptedPeerView::ScriptedPeerView()
+    : app(WithClock(posix.Services(loop), clock), window, boxes,
+          SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {
+    std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", folder.WithSlash().c_str());
+}
 
 bool ScriptedPeerView::Connect() {
     if (!peer.IsListening()) return false;

@@ -11,12 +11,13 @@
 #include <functional>
 #include <string>
 
-#include "connection/VostaView.h"
+#include "app/VostaTerminal.h"
+#include "clock/SecondsClock.h"
 #include "headless/HeadlessWindow.h"
 #include "posix/PollLoop.h"
-#include "clock/SecondsClock.h"
+#include "posix/PosixPlatform.h"
 #include "support/ScriptedPeer.h"
-#include "terminal/TerminalCore.h"
+#include "support/TempDirectory.h"
 
 namespace vosta::test {
 
@@ -30,17 +31,6 @@ public:
     }
     int pumps = 0;
     std::function<void(int pumps)> onPump;
-};
-
-// Message boxes that can run something while one is shown, as a modal loop
-// does (whileShown gets the box's text).
-class ModalMessageBoxes : public HeadlessMessageBoxes {
-public:
-    BoxAnswer Show(const char* caption, const char* text, BoxStyle style, BoxIcon icon) override {
-        if (whileShown) whileShown(text);
-        return HeadlessMessageBoxes::Show(caption, text, style, icon);
-    }
-    std::function<void(const std::string& text)> whileShown;
 };
 
 // The system's seconds, or a fake that moves on by `step` at every reading.
@@ -58,25 +48,10 @@ public:
     SystemSecondsClock system;
 };
 
-// A transfer protocol that records what the view asks of it.
-class RecordingTransfer : public TransferLink {
-public:
-    int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* directory) override {
-        ++served;
-        return serve ? serve(bytes, position, length, directory) : 0;
-    }
-    int ReaderState() const override { return 0; }
-    void ResetForConnection() override { ++resets; }
-    void CloseTransferFileIfOpen() override { ++fileCloses; }
-
-    std::function<int(const uint8_t*, int&, int, const char*)> serve;
-    int served = 0;
-    int resets = 0;
-    int fileCloses = 0;
-};
-
 struct ScriptedPeerView {
     ScriptedPeerView();
+    ScriptedPeerView(const ScriptedPeerView&) = delete;
+    ScriptedPeerView& operator=(const ScriptedPeerView&) = delete;
 
     // ConnectToHost on the peer's port; true when connected and the peer has
     // received the three bytes of the terminal-type offer.
@@ -91,15 +66,21 @@ struct ScriptedPeerView {
     std::string RowText(int row) const;      // a screen row without trailing spaces
     std::string HistoryText(int line) const;  // a history line without trailing spaces
 
+    // The transfer directory's text, with its "/".
+    std::string TransferFolder() const { return folder.WithSlash(); }
+
     PaintPumpWindow window;
-    ModalMessageBoxes boxes;
-    MessageCatalog messages{boxes};
-    TerminalCore terminal{window, messages};
+    HeadlessMessageBoxes boxes;
     PollLoop loop;
     TestClock clock;
-    RecordingTransfer transfer;
-    CVostaView view{terminal, window, clock, loop};
-    CVostaDoc& doc = terminal.doc;
+    PosixPlatform posix;
+    TempDirectory folder;  // the settings file and the transfers live here
+    VostaTerminal app;
+    MessageCatalog& messages = app.messages;
+    TerminalCore& terminal = app.terminal;
+    CVostaView& view = app.view;
+    TransferProtocol& transfer = app.transfer;
+    CVostaDoc& doc = app.doc;
     ScriptedPeer peer;
 };
 

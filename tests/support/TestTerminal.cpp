@@ -1,31 +1,13 @@
 #include "support/TestTerminal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vosta::test {
 
-int ScriptedLink::ReceiveAvailable(uint8_t* buffer, int count) {
-    const int n = std::min<int>(count, static_cast<int>(pending.size()));
-    std::memcpy(buffer, pending.data(), n);
-    pending.erase(0, n);
-    return n > 0 ? n : -1;
-}
-
-int ScriptedLink::SendRaw(const uint8_t* data, int count) {
-    const int n = sendLimit >= 0 ? std::min(count, sendLimit) : count;
-    sent.append(reinterpret_cast<const char*>(data), n);
-    return n;
-}
-
-TestTerminal::TestTerminal() {
-    doc.m_bConnected = 1;
-    core.receiver.SetConnection(&link);
-}
-
-void TestTerminal::Receive(const std::string& bytes) {
-    link.pending = bytes;
-    core.receiver.ProcessReceive();
+void TestTerminal::SetTransferDirectory(const std::string& directory) {
+    std::snprintf(app.view.TransferDirectory, sizeof app.view.TransferDirectory, "%s", directory.c_str());
 }
 
 void TestTerminal::ReceiveSplit(const std::string& bytes, const std::vector<size_t>& cuts) {

@@ -1,44 +1,48 @@
 #pragma once
-// A terminal core on a headless window, for tests: feed bytes as bursts and
-// read back the grid as text.
+// A whole headless terminal for tests: feed bytes as bursts and read back the
+// grid as text.
 
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessWindow.h"
-#include "terminal/TerminalCore.h"
+#include "headless/HeadlessTerminal.h"
 
 namespace vosta::test {
 
-// A connection that hands out queued bursts and records what is sent.
-class ScriptedLink : public ConnectionLink {
-public:
-    int ReceiveAvailable(uint8_t* buffer, int count) override;
-    int SendRaw(const uint8_t* data, int count) override;
-    std::string pending;
-    std::string sent;
-    int sendLimit = -1;  // when >= 0, a send passes at most this many bytes
-};
-
 struct TestTerminal {
-    TestTerminal();
+    TestTerminal() = default;
 
     // One read notification carrying these bytes.
-    void Receive(const std::string& bytes);
+    void Receive(const std::string& bytes) { headless.Receive(bytes); }
     // The bytes as bursts split at the given offsets.
     void ReceiveSplit(const std::string& bytes, const std::vector<size_t>& cuts);
     void PutLocal(const std::string& text) { core.local.PutLocalText(text.c_str()); }
+    // The transfer directory, as an intercepted file command leaves it.
+    void SetTransferDirectory(const std::string& directory);
 
     std::string Row(int row) const;           // 80 bytes of a screen row
     std::string HistoryRow(int line) const;   // 80 bytes of a history line
     std::string RowText(int row) const;       // the row without trailing spaces
 
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages{boxes};
-    TerminalCore core{window, messages};
-    CVostaDoc& doc = core.doc;
-    ScriptedLink link;
+    HeadlessTerminal headless;
+    VostaTerminal& app = headless.app;
+    HeadlessWindow& window = headless.window;
+    HeadlessMessageBoxes& boxes = headless.boxes;
+    MessageCatalog& messages = app.messages;
+    TerminalCore& core = app.terminal;
+    CVostaDoc& doc = app.doc;
+    BurstLine& link = headless.line;  // the controller's side: pending, sent, sendLimit
+};
+
+// The connection as the transfer protocol alone sees it: keeps what is sent.
+class RecordingLink : public ConnectionLink {
+public:
+    int ReceiveAvailable(uint8_t*, int) override { return -1; }
+    int SendRaw(const uint8_t* data, int count) override {
+        sent.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
+        return count;
+    }
+    std::string sent;
 };
 
 // "a\x83\x8d" style helper: the text padded with spaces to 80 bytes.

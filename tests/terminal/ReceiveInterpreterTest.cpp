@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
 
 namespace vosta::test {
@@ -111,16 +112,12 @@ TEST(ReceiveInterpreterTest, LineFeedBelowTheVisibleRowsStopsAtTheLastStoreRow) 
 }
 
 TEST(ReceiveInterpreterTest, LogReceivesEachCompletedRowWithTheNulOfAMovedCharacter) {
-    struct RecordingLog : LineLog {
-        bool IsOpen() const override { return true; }
-        void WriteCompletedLine(const uint8_t* row) override { lines.emplace_back(reinterpret_cast<const char*>(row), 80); }
-        std::vector<std::string> lines;
-    } log;
+    TempDirectory dir;
     TestTerminal t;
-    t.core.writer.SetLineLog(&log);
+    ASSERT_TRUE(t.app.log.Open(dir.PathOf("session.log")));
     t.Receive(k79 + "\x83\x41");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], k79 + '\0');
+    t.app.log.Close();
+    EXPECT_EQ(dir.Read("session.log"), k79 + '\0' + "\r\n");
 }
 
 TEST(ReceiveInterpreterTest, ShortTerminalTypeAnswerShowsBoxAndGoesOn) {
@@ -167,30 +164,15 @@ TEST(ReceiveInterpreterTest, PassStartsOnTheLiveScreenAndEndsWithRepaint) {
 // A message box of a running pass lets a further read notification in: it is
 // served after the pass, from a fresh read, and nothing of either burst is lost.
 TEST(ReceiveInterpreterTest, NotificationDuringABoxIsServedAfterThePass) {
-    struct ReenteringBoxes : MessageBoxDisplay {
-        BoxAnswer Show(const char*, const char*, BoxStyle, BoxIcon) override {
-            link->pending = "second";
-            receiver->ProcessReceive();  // must neither start a second pass nor wait
-            return BoxAnswer::Ok;
-        }
-        ReceiveInterpreter* receiver = nullptr;
-        ScriptedLink* link = nullptr;
+    TestTerminal t;
+    t.boxes.whileShown = [&](const std::string&) {
+        t.link.pending = "second";
+        t.core.receiver.ProcessReceive();  // must neither start a second pass nor wait
     };
-    HeadlessWindow window;
-    ReenteringBoxes boxes;
-    MessageCatalog messages(boxes);
-    TerminalCore core(window, messages);
-    ScriptedLink link;
-    boxes.receiver = &core.receiver;
-    boxes.link = &link;
-    core.doc.m_bConnected = 1;
-    core.receiver.SetConnection(&link);
-    link.sendLimit = 0;  // the terminal-type answer fails and opens the box
-    link.pending = "first\xff\xfa\x18\x01\xff\xf0-rest"s;
-    core.receiver.ProcessReceive();
-    const std::string row(reinterpret_cast<const char*>(core.doc.ScreenRow(0)), 80);
-    EXPECT_EQ(row, Padded("first-restsecond"));
-    EXPECT_EQ(core.receiver.ReceiveBusy, 0);
+    t.link.sendLimit = 0;  // the terminal-type answer fails and opens the box
+    t.Receive("first\xff\xfa\x18\x01\xff\xf0-rest"s);
+    EXPECT_EQ(t.Row(0), Padded("first-restsecond"));
+    EXPECT_EQ(t.core.receiver.ReceiveBusy, 0);
 }
 
 }  // namespace

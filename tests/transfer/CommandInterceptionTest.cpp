@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "support/DiskServices.h"
 #include "support/ScriptedPeerView.h"
 
 namespace vosta::test {
@@ -33,6 +35,8 @@ public:
         sent.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
         return length;
     }
+    void PauseBetweenReads() override { ++pauses; }
+    int pauses = 0;
     int ReceiveByte() override {
         ++receives;
         if (!connected) return -1;
@@ -174,7 +178,7 @@ TEST_P(InterceptCommandLineTest, SendsExactlyTheListedBytes) {
     ScriptedIo io;
     io.incoming = "echo\r\n>";
     ListedClock clock;
-    char directory[kInterceptDirectorySize];
+    char directory[kTransferDirectorySize];
     std::memset(directory, 'x', sizeof directory);
     EXPECT_EQ(InterceptCommandLine(c.line.c_str(), directory, io, clock, kHome), c.result);
     EXPECT_EQ(io.sent, c.sent);
@@ -193,7 +197,7 @@ TEST_P(InterceptOverLoopbackTest, SendsExactlyTheListedBytesOnTheWire) {
     ScriptedPeerView t;
     t.peer.SetAnswer(ScriptedPeer::ControllerEcho());
     ASSERT_TRUE(t.Connect());
-    char directory[kInterceptDirectorySize];
+    char directory[kTransferDirectorySize];
     EXPECT_EQ(InterceptCommandLine(c.line.c_str(), directory, t.view, t.clock, kHome), c.result);
     EXPECT_STREQ(directory, c.directory.c_str());
     ASSERT_TRUE(t.peer.WaitUntilReceived(3 + c.sent.size()));
@@ -215,9 +219,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, InterceptOverLoopbackTest, ::testing::ValuesIn(k
 TEST(InterceptCommandLineTest, AHomeDirectoryThatMakesTheDirectoryTooLongIsNotIntercepted) {
     ScriptedIo io;
     ListedClock clock;
-    char directory[kInterceptDirectorySize];
-    const std::string home = "/" + std::string(125, 'h');
-    EXPECT_EQ(InterceptCommandLine("sa ~/p", directory, io, clock, home.c_str()), 0);  // 126 + "/" fits
+    char directory[kTransferDirectorySize];
+    // With its "/", the home directory fills the directory text to its last byte.
+    const std::string home = "/" + std::string(kTransferDirectorySize - 3, 'h');
+    EXPECT_EQ(InterceptCommandLine("sa ~/p", directory, io, clock, home.c_str()), 0);
     EXPECT_EQ(directory, home + "/");
     io.sent.clear();
     EXPECT_EQ(InterceptCommandLine("sa ~/r/p", directory, io, clock, home.c_str()), -1);
@@ -231,8 +236,10 @@ TEST(InterceptCommandLineTest, HomeDirectoryComesFromTheEnvironmentWhenNotGiven)
     ::setenv("HOME", "/srv/robot/", 1);
     ScriptedIo io;
     ListedClock clock;
-    char directory[kInterceptDirectorySize];
-    EXPECT_EQ(InterceptCommandLine("load ~/p1.as", directory, io, clock), 0);
+    char directory[kTransferDirectorySize];
+    const std::optional<std::string> home = DiskDirectories().HomeDirectory();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(InterceptCommandLine("load ~/p1.as", directory, io, clock, home->c_str()), 0);
     EXPECT_STREQ(directory, "/srv/robot/");
     if (saved) {
         ::setenv("HOME", keep.c_str(), 1);
@@ -245,7 +252,7 @@ TEST(InterceptCommandLineTest, AControllerThatAnswersNothingIsGivenUpOnAfterTheW
     ScriptedPeerView t;  // the peer records and never answers
     t.clock.step = 1;    // a clock that moves on a second at every reading
     ASSERT_TRUE(t.Connect());
-    char directory[kInterceptDirectorySize];
+    char directory[kTransferDirectorySize];
     EXPECT_EQ(InterceptCommandLine("sa /r/p", directory, t.view, t.clock, kHome), 0);
     EXPECT_STREQ(directory, "/r/");
     EXPECT_EQ(t.clock.readings, 4);  // the first reading, then three tries
@@ -262,7 +269,7 @@ TEST(InterceptCommandLineTest, AControllerThatHasClosedIsGivenUpOnAfterTheWait) 
     t.peer.Close();
     ASSERT_TRUE(t.peer.WaitUntilFlushed());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    char directory[kInterceptDirectorySize];
+    char directory[kTransferDirectorySize];
     EXPECT_EQ(InterceptCommandLine("fdi", directory, t.view, t.clock, kHome), -110);
     EXPECT_EQ(t.clock.readings, 4);
 }

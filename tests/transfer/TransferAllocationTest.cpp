@@ -15,26 +15,9 @@
 namespace vosta::test {
 namespace {
 
-// Keeps what is sent in a fixed buffer, so that answering allocates nothing.
-class FixedSink : public ConnectionLink {
-public:
-    int ReceiveAvailable(uint8_t*, int) override { return -1; }
-    int SendRaw(const uint8_t* data, int count) override {
-        const int room = static_cast<int>(sizeof sent) - length;
-        const int n = count < room ? count : room;
-        std::memcpy(sent + length, data, static_cast<size_t>(n));
-        length += n;
-        return count;
-    }
-    uint8_t sent[1 << 16] = {};
-    int length = 0;
-};
-
 TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     TempDirectory dir;
     dir.Write("prog.as", "old");
-    char directory[256] = {};
-    std::snprintf(directory, sizeof directory, "%s", dir.WithSlash().c_str());
 
     std::string stream = "\x05\x02" "Bprog.as\x17";
     const std::string block(400, 'p');
@@ -45,10 +28,8 @@ TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     stream += "\x05\x02" "E\x17" "\x05\x02" "Fprog.Bas\x17";
 
     TestTerminal t;
-    FixedSink sink;
-    TransferProtocol protocol(sink);
-    t.core.receiver.SetTransfer(&protocol);
-    t.core.receiver.SetTransferDirectory(directory);
+    t.SetTransferDirectory(dir.WithSlash());
+    t.link.sent.reserve(1 << 16);  // room for every answer, so that sending allocates nothing
 
     const long before = AllocationCount();
     int position = 0;
@@ -60,7 +41,8 @@ TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     EXPECT_FALSE(dir.Exists("prog.Bas"));
     EXPECT_EQ(t.RowText(0), "");
     // The last answers: the load's close and the delete.
-    const std::string tail(reinterpret_cast<const char*>(sink.sent) + sink.length - 16, 16);
+    ASSERT_GE(t.link.sent.size(), 16u);
+    const std::string tail = t.link.sent.substr(t.link.sent.size() - 16);
     EXPECT_EQ(tail, "\x02" "E    0\x17" "\x02" "F    0\x17");
 }
 

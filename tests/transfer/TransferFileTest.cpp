@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/PosixIo.h"
+#include "posix/PosixFile.h"
+#include "support/DiskServices.h"
 #include "support/TempDirectory.h"
 #include "transfer/TransferFile.h"
 
@@ -50,7 +51,7 @@ protected:
     TempDirectory dir;
     std::string directory = dir.WithSlash();
     TransferSession session;
-    TransferFile file{session};
+    TransferFile file{session, DiskFiles()};
 };
 
 TEST(MapFileErrorTest, CodeByCauseKindAndDirection) {
@@ -139,23 +140,25 @@ TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
 
 TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheFileIsOverwritten) {
     dir.Write("prog.as", "old contents");
-    const int held = OpenExclusiveForWriting(dir.PathOf("prog.Bas").c_str());
-    ASSERT_GE(held, 0);
+    PosixFile held;
+    int heldCause = 0;
+    ASSERT_TRUE(held.Open(dir.PathOf("prog.Bas").c_str(), PosixFile::Mode::WriteCreate, heldCause));
     const uint8_t kept[] = "kept";
-    ASSERT_TRUE(WriteAll(held, kept, 4));
+    ASSERT_TRUE(held.WriteAll(kept, 4, heldCause));
     EXPECT_EQ(OpenForWriting("prog.as"), 0);
     EXPECT_EQ(Write("new"), 0);
     EXPECT_EQ(file.CloseTransferFile(), 0);
     EXPECT_EQ(dir.Read("prog.Bas"), "kept");
     EXPECT_EQ(dir.Read("prog.as"), "new");
-    CloseFd(held);
+    held.Abort();
 }
 
 TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
-    const int held = OpenExclusiveForWriting(dir.PathOf("session.log").c_str());  // as the log file holds it
-    ASSERT_GE(held, 0);
+    PosixFile held;
+    int heldCause = 0;
+    ASSERT_TRUE(held.Open(dir.PathOf("session.log").c_str(), PosixFile::Mode::WriteCreate, heldCause));  // as the log file holds it
     const uint8_t line[] = "a logged line";
-    ASSERT_TRUE(WriteAll(held, line, sizeof line - 1));
+    ASSERT_TRUE(held.WriteAll(line, sizeof line - 1, heldCause));
     EXPECT_EQ(OpenForReading("session.log"), -1092);
     EXPECT_EQ(OpenForWriting("session.log"), -1092);
     session.direction = 1;
@@ -163,7 +166,7 @@ TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(dir.Read("session.log"), "a logged line");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"session.log"}));  // no backup either
-    CloseFd(held);
+    held.Abort();
 }
 
 // Names the controller sends that would leave the transfer directory, or name

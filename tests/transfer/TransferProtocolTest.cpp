@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/TempDirectory.h"
+#include "support/DiskServices.h"
 #include "support/TestTerminal.h"
 #include "transfer/TransferProtocol.h"
 
@@ -29,14 +30,8 @@ std::string Answer(char command, int code, const std::string& block = "") {
 
 // A terminal whose interpreter serves transfers into a fresh directory.
 struct ProtocolRig {
-    ProtocolRig() {
-        t.core.receiver.SetTransfer(&protocol);
-        SetDirectory(dir.WithSlash());
-    }
-    void SetDirectory(const std::string& path) {
-        std::snprintf(directory, sizeof directory, "%s", path.c_str());
-        t.core.receiver.SetTransferDirectory(directory);
-    }
+    ProtocolRig() { SetDirectory(dir.WithSlash()); }
+    void SetDirectory(const std::string& path) { t.SetTransferDirectory(path); }
     // Serves bytes and returns what was answered for them.
     std::string Exchange(const std::string& bytes) {
         t.link.sent.clear();
@@ -46,8 +41,7 @@ struct ProtocolRig {
 
     TempDirectory dir;
     TestTerminal t;
-    TransferProtocol protocol{t.link};
-    char directory[256] = {};
+    TransferProtocol& protocol = t.app.transfer;
 };
 
 const std::string kCommunicationError = "VostaTCP)Communication error.";
@@ -196,8 +190,8 @@ TEST(TransferProtocolTest, ContinuationFillingAWholeBurstIsWrittenWhole) {
 
 TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
     TempDirectory dir;
-    ScriptedLink link;
-    TransferProtocol protocol(link);
+    RecordingLink link;
+    TransferProtocol protocol(link, DiskFiles());
     const std::string directory = dir.WithSlash();
     std::string data;
     for (int i = 0; i < 10000; ++i) data += static_cast<char>('a' + i % 26);

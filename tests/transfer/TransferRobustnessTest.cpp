@@ -79,11 +79,8 @@ TEST(TransferRobustnessTest, RandomPacketsCutAnywhere) {
         for (size_t at = 1; at < stream.size(); at += 1 + random() % 40) cuts.push_back(at);
 
         TestTerminal t;
-        TransferProtocol protocol(t.link);
-        char directory[256] = {};
-        std::snprintf(directory, sizeof directory, "%s", inner.c_str());
-        t.core.receiver.SetTransfer(&protocol);
-        t.core.receiver.SetTransferDirectory(directory);
+        TransferProtocol& protocol = t.app.transfer;
+        t.SetTransferDirectory(inner);
         t.ReceiveSplit(stream, cuts);
         protocol.CloseTransferFileIfOpen();
 

@@ -1,45 +1,53 @@
-// vosta-replay: feeds captured bursts through the real terminal core with a
-// headless window and prints the terminal's state as one JSON object.
+// vosta-replay: feeds captured bursts through the real terminal with a
+// headless window and an in-memory connection, and prints the terminal's
+// state as one JSON object.
 //
 //   vosta-replay [--rows N] [--lang 0|1] [--dir DIR] [--log FILE] BURST_FILE...
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessWindow.h"
-#include "app/LogFile.h"
-#include "terminal/TerminalCore.h"
-#include "transfer/TransferProtocol.h"
+#include "headless/HeadlessTerminal.h"
 
 using namespace vosta;
 
 namespace {
 
-// The controller's side of the connection: hands out one burst per read and
-// keeps everything the terminal sends.
-class ReplayConnection : public ConnectionLink {
-public:
-    int ReceiveAvailable(uint8_t* buffer, int count) override {
-        const int n = std::min<int>(count, static_cast<int>(pending.size()));
-        std::memcpy(buffer, pending.data(), n);
-        pending.erase(pending.begin(), pending.begin() + n);
-        return n > 0 ? n : -1;
-    }
-    int SendRaw(const uint8_t* data, int count) override {
-        sent.insert(sent.end(), data, data + count);
-        return count;
-    }
-    std::vector<uint8_t> pending;
-    std::vector<uint8_t> sent;
-};
+constexpr const char* kUsage = "usage: vosta-replay [--rows N] [--lang 0|1] [--dir DIR/] [--log FILE] BURST_FILE...";
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "vosta-replay: %s\n", message.c_str());
     std::exit(2);
+}
+
+// A burst file opened for reading; a folder or anything else unreadable fails.
+int OpenBurstFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) Fail("cannot read " + path);
+    return fd;
+}
+
+// Reads up to count bytes, fewer only at the end of the file.
+ssize_t ReadFull(int fd, char* buffer, size_t count) {
+    size_t total = 0;
+    while (total < count) {
+        const ssize_t n = ::read(fd, buffer + total, count - total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        total += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(total);
 }
 
 bool ParseInt(const char* text, int low, int high, int& value) {
@@ -76,7 +84,7 @@ int main(int argc, char** argv) {
     int rows = 25;
     int language = 1;
     std::string directory;
-    bool serveTransfers = false;  // transfer packets are served only against a --dir
+    bool haveDirectory = false;
     std::string logPath;
     std::vector<std::string> files;
 
@@ -86,13 +94,16 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) Fail(std::string(name) + " needs a value");
             return argv[++i];
         };
-        if (arg == "--rows") {
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n", kUsage);
+            return 0;
+        } else if (arg == "--rows") {
             if (!ParseInt(value("--rows"), 0, kScreenRows, rows)) Fail("--rows takes a number from 0 to 50");
         } else if (arg == "--lang") {
             if (!ParseInt(value("--lang"), 0, 1, language)) Fail("--lang takes 0 or 1");
         } else if (arg == "--dir") {
             directory = value("--dir");
-            serveTransfers = true;
+            haveDirectory = true;
         } else if (arg == "--log") {
             logPath = value("--log");
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -101,47 +112,48 @@ int main(int argc, char** argv) {
             files.push_back(arg);
         }
     }
-    if (files.empty()) Fail("usage: vosta-replay [--rows N] [--lang 0|1] [--dir DIR] [--log FILE] BURST_FILE...");
-    if (directory.size() > 255) Fail("--dir is longer than 255 bytes");
+    if (files.empty()) Fail(kUsage);
+    if (directory.size() >= static_cast<size_t>(kTransferDirectorySize)) {
+        Fail("--dir is longer than " + std::to_string(kTransferDirectorySize - 1) + " bytes");
+    }
 
-    std::vector<std::vector<uint8_t>> bursts;
+    // Without --dir the packets are served in a folder of their own that goes
+    // at the end, so that a replay never writes beside the caller's files.
+    std::string scratch;
+    if (!haveDirectory) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vosta-replay-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a temporary folder");
+        scratch = pattern;
+        directory = scratch + "/";
+    }
+
+    HeadlessTerminal t;
+    t.app.messages.CurrentLanguage = language;
+    t.doc.m_nRows = rows;
+    std::memcpy(t.app.view.TransferDirectory, directory.data(), directory.size());
+    if (!logPath.empty() && !t.app.log.Open(logPath)) Fail("cannot open log file " + logPath);
+
+    // Each file is one read notification per kReceiveBufferSize bytes, read
+    // as it goes so that memory stays flat whatever the files' size.
+    std::vector<char> burst(kReceiveBufferSize);
     for (const std::string& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) Fail("cannot read " + path);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) Fail("cannot read " + path);
-        for (size_t at = 0; at < bytes.size(); at += kReceiveBufferSize) {
-            const size_t end = std::min(bytes.size(), at + kReceiveBufferSize);
-            bursts.emplace_back(bytes.begin() + at, bytes.begin() + end);
+        const int fd = OpenBurstFile(path);
+        for (;;) {
+            const ssize_t n = ReadFull(fd, burst.data(), burst.size());
+            if (n < 0) Fail("cannot read " + path);
+            if (n == 0) break;  // an empty file raises no read
+            t.Receive(std::string(burst.data(), static_cast<size_t>(n)));
+            if (n < static_cast<ssize_t>(burst.size())) break;
         }
+        ::close(fd);
     }
+    t.app.log.Close();
+    if (!scratch.empty()) std::filesystem::remove_all(scratch);
 
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages(boxes);
-    messages.CurrentLanguage = language;
-    TerminalCore terminal(window, messages);
-    ReplayConnection connection;
-    TransferProtocol protocol(connection);
-    LogFile log;
-    if (!logPath.empty() && !log.Open(logPath)) Fail("cannot open log file " + logPath);
-
-    char transferDirectory[256] = {};
-    std::memcpy(transferDirectory, directory.data(), directory.size());
-    terminal.doc.m_nRows = rows;
-    terminal.doc.m_bConnected = 1;
-    terminal.writer.SetLineLog(&log);
-    terminal.receiver.SetConnection(&connection);
-    terminal.receiver.SetTransferDirectory(transferDirectory);
-    if (serveTransfers) terminal.receiver.SetTransfer(&protocol);
-
-    for (const auto& burst : bursts) {
-        if (burst.empty()) continue;  // an empty file raises no read
-        connection.pending = burst;
-        terminal.receiver.ProcessReceive();
-    }
-
-    const CVostaDoc& doc = terminal.doc;
+    const HeadlessWindow& window = t.window;
+    const HeadlessMessageBoxes& boxes = t.boxes;
+    const std::string& sent = t.line.sent;
+    const CVostaDoc& doc = t.doc;
     std::printf("{\"cursor\": [%d, %d], ", doc.m_nCursorRow, doc.m_nCursorCol);
     std::printf("\"historyLine\": %d, ", doc.m_nHistoryLine);
     std::printf("\"rows\": %d, ", doc.m_nRows);
@@ -153,7 +165,7 @@ int main(int argc, char** argv) {
     PrintRows("screen", doc.m_Screen, kScreenRows);
     std::printf(", ");
     PrintRows("history", doc.m_History, kHistoryLines);
-    std::printf(", \"sent\": \"%s\", ", Hex(connection.sent.data(), connection.sent.size()).c_str());
+    std::printf(", \"sent\": \"%s\", ", Hex(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()).c_str());
     std::printf("\"boxes\": [");
     for (size_t i = 0; i < boxes.shown.size(); ++i) {
         const auto& box = boxes.shown[i];

@@ -126,24 +126,21 @@ const MessageEntry MessageTable[30] = {
     {0, nullptr, nullptr},
 };
 
-const char* MessageCatalog::Lookup(MessageCode code) const {
+const char* MessageCatalog::GetMessageText(MessageCode code) const {
+    const char* fallback = "";  // the table always holds the row of kCommunicationError
     for (const MessageEntry* row = MessageTable; row->code != 0; ++row) {
-        if (row->code == code) {
-            const char* text = CurrentLanguage == kLanguageJapanese ? row->japanese : row->english;
-            return text ? text : Lookup(-100);
-        }
+        const char* text = CurrentLanguage == kLanguageJapanese ? row->japanese : row->english;
+        if (text == nullptr) continue;  // absent in this language: the fallback
+        if (row->code == code) return text;
+        if (row->code == kCommunicationError) fallback = text;
     }
-    return code == -100 ? nullptr : Lookup(-100);
+    return fallback;
 }
 
-const char* MessageCatalog::GetMessageText(MessageCode code) {
-    if (IsProtocolFault(code)) {
-        char box[128];
-        std::snprintf(box, sizeof box, "(%d)%s", static_cast<int>(code), Lookup(-100));
-        ShowMessageBox(boxes_, box, BoxStyle::Ok);
-        return nullptr;
-    }
-    return Lookup(code);
+void MessageCatalog::ShowProtocolFault(MessageCode code) {
+    char box[128];
+    std::snprintf(box, sizeof box, "(%d)%s", static_cast<int>(code), GetMessageText(kCommunicationError));
+    ShowMessageBox(boxes_, box, BoxStyle::Ok);
 }
 
 }  // namespace vosta

@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "messages/MessageBox.h"
+#include "messages/MessageCodes.h"
 
 namespace vosta {
-
-using MessageCode = int32_t;
 
 struct MessageEntry {
     MessageCode code;      // 0 ends the table
@@ -22,24 +21,29 @@ extern const MessageEntry MessageTable[30];
 inline constexpr int kLanguageJapanese = 0;
 inline constexpr int kLanguageEnglish = 1;
 
-// Protocol faults of the transfer protocol: shown in a box, never printed.
-inline constexpr bool IsProtocolFault(MessageCode code) { return code >= -599 && code <= -500; }
-
 class MessageCatalog {
 public:
     explicit MessageCatalog(MessageBoxDisplay& boxes) : boxes_(boxes) {}
 
-    // The text of a code in CurrentLanguage; a code without a row gives the
-    // text of -100. For codes -599..-500 it shows "(code)" and the text of -100
-    // in an OK box and returns nullptr.
-    const char* GetMessageText(MessageCode code);
+    // The text of a code in CurrentLanguage; a code without a row (the
+    // protocol faults among them) gives the text of kCommunicationError.
+    // Never null, never a box.
+    const char* GetMessageText(MessageCode code) const;
+
+    // The text of code in a box of this style (through ShowMessageBox).
+    BoxAnswer ShowMessage(MessageCode code, BoxStyle style) {
+        return ShowMessageBox(boxes_, GetMessageText(code), style);
+    }
+
+    // A protocol fault of the transfer protocol: "(code)" and the text of
+    // kCommunicationError in an OK box.
+    void ShowProtocolFault(MessageCode code);
 
     MessageBoxDisplay& Boxes() { return boxes_; }
 
     int CurrentLanguage = kLanguageEnglish;  // 0 Japanese, 1 English
 
 private:
-    const char* Lookup(MessageCode code) const;
     MessageBoxDisplay& boxes_;
 };
 

@@ -1,13 +1,6 @@
 #include "app/ExitCheck.h"
 
-#include <chrono>
-#include <thread>
-
 namespace vosta {
-
-namespace {
-void ShortPause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-}  // namespace
 
 bool IsExitRequest(const QueuedMessage& message) {
     return (message.kind == MessageKind::Command && message.id == kAppExitCommand) ||
@@ -20,7 +13,7 @@ int ControllerIsIdle(ControllerIo& io, SecondsClock& clock) {
 
     // Give the controller a second to answer.
     const long long pauseEnd = clock.Now() + 1;
-    while (clock.Now() < pauseEnd) ShortPause();
+    while (clock.Now() < pauseEnd) io.PauseBetweenReads();
 
     const long long deadline = clock.Now() + 1;
     int count = 0;
@@ -40,7 +33,7 @@ int ControllerIsIdle(ControllerIo& io, SecondsClock& clock) {
             result = count == 3 ? 1 : 0;
             break;
         }
-        if (value <= 0) ShortPause();
+        if (value <= 0) io.PauseBetweenReads();
     }
     return seen ? result : 1;
 }
@@ -48,8 +41,8 @@ int ControllerIsIdle(ControllerIo& io, SecondsClock& clock) {
 bool PreTranslateMessage(const QueuedMessage& message, bool frameworkResult, ControllerIo& io, SecondsClock& clock,
                          MessageCatalog& messages) {
     if (!IsExitRequest(message)) return frameworkResult;
-    const MessageCode question = ControllerIsIdle(io, clock) == 1 ? 30 : 80;
-    if (ShowMessageBox(messages.Boxes(), messages.GetMessageText(question), BoxStyle::YesNo) == BoxAnswer::No)
+    const MessageCode question = ControllerIsIdle(io, clock) == 1 ? kTextCloseQuestion : kTextAbortQuestion;
+    if (messages.ShowMessage(question, BoxStyle::YesNo) == BoxAnswer::No)
         return true;
     return frameworkResult;
 }

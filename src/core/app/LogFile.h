@@ -4,9 +4,12 @@
 // File > Open Log File asks for the file; File > Close Log File stops.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "messages/MessageTable.h"
+#include "os/Directories.h"
+#include "os/FileSystem.h"
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
 
@@ -37,7 +40,7 @@ public:
 
 class LogFile : public LineLog {
 public:
-    LogFile() = default;
+    LogFile(FileSystem& files, Directories& directories);
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
     ~LogFile() override { Close(); }
@@ -47,7 +50,7 @@ public:
     bool Open(const std::string& path);
     void Close();
 
-    bool IsOpen() const override { return fd_ >= 0; }
+    bool IsOpen() const override { return file_->IsOpen(); }
     void WriteCompletedLine(const uint8_t* row) override;
 
     // File > Open Log File: asks for the file and opens it; the -20 box when
@@ -63,7 +66,8 @@ public:
     bool CloseLogFileEnabled() const { return IsOpen(); }
 
 private:
-    int fd_ = -1;
+    Directories& directories_;
+    std::unique_ptr<OsFile> file_;
 };
 
 }  // namespace vosta

@@ -9,7 +9,7 @@ CSelConnectDialog::CSelConnectDialog(HostList& hosts, MessageCatalog& messages)
 void CSelConnectDialog::OnOK() {
     UpdateData(true);
     if (m_strAddress.empty()) {
-        ShowMessageBox(messages_.Boxes(), messages_.GetMessageText(-210), BoxStyle::Ok);
+        messages_.ShowMessage(kNoIpAddress, BoxStyle::Ok);
         return;
     }
     // No selection gives -1: next time nothing is preselected unless an address matches.

@@ -9,16 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "os/Directories.h"
+#include "os/SettingsStore.h"
+
 namespace vosta {
 
 class SettingsFile {
 public:
     // profileName: the file name, e.g. "vostatcp.INI"; the folder is the
     // current working directory at each access.
-    explicit SettingsFile(std::string profileName);
+    SettingsFile(SettingsStore& store, Directories& directories, std::string profileName);
 
     // The same file kept in one fixed folder instead (tools and tests).
-    static SettingsFile InDirectory(std::string directory, std::string profileName);
+    static SettingsFile InDirectory(SettingsStore& store, std::string directory, std::string profileName);
 
     // The folder at this moment, "/", and the profile name. A working
     // directory that cannot be named leaves the bare profile name, which the
@@ -36,8 +39,10 @@ public:
     void WriteStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& keysAndValues) const;
 
 private:
-    SettingsFile(std::string directory, std::string profileName);
-    std::string directory_;  // empty: the current working directory
+    SettingsFile(SettingsStore& store, Directories* directories, std::string directory, std::string profileName);
+    SettingsStore& store_;
+    Directories* directories_;  // null for a fixed folder
+    std::string directory_;     // empty: the current working directory
     std::string profileName_;
 };
 
@@ -45,9 +50,5 @@ private:
 // then ".INI" ("/usr/bin/vostatcp" -> "vostatcp.INI", "VOSTATCP.EXE" ->
 // "VOSTATCP.INI").
 std::string ProfileNameForExecutable(std::string_view executablePath);
-
-// The running program's executable: /proc/self/exe, else argv0, else
-// "vostatcp". A binary replaced while running is still named by its name.
-std::string CurrentExecutablePath(const char* argv0);
 
 }  // namespace vosta

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "posix/WorkingDirectory.h"
 
 namespace vosta {
 
@@ -10,23 +9,23 @@ namespace {
 constexpr const char* kFullWidthColon = "\x81\x46";  // ：
 }
 
-std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state) {
-    std::string title = messages.GetMessageText(10);
+std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state, Directories& directories) {
+    std::string title = messages.GetMessageText(kTextProgramName);
     if (state.connected) title += " - [" + state.hostAddress + kFullWidthColon + state.hostName + "]";
-    const std::optional<std::string> directory = CurrentWorkingDirectory();
+    const std::optional<std::string> directory = directories.CurrentWorkingDirectory();
     title += " - [" + directory.value_or("..?..") + "]";
-    if (state.logging) title += messages.GetMessageText(70);
+    if (state.logging) title += messages.GetMessageText(kTextLoggingMarker);
     return title;
 }
 
 void WindowTitle::UpdateWindowTitle(MessageCatalog& messages, const TitleState& state) {
     if (m_bFirstTitle) {
-        m_strLastTitle = messages.GetMessageText(10);
+        m_strLastTitle = messages.GetMessageText(kTextProgramName);
         window_.SetWindowText(m_strLastTitle);
         m_bFirstTitle = false;
         return;
     }
-    std::string title = ComposeWindowTitle(messages, state);
+    std::string title = ComposeWindowTitle(messages, state, directories_);
     if (title == m_strLastTitle) return;
     m_strLastTitle = std::move(title);
     window_.SetWindowText(m_strLastTitle);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "messages/MessageTable.h"
+#include "os/Directories.h"
 
 namespace vosta {
 
@@ -27,11 +28,11 @@ struct TitleState {
 // The text of code 10; " - [address：name]" while connected (a full-width
 // colon); " - [working directory]" or " - [..?..]"; then the text of code 70
 // while logging. No part is cut, however long.
-std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state);
+std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state, Directories& directories);
 
 class WindowTitle {
 public:
-    explicit WindowTitle(MainWindowText& window) : window_(window) {}
+    WindowTitle(MainWindowText& window, Directories& directories) : window_(window), directories_(directories) {}
 
     // The first call after start-up sets the bare program name; each later
     // call sets the composed title when it differs from the last one set.
@@ -41,6 +42,7 @@ public:
 
 private:
     MainWindowText& window_;
+    Directories& directories_;
     bool m_bFirstTitle = true;
     std::string m_strLastTitle;
 };

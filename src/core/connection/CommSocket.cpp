@@ -1,25 +1,27 @@
 #include "connection/CommSocket.h"
 
-#include <thread>
-
-#include "connection/VostaView.h"
+#include <utility>
 
 namespace vosta {
 
-CCommSocket::CCommSocket(CVostaView* view, WindowServices& window, SocketNotifier& notifier)
-    : m_pView(view), notifier_(notifier) {
-    SetWaitHook([&window] { window.PumpPaintEvents(); });
+CCommSocket::CCommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
+                         SocketNotifier& notifier, Pause& pause)
+    : socket_(std::move(socket)), events_(events), notifier_(notifier), pause_(pause) {
+    socket_->SetWaitHook([&window] { window.PumpPaintEvents(); });
 }
 
-CCommSocket::~CCommSocket() {
-    if (watching_) notifier_.Unwatch(Fd());
-    // TcpClient closes the descriptor after this, so it is unwatched first.
+void CCommSocket::Close() {
+    // Unwatched before the descriptor is closed, so that the notifier never
+    // polls a number the system may hand out again.
+    if (watchedFd_ >= 0) notifier_.Unwatch(watchedFd_);
+    watchedFd_ = -1;
+    socket_->Close();
 }
 
 void CCommSocket::StartNotifications() {
-    if (watching_ || Fd() < 0) return;
-    notifier_.Watch(Fd(), *this);
-    watching_ = true;
+    if (watchedFd_ >= 0 || socket_->Fd() < 0) return;
+    watchedFd_ = socket_->Fd();
+    notifier_.Watch(watchedFd_, *this);
 }
 
 void CCommSocket::OnReadable() {
@@ -30,37 +32,28 @@ void CCommSocket::OnReadable() {
         // until it has ended; what is waiting then raises them again. This
         // also keeps a close from overtaking the bytes that precede it.
         notificationsHeld_ = true;
-        notifier_.SetEnabled(Fd(), false);
+        notifier_.SetEnabled(watchedFd_, false);
         return;
     }
-    switch (Peek()) {
-        case Readable::Data: OnReceive(0); return;
-        case Readable::Closed: OnClose(0); return;  // this is gone now
-        case Readable::Nothing: return;             // taken by ReceiveByte meanwhile
+    switch (socket_->Peek()) {
+        case StreamSocket::Readable::Data: OnReceive(0); return;
+        case StreamSocket::Readable::Closed: OnClose(0); return;
+        case StreamSocket::Readable::Nothing: return;  // taken by ReceiveByte meanwhile
     }
 }
 
 void CCommSocket::OnReceive(int /*nErrorCode*/) {
-    std::this_thread::yield();  // the sleep of zero milliseconds
+    pause_.Yield();  // the sleep of zero milliseconds
     inReceive_ = true;
-    m_pView->ProcessReceive();
-    // Nothing in a receive pass destroys this socket: a close that arrives
-    // meanwhile is held back with the other notifications.
+    events_.OnSocketReceive();
     inReceive_ = false;
     if (notificationsHeld_) {
         notificationsHeld_ = false;
-        notifier_.SetEnabled(Fd(), true);
+        // Closed meanwhile (Disconnect from a menu inside a box): nothing to resume.
+        if (watchedFd_ >= 0) notifier_.SetEnabled(watchedFd_, true);
     }
 }
 
-void CCommSocket::OnClose(int /*nErrorCode*/) {
-    CVostaView* view = m_pView;
-    TerminalCore& terminal = view->Terminal();
-    terminal.local.PutLocalText("\r\n");
-    terminal.local.PutLocalText(terminal.messages.GetMessageText(-100));   // Communication error.
-    terminal.local.PutLocalText(terminal.messages.GetMessageText(-1198));  // Connection closed.
-    terminal.local.PutLocalText("\r\n");
-    view->Disconnect();  // destroys this object; nothing touches it afterwards
-}
+void CCommSocket::OnClose(int /*nErrorCode*/) { events_.OnSocketClose(); }
 
 }  // namespace vosta

@@ -1,44 +1,71 @@
 #pragma once
 // The socket of one connection (or one connection attempt) of the terminal
-// view: a TCP client whose read and close notifications, delivered by a
-// SocketNotifier on the user-interface thread, reach OnReceive and OnClose.
+// view: a stream socket whose read and close notifications, delivered by a
+// SocketNotifier on the user-interface thread, reach OnReceive and OnClose,
+// which report them to the socket's owner.
+
+#include <cstdint>
+#include <memory>
 
 #include "connection/SocketNotifier.h"
-#include "posix/TcpClient.h"
+#include "os/Pause.h"
+#include "os/StreamSocket.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {
 
-class CVostaView;
+// What a connection's socket reports to its owner.
+class SocketEvents {
+public:
+    virtual ~SocketEvents() = default;
+    // Data waits: one receive pass.
+    virtual void OnSocketReceive() = 0;
+    // The controller closed the connection, or it broke. The owner may close
+    // the socket from here, but must keep the object until this call returns.
+    virtual void OnSocketClose() = 0;
+};
 
-class CCommSocket : public TcpClient, public ReadableHandler {
+class CCommSocket : public ReadableHandler {
 public:
     // Waits of Connect and Send pump the window's paint events.
-    CCommSocket(CVostaView* view, WindowServices& window, SocketNotifier& notifier);
-    // Stops the notifications, then closes the socket.
-    ~CCommSocket() override;
+    CCommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
+                SocketNotifier& notifier, Pause& pause);
+    ~CCommSocket() override { Close(); }
+    CCommSocket(const CCommSocket&) = delete;
+    CCommSocket& operator=(const CCommSocket&) = delete;
+
+    bool Create() { return socket_->Create(); }
+    void SetKeepAlive(int value) { socket_->SetKeepAlive(value); }
+    bool Connect(const char* address, int port) { return socket_->Connect(address, port); }
+    int Send(const uint8_t* data, int count) { return socket_->Send(data, count); }
+    int Receive(uint8_t* buffer, int count) { return socket_->Receive(buffer, count); }
+    void ShutdownSend() { socket_->ShutdownSend(); }
+    int Fd() const { return socket_->Fd(); }
+    // Stops the notifications, then closes the socket. The object itself may
+    // live on until its owner drops it.
+    void Close();
 
     // Connected: from now on read and close notifications arrive.
     void StartNotifications();
 
-    // The notifier's entry point (QSocketNotifier::activated in the front
-    // end): data waiting goes to OnReceive, an end of stream or a broken
-    // connection to OnClose, once; nothing waiting (ReceiveByte took it) is
-    // ignored.
+    // The notifier's entry point: data waiting goes to OnReceive, an end of
+    // stream or a broken connection to OnClose, once; nothing waiting
+    // (ReceiveByte took it) is ignored.
     void OnReadable() override;
 
-    // Yields once, then the view's ProcessReceive reads and interprets one burst.
+    // Yields once, then the owner's receive pass reads and interprets one burst.
     virtual void OnReceive(int nErrorCode);
-    // Writes the two closing lines into the grid, then the view's Disconnect,
-    // which destroys this object: nothing touches it afterwards.
+    // Tells the owner, which writes the closing lines and disconnects.
     virtual void OnClose(int nErrorCode);
 
-    CVostaView* m_pView;  // not owned
     int m_bCreated = 0;
 
 private:
+    std::unique_ptr<StreamSocket> socket_;
+    SocketEvents& events_;
     SocketNotifier& notifier_;
-    bool watching_ = false;
+    Pause& pause_;
+    int watchedFd_ = -1;              // the descriptor the notifier watches, or -1
     bool inReceive_ = false;          // a receive pass of this socket is running
     bool notificationsHeld_ = false;  // held back while that pass runs
 };

@@ -16,6 +16,9 @@ public:
     // Never waits: the next byte as a signed 8-bit value widened to int;
     // -1 when not connected; -2 when nothing is waiting, on failure or at end of stream.
     virtual int ReceiveByte() = 0;
+    // A short pause between two reads that found nothing, so that a wait for
+    // the controller does not spin the thread.
+    virtual void PauseBetweenReads() = 0;
 };
 
 }  // namespace vosta

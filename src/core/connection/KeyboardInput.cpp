@@ -2,6 +2,8 @@
 // byte; Enter first hands the cursor row to the command interception.
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "connection/VirtualKeys.h"
 #include "connection/VostaView.h"
@@ -43,8 +45,10 @@ void CVostaView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
     std::memcpy(line, doc.ScreenRow(row) + 1, kColumns - 1);
     line[kColumns - 1] = 0;
 
-    char directory[kInterceptDirectorySize] = {};
-    const int r = InterceptCommandLine(reinterpret_cast<const char*>(line), directory, *this, clock_);
+    char directory[kTransferDirectorySize] = {};
+    const std::optional<std::string> home = platform_.directories.HomeDirectory();
+    const int r = InterceptCommandLine(reinterpret_cast<const char*>(line), directory, *this, platform_.clock,
+                                       home ? home->c_str() : nullptr);
 
     if (r == 0) {
         // Rewritten and sent; its echo was read away unseen. The typed line is
@@ -58,14 +62,14 @@ void CVostaView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
         terminal_.receiver.InterpretBytes(line, position, kColumns - 1);
         return;
     }
-    if (r == -110) {
+    if (r == kUseFileManager) {
         // A refused disk command: "Please operate with File-manager or Explorer." on a new line.
-        const char* text = terminal_.messages.GetMessageText(-110);
+        const char* text = terminal_.messages.GetMessageText(kUseFileManager);
         int position = 0;
         terminal_.receiver.InterpretBytes(reinterpret_cast<const uint8_t*>(text), position,
                                           static_cast<int>(std::strlen(text)));
     }
-    // Not intercepted (-1) or refused (-110): the line the controller has
+    // Not intercepted (-1) or refused: the line the controller has
     // received character by character ends with CR LF.
     std::memset(TransferDirectory, 0, sizeof TransferDirectory);
     SendBuffer(kCrLf, sizeof kCrLf);

@@ -1,29 +1,19 @@
 #include "connection/VostaView.h"
 
+#include <utility>
+
 namespace vosta {
 
-CVostaView::CVostaView(TerminalCore& terminal, WindowServices& window, SecondsClock& clock,
-                       SocketNotifier& notifier)
-    : terminal_(terminal), window_(window), clock_(clock), notifier_(notifier) {
-    terminal_.receiver.SetConnection(this);
-    terminal_.receiver.SetTransferDirectory(TransferDirectory);
-}
+CVostaView::CVostaView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
+                       TransferLink& transfer)
+    : terminal_(terminal), window_(window), platform_(platform), transfer_(transfer) {}
 
 CVostaView::~CVostaView() {
     m_pSocket.reset();
-    terminal_.doc.m_bConnected = 0;
-    terminal_.receiver.SetConnection(nullptr);
-    terminal_.receiver.SetTransferDirectory("");
+    m_pClosedSocket.reset();
 }
 
-void CVostaView::SetTransfer(TransferLink* transfer) {
-    transfer_ = transfer;
-    terminal_.receiver.SetTransfer(transfer);
-}
-
-BoxAnswer CVostaView::ShowBox(MessageCode code, BoxStyle style) {
-    return ShowMessageBox(terminal_.messages.Boxes(), terminal_.messages.GetMessageText(code), style);
-}
+BoxAnswer CVostaView::ShowBox(MessageCode code, BoxStyle style) { return terminal_.messages.ShowMessage(code, style); }
 
 // ---- Connecting
 
@@ -34,41 +24,43 @@ void CVostaView::OnConnect() {
 
 void CVostaView::ResetConnectionState() {
     terminal_.receiver.ResetBurstState();
-    if (transfer_) transfer_->ResetForConnection();
+    transfer_.ResetForConnection();
 }
 
 void CVostaView::ConnectCurrentHost() { ConnectToHost(m_strHostAddress, m_nHostPort); }
 
 bool CVostaView::MakeSocket() {
     m_pSocket.reset();  // the socket of a failed attempt goes first
-    m_pSocket = std::make_unique<CCommSocket>(this, window_, notifier_);
+    m_pClosedSocket.reset();
+    m_pSocket = std::make_unique<CCommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
+                                              platform_.pause);
     m_pSocket->m_bCreated = m_pSocket->Create() ? 1 : 0;
     if (!m_pSocket->m_bCreated) {
-        ShowBox(-230, BoxStyle::Ok);  // Failed to create a socket.
+        ShowBox(kSocketNotCreated, BoxStyle::Ok);
         m_pSocket.reset();
         return false;
     }
     m_pSocket->SetKeepAlive(2000);
     // The platform's blocking time-out of 2000 ms only paced its waits; the
-    // waits of TcpClient are paced by its slices and never give up by time.
+    // waits of the socket are paced by its slices and never give up by time.
     return true;
 }
 
 void CVostaView::ConnectToHost(const std::string& address, int port) {
     if (m_pSocket) return;  // a connection or an attempt exists: Connect is not enabled then
     if (address.empty()) {
-        ShowBox(-210, BoxStyle::Ok);  // IP address not defined. (A text of spaces goes on.)
+        ShowBox(kNoIpAddress, BoxStyle::Ok);  // a text of spaces goes on
         return;
     }
     if (port <= 0 || port > 65535) {
-        ShowBox(-220, BoxStyle::Ok);  // Port number not defined.
+        ShowBox(kNoPortNumber, BoxStyle::Ok);
         return;
     }
     if (!MakeSocket()) return;
 
     bool connected = m_pSocket->Connect(address.c_str(), port);
     while (!connected) {
-        if (ShowBox(-240, BoxStyle::YesNoQuestion) != BoxAnswer::Yes) {  // Connection failed. Retry ?
+        if (ShowBox(kConnectFailedRetry, BoxStyle::YesNoQuestion) != BoxAnswer::Yes) {
             m_pSocket.reset();
             return;
         }
@@ -77,9 +69,9 @@ void CVostaView::ConnectToHost(const std::string& address, int port) {
     }
 
     terminal_.doc.m_bConnected = 1;
-    m_pSocket->SetNonBlocking();
+    // The socket is non-blocking from its creation on: nothing to switch here.
     if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer)) {
-        ShowBox(-250, BoxStyle::Ok);  // the connection stays up
+        ShowBox(kTerminalTypeOfferNotSent, BoxStyle::Ok);  // the connection stays up
     }
     // Notifications start here, so that none arrives inside the attempt, the
     // offer or its box; what the controller sent meanwhile raises one at once.
@@ -92,10 +84,12 @@ void CVostaView::ConnectToHost(const std::string& address, int port) {
 void CVostaView::OnDisconnect() { DisconnectAndRedraw(); }
 
 void CVostaView::Disconnect() {
-    if (transfer_) transfer_->CloseTransferFileIfOpen();
+    transfer_.CloseTransferFileIfOpen();
     if (m_pSocket) {
         m_pSocket->ShutdownSend();
-        m_pSocket.reset();  // closes the socket and stops its notifications
+        m_pSocket->Close();  // stops its notifications
+        // Its own notification may be what called this: the object goes later.
+        m_pClosedSocket = std::move(m_pSocket);
     }
     terminal_.doc.m_bConnected = 0;
 }
@@ -103,6 +97,15 @@ void CVostaView::Disconnect() {
 void CVostaView::DisconnectAndRedraw() {
     Disconnect();
     window_.RepaintNow();
+}
+
+void CVostaView::OnSocketClose() {
+    LocalTextOutput& local = terminal_.local;
+    local.PutLocalText("\r\n");
+    local.PutLocalText(terminal_.messages.GetMessageText(kCommunicationError));
+    local.PutLocalText(terminal_.messages.GetMessageText(kConnectionClosed));
+    local.PutLocalText("\r\n");
+    Disconnect();
 }
 
 bool CVostaView::OnUpdateConnect() const { return terminal_.doc.m_bConnected != 1; }
@@ -127,6 +130,8 @@ int CVostaView::ReceiveByte() {
     if (!m_pSocket || m_pSocket->Receive(&b, 1) != 1) return -2;  // nothing waiting, failure, end of stream
     return static_cast<int8_t>(b);
 }
+
+void CVostaView::PauseBetweenReads() { platform_.pause.Sleep(1); }
 
 void CVostaView::ProcessReceive() { terminal_.receiver.ProcessReceive(); }
 

@@ -10,33 +10,32 @@
 
 #include "connection/CommSocket.h"
 #include "connection/ControllerIo.h"
-#include "connection/SocketNotifier.h"
-#include "clock/SecondsClock.h"
 #include "messages/MessageBox.h"
+#include "messages/MessageCodes.h"
 #include "messages/MessageTable.h"
+#include "os/PlatformServices.h"
 #include "terminal/TerminalCore.h"
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
+#include "transfer/CommandInterception.h"
 
 namespace vosta {
 
 // IAC WILL TERMINAL-TYPE, sent right after connecting.
 inline constexpr uint8_t kTerminalTypeOffer[3] = {0xFF, 0xFB, 0x18};
 
-class CVostaView : public ConnectionLink, public ControllerIo {
+class CVostaView : public ConnectionLink, public ControllerIo, public SocketEvents {
 public:
-    // Wires itself to the receive interpreter as its connection and hands it
-    // TransferDirectory.
-    CVostaView(TerminalCore& terminal, WindowServices& window, SecondsClock& clock, SocketNotifier& notifier);
+    // terminal: the emulation whose receive interpreter has this view as its
+    // connection. transfer: reset before each connection, its file closed at
+    // Disconnect. Nothing of either is used while the view is constructed.
+    CVostaView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
+               TransferLink& transfer);
     // Drops a socket that is still there (no repaint, no settings: the exit
     // path of the application calls DisconnectAndRedraw first).
     ~CVostaView() override;
     CVostaView(const CVostaView&) = delete;
     CVostaView& operator=(const CVostaView&) = delete;
-
-    // The transfer protocol: handed to the receive interpreter, reset before
-    // each connection, its file closed at Disconnect.
-    void SetTransfer(TransferLink* transfer);
 
     // ---- connection
     // Com > Connect (command 32773): ResetConnectionState, ConnectCurrentHost.
@@ -45,7 +44,7 @@ public:
     // ReceiveBusy, ReceiveLength, ReceivePosition, and the reader state,
     // end-of-file flag, first error and direction of the transfer.
     void ResetConnectionState();
-    // Opens the connection: the -210/-220/-230 boxes, the -240 retry prompt
+    // Opens the connection: the no-address, no-port and socket boxes, the retry prompt
     // (a fresh socket per retry), the terminal-type offer, a repaint. A port
     // above 65535 is refused like a port of 0.
     void ConnectToHost(const std::string& address, int port);
@@ -58,13 +57,20 @@ public:
     bool OnUpdateConnect() const;
     bool OnUpdateDisconnect() const;
 
-    // ControllerIo: the byte operations of the other Parts.
+    // ControllerIo: the byte operations of the interception and the exit probe.
     void SendByte(int c) override;
     int SendBuffer(const uint8_t* data, int length) override;
     int ReceiveByte() override;
+    void PauseBetweenReads() override;
 
-    // The receive pump of the interpreter, called by CCommSocket::OnReceive.
+    // The receive pump of the interpreter.
     void ProcessReceive();
+
+    // SocketEvents: a burst waits; the controller closed (the two closing
+    // lines, then Disconnect, which keeps the socket object until the next
+    // connection or the view's end, since its notification is still running).
+    void OnSocketReceive() override { ProcessReceive(); }
+    void OnSocketClose() override;
 
     // ConnectionLink: the socket as the receive interpreter uses it.
     int ReceiveAvailable(uint8_t* buffer, int count) override;
@@ -80,26 +86,27 @@ public:
     TerminalCore& Terminal() { return terminal_; }
     WindowServices& Window() { return window_; }
 
-    // The current host (settings keys "IPAddress", "IPName", "PortNo").
+    // The current host (the settings keys kKeyIpAddress, kKeyIpName, kKeyPortNo).
     std::string m_strHostAddress = "111.111.111.111";
     std::string m_strHostName = "IPNAME";
     int m_nHostPort = 23;
     // The socket of the connection or of the attempt in progress; null when none.
     std::unique_ptr<CCommSocket> m_pSocket;
+    // A closed socket whose notification may still be on the stack.
+    std::unique_ptr<CCommSocket> m_pClosedSocket;
     // The directory of the last intercepted file command, NUL-terminated.
-    char TransferDirectory[256] = {};
+    char TransferDirectory[kTransferDirectorySize] = {};
 
 private:
-    // Steps 3 and 4 of ConnectToHost on a new socket object; false (after the
-    // -230 box, with m_pSocket null) when the platform socket is refused.
+    // A new socket object with keep-alive; false (after the socket-creation
+    // box, with m_pSocket null) when the system refuses a socket.
     bool MakeSocket();
     BoxAnswer ShowBox(MessageCode code, BoxStyle style);
 
     TerminalCore& terminal_;
     WindowServices& window_;
-    SecondsClock& clock_;
-    SocketNotifier& notifier_;
-    TransferLink* transfer_ = nullptr;
+    PlatformServices platform_;
+    TransferLink& transfer_;
 };
 
 }  // namespace vosta

@@ -46,7 +46,7 @@ bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
 void GridWriter::LineFeed(OutputPairState& state) {
     state.ForgetPair();
     const uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
-    if (log_ && log_->IsOpen()) log_->WriteCompletedLine(row);
+    if (log_.IsOpen()) log_.WriteCompletedLine(row);
 
     std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine), row, kColumns);
     if (doc_.m_nHistoryLine == kHistoryLines - 1) {

@@ -26,9 +26,8 @@ struct OutputPairState {
 
 class GridWriter {
 public:
-    GridWriter(CVostaDoc& doc, WindowServices& window) : doc_(doc), window_(window) {}
-
-    void SetLineLog(LineLog* log) { log_ = log; }
+    // log: where each completed row is written while it is open.
+    GridWriter(CVostaDoc& doc, WindowServices& window, LineLog& log) : doc_(doc), window_(window), log_(log) {}
 
     // Start of an interpreter pass: back to the live screen and its first column.
     void BeginPass();
@@ -49,7 +48,7 @@ public:
 private:
     CVostaDoc& doc_;
     WindowServices& window_;
-    LineLog* log_ = nullptr;
+    LineLog& log_;
 };
 
 }  // namespace vosta

@@ -31,7 +31,7 @@ void ReceiveInterpreter::ProcessReceive() {
         ReceiveBusy = 1;
         ReceiveLength = 0;
         std::memset(ReceiveBuffer, 0, kReceiveBufferSize);
-        const int n = connection_ ? connection_->ReceiveAvailable(ReceiveBuffer, kReceiveBufferSize) : -1;
+        const int n = connection_.ReceiveAvailable(ReceiveBuffer, kReceiveBufferSize);
         ReceiveLength = n;
         if (n > 0) {
             ReceivePosition = 0;
@@ -48,7 +48,7 @@ void ReceiveInterpreter::InterpretBytes(const uint8_t* bytes, int& position, int
 
 void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int length, bool sharedBuffer) {
     writer_.BeginPass();
-    if (sharedBuffer && transfer_ && transfer_->ReaderState() != 0 && position < length) {
+    if (sharedBuffer && transfer_.ReaderState() != 0 && position < length) {
         // A packet cut by the end of the last burst: the reader continues it
         // from the first byte. Only the end of a burst leaves a packet cut, so
         // this happens here and nowhere later in the pass.
@@ -138,11 +138,10 @@ void ReceiveInterpreter::DataByte(uint8_t b) {
 }
 
 void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int length) {
-    if (!transfer_) return;  // no transfer protocol: the ENQ is dropped
-    const int result = transfer_->ServeTransferPacket(bytes, position, length, transferDirectory_);
+    const int result = transfer_.ServeTransferPacket(bytes, position, length, transferDirectory_);
     if (result >= 0) return;
     if (IsProtocolFault(result)) {
-        messages_.GetMessageText(result);  // shows the protocol-fault box
+        messages_.ShowProtocolFault(result);
         return;
     }
     const char* text = messages_.GetMessageText(result);
@@ -151,9 +150,9 @@ void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int le
 }
 
 void ReceiveInterpreter::AnswerTerminalType() {
-    const int sent = connection_ ? connection_->SendRaw(kTerminalTypeAnswer, sizeof kTerminalTypeAnswer) : -1;
+    const int sent = connection_.SendRaw(kTerminalTypeAnswer, sizeof kTerminalTypeAnswer);
     if (sent != static_cast<int>(sizeof kTerminalTypeAnswer)) {
-        ShowMessageBox(messages_.Boxes(), messages_.GetMessageText(-200), BoxStyle::Ok);
+        messages_.ShowMessage(kTerminalTypeNotSent, BoxStyle::Ok);
     }
 }
 

@@ -22,14 +22,17 @@ inline constexpr uint8_t kTerminalTypeAnswer[11] = {0xFF, 0xFA, 0x18, 0x00, 'V',
 
 class ReceiveInterpreter {
 public:
+    // transferDirectory: the view's TransferDirectory, read at every packet.
     ReceiveInterpreter(CVostaDoc& doc, GridWriter& writer, EscapeSequenceInterpreter& escape,
-                       MessageCatalog& messages)
-        : doc_(doc), writer_(writer), escape_(escape), messages_(messages) {}
-
-    void SetConnection(ConnectionLink* connection) { connection_ = connection; }
-    void SetTransfer(TransferLink* transfer) { transfer_ = transfer; }
-    // The view's 256-byte transfer directory, read at every packet.
-    void SetTransferDirectory(const char* directory) { transferDirectory_ = directory; }
+                       MessageCatalog& messages, ConnectionLink& connection, TransferLink& transfer,
+                       const char* transferDirectory)
+        : doc_(doc),
+          writer_(writer),
+          escape_(escape),
+          messages_(messages),
+          connection_(connection),
+          transfer_(transfer),
+          transferDirectory_(transferDirectory) {}
 
     // One read notification: reads one burst and interprets it. A notification
     // that arrives while a pass runs (inside a message box of that pass) is
@@ -61,9 +64,9 @@ private:
     GridWriter& writer_;
     EscapeSequenceInterpreter& escape_;
     MessageCatalog& messages_;
-    ConnectionLink* connection_ = nullptr;
-    TransferLink* transfer_ = nullptr;
-    const char* transferDirectory_ = "";
+    ConnectionLink& connection_;
+    TransferLink& transfer_;
+    const char* transferDirectory_;
     bool readPending_ = false;
 };
 

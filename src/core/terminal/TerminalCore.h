@@ -1,23 +1,24 @@
 #pragma once
 // The terminal emulation as one unit: the grid, the shared escape collection,
-// the receive interpreter and the local text output, wired to a window and
-// the message table.
+// the receive interpreter and the local text output, wired to a window, the
+// message table, the connection, the transfer protocol and the log file.
 
 #include "messages/MessageTable.h"
 #include "terminal/EscapeSequenceInterpreter.h"
 #include "terminal/GridWriter.h"
 #include "terminal/LocalTextOutput.h"
 #include "terminal/ReceiveInterpreter.h"
+#include "terminal/TerminalLinks.h"
 #include "terminal/VostaDoc.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {
 
 struct TerminalCore {
-    TerminalCore(WindowServices& window, MessageCatalog& catalog)
+    TerminalCore(WindowServices& window, MessageCatalog& catalog, const TerminalLinks& links)
         : messages(catalog),
-          writer(doc, window),
-          receiver(doc, writer, escape, messages),
+          writer(doc, window, links.log),
+          receiver(doc, writer, escape, messages, links.connection, links.transfer, links.transferDirectory),
           local(doc, writer, escape) {}
 
     CVostaDoc doc;

@@ -45,4 +45,12 @@ public:
     virtual void WriteCompletedLine(const uint8_t* row) = 0;
 };
 
+// Every link of the terminal emulation, handed over at its construction.
+struct TerminalLinks {
+    ConnectionLink& connection;
+    TransferLink& transfer;
+    LineLog& log;
+    const char* transferDirectory;  // the view's TransferDirectory, NUL-terminated
+};
+
 }  // namespace vosta

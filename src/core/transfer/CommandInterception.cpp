@@ -1,13 +1,7 @@
 #include "transfer/CommandInterception.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "text/PathSplit.h"
 
@@ -78,21 +72,12 @@ bool IsFileArgument(std::string_view word) {
     return word.find('/', 1) != std::string_view::npos;
 }
 
-// What "~/" stands for, without its trailing "/"; nullptr when unknown.
-const char* HomeDirectory(const char* given) {
-    if (given) return given;
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    const passwd* entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir && *entry->pw_dir ? entry->pw_dir : nullptr;
-}
-
 // Splits the file argument. Fills the directory to report and the bare name
 // (name and extension) that replaces the word. False when it is not to be
 // intercepted: no name part, a part wider than its limit, a directory that
 // does not fit the output, "~/" with no home directory known.
 bool TakeFileArgument(std::string_view word, const char* homeDirectory,
-                      FixedText<kInterceptDirectorySize>& directory, std::string_view& bareName) {
+                      FixedText<kTransferDirectorySize>& directory, std::string_view& bareName) {
     const PathParts parts = SplitPath(word);
     if (parts.name.empty()) return false;
     if (parts.directory.size() > static_cast<size_t>(kFileDirectoryWidth) ||
@@ -105,9 +90,8 @@ bool TakeFileArgument(std::string_view word, const char* homeDirectory,
     if (!directory.Append(parts.drive)) return false;
     std::string_view rest = parts.directory;
     if (parts.drive.empty() && rest.substr(0, 2) == "~/") {
-        const char* home = HomeDirectory(homeDirectory);
-        if (home == nullptr) return false;
-        std::string_view homeText(home);
+        if (homeDirectory == nullptr || *homeDirectory == '\0') return false;
+        std::string_view homeText(homeDirectory);
         while (!homeText.empty() && homeText.back() == '/') homeText.remove_suffix(1);
         if (!directory.Append(homeText)) return false;
         rest.remove_prefix(1);  // "~" gives way to the home directory; its "/" stays
@@ -127,7 +111,7 @@ int RefuseCommand(Words& words, ControllerIo& io, SecondsClock& clock) {
     }
     io.SendBuffer(kCrLf, sizeof kCrLf);
     WaitForByte(PROMPT, io, clock);
-    return -110;
+    return kUseFileManager;
 }
 
 }  // namespace
@@ -173,7 +157,7 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     // 6. The first word as typed, then every further word; the file argument
     // becomes its bare name.
     FixedText<kRewrittenSize> rewritten;
-    FixedText<kInterceptDirectorySize> directory;
+    FixedText<kTransferDirectorySize> directory;
     rewritten.Append(word);
     bool fileTaken = false;
     for (int position = 1; words.Next(word); ++position) {
@@ -204,7 +188,7 @@ void WaitForByte(int b, ControllerIo& io, SecondsClock& clock) {
         if (r > 0) continue;  // discarded; the clock is not consulted
         if (now - start > 2) return;  // more than 2.0 seconds between the two readings
         // Nothing came: a short pause instead of a busy spin of the thread.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        io.PauseBetweenReads();
     }
 }
 

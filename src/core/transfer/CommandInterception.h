@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "connection/ControllerIo.h"
+#include "messages/MessageCodes.h"
+#include "transfer/TransferSession.h"
 #include "clock/SecondsClock.h"
 
 namespace vosta {
@@ -28,12 +30,11 @@ struct CommandEntry {
 extern const CommandEntry CommandTable[15];
 
 inline constexpr int kCommandZbsave = 4;      // arguments after the first joined by ","
-inline constexpr int kCommandFdirectory = 10;  // 10 to 12: refused with -110
+inline constexpr int kCommandFdirectory = 10;  // 10 to 12: refused with kUseFileManager
 inline constexpr int kCommandFormat = 12;
 
 // Working limits of one interception.
 inline constexpr int kInterceptExaminedLength = 78;  // characters of the line looked at
-inline constexpr int kInterceptDirectorySize = 128;  // the output directory, NUL included
 inline constexpr int kFileDirectoryWidth = 63;       // the typed directory part
 inline constexpr int kFileNameWidth = 15;
 inline constexpr int kFileExtensionWidth = 15;       // its dot included
@@ -43,17 +44,17 @@ inline constexpr int kFileExtensionWidth = 15;       // its dot included
 int LookupCommand(std::string_view word);
 
 // line: NUL-terminated (the keyboard handling passes the cursor row from column 1).
-// outputDirectory: at least kInterceptDirectorySize bytes.
+// outputDirectory: at least kTransferDirectorySize bytes.
 // Returns 0 when a file command was rewritten and sent (CAN, the line, CR LF;
 // its echo read away up to LF), with the directory of the file argument in
 // outputDirectory (empty without one); -1 when the line is not a file command,
 // is malformed or has a file argument wider than the limits (nothing sent);
-// -110 when a refused command was answered (CR LF sent, read up to ">").
-// outputDirectory is empty on -1 and -110.
-// homeDirectory: what "~/" stands for; nullptr looks up $HOME, then the
-// password database.
+// kUseFileManager when a refused command was answered (CR LF sent, read up
+// to ">"). outputDirectory is empty on -1 and kUseFileManager.
+// homeDirectory: what "~/" stands for; nullptr or "" when none is known (a
+// "~/" argument is then not intercepted).
 int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& io, SecondsClock& clock,
-                         const char* homeDirectory = nullptr);
+                         const char* homeDirectory);
 
 // Reads and discards the controller's bytes up to and including b. Gives up
 // once nothing (or only bytes of 0x80 and above) came while the seconds clock

@@ -67,20 +67,20 @@ bool TransferFile::BuildFullName(std::string_view name, const char* directory) {
 
 MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode) {
     MessageCode code = 0;
-    if (file_.IsOpen()) {
+    if (file_->IsOpen()) {
         int ignored = 0;
-        file_.Close(ignored);  // a failure here is not reported
+        file_->Close(ignored);  // a failure here is not reported
     }
     if (!BuildFullName(name, directory)) {
         // Names that would leave the directory never reach the file system.
         code = MapFileError(kCauseBadPath, kFileOpen);
     } else {
         if (mode == TransferOpenMode::Writing) BackupExistingFile(fullName_);
-        const PosixFile::Mode fileMode =
-            mode == TransferOpenMode::Writing ? PosixFile::Mode::WriteCreate : PosixFile::Mode::ReadExisting;
+        const OsFile::Mode fileMode =
+            mode == TransferOpenMode::Writing ? OsFile::Mode::WriteCreate : OsFile::Mode::ReadExisting;
         int cause = 0;
-        if (!file_.Open(fullName_, fileMode, cause)) {
-            file_.Abort();
+        if (!file_->Open(fullName_, fileMode, cause)) {
+            file_->Abort();
             code = MapFileError(cause, kFileOpen);
         } else {
             // Writing goes to the file at once; reading fetches a chunk first.
@@ -106,20 +106,19 @@ void TransferFile::BackupExistingFile(const char* fullName) {
     backupName_[stemLength + extensionLength] = '\0';
 
     int cause = 0;
-    PosixFile probe;
-    if (!probe.Open(fullName, PosixFile::Mode::ReadExisting, cause)) return;  // missing or in use
-    probe.Close(cause);
-    if (probe.Open(backupName_, PosixFile::Mode::ReadExisting, cause)) {
-        probe.Close(cause);
-        PosixFile::Remove(backupName_, cause);
+    if (!probe_->Open(fullName, OsFile::Mode::ReadExisting, cause)) return;  // missing or in use
+    probe_->Close(cause);
+    if (probe_->Open(backupName_, OsFile::Mode::ReadExisting, cause)) {
+        probe_->Close(cause);
+        files_.Remove(backupName_, cause);
     }
     // A failure leaves the file where it is; the open for writing then overwrites it.
-    PosixFile::Rename(fullName, backupName_, cause);
+    files_.Rename(fullName, backupName_, cause);
 }
 
 int TransferFile::ReadTransferBlock(uint8_t* block) {
     block[0] = 0;
-    if (!file_.IsOpen()) return kNoTransferFile;
+    if (!file_->IsOpen()) return kNoTransferFile;
     if (session_.endOfFile) {
         session_.endOfFile = 0;
         block[0] = kSub;
@@ -130,7 +129,7 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
         std::memset(buffer_, 0, kTransferChunkSize);
         position_ = 0;
         int cause = 0;
-        const int n = file_.Read(buffer_, kTransferChunkSize, cause);
+        const int n = file_->Read(buffer_, kTransferChunkSize, cause);
         if (n < 0) return MapFileError(cause, kFileRead);
         session_.fillCount = n;
     }
@@ -145,29 +144,29 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
 
 MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
     if (length == 0) return 0;
-    if (!file_.IsOpen()) return kNoTransferFile;
+    if (!file_->IsOpen()) return kNoTransferFile;
     int cause = 0;
     if (session_.bytesSinceFlush + length >= kTransferChunkSize) {
-        if (!file_.Flush(cause)) return MapFileError(cause, kFileWrite);
+        if (!file_->Flush(cause)) return MapFileError(cause, kFileWrite);
         session_.bytesSinceFlush = 0;
     }
-    if (!file_.WriteAll(data, length, cause)) return MapFileError(cause, kFileWrite);
+    if (!file_->WriteAll(data, length, cause)) return MapFileError(cause, kFileWrite);
     session_.bytesSinceFlush += length;
     return 0;
 }
 
 MessageCode TransferFile::CloseTransferFile() {
-    if (!file_.IsOpen()) return kNoTransferFile;
+    if (!file_->IsOpen()) return kNoTransferFile;
     session_.endOfFile = 0;
     int cause = 0;
-    if (!file_.Close(cause)) return MapFileError(cause, kFileClose);
+    if (!file_->Close(cause)) return MapFileError(cause, kFileClose);
     return 0;
 }
 
 MessageCode TransferFile::DeleteTransferFile(std::string_view name, const char* directory) {
     if (!BuildFullName(name, directory)) return MapFileError(kCauseBadPath, kFileDelete);
     int cause = 0;
-    if (!PosixFile::Remove(fullName_, cause)) return MapFileError(cause, kFileDelete);
+    if (!files_.Remove(fullName_, cause)) return MapFileError(cause, kFileDelete);
     return 0;
 }
 

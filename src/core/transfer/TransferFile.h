@@ -5,9 +5,10 @@
 // message code that the controller and the operator are told.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
-#include "posix/PosixFile.h"
+#include "os/FileSystem.h"
 #include "messages/MessageTable.h"
 #include "transfer/TransferSession.h"
 
@@ -19,18 +20,6 @@ inline constexpr int kTransferBlockSize = 512;
 inline constexpr int kMaxFullNameLength = 4095;
 
 inline constexpr uint8_t kSub = 0x1A;
-
-// Result codes of the transfer file.
-inline constexpr MessageCode kNoTransferFile = -1014;
-inline constexpr MessageCode kIllegalFileName = -1046;
-inline constexpr MessageCode kDiskNotReady = -1062;
-inline constexpr MessageCode kWrongDisk = -1066;
-inline constexpr MessageCode kWriteProtected = -1070;
-inline constexpr MessageCode kDiskFull = -1072;
-inline constexpr MessageCode kTooManyFiles = -1074;
-inline constexpr MessageCode kDataReadError = -1086;
-inline constexpr MessageCode kDataWriteError = -1088;
-inline constexpr MessageCode kFddError = -1092;
 
 enum FileOperationKind : int {
     kFileOpen = 1,
@@ -55,9 +44,10 @@ bool IsPlainFileName(std::string_view name);
 
 class TransferFile {
 public:
-    explicit TransferFile(TransferSession& session) : session_(session) {}
+    TransferFile(TransferSession& session, FileSystem& files)
+        : session_(session), files_(files), file_(files.NewFile()), probe_(files.NewFile()) {}
 
-    bool IsOpen() const { return file_.IsOpen(); }
+    bool IsOpen() const { return file_->IsOpen(); }
 
     MessageCode OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode);
     // Moves an existing file to its backup name: prog.as to prog.Bas.
@@ -69,7 +59,7 @@ public:
     MessageCode CloseTransferFile();
     MessageCode DeleteTransferFile(std::string_view name, const char* directory);
     // At disconnect: closes without writing anything more or reporting.
-    void AbortTransferFile() { file_.Abort(); }
+    void AbortTransferFile() { file_->Abort(); }
 
     MessageCode MapFileError(int cause, int kind) const { return vosta::MapFileError(cause, kind, session_.direction); }
 
@@ -79,7 +69,9 @@ private:
     bool BuildFullName(std::string_view name, const char* directory);
 
     TransferSession& session_;
-    PosixFile file_;
+    FileSystem& files_;
+    std::unique_ptr<OsFile> file_;
+    std::unique_ptr<OsFile> probe_;  // looks whether a file exists and is free
     uint8_t buffer_[kTransferChunkSize + 1] = {};  // the last byte stays 0
     int position_ = 0;
     char fullName_[kMaxFullNameLength + 1] = {};

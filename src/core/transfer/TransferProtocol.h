@@ -16,10 +16,6 @@ inline constexpr uint8_t kEnq = 0x05;
 inline constexpr uint8_t kStx = 0x02;
 inline constexpr uint8_t kEtb = 0x17;
 
-// Protocol faults: shown in a box, never answered.
-inline constexpr MessageCode kSubAfterEnq = -507;
-inline constexpr MessageCode kBadByteAfterEnq = -510;
-
 // STX, command, five result characters, a block of up to 512 bytes, ETB, NUL.
 inline constexpr int kResponseSize = 2 + 5 + kTransferBlockSize + 1 + 1;
 
@@ -32,7 +28,7 @@ public:
         BufferFull,  // a "D" filled the data buffer; this piece is delivered and the packet goes on
     };
 
-    explicit TransferProtocol(ConnectionLink& connection) : connection_(connection) {}
+    TransferProtocol(ConnectionLink& connection, FileSystem& files) : connection_(connection), file_(session_, files) {}
 
     int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* transferDirectory) override;
     int ReaderState() const override { return session_.readerState; }
@@ -58,7 +54,7 @@ private:
 
     ConnectionLink& connection_;
     TransferSession session_;
-    TransferFile file_{session_};
+    TransferFile file_;
     uint8_t response_[kResponseSize] = {};
 };
 

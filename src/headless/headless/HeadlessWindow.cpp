@@ -31,6 +31,7 @@ void HeadlessWindow::SetCaretPos(int x, int y) {
 }
 
 BoxAnswer HeadlessMessageBoxes::Show(const char* caption, const char* text, BoxStyle style, BoxIcon icon) {
+    if (whileShown) whileShown(text);
     shown.push_back({caption, text, style, icon});
     if (style == BoxStyle::Ok) return BoxAnswer::Ok;
     if (answers.empty()) return BoxAnswer::No;

@@ -3,6 +3,7 @@
 // the caret and the repaint requests as state, and records message boxes.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // Answers for Yes/No boxes, taken in order; No once they run out.
     std::deque<BoxAnswer> answers;
     std::vector<Box> shown;
+    // Runs while a box is shown, as the platform's modal loop runs other
+    // handlers (it gets the box's text).
+    std::function<void(const std::string& text)> whileShown;
 };
 
 }  // namespace vosta

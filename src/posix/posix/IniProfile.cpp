@@ -99,7 +99,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, const mode_t*
     if (fd < 0) return false;
     bool ok = true;
     if (keepMode) ok = ::fchmod(fd, *keepMode & 07777) == 0;
-    ok = ok && WriteAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ok = ok && WriteAllToFd(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(tempPath.c_str());

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "os/SettingsStore.h"
+
 namespace vosta {
 
 // The key's value, or defaultText when the file, the section or the key is
@@ -36,5 +38,21 @@ bool IniWriteString(const std::string& path, const char* section, const char* ke
 // replace per key (the host list editor writes 512 keys at its OK).
 bool IniWriteStrings(const std::string& path, const char* section,
                      const std::vector<std::pair<std::string, std::string>>& keysAndValues);
+
+// The settings store on INI files on disk.
+class IniFileStore : public SettingsStore {
+public:
+    std::string ReadString(const std::string& path, const char* section, const char* key, const char* defaultText,
+                           int maximumLength) override {
+        return IniReadString(path, section, key, defaultText, maximumLength);
+    }
+    int ReadInt(const std::string& path, const char* section, const char* key, int defaultValue) override {
+        return IniReadInt(path, section, key, defaultValue);
+    }
+    bool WriteStrings(const std::string& path, const char* section,
+                      const std::vector<std::pair<std::string, std::string>>& keysAndValues) override {
+        return IniWriteStrings(path, section, keysAndValues);
+    }
+};
 
 }  // namespace vosta

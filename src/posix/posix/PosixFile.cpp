@@ -1,5 +1,7 @@
 #include "posix/PosixFile.h"
 
+#include "posix/PosixIo.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -123,17 +125,9 @@ int PosixFile::Read(uint8_t* buffer, int count, int& cause) {
 }
 
 bool PosixFile::WriteAll(const uint8_t* data, int count, int& cause) {
-    int done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(count - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            cause = LastCause(nullptr);
-            return false;
-        }
-        done += static_cast<int>(n);
-    }
-    return true;
+    if (WriteAllToFd(fd_, data, static_cast<size_t>(count))) return true;
+    cause = LastCause(nullptr);
+    return false;
 }
 
 bool PosixFile::Flush(int& cause) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -20,49 +21,49 @@ namespace {
 
 // A host name lookup on a helper thread, so that the waiting thread can keep
 // calling the wait hook. getaddrinfo gives up by the resolver's own limits.
-bool ResolveHostName(const char* name, in_addr& address, const std::function<void()>& pump) {
+// The thread is detached and shares its state, so that a wait hook that throws
+// leaves nothing behind that must be joined: an abandoned lookup just ends.
+bool ResolveHostName(const char* name, in_addr& address, const TcpClient& client) {
     struct Lookup {
         std::mutex mutex;
         std::condition_variable finished;
         bool done = false;
         bool found = false;
         in_addr address{};
-    } lookup;
-    const std::string host = name;
+        std::string host;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    lookup->host = name;
 
-    std::thread worker;
     try {
-        worker = std::thread([&lookup, &host] {
+        std::thread([lookup] {
             addrinfo hints{};
-            hints.ai_family = AF_INET;  // the platform socket is IPv4 only
+            hints.ai_family = AF_INET;  // the connection's socket is IPv4 only
             hints.ai_socktype = SOCK_STREAM;
             addrinfo* result = nullptr;
-            const bool found = ::getaddrinfo(host.c_str(), nullptr, &hints, &result) == 0 && result != nullptr;
+            const bool found = ::getaddrinfo(lookup->host.c_str(), nullptr, &hints, &result) == 0 && result != nullptr;
             in_addr first{};
             if (found) first = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
             if (result) ::freeaddrinfo(result);
-            std::lock_guard<std::mutex> lock(lookup.mutex);
-            lookup.found = found;
-            lookup.address = first;
-            lookup.done = true;
-            lookup.finished.notify_one();
-        });
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            lookup->found = found;
+            lookup->address = first;
+            lookup->done = true;
+            lookup->finished.notify_one();
+        }).detach();
     } catch (const std::system_error&) {
         return false;  // no thread to be had: the attempt fails
     }
 
-    std::unique_lock<std::mutex> lock(lookup.mutex);
-    while (!lookup.finished.wait_for(lock, std::chrono::milliseconds(TcpClient::kWaitSliceMs),
-                                     [&lookup] { return lookup.done; })) {
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    while (!lookup->finished.wait_for(lock, std::chrono::milliseconds(TcpClient::kWaitSliceMs),
+                                      [&lookup] { return lookup->done; })) {
         lock.unlock();
-        if (pump) pump();
+        client.CallWaitHook();  // may throw: the lookup then finishes alone
         lock.lock();
     }
-    const bool found = lookup.found;
-    address = lookup.address;
-    lock.unlock();
-    worker.join();
-    return found;
+    address = lookup->address;
+    return lookup->found;
 }
 
 }  // namespace
@@ -78,8 +79,11 @@ void TcpClient::SetKeepAlive(int value) {
     ::setsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value);
 }
 
-void TcpClient::SetNonBlocking() {
-    // SOCK_NONBLOCK at creation: nothing left to switch.
+void TcpClient::CallWaitHook() const {
+    // A copy runs, so that a hook that replaces itself keeps running whole.
+    if (!waitHook_) return;
+    const std::function<void()> hook = waitHook_;
+    hook();
 }
 
 bool TcpClient::WaitWritable() {
@@ -88,7 +92,7 @@ bool TcpClient::WaitWritable() {
         const int r = ::poll(&p, 1, kWaitSliceMs);
         if (r > 0) return true;  // writable, or an error the next call reports
         if (r == 0) {
-            Pump();
+            CallWaitHook();
             continue;
         }
         if (errno != EINTR) return false;
@@ -101,7 +105,7 @@ bool TcpClient::Connect(const char* address, int port) {
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port));
     // A dotted address first, as the platform's connect does; then a name.
-    if (::inet_aton(address, &to.sin_addr) == 0 && !ResolveHostName(address, to.sin_addr, waitHook_)) {
+    if (::inet_aton(address, &to.sin_addr) == 0 && !ResolveHostName(address, to.sin_addr, *this)) {
         return false;
     }
 

@@ -1,14 +1,28 @@
 #pragma once
-// The process's current working directory, of any length. There are no drive
-// letters here: the directory alone names the place.
+// The working directory and the home directory on POSIX.
 
 #include <optional>
 #include <string>
+
+#include "os/Directories.h"
 
 namespace vosta {
 
 // Empty when the directory cannot be obtained (for example it was removed).
 std::optional<std::string> CurrentWorkingDirectory();
 bool ChangeWorkingDirectory(const std::string& directory);
+
+class PosixDirectories : public Directories {
+public:
+    std::optional<std::string> CurrentWorkingDirectory() override { return vosta::CurrentWorkingDirectory(); }
+    bool ChangeWorkingDirectory(const std::string& directory) override {
+        return vosta::ChangeWorkingDirectory(directory);
+    }
+    std::optional<std::string> HomeDirectory() override;
+};
+
+// The running program's executable: /proc/self/exe, else argv0, else
+// "vostatcp". A binary replaced while running is still named by its name.
+std::string CurrentExecutablePath(const char* argv0);
 
 }  // namespace vosta

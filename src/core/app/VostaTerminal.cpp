@@ -1,0 +1,32 @@
+#include "app/VostaTerminal.h"
+
+#include <utility>
+
+#include "settings/SettingsKeys.h"
+
+namespace vosta {
+
+// The view is made before the emulation whose connection it is; it keeps a
+// reference and uses it only once both exist.
+VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowServices& window,
+                             MessageBoxDisplay& boxes, SettingsFile settingsFile)
+    : platform(platformServices),
+      messages(boxes),
+      settings(std::move(settingsFile)),
+      log(platform.files, platform.directories),
+      transfer(viewConnection_, platform.files),
+      view(terminal, window, platform, transfer),
+      terminal(window, messages, TerminalLinks{view, transfer, log, view.TransferDirectory}),
+      doc(terminal.doc) {}
+
+void VostaTerminal::ReadViewSettings() {
+    ReadFontSettings(settings, kSectionFont, font);
+    ReadCurrentHost(settings, view.m_strHostAddress, view.m_strHostName, view.m_nHostPort);
+}
+
+void VostaTerminal::WriteViewSettings() const {
+    WriteFontSettings(settings, kSectionFont, font);
+    WriteCurrentHost(settings, view.m_strHostAddress, view.m_strHostName, view.m_nHostPort);
+}
+
+}  // namespace vosta

@@ -1,0 +1,68 @@
+#pragma once
+// Files as the transfer commands and the log file use them: two open modes,
+// whole reads and writes, flush to disk, close, remove and rename. Every
+// failure carries a cause number, the way the controller's file errors are
+// told apart. Paths are the system's bytes.
+
+#include <cstdint>
+#include <memory>
+
+namespace vosta {
+
+// Cause numbers of a failed file operation.
+enum FileCause : int {
+    kCauseNone = 0,
+    kCauseGeneric = 1,
+    kCauseFileNotFound = 2,
+    kCauseBadPath = 3,
+    kCauseTooManyOpenFiles = 4,
+    kCauseAccessDenied = 5,
+    kCauseInvalidFile = 6,
+    kCauseRemoveCurrentDir = 7,
+    kCauseDirectoryFull = 8,
+    kCauseBadSeek = 9,
+    kCauseHardIO = 10,
+    kCauseSharingViolation = 11,
+    kCauseLockViolation = 12,
+    kCauseDiskFull = 13,
+    kCauseEndOfFile = 14,
+};
+
+class OsFile {
+public:
+    enum class Mode {
+        ReadExisting,  // the file must exist; read access; no other exclusive opener
+        WriteCreate,   // created, or emptied when it exists; write access; exclusive
+    };
+
+    virtual ~OsFile() = default;
+
+    virtual bool IsOpen() const = 0;
+    // False with cause set on failure; nothing stays open then.
+    virtual bool Open(const char* path, Mode mode, int& cause) = 0;
+    // Reads until count bytes or the end of the file: the number read, or -1
+    // with cause set.
+    virtual int Read(uint8_t* buffer, int count, int& cause) = 0;
+    // Writes every byte. False with cause set on failure.
+    virtual bool WriteAll(const uint8_t* data, int count, int& cause) = 0;
+    // Puts the written data on the disk.
+    virtual bool Flush(int& cause) = 0;
+    // Closes; the file counts as closed afterwards even when this fails.
+    virtual bool Close(int& cause) = 0;
+    // Closes without reporting anything.
+    virtual void Abort() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // A closed file object; owners make theirs once, not per operation.
+    virtual std::unique_ptr<OsFile> NewFile() = 0;
+    // Deletes a file. A file that another opener holds exclusively is not
+    // deleted (sharing violation), so an open log keeps its data.
+    virtual bool Remove(const char* path, int& cause) = 0;
+    // Renames a file; an existing file of the new name is never replaced.
+    virtual bool Rename(const char* from, const char* to, int& cause) = 0;
+};
+
+}  // namespace vosta

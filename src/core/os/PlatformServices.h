@@ -1,0 +1,25 @@
+#pragma once
+// Everything the terminal's core asks of the operating system, handed to the
+// application object in one piece.
+
+#include "clock/SecondsClock.h"
+#include "connection/SocketNotifier.h"
+#include "os/Directories.h"
+#include "os/FileSystem.h"
+#include "os/Pause.h"
+#include "os/SettingsStore.h"
+#include "os/StreamSocket.h"
+
+namespace vosta {
+
+struct PlatformServices {
+    SocketFactory& sockets;
+    SocketNotifier& notifier;
+    FileSystem& files;
+    SettingsStore& settings;
+    Directories& directories;
+    Pause& pause;
+    SecondsClock& clock;
+};
+
+}  // namespace vosta

@@ -1,0 +1,39 @@
+#pragma once
+// The POSIX adapters of every operating-system interface of the core, one
+// each, for the program and the tools. The socket notifier is the caller's:
+// a poll loop in tools and tests, the Qt event loop in the program.
+
+#include <chrono>
+#include <thread>
+
+#include "clock/SecondsClock.h"
+#include "os/PlatformServices.h"
+#include "posix/IniProfile.h"
+#include "posix/PosixFile.h"
+#include "posix/TcpClient.h"
+#include "posix/WorkingDirectory.h"
+
+namespace vosta {
+
+class ThreadPause : public Pause {
+public:
+    void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Yield() override { std::this_thread::yield(); }
+};
+
+struct PosixPlatform {
+    TcpSocketFactory sockets;
+    PosixFileSystem files;
+    IniFileStore settings;
+    PosixDirectories directories;
+    ThreadPause pause;
+    SystemSecondsClock clock;
+
+    PlatformServices Services(SocketNotifier& notifier) { return Services(notifier, sockets); }
+    // The same with other sockets (an in-memory connection, say).
+    PlatformServices Services(SocketNotifier& notifier, SocketFactory& otherSockets) {
+        return PlatformServices{otherSockets, notifier, files, settings, directories, pause, clock};
+    }
+};
+
+}  // namespace vosta

@@ -176,10 +176,13 @@ TEST(ConnectionTest, SocketThatCannotBeCreatedShowsItsBox) {
     ScriptedPeerView t;
     // The same paths once with descriptors to spare: the sanitizers' type
     // checks need a pipe the first time they meet a type, which cannot be had
-    // below. (A box, a socket made, connected and destroyed.)
+    // below.
+    // (A box, a socket made, connected, closed, and dropped at the next connect.)
     t.view.ConnectToHost("", t.peer.Port());
-    ASSERT_TRUE(t.Connect());
-    t.view.Disconnect();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(t.Connect());
+        t.view.Disconnect();
+    }
     t.boxes.shown.clear();
 
     // Use up every descriptor the process may have, so that socket() fails.
@@ -378,6 +381,25 @@ TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnd
     EXPECT_EQ(t.RowText(0), "AB");  // the bytes after the box, then the close
     EXPECT_EQ(t.RowText(2), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(3), "VostaTCP)Connection closed.");
+}
+
+TEST(ConnectionTest, ACloseInsideABoxOfARunningPassWaitsUntilThePassHasEnded) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    bool connectedInsideTheBox = false;
+    t.boxes.whileShown = [&](const std::string&) {
+        t.peer.Close();  // nothing is queued before the close
+        t.peer.WaitUntilFlushed();
+        t.loop.RunFor(150);  // the box's modal loop keeps polling the socket
+        connectedInsideTheBox = t.doc.m_bConnected == 1;
+    };
+    t.peer.Send("A\x05\x01");  // a protocol fault: its box opens in the middle of the pass
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    EXPECT_TRUE(connectedInsideTheBox);
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.RowText(0), "A");
+    EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
+    EXPECT_EQ(t.RowText(2), "VostaTCP)Connection closed.");
 }
 
 // ---- The operator disconnects

@@ -3,6 +3,7 @@
 
 #include "support/DiskServices.h"
 #include "app/SettingsFile.h"
+#include "transfer/TransferFile.h"
 #include "posix/WorkingDirectory.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,27 @@ TEST_F(WorkingDirectoryTest, EachAccessUsesTheWorkingDirectoryOfThatMoment) {
     EXPECT_EQ(settings.ReadInt(kSectionSettings, kLanguageKey, 1), 0);
     EXPECT_EQ(first.Read("vostatcp.INI"), "[Settings]\r\nLanguage=0\r\n");
     EXPECT_EQ(second.Read("vostatcp.INI"), "[Settings]\r\nPort=COM2\r\n");
+}
+
+// A folder whose name has no code page 932 form still holds the settings file
+// and the transfers that name no folder: their paths pass through unconverted.
+TEST_F(WorkingDirectoryTest, AFolderWithoutACodePage932NameHoldsSettingsAndNameOnlyTransfers) {
+    IniTempDir dir;
+    const std::string cafe = dir.File("Caf\xc3\xa9");
+    ASSERT_TRUE(std::filesystem::create_directory(cafe));
+    Enter(cafe);
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    settings.WriteString(kSectionSettings, kPortKey, "COM2");
+    EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM2");
+
+    TransferSession session;
+    session.direction = 1;
+    TransferFile file(session, test::DiskFiles());
+    ASSERT_EQ(file.OpenTransferFile("prog.as", "", TransferOpenMode::Writing), 0);
+    ASSERT_EQ(file.WriteTransferBlock(reinterpret_cast<const uint8_t*>("data"), 4), 0);
+    ASSERT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(cafe + "/vostatcp.INI"));
+    EXPECT_TRUE(std::filesystem::exists(cafe + "/prog.as"));
 }
 
 TEST_F(WorkingDirectoryTest, RemovedWorkingDirectoryGivesDefaultsAndWritesNothing) {

@@ -117,5 +117,23 @@ TEST_F(WindowTitleTest, AWorkingDirectoryThatCannotBeObtainedShowsQuestionMarks)
     EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()), "Tarnholm Robot Terminal VostaTCP - [..?..]");
 }
 
+// The working directory's UTF-8 name is shown as its code page 932 text; a
+// name without one (Café) shows as an unknown directory does.
+TEST_F(WindowTitleTest, TheWorkingDirectoryIsShownAsCodePage932TextOrAsQuestionMarks) {
+    struct Case {
+        const char* onDisk;
+        const char* shown;  // nullptr: "..?.."
+    };
+    for (const Case& c : {Case{"\xe3\x83\xad\xe3\x83\x9c\xe3\x83\x83\xe3\x83\x88", "\x83\x8d\x83\x7b\x83\x62\x83\x67"},
+                          Case{"Caf\xc3\xa9", nullptr}}) {
+        const std::string folder = dir + "/" + c.onDisk;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_TRUE(ChangeWorkingDirectory(folder));
+        const std::string shown = c.shown ? dir + "/" + c.shown : "..?..";
+        EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()),
+                  "Tarnholm Robot Terminal VostaTCP - [" + shown + "]");
+    }
+}
+
 }  // namespace
 }  // namespace vosta

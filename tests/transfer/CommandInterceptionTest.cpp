@@ -9,11 +9,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "support/DiskServices.h"
+#include "support/TempDirectory.h"
+#include "transfer/TransferFile.h"
 #include "support/ScriptedPeerView.h"
 
 namespace vosta::test {
@@ -228,6 +231,44 @@ TEST(InterceptCommandLineTest, AHomeDirectoryThatMakesTheDirectoryTooLongIsNotIn
     EXPECT_EQ(InterceptCommandLine("sa ~/r/p", directory, io, clock, home.c_str()), -1);
     EXPECT_EQ(io.sent, "");
     EXPECT_STREQ(directory, "");
+}
+
+// A save typed as "save ~/ロボット/prog1" on a UTF-8 disk: the home directory
+// joins the typed path as code page 932 text, and the file and its backup land
+// in the UTF-8 folder.
+TEST(InterceptCommandLineTest, ASaveIntoAJapaneseFolderUnderHomeLandsInItsUtf8Folder) {
+    TempDirectory home;
+    const std::string folder = "\xe3\x83\xad\xe3\x83\x9c\xe3\x83\x83\xe3\x83\x88";  // ロボット
+    std::filesystem::create_directory(home.Path() / folder);
+    home.Write(folder + "/prog1.as", "old");
+    const char* saved = std::getenv("HOME");
+    const std::string keep = saved ? saved : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    const std::optional<std::string> homeText = DiskDirectories().HomeDirectory();
+    if (saved) {
+        ::setenv("HOME", keep.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+    ASSERT_TRUE(homeText);
+
+    ScriptedIo io;
+    io.incoming = "\n";  // the controller's echo, read away up to LF
+    ListedClock clock;
+    char directory[kTransferDirectorySize];
+    ASSERT_EQ(InterceptCommandLine("save ~/\x83\x8d\x83\x7b\x83\x62\x83\x67/prog1", directory, io, clock,
+                                   homeText->c_str()),
+              0);
+    EXPECT_EQ(std::string(directory), home.WithSlash() + "\x83\x8d\x83\x7b\x83\x62\x83\x67/");
+
+    TransferSession session;
+    session.direction = 1;
+    TransferFile file(session, DiskFiles());
+    ASSERT_EQ(file.OpenTransferFile("prog1.as", directory, TransferOpenMode::Writing), 0);
+    ASSERT_EQ(file.WriteTransferBlock(reinterpret_cast<const uint8_t*>("new"), 3), 0);
+    ASSERT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(home.Read(folder + "/prog1.as"), "new");
+    EXPECT_EQ(home.Read(folder + "/prog1.Bas"), "old");
 }
 
 TEST(InterceptCommandLineTest, HomeDirectoryComesFromTheEnvironmentWhenNotGiven) {

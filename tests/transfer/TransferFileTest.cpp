@@ -138,6 +138,31 @@ TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
     }
 }
 
+// The directory is code page 932 text; on the disk it is the UTF-8 folder of
+// the same name, and the backup's name comes from the file's name alone.
+TEST_F(TransferFileTest, AJapaneseFolderIsItsUtf8FolderOnTheDiskAndHoldsTheBackup) {
+    const std::string onDisk = "v1.\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88";  // v1.テスト
+    const std::string text = "v1.\x83\x65\x83\x58\x83\x67";               // the same in code page 932
+    for (const auto& [name, backup] : {std::pair<std::string, std::string>{"prog.as", "prog.Bas"}, {"x", ""}}) {
+        TempDirectory fresh;
+        std::filesystem::create_directory(fresh.Path() / onDisk);
+        fresh.Write(onDisk + "/" + name, "old");
+        directory = fresh.WithSlash() + text + "/";
+        ASSERT_EQ(OpenForWriting(name), 0) << name;
+        ASSERT_EQ(Write("new"), 0);
+        ASSERT_EQ(file.CloseTransferFile(), 0);
+        EXPECT_EQ(fresh.Read(onDisk + "/" + name), "new") << name;
+        if (!backup.empty()) {
+            EXPECT_EQ(fresh.Read(onDisk + "/" + backup), "old") << name;
+        }
+        EXPECT_EQ(fresh.Names(), std::set<std::string>{onDisk}) << name;  // nothing beside the folder
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fresh.Path() / onDisk),
+                                std::filesystem::directory_iterator()),
+                  backup.empty() ? 1 : 2)
+            << name;
+    }
+}
+
 TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheFileIsOverwritten) {
     dir.Write("prog.as", "old contents");
     PosixFile held;
@@ -176,7 +201,9 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
     dir.Write("victim.as", "outside");
     const std::string inner = dir.PathOf("inner") + "/";
     const std::string names[] = {"", ".", "..", "../victim.as", "/etc/passwd", "a/b", "..\\victim.as",
-                                 "\\victim.as", "\x83/victim.as", std::string("ok\\", 3)};
+                                 "\\victim.as", "\x83/victim.as", "\x81/in.as", std::string("ok\\", 3),
+                                 // no character of code page 932, so no name on the disk
+                                 "ab\x81", "\x85\x40.as", "\xa0.as"};
     for (const std::string& name : names) {
         directory = inner;
         session.direction = 1;
@@ -193,13 +220,14 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
 }
 
 TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
-    const std::string name = "\x83\x5c.as";  // a double-byte character whose trail byte is 0x5C
+    const std::string name = "\x83\x5c.as";  // ソ, a double-byte character whose trail byte is 0x5C
+    const std::string onDisk = "\xe3\x82\xbd.as";  // its UTF-8 name
     ASSERT_EQ(OpenForWriting(name), 0);
     ASSERT_EQ(Write("data"), 0);
     ASSERT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_EQ(dir.Read(name), "data");
+    EXPECT_EQ(dir.Read(onDisk), "data");
     EXPECT_EQ(file.DeleteTransferFile(name, directory.c_str()), 0);
-    EXPECT_FALSE(dir.Exists(name));
+    EXPECT_FALSE(dir.Exists(onDisk));
 }
 
 TEST_F(TransferFileTest, AnOpenClosesTheOpenFileFirstEvenForARefusedName) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,11 @@ int main(int argc, char** argv) {
     }
 
     HeadlessTerminal t;
+    // The directory comes from a shell as the system's bytes; the terminal
+    // keeps it as the code page 932 text an intercepted command would leave.
+    const std::optional<std::string> directoryText = t.posix.names.ToText(directory);
+    if (!directoryText) Fail("--dir has no code page 932 form: " + directory);
+    directory = *directoryText;
     t.app.messages.CurrentLanguage = language;
     t.doc.m_nRows = rows;
     std::memcpy(t.app.view.TransferDirectory, directory.data(), directory.size());

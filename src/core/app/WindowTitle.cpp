@@ -12,7 +12,7 @@ constexpr const char* kFullWidthColon = "\x81\x46";  // ：
 std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state, Directories& directories) {
     std::string title = messages.GetMessageText(kTextProgramName);
     if (state.connected) title += " - [" + state.hostAddress + kFullWidthColon + state.hostName + "]";
-    const std::optional<std::string> directory = directories.CurrentWorkingDirectory();
+    const std::optional<std::string> directory = directories.WorkingDirectoryText();
     title += " - [" + directory.value_or("..?..") + "]";
     if (state.logging) title += messages.GetMessageText(kTextLoggingMarker);
     return title;

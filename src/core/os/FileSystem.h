@@ -2,7 +2,8 @@
 // Files as the transfer commands and the log file use them: two open modes,
 // whole reads and writes, flush to disk, close, remove and rename. Every
 // failure carries a cause number, the way the controller's file errors are
-// told apart. Paths are the system's bytes.
+// told apart. Paths are the system's bytes; SystemName gives the system's
+// name of a code page 932 text.
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,10 @@ public:
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // The file system's name of a code page 932 text (a transfer file's
+    // directory and name), NUL-terminated in out (size bytes). False when the
+    // text has no such name or it does not fit. Allocates nothing.
+    virtual bool SystemName(const char* text, char* out, int size) = 0;
     // A closed file object; owners make theirs once, not per operation.
     virtual std::unique_ptr<OsFile> NewFile() = 0;
     // Deletes a file. A file that another opener holds exclusively is not

@@ -43,9 +43,10 @@ MessageCode MapFileError(int cause, int kind, int direction) {
 
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
+    // "/" is never a trail byte, so it separates wherever it stands.
+    if (name.find('/') != std::string_view::npos) return false;
     for (size_t i = 0; i < name.size(); ++i) {
         const uint8_t c = static_cast<uint8_t>(name[i]);
-        if (c == '/') return false;  // never a trail byte, always a separator here
         if (IsDBCSLeadByte(c)) {
             ++i;  // its trail byte may be 0x5C and is no separator
         } else if (c == '\\') {
@@ -55,14 +56,14 @@ bool IsPlainFileName(std::string_view name) {
     return true;
 }
 
-bool TransferFile::BuildFullName(std::string_view name, const char* directory) {
+bool TransferFile::SystemNameOf(std::string_view name, const char* directory, char (&out)[kMaxFullNameLength + 1]) {
     if (!IsPlainFileName(name)) return false;
     const size_t directoryLength = std::strlen(directory);
     if (directoryLength + name.size() > static_cast<size_t>(kMaxFullNameLength)) return false;
-    std::memcpy(fullName_, directory, directoryLength);
-    std::memcpy(fullName_ + directoryLength, name.data(), name.size());
-    fullName_[directoryLength + name.size()] = '\0';
-    return true;
+    std::memcpy(text_, directory, directoryLength);
+    std::memcpy(text_ + directoryLength, name.data(), name.size());
+    text_[directoryLength + name.size()] = '\0';
+    return files_.SystemName(text_, out, static_cast<int>(sizeof out));
 }
 
 MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode) {
@@ -71,15 +72,15 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
         int ignored = 0;
         file_->Close(ignored);  // a failure here is not reported
     }
-    if (!BuildFullName(name, directory)) {
+    if (!SystemNameOf(name, directory, fileName_)) {
         // Names that would leave the directory never reach the file system.
         code = MapFileError(kCauseBadPath, kFileOpen);
     } else {
-        if (mode == TransferOpenMode::Writing) BackupExistingFile(fullName_);
+        if (mode == TransferOpenMode::Writing) BackupExistingFile(name, directory);
         const OsFile::Mode fileMode =
             mode == TransferOpenMode::Writing ? OsFile::Mode::WriteCreate : OsFile::Mode::ReadExisting;
         int cause = 0;
-        if (!file_->Open(fullName_, fileMode, cause)) {
+        if (!file_->Open(fileName_, fileMode, cause)) {
             file_->Abort();
             code = MapFileError(cause, kFileOpen);
         } else {
@@ -91,29 +92,30 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
     return code;
 }
 
-void TransferFile::BackupExistingFile(const char* fullName) {
-    const PathParts parts = SplitPath(fullName);
+void TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
+    // Built from the controller's name alone, so that no directory can shift the extension.
+    const PathParts parts = SplitPath(name);
     if (parts.extension.empty()) return;  // the backup would be the file itself
     // .as gives .Bas, .pg .Bpg, .abcd .Bab, .x .Bx
-    char extension[5] = {'.', 'B', 0, 0, 0};
-    size_t extensionLength = 2;
-    for (size_t i = 1; i < parts.extension.size() && i < 3; ++i) extension[extensionLength++] = parts.extension[i];
-
+    char backup[kMaxFullNameLength + 2];
     const size_t stemLength = parts.drive.size() + parts.directory.size() + parts.name.size();
-    if (stemLength + extensionLength >= sizeof backupName_) return;
-    std::memcpy(backupName_, fullName, stemLength);  // drive, directory and name lie one behind the other
-    std::memcpy(backupName_ + stemLength, extension, extensionLength);
-    backupName_[stemLength + extensionLength] = '\0';
+    if (stemLength + 4 > sizeof backup) return;
+    std::memcpy(backup, name.data(), stemLength);  // drive, directory and name lie one behind the other
+    size_t length = stemLength;
+    backup[length++] = '.';
+    backup[length++] = 'B';
+    for (size_t i = 1; i < parts.extension.size() && i < 3; ++i) backup[length++] = parts.extension[i];
+    if (!SystemNameOf(std::string_view(backup, length), directory, backupName_)) return;
 
     int cause = 0;
-    if (!probe_->Open(fullName, OsFile::Mode::ReadExisting, cause)) return;  // missing or in use
+    if (!probe_->Open(fileName_, OsFile::Mode::ReadExisting, cause)) return;  // missing or in use
     probe_->Close(cause);
     if (probe_->Open(backupName_, OsFile::Mode::ReadExisting, cause)) {
         probe_->Close(cause);
         files_.Remove(backupName_, cause);
     }
     // A failure leaves the file where it is; the open for writing then overwrites it.
-    files_.Rename(fullName, backupName_, cause);
+    files_.Rename(fileName_, backupName_, cause);
 }
 
 int TransferFile::ReadTransferBlock(uint8_t* block) {
@@ -164,9 +166,9 @@ MessageCode TransferFile::CloseTransferFile() {
 }
 
 MessageCode TransferFile::DeleteTransferFile(std::string_view name, const char* directory) {
-    if (!BuildFullName(name, directory)) return MapFileError(kCauseBadPath, kFileDelete);
+    if (!SystemNameOf(name, directory, fileName_)) return MapFileError(kCauseBadPath, kFileDelete);
     int cause = 0;
-    if (!files_.Remove(fullName_, cause)) return MapFileError(cause, kFileDelete);
+    if (!files_.Remove(fileName_, cause)) return MapFileError(cause, kFileDelete);
     return 0;
 }
 

@@ -50,8 +50,7 @@ public:
     bool IsOpen() const { return file_->IsOpen(); }
 
     MessageCode OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode);
-    // Moves an existing file to its backup name: prog.as to prog.Bas.
-    void BackupExistingFile(const char* fullName);
+
     // Fills block (kTransferBlockSize + 1 bytes) with the next block and a NUL:
     // the block length, or a negative code with an empty block.
     int ReadTransferBlock(uint8_t* block);
@@ -64,9 +63,13 @@ public:
     MessageCode MapFileError(int cause, int kind) const { return vosta::MapFileError(cause, kind, session_.direction); }
 
 private:
-    // Builds directory + name into fullName_; false when it is no plain name in
-    // the directory or is longer than the file system takes.
-    bool BuildFullName(std::string_view name, const char* directory);
+    // Joins directory and name as code page 932 text and puts the file
+    // system's name of it into out; false when it is no plain name in the
+    // directory, is longer than the file system takes or has no system name.
+    bool SystemNameOf(std::string_view name, const char* directory, char (&out)[kMaxFullNameLength + 1]);
+    // Moves the file of the controller's name (its system name in
+    // fileName_) to its backup name: prog.as to prog.Bas.
+    void BackupExistingFile(std::string_view name, const char* directory);
 
     TransferSession& session_;
     FileSystem& files_;
@@ -74,8 +77,9 @@ private:
     std::unique_ptr<OsFile> probe_;  // looks whether a file exists and is free
     uint8_t buffer_[kTransferChunkSize + 1] = {};  // the last byte stays 0
     int position_ = 0;
-    char fullName_[kMaxFullNameLength + 1] = {};
-    char backupName_[kMaxFullNameLength + 2] = {};  // one byte longer: ".as" gives ".Bas"
+    char text_[kMaxFullNameLength + 1] = {};        // directory and name as code page 932 text
+    char fileName_[kMaxFullNameLength + 1] = {};    // the file system's name of the file
+    char backupName_[kMaxFullNameLength + 1] = {};  // and of its backup
 };
 
 }  // namespace vosta

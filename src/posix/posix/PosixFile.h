@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "os/FileSystem.h"
+#include "posix/CodePage932Names.h"
 
 namespace vosta {
 
@@ -39,9 +40,16 @@ private:
 
 class PosixFileSystem : public FileSystem {
 public:
+    explicit PosixFileSystem(CodePage932Names& names) : names_(names) {}
+    bool SystemName(const char* text, char* out, int size) override {
+        return size > 0 && names_.ToSystem(text, out, static_cast<size_t>(size));
+    }
     std::unique_ptr<OsFile> NewFile() override { return std::make_unique<PosixFile>(); }
     bool Remove(const char* path, int& cause) override { return PosixFile::Remove(path, cause); }
     bool Rename(const char* from, const char* to, int& cause) override { return PosixFile::Rename(from, to, cause); }
+
+private:
+    CodePage932Names& names_;
 };
 
 }  // namespace vosta

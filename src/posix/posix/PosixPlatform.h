@@ -8,6 +8,7 @@
 
 #include "clock/SecondsClock.h"
 #include "os/PlatformServices.h"
+#include "posix/CodePage932Names.h"
 #include "posix/IniProfile.h"
 #include "posix/PosixFile.h"
 #include "posix/TcpClient.h"
@@ -22,10 +23,11 @@ public:
 };
 
 struct PosixPlatform {
+    CodePage932Names names;
     TcpSocketFactory sockets;
-    PosixFileSystem files;
+    PosixFileSystem files{names};
     IniFileStore settings;
-    PosixDirectories directories;
+    PosixDirectories directories{names};
     ThreadPause pause;
     SystemSecondsClock clock;
 

@@ -18,11 +18,17 @@ std::optional<std::string> CurrentWorkingDirectory() {
 
 bool ChangeWorkingDirectory(const std::string& directory) { return ::chdir(directory.c_str()) == 0; }
 
+std::optional<std::string> PosixDirectories::WorkingDirectoryText() {
+    const std::optional<std::string> directory = CurrentWorkingDirectory();
+    if (!directory) return std::nullopt;
+    return names_.ToText(*directory);
+}
+
 std::optional<std::string> PosixDirectories::HomeDirectory() {
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home);
+    if (home && *home) return names_.ToText(home);
     const passwd* entry = ::getpwuid(::getuid());
-    if (entry && entry->pw_dir && *entry->pw_dir) return std::string(entry->pw_dir);
+    if (entry && entry->pw_dir && *entry->pw_dir) return names_.ToText(entry->pw_dir);
     return std::nullopt;
 }
 

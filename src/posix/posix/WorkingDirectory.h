@@ -5,6 +5,7 @@
 #include <string>
 
 #include "os/Directories.h"
+#include "posix/CodePage932Names.h"
 
 namespace vosta {
 
@@ -14,11 +15,16 @@ bool ChangeWorkingDirectory(const std::string& directory);
 
 class PosixDirectories : public Directories {
 public:
+    explicit PosixDirectories(CodePage932Names& names) : names_(names) {}
     std::optional<std::string> CurrentWorkingDirectory() override { return vosta::CurrentWorkingDirectory(); }
     bool ChangeWorkingDirectory(const std::string& directory) override {
         return vosta::ChangeWorkingDirectory(directory);
     }
+    std::optional<std::string> WorkingDirectoryText() override;
     std::optional<std::string> HomeDirectory() override;
+
+private:
+    CodePage932Names& names_;
 };
 
 // The running program's executable: /proc/self/exe, else argv0, else

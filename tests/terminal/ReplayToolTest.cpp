@@ -92,6 +92,14 @@ TEST_F(ReplayToolTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
         Run(arguments, status);
         EXPECT_EQ(status, 2) << arguments;
     }
+    // A file that cannot be read, found once the serving folder exists: the folder goes too.
+    const fs::path temporary = dir_ / "tmp";
+    fs::create_directories(temporary);
+    RunProgram("TMPDIR=" + temporary.string() + " " + std::string(VOSTA_REPLAY_BIN) + " " +
+                   (dir_ / "missing").string() + " 2>/dev/null",
+               status);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 }  // namespace

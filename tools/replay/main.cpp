@@ -25,8 +25,12 @@ namespace {
 
 constexpr const char* kUsage = "usage: vosta-replay [--rows N] [--lang 0|1] [--dir DIR/] [--log FILE] BURST_FILE...";
 
+// The folder that serves packets without --dir; it goes however the replay ends.
+std::string scratchFolder;
+
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "vosta-replay: %s\n", message.c_str());
+    if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder);
     std::exit(2);
 }
 
@@ -120,12 +124,11 @@ int main(int argc, char** argv) {
 
     // Without --dir the packets are served in a folder of their own that goes
     // at the end, so that a replay never writes beside the caller's files.
-    std::string scratch;
     if (!haveDirectory) {
         std::string pattern = (std::filesystem::temp_directory_path() / "vosta-replay-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a temporary folder");
-        scratch = pattern;
-        directory = scratch + "/";
+        scratchFolder = pattern;
+        directory = scratchFolder + "/";
     }
 
     HeadlessTerminal t;
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
         ::close(fd);
     }
     t.app.log.Close();
-    if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder);
 
     const HeadlessWindow& window = t.window;
     const HeadlessMessageBoxes& boxes = t.boxes;

@@ -34,6 +34,7 @@ void CVostaView::OnConnect() {
 
 void CVostaView::ResetConnectionState() {
     terminal_.receiver.ResetBurstState();
+    terminal_.receiver.ForgetOptionAnswers();
     if (transfer_) transfer_->ResetForConnection();
 }
 

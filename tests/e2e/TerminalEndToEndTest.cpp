@@ -395,5 +395,27 @@ TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {
     EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
 }
 
+// A controller that opens as a standard Telnet server does: offers and
+// requests first, the terminal type asked for only once each has its answer.
+// The terminal answers them all, shows none of their bytes, and works on.
+TEST(TerminalEndToEnd, NegotiatingControllerReachesThePromptAndSaves) {
+    SimTerminal t({"--negotiate"});
+    ASSERT_TRUE(t.Connect());
+    const std::string log = t.sim.Log();
+    for (const char* answer : {"answer WILL 24", "answer DONT 37", "answer DONT 38", "answer WONT 32", "answer WONT 35",
+                               "answer WONT 39", "answer WONT 36"}) {
+        EXPECT_NE(log.find(answer), std::string::npos) << answer << "\n" << log;
+    }
+    EXPECT_EQ(log.find("(again)"), std::string::npos) << log;
+    EXPECT_EQ(t.Completed(), (Lines{"", "Simulated robot controller (vosta-controller-sim)",
+                                    "Type help for the list of commands."}));
+
+    ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
+    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
+    EXPECT_EQ(t.LinesAfter("save " + t.Pc("prog1")),
+              Lines{"Saved prog1.as, " + std::to_string(t.sim.ReadProgram("prog1.as").size()) + " bytes"});
+    EXPECT_TRUE(t.boxes.shown.empty());
+}
+
 }  // namespace
 }  // namespace vosta::test

@@ -87,7 +87,7 @@ TEST(BurstBoundaryTest, RandomStreamsKeepEveryFieldInRange) {
         ASSERT_LE(t.doc.m_nHistoryLine, 199);
         ASSERT_LE(t.core.escape.EscapeLength, 16);
         ASSERT_EQ(t.core.escape.EscapeBuffer[16], 0);
-        ASSERT_LE(t.core.receiver.TelnetState, 4);
+        ASSERT_LE(t.core.receiver.TelnetState, TelnetCommandState::TerminalTypeSubnegotiation);
     }
     for (int i = kHistoryLines * kColumns; i < kHistoryStoreBytes; ++i) ASSERT_EQ(t.doc.m_History[i], ' ');
 }

@@ -47,6 +47,28 @@ TEST(LocalTextOutputTest, PairFromColumn78StaysOnItsLine) {
     EXPECT_EQ(t.doc.m_nCursorRow, 1);
 }
 
+// Only a sequence that runs ends the pair in progress; one abandoned (ESC and
+// a byte other than "[", or too long) moves nothing and leaves it.
+TEST(LocalTextOutputTest, AbandonedEscapeLeavesThePairInProgress) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string row0, row1;
+    };
+    const Case cases[] = {
+        {"ESC 7", "\x1b[78C\x83\x1b\x37\x8d", std::string(78, ' ') + "\x83\x8d", ""},
+        {"ESC B1", "\x1b[77C\xe9\x1b\xb1\xeb\xe1\x40", std::string(77, ' ') + "\xe9\xeb"s + '\0', "\xe1\x40"},
+        {"too long", "\x1b[78C\x83\x1b[123456789012345H\x8d", std::string(78, ' ') + "\x83\x8d", ""},
+        {"a sequence that runs", "\x1b[78C\x83\x1b[m\x8d\x40", std::string(78, ' ') + "\x83"s + '\0', "\x8d\x40"},
+    };
+    for (const Case& c : cases) {
+        TestTerminal t;
+        t.PutLocal(c.text);
+        EXPECT_EQ(t.Row(0), Padded(c.row0)) << c.what;
+        EXPECT_EQ(t.RowText(1), c.row1) << c.what;
+    }
+}
+
 TEST(LocalTextOutputTest, HeldBytesOfTheTwoOutputsAreSeparate) {
     TestTerminal t;
     t.Receive(std::string(79, 'r') + "\x83");  // the receive side holds 0x83

@@ -59,13 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"PairFromColumn78StaysOnItsLine", k78 + "\x83\x8dz", k78 + "\x83\x8d", "z", 1, 1, ""},
         StreamCase{"PairFrom78AfterCursorMoveIsFresh", k78 + "\x83\x1b[D\x1b[C\x8dz", k78 + "\x83" + '\0',
                    "\x8dz", 1, 2, ""},
+        // An abandoned sequence (ESC and a byte other than "[") moves nothing
+        // and leaves the pair in progress: its trail byte still completes it.
+        StreamCase{"AbandonedEscapeKeepsThePairFrom78", "\x1b[78C\x83\x1b\x37\x8d", Col(78, "\x83\x8d"), "", 1, 0,
+                   ""},
+        // E9 EB is the pair; E1 leads the next one and moves whole to the next line.
+        StreamCase{"AbandonedEscapeKeepsThePairFrom77", "\x1b[77C\xe9\x1b\xb1\xeb\xe1", Col(77, "\xe9\xeb"s + '\0'),
+                   "", 1, 0, ""},
+        StreamCase{"OverlongEscapeKeepsThePair", "\x1b[78C\x83\x1b[123456789012345H\x8d", Col(78, "\x83\x8d"), "",
+                   1, 0, ""},
+        StreamCase{"EscapeThatRunsEndsThePair", "\x1b[78C\x83\x1b[m\x8d", Col(78, "\x83"s + '\0'), "", 1, 0, ""},
         StreamCase{"PairFrom78AfterLineFeedIsFresh", k78 + "\x83\n\x83", k78 + "\x83", Col(79, ""s + '\0'), 2, 0,
                    ""},
         StreamCase{"HeldByteWaitsForColumnZero", k79 + "\x83\r\nq", k79 + '\0', "", 2, 2, ""},
         StreamCase{"HeldByteTakesTheNextByteAtColumnZero", k79 + "\x88\r\x41", k79 + '\0', "\x88\x41", 1, 2, ""},
         StreamCase{"TerminalTypeRequestAnsweredOnce", "\xff\xfa\x18\x01\xff\xf0ok"s, "ok", "", 0, 2, kAnswer},
         StreamCase{"IacDoOptionSkipped", "\xff\xfd\x18ok", "ok", "", 0, 2, ""},
-        StreamCase{"IacWillStoresBothBytes", "\xff\xfb\x01", "\xfb\x01", "", 0, 2, ""},
+        StreamCase{"IacWillEchoIsConsumedAndAccepted", "\xff\xfb\x01", "", "", 0, 0, "\xff\xfd\x01"},
         StreamCase{"IacIacYieldsNoData", "\xff\xffz", "z", "", 0, 1, ""},
         StreamCase{"OtherSubnegotiationIsData", "\xff\xfa\x1f\x01\xff\xf0", "\x1f\x01\xf0", "", 0, 3, ""},
         StreamCase{"SeOutsideSubnegotiationIsData", "\xf0\x18\xfa\xfd", "\xf0\x18\xfa\xfd", "", 0, 4, ""},
@@ -75,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"BellIsNotStored", "a\ab", "ab", "", 0, 2, ""},
         StreamCase{"EscapeSwallowsOneByte", "\x1b\x37x", "x", "", 0, 1, ""},
         StreamCase{"CrInsideEscapeActsAtOnce", "abc\x1b[1\r0H!", "abc", "", 9, 1, ""},
-        StreamCase{"IacInsideEscapeKeepsItsMeaning", "\x1b[2\xff\xfd\x01;5H!", "", Col(4, "!"), 1, 5, ""}),
+        StreamCase{"IacInsideEscapeKeepsItsMeaning", "\x1b[2\xff\xfd\x01;5H!", "", Col(4, "!"), 1, 5, "\xff\xfc\x01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReceiveInterpreterTest, BellSoundsOnce) {

@@ -62,7 +62,26 @@ std::string ForConsole(const std::string& text) {
 
 }  // namespace
 
+void Session::Negotiate() {
+    m_connection.Send(m_telnet.OpenNegotiation());
+    bool asked = false;
+    while (m_telnet.TerminalType().empty()) {
+        const int raw = m_connection.ReadByte(std::nullopt);
+        std::string reply;
+        if (m_telnet.Take(static_cast<uint8_t>(raw), reply) >= 0) {
+            LogLine("console byte before the login dropped");
+        }
+        if (!reply.empty()) m_connection.Send(reply);
+        if (!asked && m_telnet.OffersAnswered()) {
+            LogLine("every offer answered; asking for the terminal type");
+            m_connection.Send(TelnetInput::TerminalTypeRequest());
+            asked = true;
+        }
+    }
+}
+
 void Session::Run() {
+    if (m_negotiate) Negotiate();
     m_connection.Send(std::string(kBanner) + kPrompt);
     for (;;) {
         const int raw = m_connection.ReadByte(std::nullopt);

@@ -16,13 +16,18 @@ namespace vosta::sim {
 
 class Session {
 public:
-    Session(Connection& connection, const ProgramStore& store, size_t blockSize)
-        : m_connection(connection), m_store(store), m_blockSize(blockSize) {}
+    // negotiate: open like a standard Telnet server (offers first, the
+    // banner only once the terminal has answered them and named its type).
+    Session(Connection& connection, const ProgramStore& store, size_t blockSize, bool negotiate = false)
+        : m_connection(connection), m_store(store), m_blockSize(blockSize), m_negotiate(negotiate) {}
 
     // Returns only by SessionClosed.
     [[noreturn]] void Run();
 
 private:
+    // Sends the offers and waits for their answers, then asks for the
+    // terminal type and waits for it.
+    void Negotiate();
     void RunLine(const std::string& line);
     // The output of a command, each line ended by CR LF; the prompt follows.
     std::string Execute(const CommandLine& line);
@@ -34,6 +39,7 @@ private:
     Connection& m_connection;
     const ProgramStore& m_store;
     size_t m_blockSize;
+    bool m_negotiate;
     TelnetInput m_telnet;
     ConsoleLine m_console;
     PacketLink m_link{m_connection};

@@ -13,6 +13,12 @@ constexpr uint8_t kWill = 251;
 constexpr uint8_t kSb = 250;
 constexpr uint8_t kSe = 240;
 constexpr uint8_t kTerminalType = 24;
+constexpr uint8_t kTerminalSpeed = 32;
+constexpr uint8_t kXDisplayLocation = 35;
+constexpr uint8_t kOldEnviron = 36;
+constexpr uint8_t kAuthentication = 37;
+constexpr uint8_t kEncrypt = 38;
+constexpr uint8_t kNewEnviron = 39;
 constexpr uint8_t kIs = 0;
 constexpr uint8_t kSend = 1;
 
@@ -26,7 +32,37 @@ std::string Bytes(std::initializer_list<uint8_t> list) {
     return out;
 }
 
+const char* VerbName(uint8_t verb) {
+    switch (verb) {
+    case kWill: return "WILL";
+    case kWont: return "WONT";
+    case kDo: return "DO";
+    case kDont: return "DONT";
+    default: return "?";
+    }
+}
+
 }  // namespace
+
+std::string TelnetInput::OpenNegotiation() {
+    m_offers = {{kWill, kAuthentication, false}, {kWill, kEncrypt, false},
+                {kDo, kTerminalType, false},     {kDo, kTerminalSpeed, false},
+                {kDo, kXDisplayLocation, false}, {kDo, kNewEnviron, false},
+                {kDo, kOldEnviron, false}};
+    std::string bytes;
+    for (const Offer& offer : m_offers) bytes += Bytes({kIac, offer.verb, offer.option});
+    LogLine("negotiating: offers sent");
+    return bytes;
+}
+
+bool TelnetInput::OffersAnswered() const {
+    for (const Offer& offer : m_offers) {
+        if (!offer.answered) return false;
+    }
+    return true;
+}
+
+std::string TelnetInput::TerminalTypeRequest() { return Bytes({kIac, kSb, kTerminalType, kSend, kIac, kSe}); }
 
 int TelnetInput::Take(uint8_t b, std::string& reply) {
     switch (m_state) {
@@ -76,6 +112,17 @@ int TelnetInput::Take(uint8_t b, std::string& reply) {
 }
 
 void TelnetInput::TakeOption(uint8_t option, std::string& reply) {
+    // An answer to one of our own offers: DO or DONT after WILL, WILL or
+    // WONT after DO. It is taken, and answered by nothing.
+    const bool answersWill = m_verb == kDo || m_verb == kDont;
+    for (Offer& offer : m_offers) {
+        if (offer.option == option && (offer.verb == kWill) == answersWill) {
+            LogLine(std::string("answer ") + VerbName(m_verb) + " " + std::to_string(option) +
+                    (offer.answered ? " (again)" : ""));
+            offer.answered = true;
+            return;
+        }
+    }
     if (m_verb == kWill && option == kTerminalType) {
         LogLine("terminal offers TERMINAL-TYPE; asking for it");
         reply += Bytes({kIac, kDo, kTerminalType});

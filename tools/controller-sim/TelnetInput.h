@@ -4,9 +4,14 @@
 // offers. The terminal offers TERMINAL-TYPE (IAC WILL 24); the controller
 // accepts it and asks for the type, which the terminal then names in an
 // IAC SB 24 IS ... IAC SE.
+//
+// Negotiating like a standard Telnet server instead, the controller opens
+// with offers and requests of its own and asks for the terminal type only
+// once every one of them has its answer.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vosta::sim {
 
@@ -19,7 +24,24 @@ public:
     // The type named by the terminal's last TERMINAL-TYPE IS; empty if none.
     const std::string& TerminalType() const { return m_terminalType; }
 
+    // A standard server's opening: WILL AUTHENTICATION, WILL ENCRYPT, DO
+    // TERMINAL-TYPE, DO TSPEED, DO XDISPLOC, DO NEW-ENVIRON, DO OLD-ENVIRON.
+    // Returns the bytes to send; from then on the answers are taken as such
+    // (logged, never answered back), and the terminal's WILL TERMINAL-TYPE
+    // counts as the answer to DO TERMINAL-TYPE.
+    std::string OpenNegotiation();
+    // Every offer of the opening has had its answer.
+    bool OffersAnswered() const;
+    // The terminal-type request, IAC SB 24 SEND IAC SE.
+    static std::string TerminalTypeRequest();
+
 private:
+    struct Offer {
+        uint8_t verb;    // WILL or DO, as sent
+        uint8_t option;
+        bool answered;
+    };
+
     enum class State { Data, Iac, Option, Sub, SubIac };
 
     void TakeOption(uint8_t option, std::string& reply);
@@ -29,6 +51,7 @@ private:
     uint8_t m_verb = 0;       // WILL, WONT, DO or DONT awaiting its option
     std::string m_sub;        // subnegotiation bytes, option first
     std::string m_terminalType;
+    std::vector<Offer> m_offers;  // empty unless negotiating
 };
 
 }  // namespace vosta::sim

@@ -1,7 +1,7 @@
 // vosta-controller-sim: a simulated robot controller console on TCP, for
 // demos, training and end-to-end tests of the terminal.
 //
-//   vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--samples]
+//   vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--samples] [--negotiate]
 //
 // One session at a time. The first line on stdout names the address and
 // port listened on ("listening 127.0.0.1 41234"), so that --port 0 can be
@@ -37,15 +37,18 @@ struct Options {
     std::string store;  // empty: a temporary folder with the samples
     long block = 256;
     bool samples = false;
+    bool negotiate = false;
 };
 
 constexpr const char* kUsage =
-    "usage: vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--samples]\n"
+    "usage: vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--samples] [--negotiate]\n"
     "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port N       TCP port, 0 for any free one (default 2323)\n"
     "  --store DIR    folder of the programs (default: a temporary folder with two samples)\n"
     "  --block N      size of the data blocks a save sends, 1 to 4000 (default 256)\n"
-    "  --samples      put the two sample programs into --store DIR where missing\n";
+    "  --samples      put the two sample programs into --store DIR where missing\n"
+    "  --negotiate    open each session as a standard Telnet server does: option offers\n"
+    "                 first, the terminal type asked for once they are answered\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "vosta-controller-sim: %s\n%s", problem.c_str(), kUsage);
@@ -71,6 +74,10 @@ Options ParseOptions(int argc, char** argv) {
         }
         if (arg == "--samples") {
             options.samples = true;
+            continue;
+        }
+        if (arg == "--negotiate") {
+            options.negotiate = true;
             continue;
         }
         if (i + 1 >= argc) Usage("missing value after " + arg);
@@ -181,7 +188,7 @@ int main(int argc, char** argv) {
     for (int fd; (fd = AcceptNext(listener, peer)) >= 0;) {
         LogLine("session with " + peer);
         Connection connection(fd);
-        Session session(connection, store, static_cast<size_t>(options.block));
+        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate);
         try {
             session.Run();
         } catch (const SessionClosed& closed) {

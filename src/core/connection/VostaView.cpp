@@ -24,6 +24,7 @@ void CVostaView::OnConnect() {
 
 void CVostaView::ResetConnectionState() {
     terminal_.receiver.ResetBurstState();
+    terminal_.receiver.ForgetOptionAnswers();
     transfer_.ResetForConnection();
 }
 

@@ -41,8 +41,9 @@ public:
     // Com > Connect (command 32773): ResetConnectionState, ConnectCurrentHost.
     void OnConnect();
     // The reset before each connection, also performed by Sel Connect:
-    // ReceiveBusy, ReceiveLength, ReceivePosition, and the reader state,
-    // end-of-file flag, first error and direction of the transfer.
+    // ReceiveBusy, ReceiveLength, ReceivePosition, the Telnet option answers
+    // given, and the reader state, end-of-file flag, first error and
+    // direction of the transfer.
     void ResetConnectionState();
     // Opens the connection: the no-address, no-port and socket boxes, the retry prompt
     // (a fresh socket per retry), the terminal-type offer, a repaint. A port

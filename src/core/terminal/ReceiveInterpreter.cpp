@@ -6,8 +6,15 @@ namespace vosta {
 namespace {
 
 constexpr uint8_t ENQ = 5, BEL = 7, BS = 8, LF = 10, CR = 13, ESC = 27;
-constexpr uint8_t IAC = 255, DO = 253, SB = 250, SE = 240, TERMINAL_TYPE = 24;
+constexpr uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
+// Commands without an option byte.
+constexpr uint8_t NOP = 241, DM = 242, BRK = 243, IP = 244, AO = 245, AYT = 246, EC = 247, EL = 248, GA = 249;
+constexpr uint8_t ECHO = 1, SUPPRESS_GO_AHEAD = 3, TERMINAL_TYPE = 24;
 constexpr uint8_t kCrLf[2] = {CR, LF};
+// The length of an escape collection that is full: the next byte abandons it.
+constexpr int kFullEscapeLength = static_cast<int>(sizeof EscapeSequenceInterpreter::EscapeBuffer) - 1;
+
+using enum TelnetCommandState;
 
 }  // namespace
 
@@ -17,6 +24,8 @@ void ReceiveInterpreter::ResetBurstState() {
     ReceivePosition = 0;
     readPending_ = false;
 }
+
+void ReceiveInterpreter::ForgetOptionAnswers() { std::memset(lastAnswer_, 0, sizeof lastAnswer_); }
 
 void ReceiveInterpreter::ProcessReceive() {
     if (!doc_.m_bConnected) return;
@@ -53,69 +62,82 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
         // from the first byte. Only the end of a burst leaves a packet cut, so
         // this happens here and nowhere later in the pass.
         --position;
-        TelnetState = 0;
+        TelnetState = Ground;
         ServePacket(bytes, position, length);
         ++position;
     }
     for (; position < length; ++position) {
         const uint8_t b = bytes[position];
-        if (TelnetState == 0 && !EscapeMode && b >= 0x20 && b != IAC) {
+        if (TelnetState == Ground && !EscapeMode && b >= 0x20 && b != IAC) {
             // The common case: outside any command, a byte that nothing acts on.
             if (writer_.PutByte(b, HeldLeadByte)) Wrap();
             continue;
         }
-        if (TelnetState == 4) {  // inside SB TERMINAL-TYPE ... IAC SE
+        if (TelnetState == TerminalTypeSubnegotiation) {  // inside SB TERMINAL-TYPE ... IAC SE
             if (b == SE) {
-                TelnetState = 0;
+                TelnetState = Ground;
                 AnswerTerminalType();
             }
             continue;
         }
-        if (TelnetState == 2) {  // the option of IAC DO: skipped, not answered
-            TelnetState = 0;
+        if (TelnetState >= DoOption && TelnetState <= WontOption) {
+            // The option byte, whatever its value: never data, never a control byte.
+            TakeOption(b);
             continue;
         }
         switch (b) {
             case ENQ:
-                TelnetState = 0;
+                TelnetState = Ground;
                 ServePacket(bytes, position, length);
                 continue;
             case BEL:
-                TelnetState = 0;
+                TelnetState = Ground;
                 writer_.MessageBeep();
                 continue;
             case BS:
-                TelnetState = 0;
+                TelnetState = Ground;
                 writer_.Backspace(HeldLeadByte);
                 continue;
             case LF:
-                TelnetState = 0;
+                TelnetState = Ground;
                 writer_.LineFeed(HeldLeadByte);
                 continue;
             case CR:
-                TelnetState = 0;
+                TelnetState = Ground;
                 writer_.CarriageReturn(HeldLeadByte);
                 continue;
             case ESC:
-                TelnetState = 0;
+                TelnetState = Ground;
                 EscapeMode = 1;
                 continue;
             case TERMINAL_TYPE:
-                if (TelnetState == 3) { TelnetState = 4; continue; }
+                if (TelnetState == AfterSb) { TelnetState = TerminalTypeSubnegotiation; continue; }
                 break;
             case SB:
-                if (TelnetState == 1) { TelnetState = 3; continue; }
+                if (TelnetState == AfterIac) { TelnetState = AfterSb; continue; }
                 break;
             case DO:
-                if (TelnetState == 1) { TelnetState = 2; continue; }
+                if (TelnetState == AfterIac) { TelnetState = DoOption; continue; }
+                break;
+            case DONT:
+                if (TelnetState == AfterIac) { TelnetState = DontOption; continue; }
+                break;
+            case WILL:
+                if (TelnetState == AfterIac) { TelnetState = WillOption; continue; }
+                break;
+            case WONT:
+                if (TelnetState == AfterIac) { TelnetState = WontOption; continue; }
                 break;
             case IAC:
-                TelnetState = 1;  // states 0, 1 and 3; 2 and 4 are handled above
+                TelnetState = AfterIac;  // from Ground, AfterIac and AfterSb; the others are handled above
                 continue;
+            case NOP: case DM: case BRK: case IP: case AO: case AYT: case EC: case EL: case GA:
+                if (TelnetState == AfterIac) { TelnetState = Ground; continue; }  // consumed, nothing to do
+                break;
             default:
                 break;
         }
-        TelnetState = 0;
+        TelnetState = Ground;
         DataByte(b);
     }
     writer_.RequestRepaint();
@@ -128,9 +150,14 @@ void ReceiveInterpreter::Wrap() {
 
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (EscapeMode) {
+        // Collecting and not full: a byte that ends the sequence now is its
+        // final byte, and the sequence runs.
+        const int collected = escape_.EscapeLength;
         if (escape_.CollectEscapeByte(doc_, b) == 0) {
             EscapeMode = 0;
-            HeldLeadByte.ForgetPair();  // the sequence may have moved the cursor
+            // A sequence that ran may have moved the cursor and ends the pair in
+            // progress; an abandoned one moved nothing and leaves it.
+            if (collected != 0 && collected < kFullEscapeLength) HeldLeadByte.ForgetPair();
         }
         return;
     }
@@ -149,9 +176,37 @@ void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int le
     Interpret(reinterpret_cast<const uint8_t*>(text), textPosition, static_cast<int>(std::strlen(text)), false);
 }
 
-void ReceiveInterpreter::AnswerTerminalType() {
-    const int sent = connection_.SendRaw(kTerminalTypeAnswer, sizeof kTerminalTypeAnswer);
-    if (sent != static_cast<int>(sizeof kTerminalTypeAnswer)) {
+void ReceiveInterpreter::AnswerTerminalType() { SendTelnet(kTerminalTypeAnswer, sizeof kTerminalTypeAnswer); }
+
+// The option requests of a server that is not the controller: the terminal
+// takes up echo and suppress-go-ahead when offered and refuses every other
+// option. DO TERMINAL-TYPE needs no answer: the terminal offered WILL
+// TERMINAL-TYPE at connect.
+void ReceiveInterpreter::TakeOption(uint8_t option) {
+    const TelnetCommandState request = TelnetState;
+    TelnetState = Ground;
+    uint8_t answer = 0;
+    switch (request) {
+        case DoOption:
+            if (option != TERMINAL_TYPE) answer = WONT;
+            break;
+        case WillOption:
+            answer = option == ECHO || option == SUPPRESS_GO_AHEAD ? DO : DONT;
+            break;
+        case WontOption:
+            if (lastAnswer_[option] == DO) answer = DONT;  // it stops what the terminal agreed to
+            break;
+        default:  // DONT: the terminal does nothing it could stop
+            break;
+    }
+    if (answer == 0 || lastAnswer_[option] == answer) return;
+    lastAnswer_[option] = answer;  // given, even when the send fails: a broken connection shows in its close
+    const uint8_t bytes[3] = {IAC, answer, option};
+    SendTelnet(bytes, sizeof bytes);
+}
+
+void ReceiveInterpreter::SendTelnet(const uint8_t* bytes, int count) {
+    if (connection_.SendRaw(bytes, count) != count) {
         messages_.ShowMessage(kTerminalTypeNotSent, BoxStyle::Ok);
     }
 }

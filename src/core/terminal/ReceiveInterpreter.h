@@ -1,8 +1,8 @@
 #pragma once
 // Interprets what the controller sends: one burst at a time from the shared
-// receive buffer, byte by byte, in place. Telnet terminal-type negotiation,
-// control bytes, escape sequences, transfer packets at ENQ, and data bytes
-// stored in the grid.
+// receive buffer, byte by byte, in place. Telnet commands (the terminal-type
+// request answered, option requests consumed and answered), control bytes,
+// escape sequences, transfer packets at ENQ, and data bytes stored in the grid.
 
 #include <cstdint>
 
@@ -19,6 +19,19 @@ inline constexpr int kReceiveBufferSize = 4096;
 // IAC SB TERMINAL-TYPE IS "VT100" IAC SE
 inline constexpr uint8_t kTerminalTypeAnswer[11] = {0xFF, 0xFA, 0x18, 0x00, 'V', 'T',
                                                     '1',  '0',  '0',  0xFF, 0xF0};
+
+// Where the receive side stands in a Telnet command. The four states that
+// wait for an option byte lie together, DoOption to WontOption.
+enum class TelnetCommandState : int {
+    Ground,                      // no command begun
+    AfterIac,                    // IAC: a command byte follows
+    DoOption,                    // IAC DO: the option byte follows
+    DontOption,                  // IAC DONT: the option byte follows
+    WillOption,                  // IAC WILL: the option byte follows
+    WontOption,                  // IAC WONT: the option byte follows
+    AfterSb,                     // IAC SB: TERMINAL-TYPE begins the request the terminal answers
+    TerminalTypeSubnegotiation,  // IAC SB TERMINAL-TYPE: skipped up to its SE
+};
 
 class ReceiveInterpreter {
 public:
@@ -44,12 +57,15 @@ public:
 
     // Forgets the burst state before a connection.
     void ResetBurstState();
+    // Forgets the option answers given, before a connection: a new
+    // connection starts a new negotiation.
+    void ForgetOptionAnswers();
 
     uint8_t ReceiveBuffer[kReceiveBufferSize + 1] = {};
     int ReceiveLength = 0;
     int ReceivePosition = 0;
     int ReceiveBusy = 0;
-    int TelnetState = 0;  // 0 ground, 1 after IAC, 2 after IAC DO, 3 after IAC SB, 4 in SB TERMINAL-TYPE
+    TelnetCommandState TelnetState = TelnetCommandState::Ground;
     int EscapeMode = 0;
     OutputPairState HeldLeadByte;  // the held lead byte and the pair in progress
 
@@ -57,6 +73,9 @@ private:
     void Interpret(const uint8_t* bytes, int& position, int length, bool sharedBuffer);
     void ServePacket(const uint8_t* bytes, int& position, int length);
     void AnswerTerminalType();
+    // The option byte after IAC DO, DONT, WILL or WONT (the state tells which).
+    void TakeOption(uint8_t option);
+    void SendTelnet(const uint8_t* bytes, int count);
     void DataByte(uint8_t b);
     void Wrap();
 
@@ -68,6 +87,10 @@ private:
     TransferLink& transfer_;
     const char* transferDirectory_;
     bool readPending_ = false;
+    // The last answer verb (DO, DONT, WONT) sent for each option in this
+    // connection, 0 for none. No answer is sent twice in a row, so no
+    // negotiation can loop.
+    uint8_t lastAnswer_[256] = {};
 };
 
 }  // namespace vosta

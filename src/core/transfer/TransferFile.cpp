@@ -83,9 +83,14 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
         if (!file_->Open(fileName_, fileMode, cause)) {
             file_->Abort();
             code = MapFileError(cause, kFileOpen);
+        } else if (mode == TransferOpenMode::Writing) {
+            // Writing goes to the file at once, past the buffer. The buffer is
+            // still cleared, so that a read of this file hands out no byte of
+            // the file read before it.
+            std::memset(buffer_, 0, kTransferChunkSize);
+            position_ = 0;
         } else {
-            // Writing goes to the file at once; reading fetches a chunk first.
-            position_ = mode == TransferOpenMode::Writing ? 0 : kTransferChunkSize;
+            position_ = kTransferChunkSize;  // the first read fetches a chunk
         }
     }
     session_.endOfFile = 0;

@@ -13,6 +13,7 @@
 #include "support/TempDirectory.h"
 #include "support/DiskServices.h"
 #include "support/TestTerminal.h"
+#include "support/TransferRig.h"
 #include "transfer/TransferProtocol.h"
 
 namespace vosta::test {
@@ -20,29 +21,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Packet(char command, const std::string& data = "") { return "\x05\x02"s + command + data + "\x17"; }
-
-std::string Answer(char command, int code, const std::string& block = "") {
-    char result[8];
-    std::snprintf(result, sizeof result, "%5d", code);
-    return "\x02"s + command + result + block + "\x17";
-}
-
-// A terminal whose interpreter serves transfers into a fresh directory.
-struct ProtocolRig {
-    ProtocolRig() { SetDirectory(dir.WithSlash()); }
-    void SetDirectory(const std::string& path) { t.SetTransferDirectory(path); }
-    // Serves bytes and returns what was answered for them.
-    std::string Exchange(const std::string& bytes) {
-        t.link.sent.clear();
-        t.Receive(bytes);
-        return t.link.sent;
-    }
-
-    TempDirectory dir;
-    TestTerminal t;
-    TransferProtocol& protocol = t.app.transfer;
-};
 
 const std::string kCommunicationError = "VostaTCP)Communication error.";
 
@@ -71,7 +49,7 @@ TEST(TransferProtocolTest, PacketsInOneBurst) {
         {"0xFF in a packet is data", false, Packet('Z', "\xff\xfd\x18") + "ok", "\x17", "", "ok"},
     };
     for (const Case& c : cases) {
-        ProtocolRig rig;
+        TransferRig rig;
         rig.dir.Write("prog.as", content);
         if (c.fileOpen) {
             ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0)) << c.what;
@@ -124,7 +102,7 @@ std::vector<Exchange> SaveAndLoad() {
 
 TEST(TransferProtocolTest, SaveAndLoadInOneBurst) {
     for (const Exchange& e : SaveAndLoad()) {
-        ProtocolRig rig;
+        TransferRig rig;
         e.prepare(rig.dir);
         EXPECT_EQ(rig.Exchange(e.bytes), e.answered) << e.what;
         e.check(rig.dir);
@@ -138,7 +116,7 @@ TEST(TransferProtocolTest, SaveAndLoadInOneBurst) {
 TEST(TransferProtocolTest, SaveAndLoadCutAtEveryOffset) {
     for (const Exchange& e : SaveAndLoad()) {
         for (size_t cut = 1; cut < e.bytes.size(); ++cut) {
-            ProtocolRig rig;
+            TransferRig rig;
             e.prepare(rig.dir);
             rig.t.ReceiveSplit(e.bytes, {cut});
             EXPECT_EQ(rig.t.link.sent, e.answered) << e.what << " cut at " << cut;
@@ -152,7 +130,7 @@ TEST(TransferProtocolTest, SaveAndLoadCutAtEveryOffset) {
 
 TEST(TransferProtocolTest, SaveAndLoadOneByteABurst) {
     for (const Exchange& e : SaveAndLoad()) {
-        ProtocolRig rig;
+        TransferRig rig;
         e.prepare(rig.dir);
         std::vector<size_t> cuts;
         for (size_t i = 1; i < e.bytes.size(); ++i) cuts.push_back(i);
@@ -165,7 +143,7 @@ TEST(TransferProtocolTest, SaveAndLoadOneByteABurst) {
 
 TEST(TransferProtocolTest, APacketCutBeforeItsCommandRunsNothingUntilItContinues) {
     for (const std::string& first : {"\x05"s, "\x05\x02"s, "\x05\x05\x02"s}) {
-        ProtocolRig rig;
+        TransferRig rig;
         rig.dir.Write("prog.as", "x");
         ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0));
         EXPECT_EQ(rig.Exchange(first), "");
@@ -177,7 +155,7 @@ TEST(TransferProtocolTest, APacketCutBeforeItsCommandRunsNothingUntilItContinues
 }
 
 TEST(TransferProtocolTest, ContinuationFillingAWholeBurstIsWrittenWhole) {
-    ProtocolRig rig;
+    TransferRig rig;
     ASSERT_EQ(rig.Exchange(Packet('B', "big.as")), Answer('B', 0));
     std::string data;
     for (int i = 0; i < 4093 + 4096 + 4096 + 50; ++i) data += static_cast<char>('0' + i % 64);
@@ -208,7 +186,7 @@ TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
 }
 
 TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {
-    ProtocolRig rig;
+    TransferRig rig;
     const std::string name(6000, 'n');
     const std::string bytes = Packet('B', name);
     for (size_t at = 0; at < bytes.size(); at += 4096) rig.t.Receive(bytes.substr(at, 4096));
@@ -220,7 +198,7 @@ TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {
 // Every failure of a "D" reaches the controller; the operator hears each code
 // once per transfer, and the close reports the first one.
 TEST(TransferProtocolTest, RepeatedWriteFailuresAreShownOnce) {
-    ProtocolRig rig;
+    TransferRig rig;
     rig.dir.Write("prog.as", "read only here");
     ASSERT_EQ(rig.Exchange(Packet('A', "prog.as")), Answer('A', 0));
     EXPECT_EQ(rig.Exchange(Packet('D', "x") + Packet('D', "y")), Answer('D', -1092) + Answer('D', -1092));
@@ -236,7 +214,7 @@ TEST(TransferProtocolTest, RepeatedWriteFailuresAreShownOnce) {
 
 TEST(TransferProtocolTest, ABlockTheAnswerCannotCarryIsAReadError) {
     for (const char bad : {'\0', '\x17'}) {
-        ProtocolRig rig;
+        TransferRig rig;
         std::string file(1000, 'q');
         file[100] = bad;
         rig.dir.Write("prog.as", file);
@@ -250,7 +228,7 @@ TEST(TransferProtocolTest, ABlockTheAnswerCannotCarryIsAReadError) {
 }
 
 TEST(TransferProtocolTest, NamesOutsideTheDirectoryAreRefused) {
-    ProtocolRig rig;
+    TransferRig rig;
     std::filesystem::create_directory(rig.dir.Path() / "inner");
     rig.dir.Write("victim.as", "outside");
     rig.SetDirectory(rig.dir.PathOf("inner") + "/");
@@ -263,7 +241,7 @@ TEST(TransferProtocolTest, NamesOutsideTheDirectoryAreRefused) {
 }
 
 TEST(TransferProtocolTest, DeleteWorksInTheDirectoryOfTheLastSave) {
-    ProtocolRig rig;
+    TransferRig rig;
     TempDirectory other;
     rig.dir.Write("x.as", "saved dir");
     other.Write("x.as", "current dir");
@@ -279,7 +257,7 @@ TEST(TransferProtocolTest, DeleteWorksInTheDirectoryOfTheLastSave) {
 }
 
 TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {
-    ProtocolRig rig;
+    TransferRig rig;
     rig.t.Receive("\x05\x02" "Bpro");
     EXPECT_NE(rig.protocol.ReaderState(), 0);
     rig.protocol.ResetForConnection();
@@ -289,7 +267,7 @@ TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {
 }
 
 TEST(TransferProtocolTest, ADisconnectClosesTheFileWithWhatWasWritten) {
-    ProtocolRig rig;
+    TransferRig rig;
     ASSERT_EQ(rig.Exchange(Packet('B', "cut.as") + Packet('D', "half")), Answer('B', 0));
     rig.protocol.CloseTransferFileIfOpen();
     EXPECT_EQ(rig.dir.Read("cut.as"), "half");

@@ -14,6 +14,7 @@
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
+#include "support/TransferRig.h"
 #include "transfer/TransferProtocol.h"
 
 namespace vosta::test {
@@ -21,28 +22,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Packet(char command, const std::string& data = "") { return "\x05\x02"s + command + data + "\x17"; }
-
-std::string Answer(char command, int code, const std::string& block = "") {
-    char result[8];
-    std::snprintf(result, sizeof result, "%5d", code);
-    return "\x02"s + command + result + block + "\x17";
-}
-
-// A terminal whose interpreter serves transfers into a fresh directory.
-struct Rig {
-    Rig() { t.SetTransferDirectory(directory); }
-    std::string Exchange(const std::string& bytes) {
-        t.link.sent.clear();
-        t.Receive(bytes);
-        return t.link.sent;
-    }
-
-    TempDirectory dir;
-    std::string directory = dir.WithSlash();
-    TestTerminal t;
-    TransferProtocol& protocol = t.app.transfer;
-};
 
 // A program of 1000 letters: two blocks of a load.
 std::string Program() {
@@ -98,7 +77,7 @@ TEST(TransferSequenceTest, ReadsAfterAnOpenForWritingHandOutTheClearedBuffer) {
          ""},
     };
     for (const Case& c : cases) {
-        Rig rig;
+        TransferRig rig;
         rig.dir.Write("p.as", program);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             EXPECT_EQ(Escaped(rig.Exchange(c.steps[i].first)), Escaped(c.steps[i].second)) << c.what << ", step " << i;
@@ -112,7 +91,7 @@ TEST(TransferSequenceTest, ReadsAfterAnOpenForWritingHandOutTheClearedBuffer) {
 // alone: the next "C" goes on with the file's next block.
 TEST(TransferSequenceTest, StrayWriteDuringALoadLeavesTheNextBlock) {
     const std::string program = Program();
-    Rig rig;
+    TransferRig rig;
     rig.dir.Write("p.as", program);
     EXPECT_EQ(rig.Exchange(Packet('A', "p.as") + Packet('C')), Answer('A', 0) + Answer('C', 0, program.substr(0, 512)));
     EXPECT_EQ(rig.Exchange(Packet('D', "stray")), Answer('D', -1092));
@@ -140,7 +119,7 @@ TEST(TransferSequenceTest, DeletingTheOpenTransferFileFails) {
          program},
     };
     for (const Case& c : cases) {
-        Rig rig;
+        TransferRig rig;
         rig.dir.Write("p.as", program);
         std::string answered = rig.Exchange(c.open);
         EXPECT_EQ(rig.Exchange(Packet('F', "p.as")), Answer('F', -1092)) << c.what;
@@ -164,7 +143,7 @@ TEST(TransferSequenceTest, CutPacketsOtherThanDWaitForTheirEtb) {
     };
     for (const Case& c : cases) {
         for (size_t cut = 1; cut < c.packet.size(); ++cut) {
-            Rig rig;
+            TransferRig rig;
             ASSERT_EQ(rig.Exchange(Packet('B', "new.as") + Packet('D', "kept")), Answer('B', 0));
             rig.t.link.sent.clear();
             rig.t.ReceiveSplit(c.packet, {cut});

@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+#include "support/CaseNames.h"
+
 namespace vosta {
 namespace {
 
@@ -23,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, RuntimeAtoiTest,
                                            AtoiCase{"- 8", 0}, AtoiCase{"2147483647", INT_MAX},
                                            AtoiCase{"2147483648", INT_MAX}, AtoiCase{"99999999999999999999", INT_MAX},
                                            AtoiCase{"-2147483648", INT_MIN}, AtoiCase{"-99999999999999", INT_MIN},
-                                           AtoiCase{"007", 7}));
+                                           AtoiCase{"007", 7}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.text); });
 
 struct PairCase {
     std::string text;
@@ -44,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, RuntimeScanTest,
                                            PairCase{"5 ;3", 1, 5, -777}, PairCase{"3;4;5", 2, 3, 4},
                                            PairCase{";5", 0, -777, -777}, PairCase{"", 0, -777, -777},
                                            PairCase{" -1;+2", 2, -1, 2}, PairCase{"7;", 1, 7, -777},
-                                           PairCase{"7;x", 1, 7, -777}, PairCase{"?25h", 0, -777, -777}));
+                                           PairCase{"7;x", 1, 7, -777}, PairCase{"?25h", 0, -777, -777}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.text); });
 
 }  // namespace
 }  // namespace vosta

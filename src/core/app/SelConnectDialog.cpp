@@ -1,11 +1,12 @@
 #include "app/SelConnectDialog.h"
 
+#include "app/DialogTemplates.h"
 #include "settings/SettingsKeys.h"
 
 namespace vosta {
 
 CSelConnectDialog::CSelConnectDialog(HostList& hosts, MessageCatalog& messages)
-    : HostDialog(hosts, hosts.m_bSelConnectListFilled, messages.CurrentLanguage == kLanguageJapanese ? 118 : 119),
+    : HostDialog(hosts, hosts.m_bSelConnectListFilled, kSelConnectDialog.For(messages.CurrentLanguage)),
       messages_(messages) {}
 
 void CSelConnectDialog::OnOK() {

@@ -191,10 +191,12 @@ TEST(ConnectionTest, SocketThatCannotBeCreatedShowsItsBox) {
     ScriptedPeerView t;
     // The same paths once with descriptors to spare: the sanitizers' type
     // checks need a pipe the first time they meet a type, which cannot be had
-    // below. (A box, a socket made, connected and destroyed.)
+    // below. (A box, a socket made, connected and destroyed: the view keeps
+    // a closed socket until the next attempt, which would destroy it first.)
     t.view.ConnectToHost("", t.peer.Port());
     ASSERT_TRUE(t.Connect());
     t.view.Disconnect();
+    t.view.m_pClosedSocket.reset();
     t.boxes.shown.clear();
 
     // Use up every descriptor the process may have, so that socket() fails.

@@ -37,15 +37,15 @@ std::string Redraws() {
 }
 
 std::string ShiftJisText() {
-    // "ロボット" repeated in lines of 78 bytes, so pairs also meet column 79.
+    // One ASCII byte, then "ロボット" ten times: 81 bytes a line. The pairs
+    // take columns 1 to 78, and the lead byte of the fortieth arrives at
+    // column 79, which it fills with a NUL before the pair moves whole to
+    // columns 0 and 1 of the next line; CR LF follows.
     const std::string word = "\x83\x8d\x83\x7b\x83\x62\x83\x67";
+    std::string row = "x";
+    for (int i = 0; i < 10; ++i) row += word;
     std::string s;
-    while (s.size() < kStreamBytes) {
-        std::string row;
-        while (row.size() + word.size() <= 79) row += word;
-        row += "x";
-        s += row + "\r\n";
-    }
+    while (s.size() < kStreamBytes) s += row + "\r\n";
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ExitCheck.h"
+#include "support/CaseNames.h"
 #include "support/ScriptedPeerView.h"
 
 namespace vosta {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Bytes 0x80 and above and NUL neither count nor are seen.
                       ProbeCase{"high_bytes_are_not_counted", std::string("\xc8\x00\r\n>", 5), 1},
                       ProbeCase{"only_high_bytes", "\xc8\xc9", 1}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 // Every look at the clock one second later.
 class SteppingClock : public SecondsClock {
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"alt_s_save", {MessageKind::Command, 57603}, false},
                       MessageCase{"minimize", {MessageKind::SystemCommand, 0xF020}, false},
                       MessageCase{"exit_id_in_another_message", {MessageKind::Other, 57665}, false}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST(ExitQuestionTest, TheFrameworkResultPassesThroughWhenNotDropped) {
     ScriptedPeerView t;  // not connected

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HostDialogFakes.h"
+#include "support/CaseNames.h"
 
 namespace vosta {
 namespace {
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"delete_selects_the_next", 1, &CHostListDialog::OnDelete, {kOne, kThree}, 1},
         ButtonCase{"delete_last_leaves_no_selection", 2, &CHostListDialog::OnDelete, {kOne, kTwo}, -1},
         ButtonCase{"delete_without_selection_does_nothing", -1, &CHostListDialog::OnDelete, {kOne, kTwo, kThree}, -1}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(HostListEditorTest, SelectingAnEntryFillsTheEditsWithoutFillingTheListAgain) {
     ThreeHosts();

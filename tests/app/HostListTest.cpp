@@ -7,6 +7,7 @@
 #include "text/CodePage932.h"
 
 #include "HostDialogFakes.h"
+#include "support/CaseNames.h"
 
 namespace vosta {
 namespace {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"shift_jis_name", "10.0.0.3    : \x95\\\x8e\xa6\x82h\x82o", "10.0.0.3", "\x95\\\x8e\xa6\x82h\x82o"},
         // Only the first 40 bytes of a line count.
         ParseCase{"cut_at_40_bytes", "1.2.3.4    : " + std::string(40, 'N'), "1.2.3.4", std::string(27, 'N')}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 struct CutCase {
     const char* label;
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"pair_inside", std::string(37, 'a') + "\x83\x8d" + "b", 39},
                       // Half-width katakana are single bytes.
                       CutCase{"half_width_kana", std::string(50, '\xb7'), 39}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST(HostListLoadTest, SkipsEmptyAndBlankAddressesAndKeepsWhatTheSlotHeld) {
     MapHostSettings settings;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "headless/HeadlessWindow.h"
+#include "support/CaseNames.h"
 #include "support/DiskServices.h"
 #include "posix/WorkingDirectory.h"
 
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DirectoryCase{"opened", false, "x.log", true, 0},
                       DirectoryCase{"open_failed", false, "missing-folder/x.log", false, 1},
                       DirectoryCase{"cancelled", true, "x.log", false, 0}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(LogFileTest, CancellingCreatesNothing) {
     dialog.cancel = true;

@@ -10,6 +10,7 @@
 #include "headless/HeadlessWindow.h"
 #include "app/Help.h"
 #include "app/LanguageMenu.h"
+#include "support/CaseNames.h"
 
 namespace vosta {
 namespace {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 表 ends in the byte 0x5C and 示 in 0xA6: bytes of pairs are kept as they are.
                       RenderCase{"ampersand_kept", "表示(&V)", "表示(&V)"},
                       RenderCase{"english", "E&xit", "E&xit"}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 class RecordingFrameMenu : public MainFrameMenu {
 public:

@@ -1,11 +1,13 @@
 #include "messages/MessageTable.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
-#include <set>
+#include <iterator>
 #include <string>
 
 #include "headless/HeadlessWindow.h"
+#include "support/CaseNames.h"
 
 namespace vosta {
 namespace {
@@ -21,17 +23,85 @@ protected:
     MessageCatalog messages{boxes};
 };
 
-TEST_F(MessageTableTest, HoldsTwentyNineUniqueRowsAndTheEndRow) {
-    std::set<MessageCode> codes;
-    int rows = 0;
-    for (const MessageEntry* row = MessageTable; row->code != 0; ++row, ++rows) {
-        codes.insert(row->code);
-        EXPECT_NE(row->japanese, nullptr);
-        EXPECT_NE(row->english, nullptr);
+// ---- The Japanese column, decoded
+
+// The rows in their stored order: the code and the Japanese text as the
+// operator reads it, in UTF-8.
+struct JapaneseRow {
+    MessageCode code;
+    const char* text;
+};
+
+const JapaneseRow kJapaneseRows[] = {
+    {10, "Tarnholm ロボットターミナル VostaTCP"},
+    {70, "- [ﾛｷﾞﾝｸﾞ中]"},
+    {20, "ログファイルを開く"},
+    {30, "VostaTCPを終了してよろしいですか？"},
+    {80, "操作または表示の途中です。強制終了しますか？"},
+    {40, "なし"},
+    {50, "奇数"},
+    {60, "偶数"},
+    {-20, "VostaTCP)ファイルをオープン出来ませんでした。"},
+    {-10, "VostaTCP)指定されたポートをオープン出来ません。\n\r"},
+    {-100, "VostaTCP)データ通信エラー検出\n\r"},
+    {-110, "\n\rファイルマネージャまたはエクスプローラで操作して下さい。"},
+    {-9999, "VostaTCP)未定義エラー\n\r"},
+    {-200, "VostaTCP)ターミナルタイプ(Telnet Option)の送信に失敗しました。"},
+    {-210, "VostaTCP)接続先のＩＰアドレスを設定して下さい。"},
+    {-220, "VostaTCP)接続するポート番号を設定して下さい。"},
+    {-230, "VostaTCP)ソケットの生成に失敗しました。"},
+    {-240, "VostaTCP)通信接続に失敗しました。再試行しますか？"},
+    {-1198, "VostaTCP)通信接続が切断されました。"},
+    {-250, "VostaTCP)ターミナルタイプ(Telnet Option)設定要求の送信に失敗しました。"},
+    {-1046, "VostaTCP)ファイル名として間違っています。\n\r"},
+    {-1062, "VostaTCP)ディスクが準備ができていません。\n\r"},
+    {-1066, "VostaTCP)間違ったタイプのディスクが挿入されています。\n\r"},
+    {-1070, "VostaTCP)ディスクが書き込み禁止になっています。\n\r"},
+    {-1072, "VostaTCP)ディスクに空き領域がありません。\n\r"},
+    {-1074, "VostaTCP)ファイル数が多過ぎます。\n\r"},
+    {-1086, "VostaTCP)データ読み出し転送エラー。\n\r"},
+    {-1088, "VostaTCP)データ書き込み転送エラー。\n\r"},
+    {-1092, "VostaTCP)ＦＤＤ未定義エラー。\n\r"},
+};
+
+// The bytes decoded from code page 932 by the C library's iconv, or a note
+// naming the first byte that is no character of the code page.
+std::string FromCodePage932(const char* bytes) {
+    iconv_t decoder = ::iconv_open("UTF-8", "CP932");
+    if (decoder == reinterpret_cast<iconv_t>(-1)) return "<no CP932 decoder>";
+    std::string in(bytes);
+    std::string out(4 * in.size() + 16, '\0');
+    char* from = in.data();
+    size_t fromLeft = in.size();
+    char* to = out.data();
+    size_t toLeft = out.size();
+    const size_t converted = ::iconv(decoder, &from, &fromLeft, &to, &toLeft);
+    ::iconv_close(decoder);
+    if (converted == static_cast<size_t>(-1)) {
+        return "<not code page 932 at byte " + std::to_string(from - in.data()) + ">";
     }
-    EXPECT_EQ(rows, 29);
-    EXPECT_EQ(codes.size(), 29u);
+    out.resize(out.size() - toLeft);
+    return out;
 }
+
+class JapaneseTextTest : public ::testing::TestWithParam<size_t> {};
+
+// A wrong byte anywhere in a Japanese text changes its decoded text or makes it
+// undecodable; a row out of its place shows as the wrong code.
+TEST_P(JapaneseTextTest, DecodesFromCodePage932ToItsMeaning) {
+    const JapaneseRow& expected = kJapaneseRows[GetParam()];
+    const MessageEntry& row = MessageTable[GetParam()];
+    EXPECT_EQ(row.code, expected.code);
+    ASSERT_NE(row.japanese, nullptr);
+    EXPECT_EQ(FromCodePage932(row.japanese), expected.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JapaneseTextTest, ::testing::Range<size_t>(0, std::size(kJapaneseRows)),
+                         [](const auto& info) {
+                             const MessageCode code = kJapaneseRows[info.param].code;
+                             return test::CaseName(info.index, "code_" + std::string(code < 0 ? "minus" : "") +
+                                                                   std::to_string(code < 0 ? -code : code));
+                         });
 
 struct TextCase {
     MessageCode code;
@@ -65,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{-499, 1, "VostaTCP)Communication error.\n\r"},
         TextCase{-600, 1, "VostaTCP)Communication error.\n\r"},
         // "VostaTCP)データ通信エラー検出\n\r"
-        TextCase{-1014, 0, "VostaTCP)\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d\x83\x47\x83\x89\x81\x5b\x8c\x9f\x8f\x6f\n\r"}));
+        TextCase{-1014, 0, "VostaTCP)\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d\x83\x47\x83\x89\x81\x5b\x8c\x9f\x8f\x6f\n\r"}),
+    [](const auto& info) {
+        const MessageCode code = info.param.code;
+        return test::CaseName(info.index, (code < 0 ? "minus" : "") + std::to_string(code < 0 ? -code : code) +
+                                              (info.param.language == kLanguageJapanese ? "_japanese" : "_english"));
+    });
 
 TEST_F(MessageTableTest, JapaneseTextsKeepTheirLineEnds) {
     EXPECT_EQ(Text(-110, 0).substr(0, 2), "\n\r");

@@ -75,7 +75,7 @@ TEST_F(WorkingDirectoryTest, AFolderWithoutACodePage932NameHoldsSettingsAndNameO
     EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM2");
 
     TransferSession session;
-    session.direction = 1;
+    session.direction = TransferDirection::Writing;
     TransferFile file(session, test::DiskFiles());
     ASSERT_EQ(file.OpenTransferFile("prog.as", "", TransferOpenMode::Writing), 0);
     ASSERT_EQ(file.WriteTransferBlock(reinterpret_cast<const uint8_t*>("data"), 4), 0);

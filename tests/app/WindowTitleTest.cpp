@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless/HeadlessWindow.h"
+#include "support/CaseNames.h"
 #include "support/DiskServices.h"
 #include "posix/WorkingDirectory.h"
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "]- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},
         ComposeCase{"disconnected_hides_the_host", 1, {false, "10.0.0.5", "RC01", false},
                     "Tarnholm Robot Terminal VostaTCP - [", "]"}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(WindowTitleTest, LongHostAndDirectoryAreShownWhole) {
     std::string deep = dir;

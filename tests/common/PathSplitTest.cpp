@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/CaseNames.h"
+
 namespace vosta {
 namespace {
 
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // "\x83\x5c" is one character whose trail byte is a backslash.
                       SplitCase{"d/\x83\x5cx.as", "", "d/", "\x83\x5cx", ".as"},
                       // a lead byte ends the walk of a character, never the name
-                      SplitCase{"\x93\xfa.txt", "", "", "\x93\xfa", ".txt"}));
+                      SplitCase{"\x93\xfa.txt", "", "", "\x93\xfa", ".txt"}),
+    [](const auto& info) { return test::CaseName(info.index, info.param.path); });
 
 }  // namespace
 }  // namespace vosta

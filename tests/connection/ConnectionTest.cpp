@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/CaseNames.h"
 #include "support/ScriptedPeerView.h"
 
 namespace vosta::test {
@@ -60,6 +62,16 @@ TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
     EXPECT_EQ(t.window.directPaints, 1);  // the repaint that puts the host into the title
     EXPECT_TRUE(t.boxes.shown.empty());
     EXPECT_EQ(t.loop.WatchCount(), 1);
+}
+
+TEST(ConnectionTest, TheConnectionsSocketHasKeepAliveOn) {
+    ScriptedPeerView t;
+    ASSERT_TRUE(t.Connect());
+    ASSERT_NE(t.view.m_pSocket, nullptr);
+    int keepAlive = 0;
+    socklen_t length = sizeof keepAlive;
+    ASSERT_EQ(::getsockopt(t.view.m_pSocket->Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length), 0);
+    EXPECT_NE(keepAlive, 0);
 }
 
 TEST(ConnectionTest, ConnectsToAHostName) {
@@ -113,7 +125,10 @@ TEST_P(PortRefusedTest, ShowsThePortBox) {
 }
 
 // 0 and below are refused, and so is anything above 65535.
-INSTANTIATE_TEST_SUITE_P(Ports, PortRefusedTest, ::testing::Values(0, -1, -65536, 65536, 65536 + 23, 1 << 30));
+INSTANTIATE_TEST_SUITE_P(Ports, PortRefusedTest, ::testing::Values(0, -1, -65536, 65536, 65536 + 23, 1 << 30),
+                         [](const auto& info) {
+                             return CaseName(info.index, (info.param < 0 ? "minus" : "") + std::to_string(std::abs(info.param)));
+                         });
 
 TEST(ConnectionTest, RefusedConnectionAnsweredYesThenNoMakesTwoAttemptsThenIsIdle) {
     ScriptedPeerView t;

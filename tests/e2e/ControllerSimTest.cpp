@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/SimProcess.h"
+#include "support/TempDirectory.h"
 
 namespace vosta::test {
 namespace {
@@ -404,6 +406,65 @@ TEST_F(ControllerSimTest, NamesThatWouldLeaveTheStoreAreRefused) {
     }
     EXPECT_FALSE(std::filesystem::exists(m_sim.Store().parent_path() / "x.as"));
     EXPECT_FALSE(std::filesystem::exists(m_sim.Store().parent_path() / "x"));
+}
+
+// A folder where a program would be: type, save and load each answer with an
+// error line and the prompt, and the session goes on.
+TEST_F(ControllerSimTest, AFolderInPlaceOfAProgramIsAnsweredWithAnError) {
+    std::filesystem::create_directory(m_sim.Store() / "shelf.as");
+    LoopbackClient& client = Connect();
+
+    client.Send("type shelf\r\n");
+    EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped("type shelf\r\nError: cannot read shelf.as\r\n>"));
+
+    TypeFileCommand(client, "sa shelf", "sa shelf");
+    EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped("Save failed: cannot read shelf.as\r\n>"));
+
+    TypeFileCommand(client, "lo shelf", "lo shelf");
+    EXPECT_EQ(ReadPacket(client).data, "shelf.as");
+    client.Send(Answer('A', 0));
+    EXPECT_EQ(ReadPacket(client).command, 'C');
+    client.Send(Answer('C', 0, std::string(1, kSub)));
+    EXPECT_EQ(ReadPacket(client).command, 'E');
+    client.Send(Answer('E', 0));
+    EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped("Load failed: cannot store shelf.as\r\n>"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_sim.Store() / "shelf.as"));
+
+    client.Send("type prog1\r\n");
+    EXPECT_NE(client.ReadUntil(">").find("END PROGRAM"), std::string::npos);
+}
+
+// Bad options: the first line says what is wrong, the simulator exits, and
+// the temporary store it would have made (in TMPDIR) is not left behind.
+TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string firstLine;  // its beginning
+    };
+    const std::vector<Case> cases = {
+        {"--bogus", 2, "vosta-controller-sim: unknown option --bogus"},
+        {"--port 0 --bogus x", 2, "vosta-controller-sim: unknown option --bogus"},
+        {"--port", 2, "vosta-controller-sim: missing value after --port"},
+        {"--port 65536", 2, "vosta-controller-sim: bad port 65536"},
+        {"--block 4001", 2, "vosta-controller-sim: bad block size 4001"},
+        {"--port 0 --listen 1.2.3", 2, "vosta-controller-sim: not an IPv4 address: 1.2.3"},
+        {"--port 0 --listen localhost", 2, "vosta-controller-sim: not an IPv4 address: localhost"},
+        // An IPv4 address of a documentation network, held by no interface here.
+        {"--port 0 --listen 192.0.2.1", 1, "vosta-controller-sim: cannot listen on 192.0.2.1 port 0: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        TempDirectory tmp;
+        int status = -1;
+        // "timeout": a simulator that took the options and listened would not end by itself.
+        const std::string output = RunProgram("TMPDIR=" + tmp.Path().string() + " timeout 10 " + SimBinary() +
+                                                  " " + c.arguments + " 2>&1",
+                                              status);
+        EXPECT_EQ(status, c.status) << output;
+        EXPECT_EQ(output.substr(0, output.find('\n')).rfind(c.firstLine, 0), 0u) << output;
+        EXPECT_TRUE(tmp.Names().empty()) << "left behind: " << *tmp.Names().begin();
+    }
 }
 
 // A controller at work prints on its own; a line end sent meanwhile (the

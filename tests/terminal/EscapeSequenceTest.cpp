@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/CaseNames.h"
 #include "support/TestTerminal.h"
 
 namespace vosta::test {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"AttributesDoNothing", 2, 2, "[31m", 2, 2},
         MoveCase{"FourteenParameterBytesStillRun", 0, 0, "[00000000000007H", 6, 0},
         MoveCase{"FifteenParameterBytesAbandon", 4, 4, "[000000000000007H", 4, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test::CaseName(info.index, info.param.name); });
 
 TEST(EscapeSequenceTest, EscapeFollowedByOtherByteSwallowsIt) {
     TestTerminal t;
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EraseCase{"LineFromCursor", "[K", 165, 239, 2, 5},
                       EraseCase{"LineToCursor", "[1K", 160, 165, 2, 5},
                       EraseCase{"LineAll", "[2K", 160, 239, 2, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test::CaseName(info.index, info.param.name); });
 
 }  // namespace
 }  // namespace vosta::test

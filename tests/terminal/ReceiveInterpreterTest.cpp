@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/CaseNames.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"EscapeSwallowsOneByte", "\x1b\x37x", "x", "", 0, 1, ""},
         StreamCase{"CrInsideEscapeActsAtOnce", "abc\x1b[1\r0H!", "abc", "", 9, 1, ""},
         StreamCase{"IacInsideEscapeKeepsItsMeaning", "\x1b[2\xff\xfd\x01;5H!", "", Col(4, "!"), 1, 5, "\xff\xfc\x01"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test::CaseName(info.index, info.param.name); });
 
 TEST(ReceiveInterpreterTest, BellSoundsOnce) {
     TestTerminal t;

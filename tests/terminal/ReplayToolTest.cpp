@@ -86,15 +86,34 @@ TEST_F(ReplayToolTest, LongFilesArriveInBurstsOf4096AndTheLogGetsEachLine) {
 }
 
 TEST_F(ReplayToolTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
-    int status = -1;
-    for (const std::string& arguments : {"--rows 51 x"s, "--lang 2 x"s, "--rows"s, "--bogus x"s, ""s,
-                                         (dir_ / "missing").string()}) {
-        Run(arguments, status);
-        EXPECT_EQ(status, 2) << arguments;
+    struct Case {
+        std::string arguments;
+        std::string message;  // what stderr says
+    };
+    const fs::path folder = dir_ / "bursts";
+    fs::create_directory(folder);
+    const Case cases[] = {
+        {"--rows 51 x", "vosta-replay: --rows takes a number from 0 to 50\n"},
+        {"--lang 2 x", "vosta-replay: --lang takes 0 or 1\n"},
+        {"--rows", "vosta-replay: --rows needs a value\n"},
+        {"--bogus x", "vosta-replay: unknown option --bogus\n"},
+        {"", "vosta-replay: usage: vosta-replay "},
+        {(dir_ / "missing").string(), "vosta-replay: cannot read " + (dir_ / "missing").string() + "\n"},
+        {folder.string(), "vosta-replay: cannot read " + folder.string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        const std::string json = Run(c.arguments, status);
+        EXPECT_EQ(status, 2) << c.arguments;
+        EXPECT_EQ(json, "") << c.arguments;
+        std::ifstream in(dir_ / "err", std::ios::binary);
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.arguments << ": " << err;
     }
     // A file that cannot be read, found once the serving folder exists: the folder goes too.
     const fs::path temporary = dir_ / "tmp";
     fs::create_directories(temporary);
+    int status = -1;
     RunProgram("TMPDIR=" + temporary.string() + " " + std::string(VOSTA_REPLAY_BIN) + " " +
                    (dir_ / "missing").string() + " 2>/dev/null",
                status);

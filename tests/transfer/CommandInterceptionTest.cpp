@@ -6,14 +6,15 @@
 #include "transfer/CommandInterception.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "support/CaseNames.h"
 #include "support/DiskServices.h"
 #include "support/TempDirectory.h"
 #include "transfer/TransferFile.h"
@@ -26,6 +27,7 @@ using namespace std::string_literals;
 
 constexpr const char* kHome = "/home/op";
 const std::string CAN = "\x18";
+constexpr char kMarker = '#';  // sent after a case, echoed by the controller
 
 // The controller's byte operations, scripted: what is sent is recorded, what
 // is received comes from `incoming`, -2 once it has run out.
@@ -98,19 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"zsrvdl", 13},
                       // Only the part before "/" is the keyword.
                       LookupCase{"save/a", 0}, LookupCase{"sa/x/y", 0}, LookupCase{"s/a", -1},
-                      LookupCase{"/a", -1}, LookupCase{"", -1}, LookupCase{"sa\x83\x41", -1}));
-
-TEST(CommandTableTest, HoldsTheFourteenCommandsInOrderThenTheEndRow) {
-    const char* keywords[] = {"save",   "vsave",  "vsavepro",   "vsavecal", "zbsave", "load",   "vload",
-                              "vloadpro", "vloadcal", "zbload", "fdirectory", "fdelete", "format", "zsrvdl"};
-    const int minimums[] = {2, 5, 6, 6, 6, 2, 5, 6, 6, 6, 3, 4, 6, 5};
-    for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(CommandTable[i].id, i);
-        EXPECT_STREQ(CommandTable[i].keyword, keywords[i]);
-        EXPECT_EQ(CommandTable[i].minimumLength, minimums[i]);
-    }
-    EXPECT_EQ(CommandTable[14].id, -1);
-}
+                      LookupCase{"/a", -1}, LookupCase{"", -1}, LookupCase{"sa\x83\x41", -1}),
+    [](const auto& info) { return CaseName(info.index, info.param.word); });
 
 // ---- InterceptCommandLine
 
@@ -122,6 +113,10 @@ struct InterceptCase {
 };
 
 void PrintTo(const InterceptCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.line); }
+
+std::string InterceptCaseName(const ::testing::TestParamInfo<InterceptCase>& info) {
+    return CaseName(info.index, info.param.line);
+}
 
 const std::string kLongDirectory = "/" + std::string(61, 'd') + "/";  // 63 characters
 
@@ -191,7 +186,7 @@ TEST_P(InterceptCommandLineTest, SendsExactlyTheListedBytes) {
     EXPECT_EQ(io.incoming, left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, InterceptCommandLineTest, ::testing::ValuesIn(kInterceptCases));
+INSTANTIATE_TEST_SUITE_P(Lines, InterceptCommandLineTest, ::testing::ValuesIn(kInterceptCases), InterceptCaseName);
 
 class InterceptOverLoopbackTest : public ::testing::TestWithParam<InterceptCase> {};
 
@@ -203,21 +198,24 @@ TEST_P(InterceptOverLoopbackTest, SendsExactlyTheListedBytesOnTheWire) {
     char directory[kTransferDirectorySize];
     EXPECT_EQ(InterceptCommandLine(c.line.c_str(), directory, t.view, t.clock, kHome), c.result);
     EXPECT_STREQ(directory, c.directory.c_str());
-    ASSERT_TRUE(t.peer.WaitUntilReceived(3 + c.sent.size()));
-    t.peer.WaitUntilReceived(3 + c.sent.size() + 1, 100);  // and nothing more
-    EXPECT_EQ(t.SentAfterOffer(), c.sent);
-    if (c.result == 0) {
-        // The echo was read up to its LF; the prompt behind it is still waiting.
+    // A marker behind everything the interception sent: once the peer has it,
+    // the bytes before it are all the interception will ever have sent, and
+    // its echo comes back behind every answer to them.
+    t.view.SendByte(kMarker);
+    ASSERT_TRUE(t.peer.WaitUntilReceived(std::string(1, kMarker)));
+    EXPECT_EQ(t.SentAfterOffer(), c.sent + kMarker);
+    // What the interception left unread: the prompt behind the echo it read
+    // up to its LF, or nothing; then the marker's echo.
+    const std::string unread = c.result == 0 ? ">" : "";
+    for (const char expected : unread + kMarker) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         int r = t.view.ReceiveByte();
         while (r == -2 && std::chrono::steady_clock::now() < deadline) r = t.view.ReceiveByte();
-        EXPECT_EQ(r, '>');
+        EXPECT_EQ(r, expected);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(t.view.ReceiveByte(), -2);  // nothing else was left unread
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, InterceptOverLoopbackTest, ::testing::ValuesIn(kInterceptCases));
+INSTANTIATE_TEST_SUITE_P(Lines, InterceptOverLoopbackTest, ::testing::ValuesIn(kInterceptCases), InterceptCaseName);
 
 TEST(InterceptCommandLineTest, AHomeDirectoryThatMakesTheDirectoryTooLongIsNotIntercepted) {
     ScriptedIo io;
@@ -262,7 +260,7 @@ TEST(InterceptCommandLineTest, ASaveIntoAJapaneseFolderUnderHomeLandsInItsUtf8Fo
     EXPECT_EQ(std::string(directory), home.WithSlash() + "\x83\x8d\x83\x7b\x83\x62\x83\x67/");
 
     TransferSession session;
-    session.direction = 1;
+    session.direction = TransferDirection::Writing;
     TransferFile file(session, DiskFiles());
     ASSERT_EQ(file.OpenTransferFile("prog1.as", directory, TransferOpenMode::Writing), 0);
     ASSERT_EQ(file.WriteTransferBlock(reinterpret_cast<const uint8_t*>("new"), 3), 0);
@@ -309,7 +307,9 @@ TEST(InterceptCommandLineTest, AControllerThatHasClosedIsGivenUpOnAfterTheWait) 
     ASSERT_TRUE(t.Connect());
     t.peer.Close();
     ASSERT_TRUE(t.peer.WaitUntilFlushed());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The controller's end of the stream has reached the terminal's socket.
+    pollfd end{t.view.m_pSocket->Fd(), POLLRDHUP, 0};
+    ASSERT_EQ(::poll(&end, 1, ScriptedPeer::kDefaultTimeoutMs), 1);
     char directory[kTransferDirectorySize];
     EXPECT_EQ(InterceptCommandLine("fdi", directory, t.view, t.clock, kHome), -110);
     EXPECT_EQ(t.clock.readings, 4);

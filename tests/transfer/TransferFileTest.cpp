@@ -37,11 +37,11 @@ protected:
     }
 
     MessageCode OpenForWriting(const std::string& name) {
-        session.direction = 1;
+        session.direction = TransferDirection::Writing;
         return file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Writing);
     }
     MessageCode OpenForReading(const std::string& name) {
-        session.direction = 0;
+        session.direction = TransferDirection::Reading;
         return file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Reading);
     }
     MessageCode Write(const std::string& data) {
@@ -75,8 +75,8 @@ TEST(MapFileErrorTest, CodeByCauseKindAndDirection) {
         {99, kFileOpen, -1092, -1092},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapFileError(c.cause, c.kind, 0), c.reading) << "cause " << c.cause << " kind " << c.kind;
-        EXPECT_EQ(MapFileError(c.cause, c.kind, 1), c.writing) << "cause " << c.cause << " kind " << c.kind;
+        EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Reading), c.reading) << "cause " << c.cause << " kind " << c.kind;
+        EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Writing), c.writing) << "cause " << c.cause << " kind " << c.kind;
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
     ASSERT_TRUE(held.WriteAll(line, sizeof line - 1, heldCause));
     EXPECT_EQ(OpenForReading("session.log"), -1092);
     EXPECT_EQ(OpenForWriting("session.log"), -1092);
-    session.direction = 1;
+    session.direction = TransferDirection::Writing;
     EXPECT_EQ(file.DeleteTransferFile("session.log", directory.c_str()), -1092);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(dir.Read("session.log"), "a logged line");
@@ -206,11 +206,11 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
                                  "ab\x81", "\x85\x40.as", "\xa0.as"};
     for (const std::string& name : names) {
         directory = inner;
-        session.direction = 1;
+        session.direction = TransferDirection::Writing;
         EXPECT_EQ(file.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Writing), -1046) << name;
         EXPECT_EQ(file.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Reading), -1046) << name;
         EXPECT_EQ(file.DeleteTransferFile(name, inner.c_str()), -1046) << name;
-        session.direction = 0;
+        session.direction = TransferDirection::Reading;
         EXPECT_EQ(file.DeleteTransferFile(name, inner.c_str()), -1046) << name;
         EXPECT_FALSE(file.IsOpen());
     }
@@ -276,13 +276,13 @@ TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
          -1092},
         {"delete a missing file while writing",
          [&] {
-             session.direction = 1;
+             session.direction = TransferDirection::Writing;
              return file.DeleteTransferFile("missing.as", directory.c_str());
          },
          -1092},
         {"delete a missing file while reading",
          [&] {
-             session.direction = 0;
+             session.direction = TransferDirection::Reading;
              return file.DeleteTransferFile("missing.as", directory.c_str());
          },
          -1046},

@@ -53,12 +53,27 @@ std::string ProgramStore::WithDefaultExtension(std::string name) {
     return name;
 }
 
-std::optional<std::string> ProgramStore::Read(const std::string& name) const {
-    if (!IsValidName(name)) return std::nullopt;
+std::optional<std::string> ProgramStore::Read(const std::string& name, std::string* problem) const {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    if (!IsValidName(name)) return fail("not a program name: " + name);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(m_folder / name, error);
+    if (status.type() == std::filesystem::file_type::not_found) return fail("no program " + name);
+    // A folder opens as a stream but fails its first read, with an exception
+    // that would end the whole simulator.
+    if (error || status.type() != std::filesystem::file_type::regular) return fail("cannot read " + name);
     std::ifstream in(m_folder / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (!in) return fail("cannot read " + name);
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return fail("cannot read " + name);
+    }
+    if (in.bad()) return fail("cannot read " + name);
     return bytes;
 }
 

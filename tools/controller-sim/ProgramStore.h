@@ -22,7 +22,10 @@ public:
     static std::string WithDefaultExtension(std::string name);
 
     // Each returns nothing / false when the name is not valid.
-    std::optional<std::string> Read(const std::string& name) const;
+    // Read also returns nothing when no program of that name can be read (none
+    // stored, a folder of that name, a read error); problem, when given, then
+    // says which: "no program NAME" or "cannot read NAME".
+    std::optional<std::string> Read(const std::string& name, std::string* problem = nullptr) const;
     // Replaces the program whole: written beside it, then renamed over it.
     bool Write(const std::string& name, const std::string& bytes) const;
     std::vector<std::pair<std::string, std::uintmax_t>> List() const;

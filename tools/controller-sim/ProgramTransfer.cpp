@@ -51,8 +51,9 @@ std::string Failed(const char* what, const std::string& reason) {
 
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
                            const std::string& name, size_t blockSize) {
-    const auto program = store.Read(name);
-    if (!program) return Failed("Save", "no program " + name);
+    std::string problem;
+    const auto program = store.Read(name, &problem);
+    if (!program) return Failed("Save", problem);
     // The packet has no escaping: a data byte ETB would end it early.
     if (program->find(kEtb) != std::string::npos) {
         return Failed("Save", name + " holds the byte 0x17 and cannot be sent");

@@ -165,8 +165,9 @@ std::string Session::TypeProgram(const CommandLine& line) const {
     std::string error;
     const std::string name = ProgramName(line, error);
     if (name.empty()) return Line(error);
-    const auto program = m_store.Read(name);
-    if (!program) return Line("Error: no program " + name);
+    std::string problem;
+    const auto program = m_store.Read(name, &problem);
+    if (!program) return Line("Error: " + problem);
     return ForConsole(*program);
 }
 

@@ -80,20 +80,31 @@ Options ParseOptions(int argc, char** argv) {
             options.negotiate = true;
             continue;
         }
-        if (i + 1 >= argc) Usage("missing value after " + arg);
-        const char* value = argv[++i];
+        // Taken only by an option that has a value, so that an unknown option
+        // is reported as such wherever it stands.
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) Usage("missing value after " + arg);
+            return argv[++i];
+        };
         long number = 0;
         if (arg == "--listen") {
-            options.address = value;
+            // Checked here, before any store folder exists.
+            options.address = value();
+            in_addr parsed{};
+            if (::inet_pton(AF_INET, options.address.c_str(), &parsed) != 1) {
+                Usage("not an IPv4 address: " + options.address);
+            }
         } else if (arg == "--port") {
-            if (!ParseNumber(value, 0, 65535, number)) Usage("bad port " + std::string(value));
+            const char* text = value();
+            if (!ParseNumber(text, 0, 65535, number)) Usage("bad port " + std::string(text));
             options.port = static_cast<int>(number);
         } else if (arg == "--store") {
-            options.store = value;
+            options.store = value();
         } else if (arg == "--block") {
             // A block travels in one packet, read by the terminal into a
             // 4096-byte burst together with its framing.
-            if (!ParseNumber(value, 1, 4000, number)) Usage("bad block size " + std::string(value));
+            const char* text = value();
+            if (!ParseNumber(text, 1, 4000, number)) Usage("bad block size " + std::string(text));
             options.block = number;
         } else {
             Usage("unknown option " + arg);
@@ -106,9 +117,7 @@ int Listen(const Options& options, sockaddr_in& bound) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(options.port));
-    if (::inet_pton(AF_INET, options.address.c_str(), &address.sin_addr) != 1) {
-        Usage("not an IPv4 address: " + options.address);
-    }
+    ::inet_pton(AF_INET, options.address.c_str(), &address.sin_addr);  // checked by ParseOptions
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     const int on = 1;

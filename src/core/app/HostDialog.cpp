@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "app/DialogTemplates.h"
+
 namespace vosta {
 
 namespace {
 
 // Decoded texts beside each code page 932 literal.
 const HostDialogTemplate kTemplates[] = {
-    {112,
+    {kHostListDialog.japanese,
      "\x92\xca\x90M\x82\xcc\x90\xdd\x92\xe8",  // 通信の設定
      "\x82h\x82o \x83\x41\x83h\x83\x8c\x83X",  // ＩＰ アドレス
      "\x96\xbc\x81@\x81@\x8f\xcc",             // 名　　称
@@ -18,15 +20,15 @@ const HostDialogTemplate kTemplates[] = {
      "\x8d\xed\x8f\x9c",                       // 削除
      "\x82n\x82j",                             // ＯＫ
      "\x83L\x83\x83\x83\x93\x83Z\x83\x8b"},    // キャンセル
-    {113, "Option", "IP Address", "Name", "Add", "Insert", "Edit", "Delete", "OK", "Cancel"},
-    {118,
+    {kHostListDialog.english, "Option", "IP Address", "Name", "Add", "Insert", "Edit", "Delete", "OK", "Cancel"},
+    {kSelConnectDialog.japanese,
      "\x91I\x91\xf0\x90\xda\x91\xb1",          // 選択接続
      "\x82h\x82o \x83\x41\x83h\x83\x8c\x83X",  // ＩＰ アドレス
      "\x96\xbc\x81@\x81@\x8f\xcc",             // 名　　称
      nullptr, nullptr, nullptr, nullptr,
      "OK",
      "\xb7\xac\xdd\xbe\xd9"},                  // ｷｬﾝｾﾙ
-    {119, "Sel Connect", "IP Address", "Name", nullptr, nullptr, nullptr, nullptr, "OK", "Cancel"},
+    {kSelConnectDialog.english, "Sel Connect", "IP Address", "Name", nullptr, nullptr, nullptr, nullptr, "OK", "Cancel"},
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ struct HostDialogTemplate {
     const char* cancel;
 };
 
-// Templates 112/113 (editor) and 118/119 (Sel Connect); nullptr for other ids.
+// The templates of kHostListDialog and kSelConnectDialog; nullptr for other ids.
 const HostDialogTemplate* FindHostDialogTemplate(int id);
 
 class HostDialog {

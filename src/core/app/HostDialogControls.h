@@ -1,11 +1,22 @@
 #pragma once
-// The controls of a host dialog as its form shows them: the list box (control
-// 113, unsorted, one selection) and the address (106) and name (114) edits.
-// The dialog logic drives them; the front end's form and the tests implement them.
+// The controls of a host dialog as its form shows them: the list box
+// (unsorted, one selection) and the address and name edits. The dialog logic
+// drives them; the front end's form and the tests implement them.
 
 #include <string>
 
 namespace vosta {
+
+// The control ids of both host dialogs' templates.
+inline constexpr int kHostOkButton = 1;        // the default button
+inline constexpr int kHostCancelButton = 2;
+inline constexpr int kHostAddressEdit = 106;   // single line, scrolls horizontally
+inline constexpr int kHostAddButton = 109;     // editor only
+inline constexpr int kHostInsertButton = 110;  // editor only
+inline constexpr int kHostDeleteButton = 111;  // editor only
+inline constexpr int kHostListBox = 113;       // unsorted, reports selection changes
+inline constexpr int kHostNameEdit = 114;      // single line, scrolls horizontally
+inline constexpr int kHostEditButton = 117;    // editor only
 
 class HostDialogControls {
 public:

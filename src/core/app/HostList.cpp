@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/SettingsKeys.h"
 #include "text/CodePage932.h"
 
 namespace vosta {
@@ -41,8 +42,10 @@ void HostList::ClearSlots() {
 std::optional<HostEntry> HostList::LoadSlots(const HostSettings& settings, const std::string& currentAddress) {
     std::optional<HostEntry> matched;
     for (int n = 0; n < kHostSlots; ++n) {
-        std::string address = settings.ReadString(HostListKey("IPAddress", n).c_str(), " ", kHostListReadSize);
-        std::string name = settings.ReadString(HostListKey("IPName", n).c_str(), " ", kHostListReadSize);
+        std::string address =
+            settings.ReadString(HostListKey(kHostAddressKey, n).c_str(), kHostListDefault, kHostListReadSize);
+        std::string name =
+            settings.ReadString(HostListKey(kHostNameKey, n).c_str(), kHostListDefault, kHostListReadSize);
         if (address.empty() || address[0] == ' ') continue;
         SetSlot(n, FormatHostLine(address, name));
         if (address == currentAddress) {
@@ -59,8 +62,8 @@ void HostList::SaveSlots(HostSettings& settings) const {
     keys.reserve(2 * kHostSlots);
     for (int n = 0; n < kHostSlots; ++n) {
         HostEntry entry = SlotIsEmpty(n) || slots_[n][0] == ' ' ? HostEntry{} : ParseHostLine(slots_[n]);
-        keys.emplace_back(HostListKey("IPAddress", n), std::move(entry.address));
-        keys.emplace_back(HostListKey("IPName", n), std::move(entry.name));
+        keys.emplace_back(HostListKey(kHostAddressKey, n), std::move(entry.address));
+        keys.emplace_back(HostListKey(kHostNameKey, n), std::move(entry.name));
     }
     settings.WriteStrings(keys);
 }

@@ -1,11 +1,11 @@
 #include "app/HostListDialog.h"
 
-#include "messages/MessageTable.h"
+#include "app/DialogTemplates.h"
 
 namespace vosta {
 
 CHostListDialog::CHostListDialog(HostList& hosts, int language)
-    : HostDialog(hosts, hosts.m_bOptionsListFilled, language == kLanguageJapanese ? 112 : 113) {}
+    : HostDialog(hosts, hosts.m_bOptionsListFilled, kHostListDialog.For(language)) {}
 
 void CHostListDialog::OnInitDialog(HostDialogControls& controls) {
     controls.LimitAddressText(kHostAddressEditLimit);

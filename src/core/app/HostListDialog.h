@@ -14,14 +14,14 @@ inline constexpr int kHostNameEditLimit = 16;
 
 class CHostListDialog : public HostDialog {
 public:
-    // Template 112 for Japanese (language 0), 113 for English.
+    // The template of kHostListDialog for the language.
     CHostListDialog(HostList& hosts, int language);
 
     void OnInitDialog(HostDialogControls& controls) override;
-    void OnAdd();     // 109
-    void OnInsert();  // 110
-    void OnEdit();    // 117
-    void OnDelete();  // 111
+    void OnAdd();     // kHostAddButton
+    void OnInsert();  // kHostInsertButton
+    void OnEdit();    // kHostEditButton
+    void OnDelete();  // kHostDeleteButton
     void OnOK() override;
 
 private:

@@ -1,9 +1,12 @@
 #include "app/SelConnectDialog.h"
 
+#include "app/DialogTemplates.h"
+#include "settings/SettingsKeys.h"
+
 namespace vosta {
 
 CSelConnectDialog::CSelConnectDialog(HostList& hosts, MessageCatalog& messages)
-    : HostDialog(hosts, hosts.m_bSelConnectListFilled, messages.CurrentLanguage == kLanguageJapanese ? 118 : 119),
+    : HostDialog(hosts, hosts.m_bSelConnectListFilled, kSelConnectDialog.For(messages.CurrentLanguage)),
       messages_(messages) {}
 
 void CSelConnectDialog::OnOK() {
@@ -21,8 +24,8 @@ void CSelConnectDialog::OnOK() {
 void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& connector, MessageCatalog& messages,
                    HostDialogRunner& runner) {
     CSelConnectDialog dialog(hosts, messages);
-    const std::string address = settings.ReadString("IPAddress", " ", kHostListReadSize);
-    const std::string name = settings.ReadString("IPName", " ", kHostListReadSize);
+    const std::string address = settings.ReadString(kHostAddressKey, kHostListDefault, kHostListReadSize);
+    const std::string name = settings.ReadString(kHostNameKey, kHostListDefault, kHostListReadSize);
     connector.SetCurrentHost(address, name);
     dialog.m_strAddress = address;
     dialog.m_strName = name;
@@ -31,8 +34,8 @@ void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& conne
     hosts.m_bSelConnectListFilled = false;
     if (!dialog.EndedWithOk()) return;
     connector.SetCurrentHost(dialog.m_strAddress, dialog.m_strName);
-    settings.WriteString("IPAddress", dialog.m_strAddress);
-    settings.WriteString("IPName", dialog.m_strName);
+    settings.WriteString(kHostAddressKey, dialog.m_strAddress);
+    settings.WriteString(kHostNameKey, dialog.m_strName);
     connector.ResetAndConnect();
 }
 

@@ -23,7 +23,7 @@ public:
 
 class CSelConnectDialog : public HostDialog {
 public:
-    // Template 118 for Japanese, 119 for English, by messages.CurrentLanguage.
+    // The template of kSelConnectDialog for messages.CurrentLanguage.
     CSelConnectDialog(HostList& hosts, MessageCatalog& messages);
 
     // An empty address shows the -210 box and keeps the dialog open.

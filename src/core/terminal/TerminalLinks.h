@@ -29,7 +29,7 @@ public:
     // Nonzero while a packet cut by the end of a burst waits for the next burst.
     virtual int ReaderState() const = 0;
     // Before each connection: reader state, end-of-file flag, first error and
-    // direction back to 0.
+    // direction (back to reading) reset.
     virtual void ResetForConnection() = 0;
     // At disconnect: closes the transfer file if it is open, writing nothing more.
     virtual void CloseTransferFileIfOpen() = 0;

@@ -64,8 +64,9 @@ private:
     size_t length_ = 0;
 };
 
-// The original's rule: a word that does not begin with "/" is a file
-// argument. Here also an absolute path: "/" and a further "/" after it.
+// A word that does not begin with "/" is a file argument ("/" starts an
+// option on the controller's command line); so is an absolute path, a "/"
+// with a further "/" after it.
 bool IsFileArgument(std::string_view word) {
     if (word.empty()) return false;
     if (word[0] != '/') return true;
@@ -133,12 +134,12 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
                          const char* homeDirectory) {
     outputDirectory[0] = 0;
 
-    // 1-2. At most the first 78 characters, up to the first LF.
+    // At most the first 78 characters, up to the first LF.
     size_t length = ::strnlen(line, kInterceptExaminedLength);
     if (length == 0) return -1;
     if (const void* lf = std::memchr(line, LF, length)) length = static_cast<size_t>(static_cast<const char*>(lf) - line);
 
-    // 3. A space before every "=", so that a name written against it is a word.
+    // A space before every "=", so that a name written against it is a word.
     char spaced[kSpacedSize];
     size_t spacedLength = 0;
     for (size_t i = 0; i < length; ++i) {
@@ -146,7 +147,7 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
         spaced[spacedLength++] = line[i];
     }
 
-    // 4-5. The first word is the command.
+    // The first word is the command; the disk commands are refused.
     Words words(spaced, spacedLength);
     std::string_view word;
     if (!words.Next(word)) return -1;
@@ -154,7 +155,7 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     if (id == -1) return -1;
     if (id >= kCommandFdirectory && id <= kCommandFormat) return RefuseCommand(words, io, clock);
 
-    // 6. The first word as typed, then every further word; the file argument
+    // The first word as typed, then every further word; the file argument
     // becomes its bare name.
     FixedText<kRewrittenSize> rewritten;
     FixedText<kTransferDirectorySize> directory;
@@ -171,7 +172,7 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     }
     if (!rewritten.Append("\r\n")) return -1;
 
-    // 7-8. Cancel what the controller collected, send the new line, read its echo away.
+    // Cancel what the controller collected, send the new line, read its echo away.
     io.SendByte(CAN);
     io.SendBuffer(reinterpret_cast<const uint8_t*>(rewritten.Data()), static_cast<int>(rewritten.Length()));
     WaitForByte(LF, io, clock);

@@ -29,8 +29,8 @@ constexpr CauseCodes kCauseCodes[] = {
 
 }  // namespace
 
-MessageCode MapFileError(int cause, int kind, int direction) {
-    const bool writing = direction != 0;
+MessageCode MapFileError(int cause, int kind, TransferDirection direction) {
+    const bool writing = direction == TransferDirection::Writing;
     if (cause == kCauseGeneric) {
         if (kind == kFileOpen) return kWrongDisk;
         return writing ? kDataWriteError : kDataReadError;

@@ -35,8 +35,9 @@ enum class TransferOpenMode {
 };
 
 // The message code of a failure with this cause during this kind of operation,
-// in direction 0 (reading) or 1 (writing).
-MessageCode MapFileError(int cause, int kind, int direction);
+// in direction 0 (reading) or 1 (writing); the overload below takes the
+// direction by name.
+MessageCode MapFileError(int cause, int kind, TransferDirection direction);
 
 // True when the controller's name names a file in the directory itself: not
 // empty, not "." or "..", and no "/" and no "\" outside a double-byte character.

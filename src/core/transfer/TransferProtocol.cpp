@@ -20,7 +20,7 @@ std::string_view PacketName(const TransferPacket& packet) {
 
 void TransferProtocol::ResetForConnection() {
     session_.readerState = kReaderIdle;
-    session_.direction = 0;
+    session_.direction = TransferDirection::Reading;
     session_.firstError = 0;
     session_.endOfFile = 0;
     session_.packet.command = 0;
@@ -114,13 +114,13 @@ MessageCode TransferProtocol::RunCommand(const char* transferDirectory) {
     MessageCode code = 0;
     switch (packet.command) {
         case 'A':  // open for reading: the controller loads from the PC
-            session_.direction = 0;
+            session_.direction = TransferDirection::Reading;
             session_.firstError = 0;
             code = file_.OpenTransferFile(PacketName(packet), transferDirectory, TransferOpenMode::Reading);
             Answer(code);
             return code;
         case 'B': {  // create for writing: the controller saves to the PC
-            session_.direction = 1;
+            session_.direction = TransferDirection::Writing;
             session_.firstError = 0;
             const size_t n = ::strnlen(transferDirectory, kTransferDirectorySize - 1);
             std::memcpy(session_.writeDirectory, transferDirectory, n);
@@ -136,7 +136,7 @@ MessageCode TransferProtocol::RunCommand(const char* transferDirectory) {
         case 'E':  // close; a successful close still reports the first failed write
             code = file_.CloseTransferFile();
             Answer(session_.firstError == 0 || code != 0 ? code : session_.firstError);
-            session_.direction = 0;
+            session_.direction = TransferDirection::Reading;
             return code;
         case 'F':
             code = file_.DeleteTransferFile(PacketName(packet), session_.writeDirectory);

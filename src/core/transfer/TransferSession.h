@@ -28,9 +28,15 @@ inline constexpr int kReaderAfterEnq = 1;
 inline constexpr int kReaderAfterStx = 2;
 inline constexpr int kReaderInData = 4;
 
+// Which way the transfer file goes; a failure's message depends on it.
+enum class TransferDirection {
+    Reading = 0,  // set by "A" and "E", and before each connection
+    Writing = 1,  // set by "B"
+};
+
 struct TransferSession {
     int readerState = kReaderIdle;  // the state a burst ended in, inside a packet
-    int direction = 0;              // 0 reading (set by "A" and "E"), 1 writing (set by "B")
+    TransferDirection direction = TransferDirection::Reading;
     MessageCode firstError = 0;     // the first failed "D" since the last "A" or "B"
     char writeDirectory[kTransferDirectorySize] = {};  // the directory of the last "B"; "F" deletes in it
     int endOfFile = 0;              // the file's last, short chunk has been handed out

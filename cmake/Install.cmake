@@ -74,8 +74,10 @@ endforeach()
 vosta_compress(${VOSTA_DATA_DIR}/debian/changelog doc/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/compressed/doc/changelog.gz ${VOSTA_DATA_DIR}/debian/copyright
         DESTINATION ${VOSTA_PACKAGE_DOCDIR})
+# For the Debian package only (cmake --install leaves it out).
 install(FILES ${VOSTA_DATA_DIR}/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vostatcp)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vostatcp
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 add_custom_target(vosta_compressed ALL DEPENDS ${VOSTA_COMPRESSED})
 

@@ -1,0 +1,48 @@
+# The Debian package, made by CPack's DEB generator from the install rules
+# (scripts/package runs it). Its dependencies come from the shared libraries
+# of the programs, through dpkg-shlibdeps.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vostatcp)
+set(CPACK_PACKAGE_VERSION ${VOSTA_VERSION})
+set(CPACK_PACKAGE_VENDOR Tarnholm)
+set(CPACK_PACKAGE_CONTACT "Tarnholm VostaTCP maintainers <vostatcp@tarnholm.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "terminal for a robot controller's console over Telnet")
+# The extended description, wrapped at 80 columns as the package tools want it.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "VostaTCP connects to an industrial robot controller over Telnet and shows\n"
+  "its text console in 80-column rows with a history of 200 lines. A save or\n"
+  "load command typed with a path on the PC moves the program between the\n"
+  "controller and that folder. A host list, a log file and English and\n"
+  "Japanese menus come with it.\n"
+  "\n"
+  "The package also holds vosta-controller-sim, a simulated controller\n"
+  "console, and vosta-replay, which replays captured controller output\n"
+  "through the terminal.")
+if(NOT VOSTA_HAVE_WINDOW)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION
+    "\n\nThis build holds the tools and the data only: the window program is not\npart of it.")
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vostatcp_VERSION_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(VOSTA_HAVE_WINDOW)
+  # Qt loads its display plugins at run time, so no library names them; and
+  # the grid needs a fixed-pitch font with the Japanese characters.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+endif()
+
+# One package of everything, the package-only files included.
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+
+include(CPack)

@@ -1,12 +1,14 @@
 // Throughput of the receive interpreter on three streams of at least 1 MB:
 // console text in 80-column lines with CR LF once the history is full,
-// full-screen redraws built from ESC [ H / ESC [ K / ESC [ J, and Shift-JIS text.
+// full-screen redraws built from ESC [ H / ESC [ K / ESC [ J, and Shift-JIS text
+// that wraps at column 79.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "headless/HeadlessTerminal.h"
+#include "text/CodePage932.h"
 
 namespace {
 
@@ -36,20 +38,39 @@ std::string Redraws() {
     return s;
 }
 
+// Double-byte text ("ロボット" over and over) that wraps by itself at column 79
+// on every row: the first bytes are one character, then each unit of 79 bytes
+// is an "x" and 39 characters. Every row then holds a character in columns 0
+// and 1, the "x" in column 2 and characters in columns 3 to 78; the lead byte
+// of the unit's last character arrives at column 79, where a NUL takes its
+// place, and the character moves whole to columns 0 and 1 of the next row.
 std::string ShiftJisText() {
-    // "ロボット" repeated in lines of 78 bytes, so pairs also meet column 79.
-    const std::string word = "\x83\x8d\x83\x7b\x83\x62\x83\x67";
-    std::string s;
+    const char* const characters[] = {"\x83\x8d", "\x83\x7b", "\x83\x62", "\x83\x67"};
+    int next = 0;
+    std::string s = characters[next++ % 4];
     while (s.size() < kStreamBytes) {
-        std::string row;
-        while (row.size() + word.size() <= 79) row += word;
-        row += "x";
-        s += row + "\r\n";
+        s += 'x';
+        for (int i = 0; i < 39; ++i) s += characters[next++ % 4];
     }
     return s;
 }
 
-void Interpret(benchmark::State& state, const std::string& stream) {
+// Whether every row above the cursor row ends at column 79 as the stream
+// above intends: a character in columns 0 and 1, the "x" in column 2, and the
+// NUL of a moved character in column 79.
+bool RowsEndAtColumn79(const CVostaDoc& doc) {
+    for (int r = 0; r < doc.m_nCursorRow; ++r) {
+        const uint8_t* row = doc.ScreenRow(r);
+        if (!IsDBCSLeadByte(row[0]) || row[2] != 'x' || row[kColumns - 1] != 0) return false;
+        for (int c = 3; c < kColumns - 1; c += 2) {
+            if (!IsDBCSLeadByte(row[c])) return false;
+        }
+    }
+    return doc.m_nCursorRow > 0;
+}
+
+// shape: what the stream must have left on the screen after its first pass.
+void Interpret(benchmark::State& state, const std::string& stream, bool (*shape)(const CVostaDoc&) = nullptr) {
     HeadlessTerminal headless;
     TerminalCore& terminal = headless.core;
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
@@ -57,6 +78,10 @@ void Interpret(benchmark::State& state, const std::string& stream) {
     {
         int warm = 0;  // fill the history first: every later line shifts it
         terminal.receiver.InterpretBytes(bytes, warm, length);
+    }
+    if (shape != nullptr && !shape(terminal.doc)) {
+        state.SkipWithError("the stream does not leave the rows it is meant to");
+        return;
     }
     for (auto _ : state) {
         int position = 0;
@@ -68,7 +93,7 @@ void Interpret(benchmark::State& state, const std::string& stream) {
 
 void BM_ConsoleText(benchmark::State& state) { Interpret(state, ConsoleText()); }
 void BM_FullScreenRedraws(benchmark::State& state) { Interpret(state, Redraws()); }
-void BM_ShiftJisText(benchmark::State& state) { Interpret(state, ShiftJisText()); }
+void BM_ShiftJisText(benchmark::State& state) { Interpret(state, ShiftJisText(), RowsEndAtColumn79); }
 
 BENCHMARK(BM_ConsoleText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenRedraws)->Unit(benchmark::kMillisecond);

@@ -69,10 +69,13 @@ bool RowsEndAtColumn79(const CVostaDoc& doc) {
     return doc.m_nCursorRow > 0;
 }
 
+// The argument "runs" selects the path: 1 stores plain bytes a run at a time,
+// as the terminal does; 0 takes the byte path alone, for comparison.
 // shape: what the stream must have left on the screen after its first pass.
 void Interpret(benchmark::State& state, const std::string& stream, bool (*shape)(const CVostaDoc&) = nullptr) {
     HeadlessTerminal headless;
     TerminalCore& terminal = headless.core;
+    terminal.receiver.StoreRuns(state.range(0) != 0);
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
     const int length = static_cast<int>(stream.size());
     {
@@ -95,9 +98,9 @@ void BM_ConsoleText(benchmark::State& state) { Interpret(state, ConsoleText()); 
 void BM_FullScreenRedraws(benchmark::State& state) { Interpret(state, Redraws()); }
 void BM_ShiftJisText(benchmark::State& state) { Interpret(state, ShiftJisText(), RowsEndAtColumn79); }
 
-BENCHMARK(BM_ConsoleText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullScreenRedraws)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShiftJisText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleText)->ArgName("runs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenRedraws)->ArgName("runs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftJisText)->ArgName("runs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

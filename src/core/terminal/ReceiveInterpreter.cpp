@@ -189,7 +189,7 @@ void ReceiveInterpreter::Wrap() {
 int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
     const int room = kColumns - 1 - doc_.m_nCursorCol;
     const int limit = count < room ? count : room;
-    int n = 0;
+    int n = 1;  // the first byte is plain: the caller has seen it
     for (; n + 8 <= limit; n += 8) {  // eight bytes at a time while they are all plain
         const uint64_t marks = NotPlainMarks(EightBytes(bytes + n));
         if (marks != 0) return n + std::countr_zero(marks) / 8;

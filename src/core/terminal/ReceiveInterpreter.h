@@ -1,8 +1,9 @@
 #pragma once
 // Interprets what the controller sends: one burst at a time from the shared
-// receive buffer, in place; plain data a run at a time, the rest byte by byte. Telnet commands (the terminal-type
-// request answered, option requests consumed and answered), control bytes,
-// escape sequences, transfer packets at ENQ, and data bytes stored in the grid.
+// receive buffer, in place. Telnet commands (the terminal-type request
+// answered, option requests consumed and answered), control bytes, escape
+// sequences, transfer packets at ENQ, and data bytes stored in the grid:
+// plain data a run at a time, everything else byte by byte.
 
 #include <cstdint>
 
@@ -81,7 +82,8 @@ private:
     // The option byte after IAC DO, DONT, WILL or WONT (the state tells which).
     void TakeOption(uint8_t option);
     void SendTelnet(const uint8_t* bytes, int count);
-    // How many of bytes[0..count) from the first on can be stored as one run.
+    // How many of bytes[0..count), a plain byte first, can be stored as one
+    // run: at least that one while the cursor is before column 79.
     int PlainRunLength(const uint8_t* bytes, int count) const;
     // A data byte: collected into the escape sequence, or stored.
     void DataByte(uint8_t b);

@@ -197,6 +197,8 @@ TEST(ConnectionTest, SocketThatCannotBeCreatedShowsItsBox) {
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(t.Connect());
         t.view.Disconnect();
+        // The peer's side is closed too, so that no descriptor frees up below.
+        ASSERT_TRUE(t.peer.WaitForTerminalClose());
     }
     t.boxes.shown.clear();
 

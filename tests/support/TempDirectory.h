@@ -15,8 +15,10 @@ namespace vosta::test {
 
 class TempDirectory {
 public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vosta-test-XXXXXX").string();
+    TempDirectory() : TempDirectory(std::filesystem::temp_directory_path()) {}
+    // A fresh directory under parent.
+    explicit TempDirectory(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "vosta-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -1,6 +1,7 @@
 #include "terminal/EscapeSequenceInterpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "text/RuntimeNumbers.h"
@@ -79,12 +80,24 @@ void SetGraphicRendition(CVostaDoc&, const char*) {}
 
 }  // namespace
 
-const SequenceEntry SequenceTable[10] = {
+constexpr SequenceEntry SequenceTable[10] = {
     {'H', CursorPosition},  {'f', CursorPosition}, {'A', CursorUp},
     {'B', CursorDown},      {'C', CursorForward},  {'D', CursorBackward},
     {'J', EraseInDisplay},  {'K', EraseInLine},    {'m', SetGraphicRendition},
     {0xFF, nullptr},
 };
+
+namespace {
+
+// Which bytes end a sequence: the final bytes of the table, so that a
+// parameter byte goes on without a walk through the table.
+constexpr std::array<bool, 256> kFinalBytes = [] {
+    std::array<bool, 256> finals{};
+    for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) finals[row->finalByte] = true;
+    return finals;
+}();
+
+}  // namespace
 
 void EscapeSequenceInterpreter::Abandon() {
     std::memset(EscapeBuffer, 0, sizeof EscapeBuffer);
@@ -106,6 +119,7 @@ int EscapeSequenceInterpreter::CollectEscapeByte(CVostaDoc& doc, uint8_t b) {
         return 1;
     }
     EscapeBuffer[EscapeLength++] = b;
+    if (!kFinalBytes[b]) return 1;  // a parameter byte; the sequence goes on
     for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) {
         if (row->finalByte == b) {
             EscapeBuffer[--EscapeLength] = 0;
@@ -114,7 +128,7 @@ int EscapeSequenceInterpreter::CollectEscapeByte(CVostaDoc& doc, uint8_t b) {
             return 0;
         }
     }
-    return 1;  // a parameter byte; the sequence goes on
+    return 1;
 }
 
 }  // namespace vosta

@@ -43,6 +43,22 @@ bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
     return false;
 }
 
+void GridWriter::PutRun(const uint8_t* bytes, int count, OutputPairState& state) {
+    const int column = doc_.m_nCursorCol;
+    std::memcpy(doc_.ScreenRow(doc_.m_nCursorRow) + column, bytes, static_cast<size_t>(count));
+    std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine) + column, bytes, static_cast<size_t>(count));
+    // Byte by byte, a lead byte begins a pair unless it completes one. So the
+    // lead bytes at the end of the run alternate: an odd number of them leaves
+    // a pair begun by the last byte. When the run is lead bytes only, a pair
+    // begun before it and completed by its first byte counts as one more.
+    int leads = 0;
+    while (leads < count && IsDBCSLeadByte(bytes[count - 1 - leads])) ++leads;
+    if (leads == count && state.trailColumn == column) ++leads;
+    state.trailColumn = leads % 2 == 1 ? column + count : -1;
+    doc_.m_nCursorCol = column + count;
+    window_.InvalidateView(false);
+}
+
 void GridWriter::LineFeed(OutputPairState& state) {
     state.ForgetPair();
     const uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);

@@ -37,6 +37,12 @@ public:
     // written, and the caller wraps with CR LF through its own output.
     bool PutByte(uint8_t b, OutputPairState& state);
 
+    // Stores count data bytes at the cursor at once, leaving the cells, the
+    // cursor and the pair state exactly as count calls of PutByte would. Only
+    // for what needs none of PutByte's column rules: no lead byte held, and the
+    // last byte lands before column 79 (so no wrap either).
+    void PutRun(const uint8_t* bytes, int count, OutputPairState& state);
+
     // The cursor movements of an output; each ends that output's pair in progress.
     // LineFeed completes the cursor row: logged, copied into the history, scrolled.
     void LineFeed(OutputPairState& state);

@@ -1,5 +1,6 @@
 #include "terminal/ReceiveInterpreter.h"
 
+#include <bit>
 #include <cstring>
 
 namespace vosta {
@@ -15,6 +16,27 @@ constexpr uint8_t kCrLf[2] = {CR, LF};
 constexpr int kFullEscapeLength = static_cast<int>(sizeof EscapeSequenceInterpreter::EscapeBuffer) - 1;
 
 using enum TelnetCommandState;
+
+// A byte that a run of plain data can hold: nothing acts on it in the ground state.
+bool IsPlain(uint8_t b) { return b >= 0x20 && b != IAC; }
+
+// Eight bytes as one word, the first byte in the lowest bits.
+uint64_t EightBytes(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
+// Marks the bytes of a word that are not plain (below 0x20, or IAC) with their
+// high bit. The lowest mark is exact; above it, a borrow may mark plain bytes
+// as well, so only the lowest mark tells where plain data ends.
+uint64_t NotPlainMarks(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+    const uint64_t below20 = (word - 0x20 * kOnes) & ~word & kHighBits;
+    const uint64_t iac = (~word - kOnes) & word & kHighBits;  // a zero byte of ~word
+    return below20 | iac;
+}
 
 }  // namespace
 
@@ -68,9 +90,20 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
     }
     for (; position < length; ++position) {
         const uint8_t b = bytes[position];
-        if (TelnetState == Ground && !EscapeMode && b >= 0x20 && b != IAC) {
-            // The common case: outside any command, a byte that nothing acts on.
-            if (writer_.PutByte(b, HeldLeadByte)) Wrap();
+        if (TelnetState == Ground && IsPlain(b)) {
+            // The common case: outside any Telnet command, a data byte that no
+            // Telnet state acts on.
+            if (EscapeMode) {
+                CollectEscape(b);
+            } else if (storeRuns_ && HeldLeadByte.heldLeadByte == 0 && doc_.m_nCursorCol < kColumns - 1) {
+                // With no lead byte held, it and the plain bytes after it are
+                // stored at once, up to column 78; column 79 takes the byte path.
+                const int run = PlainRunLength(bytes + position, length - position);
+                writer_.PutRun(bytes + position, run, HeldLeadByte);
+                position += run - 1;
+            } else if (writer_.PutByte(b, HeldLeadByte)) {
+                Wrap();
+            }
             continue;
         }
         if (TelnetState == TerminalTypeSubnegotiation) {  // inside SB TERMINAL-TYPE ... IAC SE
@@ -148,20 +181,41 @@ void ReceiveInterpreter::Wrap() {
     Interpret(kCrLf, position, 2, false);  // the wrap after column 79
 }
 
+// A run holds the bytes that the byte path would store one after the other
+// with nothing acting in between (no send, no box, no packet, no wrap): bytes
+// of 0x20 and above but IAC, within this burst, and ending before column 79.
+// So the cursor and the pair state, read once for the run, are what each of
+// its bytes would have found.
+int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
+    const int room = kColumns - 1 - doc_.m_nCursorCol;
+    const int limit = count < room ? count : room;
+    int n = 1;  // the first byte is plain: the caller has seen it
+    for (; n + 8 <= limit; n += 8) {  // eight bytes at a time while they are all plain
+        const uint64_t marks = NotPlainMarks(EightBytes(bytes + n));
+        if (marks != 0) return n + std::countr_zero(marks) / 8;
+    }
+    while (n < limit && IsPlain(bytes[n])) ++n;
+    return n;
+}
+
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (EscapeMode) {
-        // Collecting and not full: a byte that ends the sequence now is its
-        // final byte, and the sequence runs.
-        const int collected = escape_.EscapeLength;
-        if (escape_.CollectEscapeByte(doc_, b) == 0) {
-            EscapeMode = 0;
-            // A sequence that ran may have moved the cursor and ends the pair in
-            // progress; an abandoned one moved nothing and leaves it.
-            if (collected != 0 && collected < kFullEscapeLength) HeldLeadByte.ForgetPair();
-        }
-        return;
+        CollectEscape(b);
+    } else if (writer_.PutByte(b, HeldLeadByte)) {
+        Wrap();
     }
-    if (writer_.PutByte(b, HeldLeadByte)) Wrap();
+}
+
+void ReceiveInterpreter::CollectEscape(uint8_t b) {
+    // Collecting and not full: a byte that ends the sequence now is its
+    // final byte, and the sequence runs.
+    const int collected = escape_.EscapeLength;
+    if (escape_.CollectEscapeByte(doc_, b) == 0) {
+        EscapeMode = 0;
+        // A sequence that ran may have moved the cursor and ends the pair in
+        // progress; an abandoned one moved nothing and leaves it.
+        if (collected != 0 && collected < kFullEscapeLength) HeldLeadByte.ForgetPair();
+    }
 }
 
 void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int length) {

@@ -1,8 +1,9 @@
 #pragma once
 // Interprets what the controller sends: one burst at a time from the shared
-// receive buffer, byte by byte, in place. Telnet commands (the terminal-type
-// request answered, option requests consumed and answered), control bytes,
-// escape sequences, transfer packets at ENQ, and data bytes stored in the grid.
+// receive buffer, in place. Telnet commands (the terminal-type request
+// answered, option requests consumed and answered), control bytes, escape
+// sequences, transfer packets at ENQ, and data bytes stored in the grid:
+// plain data a run at a time, everything else byte by byte.
 
 #include <cstdint>
 
@@ -61,6 +62,11 @@ public:
     // connection starts a new negotiation.
     void ForgetOptionAnswers();
 
+    // On (the default), plain data bytes are stored a run at a time; off,
+    // every byte takes the byte path. Only tests and benchmarks turn it off,
+    // to hold the runs against the byte path.
+    void StoreRuns(bool on) { storeRuns_ = on; }
+
     uint8_t ReceiveBuffer[kReceiveBufferSize + 1] = {};
     int ReceiveLength = 0;
     int ReceivePosition = 0;
@@ -76,7 +82,12 @@ private:
     // The option byte after IAC DO, DONT, WILL or WONT (the state tells which).
     void TakeOption(uint8_t option);
     void SendTelnet(const uint8_t* bytes, int count);
+    // How many of bytes[0..count), a plain byte first, can be stored as one
+    // run: at least that one while the cursor is before column 79.
+    int PlainRunLength(const uint8_t* bytes, int count) const;
+    // A data byte: collected into the escape sequence, or stored.
     void DataByte(uint8_t b);
+    void CollectEscape(uint8_t b);
     void Wrap();
 
     CVostaDoc& doc_;
@@ -87,6 +98,7 @@ private:
     TransferLink& transfer_;
     const char* transferDirectory_;
     bool readPending_ = false;
+    bool storeRuns_ = true;
     // The last answer verb (DO, DONT, WONT) sent for each option in this
     // connection, 0 for none. No answer is sent twice in a row, so no
     // negotiation can loop.

@@ -1,0 +1,90 @@
+#include "app/WindowedTerminal.h"
+
+#include "app/CurrentHostSettings.h"
+#include "app/MenuTable.h"
+#include "settings/SettingsKeys.h"
+
+namespace vosta {
+
+WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view,
+                                   CaretDisplay& caret, FontServices& fonts)
+    : rendering(terminal.doc, view, caret),
+      font(terminal.doc, view, rendering, fonts),
+      title(frame, terminal.platform.directories),
+      menu(terminal.messages, frame, view),
+      terminal_(terminal),
+      frame_(frame) {}
+
+void WindowedTerminal::CreateView() {
+    terminal_.font = BuiltInLogFont();
+    terminal_.ReadViewSettings();  // the font description, then the current host
+    font.CreateAndMeasure(terminal_.font);
+    rendering.OnCreate();
+}
+
+void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& painter) {
+    rendering.Paint(clientWidth, clientHeight, painter);
+    const TitleState state{terminal_.doc.m_bConnected == 1, terminal_.view.m_strHostAddress,
+                           terminal_.view.m_strHostName, terminal_.log.IsOpen()};
+    title.UpdateWindowTitle(terminal_.messages, state);
+}
+
+FrameAction WindowedTerminal::OnCommand(int commandId) {
+    switch (commandId) {
+        case kCommandConnect: terminal_.view.OnConnect(); break;
+        case kCommandDisconnect: terminal_.view.OnDisconnect(); break;
+        case kCommandFont: font.OnFont(terminal_.font); break;
+        case kCommandAppExit:
+            return AskBeforeExit({MessageKind::Command, kAppExitCommand}) ? FrameAction::Close : FrameAction::None;
+        case kCommandSelConnect:
+        case kCommandOptions:
+        case kCommandOpenLogFile:
+        case kCommandCloseLogFile:
+        case kCommandHelpContents:
+        case kCommandAppAbout:
+            ShowMessageBox(terminal_.messages.Boxes(), kItemComesLaterText, BoxStyle::Ok);
+            break;
+        default: break;  // New re-initialises nothing of this document; the rest have no effect
+    }
+    return FrameAction::None;
+}
+
+bool WindowedTerminal::OnUpdateCommand(int commandId) const {
+    switch (commandId) {
+        case kCommandConnect:
+        case kCommandSelConnect: return terminal_.view.OnUpdateConnect();
+        case kCommandDisconnect: return terminal_.view.OnUpdateDisconnect();
+        case kCommandOpenLogFile: return terminal_.log.OpenLogFileEnabled();
+        case kCommandCloseLogFile: return terminal_.log.CloseLogFileEnabled();
+        case kCommandPlaceholder: return false;  // the placeholder item has no handler
+        default: return true;
+    }
+}
+
+bool WindowedTerminal::TranslateAccelerator(const KeyChord& keys) {
+    const int command = vosta::TranslateAccelerator(keys);
+    if (command == 0) return false;
+    OnCommand(command);
+    return true;
+}
+
+bool WindowedTerminal::ConfirmClose() { return AskBeforeExit({MessageKind::SystemCommand, kCloseSystemCommand}); }
+
+bool WindowedTerminal::AskBeforeExit(const QueuedMessage& message) {
+    return !PreTranslateMessage(message, false, terminal_.view, terminal_.platform.clock, terminal_.messages);
+}
+
+void WindowedTerminal::WriteWindowPlacement() {
+    bool maximized = false;
+    const WindowPlacementFields placement = frame_.GetWindowPlacement(maximized);
+    WriteWindowPos(terminal_.settings, placement, maximized);
+}
+
+void WindowedTerminal::WriteFont() { WriteFontSettings(terminal_.settings, kSectionFont, terminal_.font); }
+
+void WindowedTerminal::WriteCurrentHost() {
+    vosta::WriteCurrentHost(terminal_.settings, terminal_.view.m_strHostAddress, terminal_.view.m_strHostName,
+                            terminal_.view.m_nHostPort);
+}
+
+}  // namespace vosta

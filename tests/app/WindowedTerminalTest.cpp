@@ -1,0 +1,238 @@
+// The terminal as the window program drives it: start-up reading the
+// settings in order, the menu items' enabling and commands, the frame's
+// shortcuts, the title after each paint, and what the frame's close writes.
+
+#include "app/WindowedTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MenuTable.h"
+#include "connection/VirtualKeys.h"
+#include "support/IniTempDir.h"
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+using vosta::testing::IniTempDir;
+
+class FakeFrame : public FrameWindow {
+public:
+    void SetWindowText(const std::string& text) override { titles.push_back(text); }
+    void SetMenu(int resourceId) override { menus.push_back(resourceId); }
+    WindowPlacementFields GetWindowPlacement(bool& isMaximized) const override {
+        isMaximized = maximized;
+        return placement;
+    }
+    std::vector<std::string> titles;
+    std::vector<int> menus;
+    WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
+    bool maximized = false;
+};
+
+class FakeCaret : public CaretDisplay {
+public:
+    void CreateCaret(int width, int) override { lastWidth = width; }
+    void ShowCaret() override {}
+    void HideCaret() override {}
+    int lastWidth = -1;
+};
+
+class FixedFonts : public FontServices {
+public:
+    bool ChooseFont(LogFont&) override { return false; }
+    bool CreateFont(const LogFont& font) override {
+        created.push_back(font);
+        return true;
+    }
+    CellSize MeasureCell() override { return {8, 17}; }
+    std::vector<LogFont> created;
+};
+
+class NoRows : public RowPainter {
+public:
+    void DrawRow(int, const DrawnRow&) override {}
+};
+
+struct Windowed {
+    explicit Windowed(const std::string& ini = "") {
+        if (!ini.empty()) dir.Write("vostatcp.INI", ini);
+    }
+    IniTempDir dir;
+    HeadlessTerminal headless{dir.Path()};
+    FakeFrame frame;
+    FakeCaret caret;
+    FixedFonts fonts;
+    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts};
+    VostaTerminal& app = headless.app;
+};
+
+TEST(WindowedTerminalTest, StartUpReadsTheDocumentThenTheFrameThenTheView) {
+    Windowed w(
+        "[Settings]\r\nLanguage=0\r\nPort=COM3\r\nWindowPos=0,1,-1,-1,-1,-1,5,6,805,606\r\n"
+        "IPAddress=10.0.0.5\r\nIPName=RC01\r\nPortNo=2323\r\n"
+        "[Font]\r\nHeight=-20\r\nWeight=700\r\nFaceName=Courier\r\n");
+    w.shell.CreateDocument();
+    EXPECT_EQ(w.app.messages.CurrentLanguage, kLanguageJapanese);
+    EXPECT_STREQ(w.app.doc.m_szPort, "COM3");
+    const std::optional<WindowPlacementFields> placement = w.shell.FramePlacement();
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->left, 5);
+    EXPECT_EQ(placement->bottom, 606);
+
+    w.app.doc.m_nCursorRow = 7;
+    w.shell.CreateView();
+    ASSERT_EQ(w.fonts.created.size(), 1u);
+    EXPECT_EQ(w.fonts.created[0].height, -20);
+    EXPECT_EQ(w.fonts.created[0].weight, 700);
+    EXPECT_STREQ(w.fonts.created[0].faceName, "Courier");
+    EXPECT_EQ(w.fonts.created[0].charSet, kShiftJisCharSet);  // never saved: the built-in value
+    EXPECT_EQ(w.app.doc.m_nCellWidth, 8);
+    EXPECT_EQ(w.app.doc.m_nCellHeight, 17);
+    EXPECT_EQ(w.app.view.m_strHostAddress, "10.0.0.5");
+    EXPECT_EQ(w.app.view.m_strHostName, "RC01");
+    EXPECT_EQ(w.app.view.m_nHostPort, 2323);
+    EXPECT_EQ(w.app.doc.m_nCursorRow, 0);
+    EXPECT_EQ(w.headless.window.horizontal.max, 79);
+}
+
+TEST(WindowedTerminalTest, AFrameWithoutAParsablePlacementTakesTheDefault) {
+    Windowed w("[Settings]\r\nWindowPos=165,85\r\n");
+    EXPECT_FALSE(w.shell.FramePlacement().has_value());
+}
+
+TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
+    const struct {
+        int command;
+        bool whileConnected, whileIdle;
+    } cases[] = {
+        {kCommandConnect, false, true},      {kCommandSelConnect, false, true},
+        {kCommandDisconnect, true, false},   {kCommandOpenLogFile, true, true},
+        {kCommandCloseLogFile, false, false}, {kCommandPlaceholder, false, false},
+        {kCommandFont, true, true},          {kCommandAppExit, true, true},
+        {kCommandOptions, true, true},       {kCommandHelpContents, true, true},
+        {kCommandAppAbout, true, true},
+    };
+    Windowed w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileConnected);
+    }
+    w.shell.OnCommand(kCommandDisconnect);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileIdle);
+    }
+}
+
+TEST(WindowedTerminalTest, ItemsWhoseDialogsComeLaterSaySo) {
+    for (int command : {kCommandSelConnect, kCommandOptions, kCommandOpenLogFile, kCommandCloseLogFile,
+                        kCommandHelpContents, kCommandAppAbout}) {
+        SCOPED_TRACE(command);
+        Windowed w;
+        EXPECT_EQ(w.shell.OnCommand(command), FrameAction::None);
+        ASSERT_EQ(w.headless.boxes.shown.size(), 1u);
+        EXPECT_EQ(w.headless.boxes.shown[0].caption, "VostaTCP");
+        EXPECT_EQ(w.headless.boxes.shown[0].text, kItemComesLaterText);
+        EXPECT_EQ(w.headless.boxes.shown[0].style, BoxStyle::Ok);
+        EXPECT_EQ(w.app.doc.m_bConnected, 1);  // nothing else happened
+    }
+}
+
+TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
+    const struct {
+        KeyChord keys;
+        bool taken;
+    } cases[] = {
+        {{'C', true, false, false}, true},   {{'N', true, false, false}, true},
+        {{'O', true, false, false}, true},   {{'S', true, false, false}, true},
+        {{'V', true, false, false}, true},   {{'X', true, false, false}, true},
+        {{'Z', true, false, false}, true},   {{kKeyBackspace, true, false, false}, true},
+        {{kKeyDelete, false, false, true}, true}, {{kKeyInsert, false, false, true}, true},
+        {{kKeyInsert, false, true, false}, true}, {{kKeyF6, false, false, false}, true},
+        {{kKeyF6, false, false, true}, true},
+        // Not in the table: Ctrl+C reaches the controller; other chords go their way.
+        {{'C', false, true, false}, false},  {{'C', true, false, true}, false},
+        {{'F', true, false, false}, false},  {{kKeyDelete, false, false, false}, false},
+        {{kKeyInsert, false, false, false}, false}, {{kKeyF6, false, true, false}, false},
+        {{VK_LEFT, true, false, false}, false},
+    };
+    Windowed w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.keys.virtualKey << " alt " << c.keys.alt << " ctrl "
+                                          << c.keys.ctrl << " shift " << c.keys.shift);
+        EXPECT_EQ(w.shell.TranslateAccelerator(c.keys), c.taken);
+    }
+    // None of them did anything: no box, still connected, nothing sent.
+    EXPECT_TRUE(w.headless.boxes.shown.empty());
+    EXPECT_EQ(w.app.doc.m_bConnected, 1);
+    EXPECT_EQ(w.headless.line.sent, "");
+}
+
+TEST(WindowedTerminalTest, FirstPaintSetsTheBareNameThenTheTitleFollowsTheState) {
+    Windowed w;
+    w.shell.CreateView();
+    NoRows rows;
+    w.shell.OnPaint(640, 425, rows);
+    ASSERT_EQ(w.frame.titles.size(), 1u);
+    EXPECT_EQ(w.frame.titles[0], "Tarnholm Robot Terminal VostaTCP");
+    w.shell.OnPaint(640, 425, rows);
+    ASSERT_EQ(w.frame.titles.size(), 2u);
+    // Connected to the headless line's host, the current host's fields.
+    EXPECT_EQ(w.frame.titles[1].rfind("Tarnholm Robot Terminal VostaTCP - [111.111.111.111\x81\x46IPNAME] - [", 0),
+              0u);
+    w.shell.OnPaint(640, 425, rows);
+    EXPECT_EQ(w.frame.titles.size(), 2u);  // unchanged: not set again
+    w.shell.OnCommand(kCommandDisconnect);
+    w.shell.OnPaint(640, 425, rows);
+    ASSERT_EQ(w.frame.titles.size(), 3u);
+    EXPECT_EQ(w.frame.titles[2].find("111.111.111.111"), std::string::npos);
+}
+
+TEST(WindowedTerminalTest, FirstIdleInstallsTheMenuOfTheLanguageOnce) {
+    Windowed w("[Settings]\r\nLanguage=0\r\n");
+    w.shell.CreateDocument();
+    EXPECT_TRUE(w.shell.OnIdle(true));
+    EXPECT_FALSE(w.shell.OnIdle(false));
+    EXPECT_EQ(w.frame.menus, std::vector<int>{kJapaneseMenu});
+}
+
+TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings) {
+    Windowed w;
+    w.shell.CreateDocument();
+    w.shell.CreateView();
+    w.shell.OnCommand(kCommandDisconnect);
+    w.headless.boxes.answers = {BoxAnswer::No, BoxAnswer::Yes};
+    EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::None);  // No: the program goes on
+    EXPECT_FALSE(w.dir.Exists("vostatcp.INI"));
+    EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::Close);
+    ASSERT_EQ(w.headless.boxes.shown.size(), 2u);
+    EXPECT_EQ(w.headless.boxes.shown[1].text, "OK to close VostaTCP ?");
+    EXPECT_EQ(w.headless.boxes.shown[1].style, BoxStyle::YesNo);
+
+    w.frame.maximized = true;
+    w.shell.CloseFrame();
+    // The frame's placement first, then the current host (no font was ever
+    // chosen, so section "Font" is left out), then the document's keys.
+    EXPECT_EQ(w.dir.Read("vostatcp.INI"),
+              "[Settings]\r\nWindowPos=2,1,-1,-1,-1,-1,10,20,650,470\r\n"
+              "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\n"
+              "Language=1\r\nPort=COM1\r\n");
+}
+
+TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {
+    Windowed w;
+    w.shell.CreateView();
+    w.app.font.height = -16;  // a font chosen in this run
+    w.shell.CloseFrame();
+    EXPECT_EQ(w.app.doc.m_bConnected, 0);
+    EXPECT_FALSE(w.app.view.m_pSocket);
+    const std::string ini = w.dir.Read("vostatcp.INI");
+    EXPECT_NE(ini.find("[Font]\r\nHeight=-16\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -38,7 +38,8 @@ public:
     WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view, CaretDisplay& caret,
                      FontServices& fonts);
 
-    // ---- start-up, in this order
+    // ---- start-up, in this order (the frame's window is made only after
+    // the document, though its object may exist before)
     // The document's creation: "Language" and "Port".
     void CreateDocument() { terminal_.ReadDocumentSettings(); }
     // The frame's creation: "WindowPos", or nullopt for the system's default place and size.

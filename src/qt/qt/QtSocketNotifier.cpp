@@ -1,0 +1,38 @@
+#include "qt/QtSocketNotifier.h"
+
+namespace vosta::qt {
+
+QtSocketNotifier::~QtSocketNotifier() {
+    for (auto& [fd, notifier] : watches_) delete notifier.data();
+}
+
+void QtSocketNotifier::Watch(int fd, ReadableHandler& handler) {
+    Unwatch(fd);
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    ReadableHandler* target = &handler;
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [target] { target->OnReadable(); });
+    watches_[fd] = notifier;
+}
+
+void QtSocketNotifier::SetEnabled(int fd, bool enabled) {
+    const auto it = watches_.find(fd);
+    if (it != watches_.end() && it->second) it->second->setEnabled(enabled);
+}
+
+void QtSocketNotifier::Unwatch(int fd) {
+    const auto it = watches_.find(fd);
+    if (it == watches_.end()) return;
+    if (QSocketNotifier* notifier = it->second.data()) {
+        notifier->setEnabled(false);
+        notifier->disconnect();
+        notifier->deleteLater();
+    }
+    watches_.erase(it);
+}
+
+bool QtSocketNotifier::IsEnabled(int fd) const {
+    const auto it = watches_.find(fd);
+    return it != watches_.end() && it->second && it->second->isEnabled();
+}
+
+}  // namespace vosta::qt

@@ -1,0 +1,112 @@
+#include "qt/TerminalCanvas.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "app/WindowedTerminal.h"
+#include "qt/GridGlyphs.h"
+#include "qt/GridPainter.h"
+#include "qt/KeyMapping.h"
+#include "qt/TerminalFont.h"
+#include "qt/ViewWindow.h"
+
+namespace vosta::qt {
+
+TerminalCanvas::TerminalCanvas(QWidget* parent, WindowedTerminal& shell, ViewWindow& window, QtFontServices& fonts)
+    : QWidget(parent), shell_(shell), window_(window), fonts_(fonts) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint fills the whole surface
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAutoFillBackground(false);
+}
+
+TerminalCanvas::~TerminalCanvas() = default;
+
+const GridGlyphs& TerminalCanvas::Glyphs() {
+    if (!glyphs_ || glyphsGeneration_ != fonts_.Generation()) {
+        glyphs_ = std::make_unique<GridGlyphs>(fonts_.Font());
+        glyphsGeneration_ = fonts_.Generation();
+    }
+    return *glyphs_;
+}
+
+bool TerminalCanvas::event(QEvent* event) {
+    // Tab and Shift+Tab are keys of the terminal, not a move of the focus.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TerminalCanvas::paintEvent(QPaintEvent*) {
+    window_.BeginPaint();
+    const GridGlyphs& glyphs = Glyphs();
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const CVostaDoc& doc = shell_.Terminal().doc;
+    GridPainter rows(glyphs, doc.m_nCellWidth, doc.m_nCellHeight, height());
+    shell_.OnPaint(width(), height(), rows);
+    rows.Finish(painter);
+    const ViewWindow::Caret& caret = window_.CaretState();
+    if (caret.shown && hasFocus() && caret.width > 0 && caret.height > 0) {
+        // A solid caret inverts what it covers.
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(QRect(caret.x, caret.y, caret.width, caret.height), Qt::black);
+    }
+    window_.EndPaint();
+}
+
+void TerminalCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update();  // the next paint lays the rows out for the new size
+}
+
+void TerminalCanvas::keyPressEvent(QKeyEvent* event) {
+    const KeyPress press = MapKeyPress(event->key(), event->modifiers(), event->text());
+    if (!press.forView) {
+        event->ignore();  // to the menu bar
+        return;
+    }
+    if (press.virtualKey != 0) shell_.OnKeyDown(press.virtualKey);
+    if (press.unrepresentable) window_.MessageBeep();
+    for (char b : press.bytes) shell_.OnChar(static_cast<uint8_t>(b));
+}
+
+void TerminalCanvas::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) {
+        int skipped = 0;
+        const std::string bytes = CommittedBytes(event->commitString(), skipped);
+        for (int i = 0; i < skipped; ++i) window_.MessageBeep();
+        for (char b : bytes) shell_.OnChar(static_cast<uint8_t>(b));  // lead byte, then trail byte
+    }
+    event->accept();
+}
+
+QVariant TerminalCanvas::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const ViewWindow::Caret& caret = window_.CaretState();
+    switch (query) {
+        case Qt::ImEnabled: return true;
+        case Qt::ImCursorRectangle: return QRect(caret.x, caret.y, std::max(1, caret.width), caret.height);
+        case Qt::ImFont: return fonts_.Font();
+        default: return QWidget::inputMethodQuery(query);
+    }
+}
+
+void TerminalCanvas::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    shell_.OnSetFocus();
+}
+
+void TerminalCanvas::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // An open menu leaves the focus where it is, as far as the caret goes.
+    if (event->reason() != Qt::PopupFocusReason) shell_.OnKillFocus();
+}
+
+}  // namespace vosta::qt

@@ -1,0 +1,57 @@
+#pragma once
+// The terminal font on Qt: the font description mapped onto a QFont and back,
+// the cell measured from QFontMetrics, and the font services of the view
+// (the font dialog limited to monospaced fonts).
+
+#include <QFont>
+
+#include "connection/FontDescription.h"
+#include "connection/ViewFont.h"
+
+class QWidget;
+
+namespace vosta::qt {
+
+// The pixel size of a description whose height is 0 (the face's default
+// size): "Fixedsys" stands for IPAGothic here, which at 16 pixels has
+// 8-pixel half-width cells and double-byte glyphs of exactly two cells.
+inline constexpr int kDefaultPixelSize = 16;
+inline constexpr const char* kFixedsysStandIn = "IPAGothic";
+
+// Makes "Fixedsys" resolve to IPAGothic. Once per program, before any font is made.
+void InstallFontSubstitutes();
+
+// Height < 0: that many pixels of character height; > 0: the cell height
+// (the largest pixel size whose line fits it); 0: kDefaultPixelSize. Weight 0
+// is normal. The pitch asks for a fixed-pitch face, the family bits pick the
+// style hint. The character set has no counterpart: the grid's painter takes
+// Japanese glyphs from a face that has them.
+QFont FontFromLogFont(const LogFont& font);
+
+// What the font dialog chose, into the description: the height as minus the
+// pixel size, weight, italic, underline, strike-out, a fixed pitch with the
+// modern family, and the face name in code page 932 cut to 31 bytes on a
+// character boundary. The other fields keep their values.
+void LogFontFromFont(const QFont& chosen, LogFont& font);
+
+// The average character width; the height plus the external leading.
+CellSize MeasureCell(const QFont& font);
+
+class QtFontServices : public FontServices {
+public:
+    bool ChooseFont(LogFont& font) override;
+    bool CreateFont(const LogFont& font) override;
+    CellSize MeasureCell() override { return qt::MeasureCell(font_); }
+
+    void SetDialogParent(QWidget* parent) { parent_ = parent; }
+    const QFont& Font() const { return font_; }
+    // Counts the fonts made, so that the view can rebuild its glyphs.
+    int Generation() const { return generation_; }
+
+private:
+    QWidget* parent_ = nullptr;
+    QFont font_;
+    int generation_ = 0;
+};
+
+}  // namespace vosta::qt

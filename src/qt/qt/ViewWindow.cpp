@@ -1,0 +1,155 @@
+#include "qt/ViewWindow.h"
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QGridLayout>
+#include <QMetaObject>
+
+#include <algorithm>
+
+#include "app/WindowedTerminal.h"
+#include "connection/ScrollCodes.h"
+#include "qt/TerminalCanvas.h"
+
+namespace vosta::qt {
+
+int ScrollCodeOf(int sliderAction) {
+    switch (sliderAction) {
+        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum: return SB_TOP;
+        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+        default: return SB_ENDSCROLL;
+    }
+}
+
+ViewWindow::~ViewWindow() = default;
+
+QWidget* ViewWindow::CreateWidget(QWidget* parent, WindowedTerminal& shell, QtFontServices& fonts) {
+    auto* widget = new QWidget(parent);
+    auto* layout = new QGridLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* canvas = new TerminalCanvas(widget, shell, *this, fonts);
+    auto* vertical = new QScrollBar(Qt::Vertical, widget);
+    auto* horizontal = new QScrollBar(Qt::Horizontal, widget);
+    layout->addWidget(canvas, 0, 0);
+    layout->addWidget(vertical, 0, 1);
+    layout->addWidget(horizontal, 1, 0);
+    for (QScrollBar* bar : {vertical, horizontal}) {
+        bar->setFocusPolicy(Qt::NoFocus);  // the keys stay with the terminal
+        bar->setSingleStep(1);
+        bar->setPageStep(kScrollPageStep);
+        bar->setRange(0, 0);
+        bar->hide();
+    }
+    // The core decides where a scroll action goes: the bar's own step is
+    // replaced by the position the core sets while the action is delivered.
+    QObject::connect(vertical, &QAbstractSlider::actionTriggered, canvas, [&shell, vertical](int action) {
+        shell.OnVScroll(ScrollCodeOf(action), vertical->sliderPosition());
+    });
+    QObject::connect(vertical, &QAbstractSlider::sliderReleased, canvas, [&shell, vertical] {
+        shell.OnVScroll(SB_THUMBPOSITION, vertical->sliderPosition());
+        shell.OnVScroll(SB_ENDSCROLL, 0);
+    });
+    QObject::connect(horizontal, &QAbstractSlider::actionTriggered, canvas, [&shell, horizontal, canvas](int action) {
+        shell.OnHScroll(ScrollCodeOf(action), horizontal->sliderPosition(), canvas->width());
+    });
+    QObject::connect(horizontal, &QAbstractSlider::sliderReleased, canvas, [&shell, horizontal, canvas] {
+        shell.OnHScroll(SB_THUMBPOSITION, horizontal->sliderPosition(), canvas->width());
+        shell.OnHScroll(SB_ENDSCROLL, 0, canvas->width());
+    });
+    widget_ = widget;
+    canvas_ = canvas;
+    vertical_ = vertical;
+    horizontal_ = horizontal;
+    return widget;
+}
+
+TerminalCanvas* ViewWindow::Canvas() const { return canvas_.data(); }
+
+void ViewWindow::RequestUpdate() {
+    if (repaintPending_ || !canvas_) return;
+    repaintPending_ = true;
+    ++updateCalls_;
+    canvas_->update();
+}
+
+void ViewWindow::BeginPaint() {
+    repaintPending_ = false;
+    painting_ = true;
+}
+
+void ViewWindow::InvalidateView(bool /*eraseBackground*/) {
+    // Every paint fills the whole surface, so an erasing request is the same.
+    RequestUpdate();
+}
+
+void ViewWindow::SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool) {
+    QScrollBar* b = Bar(bar);
+    if (!b) return;
+    b->setRange(minPos, std::max(minPos, maxPos));  // keeps the position inside, as the platform does
+    // A range of one position has no bar. Showing or hiding it changes the
+    // view's size, which is done after the paint that may be running.
+    if (b->isVisibleTo(widget_) != (maxPos > minPos) && !visibilityQueued_) {
+        visibilityQueued_ = true;
+        QMetaObject::invokeMethod(b, [this] { ApplyBarVisibility(); }, Qt::QueuedConnection);
+    }
+}
+
+void ViewWindow::ApplyBarVisibility() {
+    visibilityQueued_ = false;
+    for (QScrollBar* b : {vertical_.data(), horizontal_.data()}) {
+        if (b) b->setVisible(b->maximum() > b->minimum());
+    }
+}
+
+void ViewWindow::SetScrollPos(ScrollBar bar, int pos, bool) {
+    if (QScrollBar* b = Bar(bar)) b->setValue(pos);
+}
+
+int ViewWindow::GetScrollPos(ScrollBar bar) const {
+    const QScrollBar* b = Bar(bar);
+    return b ? b->value() : 0;
+}
+
+void ViewWindow::SetCaretPos(int x, int y) {
+    if (caret_.x == x && caret_.y == y) return;
+    caret_.x = x;
+    caret_.y = y;
+    if (!painting_ && caret_.shown) RequestUpdate();
+}
+
+void ViewWindow::CreateCaret(int width, int height) {
+    caret_.width = width;
+    caret_.height = height;
+    caret_.shown = false;  // a new caret is hidden until shown
+}
+
+void ViewWindow::ShowCaret() {
+    caret_.shown = true;
+    if (!painting_) RequestUpdate();
+}
+
+void ViewWindow::HideCaret() {
+    caret_.shown = false;
+    if (!painting_) RequestUpdate();
+}
+
+void ViewWindow::MessageBeep() { QApplication::beep(); }
+
+void ViewWindow::RepaintNow() {
+    if (canvas_ && canvas_->isVisible()) canvas_->repaint();
+}
+
+void ViewWindow::PumpPaintEvents() {
+    // Paint only: the view when it waits for a paint, then the window's other
+    // pending updates. No input and no socket notification is taken here.
+    if (repaintPending_) RepaintNow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+}  // namespace vosta::qt

@@ -1,0 +1,85 @@
+#pragma once
+// The terminal view's window on Qt: the services the core asks of it (scroll
+// bars, caret, repaint requests, beep, paint-only waits) and the widget that
+// shows them: the drawing surface with a vertical and a horizontal
+// QScrollBar. The object exists before its widget, since the terminal is
+// built before the frame and the view's window; nothing asks for the bars or
+// the caret before the widget is made.
+//
+// Repaint requests coalesce: the core asks for one per stored byte, which
+// only sets a flag; the first request after a paint calls update() once.
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "connection/ViewRendering.h"
+#include "terminal/WindowServices.h"
+
+namespace vosta {
+class WindowedTerminal;
+}
+
+namespace vosta::qt {
+
+class QtFontServices;
+class TerminalCanvas;
+
+// Which scroll code a QScrollBar action is (QAbstractSlider::SliderAction).
+int ScrollCodeOf(int sliderAction);
+
+class ViewWindow : public WindowServices, public CaretDisplay {
+public:
+    ViewWindow() = default;
+    ~ViewWindow() override;
+    ViewWindow(const ViewWindow&) = delete;
+    ViewWindow& operator=(const ViewWindow&) = delete;
+
+    // The view's widget inside parent (the frame's central widget).
+    QWidget* CreateWidget(QWidget* parent, WindowedTerminal& shell, QtFontServices& fonts);
+    TerminalCanvas* Canvas() const;
+    QScrollBar* Bar(ScrollBar bar) const { return bar == ScrollBar::Vertical ? vertical_ : horizontal_; }
+
+    // WindowServices
+    void InvalidateView(bool eraseBackground) override;
+    void SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool redraw) override;
+    void SetScrollPos(ScrollBar bar, int pos, bool redraw) override;
+    int GetScrollPos(ScrollBar bar) const override;
+    void SetCaretPos(int x, int y) override;
+    void MessageBeep() override;
+    void RepaintNow() override;
+    void PumpPaintEvents() override;
+
+    // CaretDisplay
+    void CreateCaret(int width, int height) override;
+    void ShowCaret() override;
+    void HideCaret() override;
+
+    // The canvas's paint: the flag is cleared as it begins.
+    void BeginPaint();
+    void EndPaint() { painting_ = false; }
+    bool RepaintPending() const { return repaintPending_; }
+    long long UpdateCalls() const { return updateCalls_; }
+
+    struct Caret {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool shown = false;
+    };
+    const Caret& CaretState() const { return caret_; }
+
+private:
+    void RequestUpdate();
+    void ApplyBarVisibility();
+
+    QPointer<QWidget> widget_;
+    QPointer<TerminalCanvas> canvas_;
+    QPointer<QScrollBar> vertical_;
+    QPointer<QScrollBar> horizontal_;
+    Caret caret_;
+    bool repaintPending_ = false;
+    bool painting_ = false;
+    bool visibilityQueued_ = false;
+    long long updateCalls_ = 0;
+};
+
+}  // namespace vosta::qt

@@ -1,0 +1,73 @@
+#include "qt/VostaApp.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "app/MenuTable.h"
+#include "posix/WorkingDirectory.h"
+#include "qt/KeyMapping.h"
+#include "qt/TerminalCanvas.h"
+
+namespace vosta::qt {
+
+SettingsFile SettingsFileFor(PosixPlatform& posix, const char* argv0) {
+    return SettingsFile(posix.settings, posix.directories, ProfileNameForExecutable(CurrentExecutablePath(argv0)));
+}
+
+CVostaApp::CVostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
+    : terminal_(posix_.Services(notifier_), view_, boxes_, settingsFile(posix_)) {}
+
+CVostaApp::~CVostaApp() {
+    qApp->removeEventFilter(this);
+    frame_.reset();  // the widgets go before the terminal logic they forward to
+    shell_.reset();
+}
+
+bool CVostaApp::InitInstance() {
+    InstallFontSubstitutes();
+    // The socket library needs no start here; the descriptors are the system's.
+    frame_ = std::make_unique<CMainFrame>();  // its window is made when it is shown
+    frame_->setWindowTitle(QStringLiteral("Vosta"));
+    shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_);
+    frame_->SetTerminal(shell_.get());
+    boxes_.SetParent(frame_.get());
+    fonts_.SetDialogParent(frame_.get());
+
+    shell_->CreateDocument();
+    frame_->ApplyPlacement(shell_->FramePlacement());
+    frame_->SetMenu(kPlaceholderMenu);
+    frame_->setCentralWidget(view_.CreateWidget(frame_.get(), *shell_, fonts_));
+    shell_->CreateView();
+    frame_->show();
+    view_.Canvas()->setFocus(Qt::OtherFocusReason);
+
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { OnIdle(); });  // the first idle moment
+    return true;
+}
+
+void CVostaApp::OnIdle() { shell_->OnIdle(false); }
+
+bool CVostaApp::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !frame_ || !shell_) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != frame_.get()) return false;  // a dialog's or a menu's keys
+    auto* key = static_cast<QKeyEvent*>(event);
+    const KeyChord chord = ChordOf(key->key(), key->modifiers());
+    const bool altF4 = chord.virtualKey == kKeyF4 && chord.alt && !chord.ctrl && !chord.shift;
+    if (vosta::TranslateAccelerator(chord) == 0 && !altF4) return false;
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();  // not a menu mnemonic: the key press comes to this filter
+        return true;
+    }
+    if (altF4) {
+        frame_->close();  // the window's close, with its question
+    } else {
+        shell_->TranslateAccelerator(chord);
+    }
+    return true;
+}
+
+}  // namespace vosta::qt

@@ -1,0 +1,63 @@
+#pragma once
+// The application object of the program vostatcp: it owns the POSIX
+// adapters, the Qt notifier, boxes and view services, the terminal (the
+// composition root) and the main frame; it starts them in the order of the
+// framework's New command, installs the language's menu bar at the first
+// idle moment, and sees every key before the widgets do, so that the frame's
+// shortcuts never reach the terminal.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/VostaTerminal.h"
+#include "app/WindowedTerminal.h"
+#include "posix/PosixPlatform.h"
+#include "qt/MainFrame.h"
+#include "qt/QtMessageBoxes.h"
+#include "qt/QtSocketNotifier.h"
+#include "qt/TerminalFont.h"
+#include "qt/ViewWindow.h"
+
+namespace vosta::qt {
+
+class CVostaApp : public QObject {
+public:
+    // settingsFile: where the settings are, normally "vostatcp.INI" in the
+    // working directory (SettingsFileFor).
+    explicit CVostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile);
+    ~CVostaApp() override;
+
+    // The document, then the frame with its placement and the placeholder
+    // bar, then the view; shows the frame. The command line is not read.
+    bool InitInstance();
+
+    CMainFrame& Frame() { return *frame_; }
+    WindowedTerminal& Shell() { return *shell_; }
+    VostaTerminal& Terminal() { return terminal_; }
+    ViewWindow& View() { return view_; }
+    QtSocketNotifier& Notifier() { return notifier_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnIdle();
+
+    PosixPlatform posix_;
+    QtSocketNotifier notifier_;
+    QtMessageBoxes boxes_;
+    ViewWindow view_;
+    QtFontServices fonts_;
+    VostaTerminal terminal_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<WindowedTerminal> shell_;
+};
+
+// The settings file of the program: named after its executable, in the
+// working directory at each access.
+SettingsFile SettingsFileFor(PosixPlatform& posix, const char* argv0);
+
+}  // namespace vosta::qt

@@ -1,6 +1,5 @@
 #include "qt/TerminalFont.h"
 
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "qt/CodePage932Text.h"
+#include "qt/FixedPitchFontDialog.h"
 #include "text/CodePage932.h"
 
 namespace vosta::qt {
@@ -15,7 +15,6 @@ namespace vosta::qt {
 namespace {
 
 constexpr uint8_t kFixedPitch = 0x01;
-constexpr uint8_t kVariablePitch = 0x02;
 constexpr uint8_t kFamilyMask = 0xF0;
 constexpr uint8_t kFamilyRoman = 0x10;
 constexpr uint8_t kFamilySwiss = 0x20;
@@ -73,7 +72,9 @@ void LogFontFromFont(const QFont& chosen, LogFont& font) {
     font.italic = chosen.italic() ? 1 : 0;
     font.underline = chosen.underline() ? 1 : 0;
     font.strikeOut = chosen.strikeOut() ? 1 : 0;
-    font.pitchAndFamily = info.fixedPitch() ? (kFixedPitch | kFamilyModern) : (kVariablePitch | kFamilySwiss);
+    // The dialog offers fixed-pitch faces only (some, like IPAGothic, do not
+    // say so of themselves).
+    font.pitchAndFamily = kFixedPitch | kFamilyModern;
     const std::string face = ToCodePage932(chosen.family()).value_or(std::string());
     const std::string_view cut = CutAtCharacterBoundary(face, kFaceNameSize - 1);
     std::memset(font.faceName, 0, sizeof font.faceName);
@@ -86,11 +87,9 @@ CellSize MeasureCell(const QFont& font) {
 }
 
 bool QtFontServices::ChooseFont(LogFont& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, FontFromLogFont(font), parent_, QString(),
-                                              QFontDialog::MonospacedFonts);
-    if (!ok) return false;
-    LogFontFromFont(chosen, font);
+    FixedPitchFontDialog dialog(FontFromLogFont(font), parent_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    LogFontFromFont(dialog.SelectedFont(), font);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The terminal font on Qt: the font description mapped onto a QFont and back,
 // the cell measured from QFontMetrics, and the font services of the view
-// (the font dialog limited to monospaced fonts).
+// (the font dialog limited to fixed-pitch faces).
 
 #include <QFont>
 
@@ -30,7 +30,7 @@ QFont FontFromLogFont(const LogFont& font);
 
 // What the font dialog chose, into the description: the height as minus the
 // pixel size, weight, italic, underline, strike-out, a fixed pitch with the
-// modern family, and the face name in code page 932 cut to 31 bytes on a
+// modern family (the dialog offers nothing else), and the face name in code page 932 cut to 31 bytes on a
 // character boundary. The other fields keep their values.
 void LogFontFromFont(const QFont& chosen, LogFont& font);
 

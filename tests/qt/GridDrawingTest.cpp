@@ -1,0 +1,136 @@
+// What the terminal widget draws, looked at in its rendered image: each
+// cell at column × cell width, a double-byte character as one glyph two
+// cells wide (also when the face's own glyph is not), black on white, and a
+// solid caret a quarter of a cell wide at the cursor.
+
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+
+#include "QtTests.h"
+#include "WindowFixture.h"
+
+namespace vosta::qt::test {
+namespace {
+
+// The ink of a rendered row: which pixel columns hold a dark pixel.
+struct RowInk {
+    RowInk(const QImage& image, int top, int height) {
+        for (int x = 0; x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = top; y < top + height && y < image.height(); ++y) ink = ink || qGray(image.pixel(x, y)) < 128;
+            columns.push_back(ink);
+        }
+    }
+    int Count(int from, int to) const {
+        int n = 0;
+        for (int x = from; x < to && x < static_cast<int>(columns.size()); ++x) n += columns[static_cast<size_t>(x)];
+        return n;
+    }
+    std::vector<bool> columns;
+};
+
+class GridDrawingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void CellsArePlacedByTheirIndexAndPairsSpanTwoCells();
+    void APairIsTwoCellsWideAlsoWhenTheGlyphIsNot();
+    void TheCaretIsASolidQuarterCellAtTheCursor();
+
+private:
+    static QImage Render(WindowFixture& w) {
+        w.app->View().RepaintNow();
+        return w.Canvas()->grab().toImage();
+    }
+    // The grid with the cursor out of the way, below the rows looked at.
+    static void Put(WindowFixture& w, int row, int column, const char* bytes) {
+        w.Doc().m_nCursorRow = 10;
+        std::memcpy(w.Doc().ScreenRow(row) + column, bytes, std::strlen(bytes));
+    }
+};
+
+void GridDrawingTest::CellsArePlacedByTheirIndexAndPairsSpanTwoCells() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    const int cw = w.Doc().m_nCellWidth, ch = w.Doc().m_nCellHeight;
+    QCOMPARE(cw, 8);   // IPAGothic at 16 pixels for "Fixedsys"
+    QCOMPARE(ch, 17);
+    Put(w, 0, 0, "A");
+    Put(w, 0, 10, "\x84\x9f");  // ─, a line across the whole glyph
+    Put(w, 0, 20, "\x8a\xbf");  // 漢
+    Put(w, 0, 30, "-");
+    Put(w, 0, 40, "\x81\xa1");  // ■, solid
+    Put(w, 1, 3, "\x83\x41\x83\x43");  // アイ: two pairs one after the other
+    const QImage image = Render(w);
+    const RowInk row0(image, 0, ch), row1(image, ch, ch);
+
+    QVERIFY(row0.Count(0, cw) > 0);           // A in its cell
+    QCOMPARE(row0.Count(cw, 10 * cw), 0);     // nothing up to the pair
+    // ─ spans both of its cells, and no further.
+    QVERIFY(row0.Count(10 * cw, 11 * cw) >= cw - 1);
+    QVERIFY(row0.Count(11 * cw, 12 * cw) >= cw - 1);
+    QCOMPARE(row0.Count(12 * cw, 20 * cw), 0);
+    // 漢 has ink in both halves of its two cells.
+    QVERIFY(row0.Count(20 * cw, 21 * cw) > 0);
+    QVERIFY(row0.Count(21 * cw, 22 * cw) > 0);
+    QCOMPARE(row0.Count(22 * cw, 30 * cw), 0);
+    QVERIFY(row0.Count(30 * cw, 31 * cw) > 0);
+    QCOMPARE(row0.Count(31 * cw, 40 * cw), 0);
+    QCOMPARE(row0.Count(42 * cw, image.width()), 0);
+    // ア starts at cell 3, イ at cell 5: each in its own two cells.
+    QVERIFY(row1.Count(3 * cw, 5 * cw) > 0);
+    QVERIFY(row1.Count(5 * cw, 7 * cw) > 0);
+    QCOMPARE(row1.Count(0, 3 * cw), 0);
+    QCOMPARE(row1.Count(7 * cw, image.width()), 0);
+
+    // Black on white: blank cells are white, the solid square black.
+    QCOMPARE(image.pixel(50 * cw, ch / 2) & 0xFFFFFF, 0xFFFFFFu);
+    int darkest = 255;
+    for (int x = 40 * cw; x < 42 * cw; ++x)
+        for (int y = 0; y < ch; ++y) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QVERIFY2(darkest < 16, qPrintable(QString::number(darkest)));
+}
+
+void GridDrawingTest::APairIsTwoCellsWideAlsoWhenTheGlyphIsNot() {
+    // At 15 pixels IPAGothic's cell is 8 wide but its double-byte glyphs
+    // advance 15: they are drawn stretched to the 16 pixels of two cells.
+    WindowFixture w("[Font]\r\nHeight=-15\r\nFaceName=IPAGothic\r\nPitchAndFamily=49\r\n");
+    QVERIFY(w.shown);
+    const int cw = w.Doc().m_nCellWidth, ch = w.Doc().m_nCellHeight;
+    QCOMPARE(cw, 8);
+    Put(w, 0, 10, "\x84\x9f\x84\x9f");  // ──
+    const RowInk row(Render(w), 0, ch);
+    QVERIFY(row.Count(10 * cw, 14 * cw) >= 4 * cw - 2);  // one unbroken line over four cells
+    QCOMPARE(row.Count(0, 10 * cw), 0);
+    QCOMPARE(row.Count(14 * cw, 20 * cw), 0);
+}
+
+void GridDrawingTest::TheCaretIsASolidQuarterCellAtTheCursor() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    w.app->Frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.app->Frame()));
+    w.Canvas()->setFocus();
+    QVERIFY(WindowFixture::WaitFor([&] { return w.Canvas()->hasFocus(); }));
+    w.Doc().m_nCursorCol = 5;
+    w.Doc().m_nCursorRow = 2;
+    const int cw = w.Doc().m_nCellWidth, ch = w.Doc().m_nCellHeight;
+    const QImage image = Render(w);
+    for (int y = 2 * ch; y < 3 * ch; ++y) {
+        QCOMPARE(image.pixel(5 * cw, y) & 0xFFFFFF, 0u);
+        QCOMPARE(image.pixel(5 * cw + cw / 4 - 1, y) & 0xFFFFFF, 0u);
+        QCOMPARE(image.pixel(5 * cw + cw / 4, y) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    QCOMPARE(image.pixel(5 * cw, 3 * ch) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(image.pixel(5 * cw, 2 * ch - 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
+
+QObject* NewGridDrawingTest() { return new GridDrawingTest; }
+
+}  // namespace vosta::qt::test
+
+#include "GridDrawingTest.moc"

@@ -1,0 +1,134 @@
+// Qt's key events as the terminal takes them: the mapping table, and keys
+// typed into the real view of a connected terminal, as the controller
+// receives them over loopback TCP.
+
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "QtTests.h"
+#include "WindowFixture.h"
+#include "connection/VirtualKeys.h"
+#include "qt/KeyMapping.h"
+
+namespace vosta::qt::test {
+namespace {
+
+using vosta::test::ScriptedPeer;
+
+class KeyMappingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void KeyPressesMapToKeyDownAndCharacterBytes();
+    void InputMethodTextGoesOutAsCodePage932();
+    void TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts();
+};
+
+void KeyMappingTest::KeyPressesMapToKeyDownAndCharacterBytes() {
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool forView;
+        int virtualKey;
+        std::string bytes;
+        bool unrepresentable;
+    } cases[] = {
+        {"left arrow", Qt::Key_Left, none, "", true, VK_LEFT, "", false},
+        {"up arrow", Qt::Key_Up, none, "", true, VK_UP, "", false},
+        {"right arrow", Qt::Key_Right, none, "", true, VK_RIGHT, "", false},
+        {"down arrow", Qt::Key_Down, none, "", true, VK_DOWN, "", false},
+        {"a letter", Qt::Key_A, none, "a", true, 'A', "a", false},
+        {"a capital", Qt::Key_A, Qt::ShiftModifier, "A", true, 'A', "A", false},
+        {"a digit", Qt::Key_7, none, "7", true, '7', "7", false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true, 'C', "\x03", false},
+        {"Ctrl+T as the left arrow's byte", Qt::Key_T, Qt::ControlModifier, "", true, 'T', "\x14", false},
+        {"Ctrl+M is Enter", Qt::Key_M, Qt::ControlModifier, "\r", true, 'M', "\r", false},
+        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", true, 'Z', "\x1a", false},
+        {"Ctrl with a digit yields nothing", Qt::Key_1, Qt::ControlModifier, "1", true, '1', "", false},
+        {"Alt+C goes to the menu", Qt::Key_C, Qt::AltModifier, "c", false, 0, "", false},
+        {"Alt+Ctrl+C too", Qt::Key_C, Qt::AltModifier | Qt::ControlModifier, "", false, 0, "", false},
+        {"Meta+E to the desktop", Qt::Key_E, Qt::MetaModifier, "e", false, 0, "", false},
+        {"Enter", Qt::Key_Return, none, "\r", true, 0x0D, "\r", false},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", true, 0x0D, "\r", false},
+        {"Backspace", Qt::Key_Backspace, none, "\b", true, 0x08, "\b", false},
+        {"Tab", Qt::Key_Tab, none, "\t", true, 0x09, "\t", false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", true, 0x09, "\t", false},
+        {"Escape", Qt::Key_Escape, none, "\x1b", true, 0x1B, "\x1b", false},
+        {"Delete yields no character", Qt::Key_Delete, none, "\x7f", true, 0x2E, "", false},
+        {"Home", Qt::Key_Home, none, "", true, 0x24, "", false},
+        {"Page Down", Qt::Key_PageDown, none, "", true, 0x22, "", false},
+        {"F1", Qt::Key_F1, none, "", true, 0x70, "", false},
+        {"F12", Qt::Key_F12, none, "", true, 0x7B, "", false},
+        {"keypad digit", Qt::Key_5, Qt::KeypadModifier, "5", true, '5', "5", false},
+        {"katakana typed directly", 0, none, QString::fromUtf8("ア"), true, 0, "\x83\x41", false},
+        {"half-width katakana", 0, none, QString::fromUtf8("ｱ"), true, 0, "\xb1", false},
+        {"a character with no code page 932 form", 0, none, QString::fromUtf8("ŵ"), true, 0, "", true},
+    };
+    for (const auto& c : cases) {
+        const KeyPress press = MapKeyPress(c.key, c.modifiers, c.text);
+        QVERIFY2(press.forView == c.forView, c.what);
+        QVERIFY2(press.virtualKey == c.virtualKey, c.what);
+        QVERIFY2(press.bytes == c.bytes, c.what);
+        QVERIFY2(press.unrepresentable == c.unrepresentable, c.what);
+    }
+    // The shortcut table sees the modifiers as they are.
+    const KeyChord altC = ChordOf(Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(altC.virtualKey, int('C'));
+    QVERIFY(altC.alt && !altC.ctrl && !altC.shift);
+    const KeyChord shiftInsert = ChordOf(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(shiftInsert.virtualKey, kKeyInsert);
+    QVERIFY(shiftInsert.shift && !shiftInsert.alt);
+}
+
+void KeyMappingTest::InputMethodTextGoesOutAsCodePage932() {
+    int skipped = -1;
+    QCOMPARE(CommittedBytes(QString::fromUtf8("漢字"), skipped), std::string("\x8a\xbf\x8e\x9a"));
+    QCOMPARE(skipped, 0);
+    // An emoji (a surrogate pair) and a letter outside the code page are
+    // skipped one character each; the rest goes out.
+    QCOMPARE(CommittedBytes(QString::fromUtf8("aŵ😀bｶ"), skipped), std::string("ab\xb6"));
+    QCOMPARE(skipped, 2);
+}
+
+void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.shown);
+    QVERIFY(w.Connect(peer));
+    TerminalCanvas* canvas = w.Canvas();
+    canvas->setFocus();
+
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);  // 0x03
+    QTest::keyClick(canvas, Qt::Key_C, Qt::AltModifier);      // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_V, Qt::AltModifier);      // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_Insert, Qt::ShiftModifier);  // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_F6);                      // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_Left);                    // 0x14
+    QTest::keyClick(canvas, Qt::Key_Tab);                     // 0x09, not a focus move
+    QTest::keyClick(canvas, Qt::Key_Delete);                  // nothing
+    QTest::keyClicks(canvas, "ok");
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("漢"));      // lead and trail byte
+    QCoreApplication::sendEvent(canvas, &committed);
+    QInputMethodEvent none;
+    none.setCommitString(QString::fromUtf8("ŵ"));            // a beep, nothing sent
+    QCoreApplication::sendEvent(canvas, &none);
+    QTest::keyClick(canvas, Qt::Key_Exclam, Qt::NoModifier);  // the marker behind them
+
+    const std::string expected = std::string("\x03\x14\x09ok\x8a\xbf!");
+    QVERIFY(peer.WaitUntilReceived(3 + expected.size()));
+    QTest::qWait(100);  // nothing more follows
+    QCOMPARE(peer.ReceivedSince(3), expected);
+    QVERIFY(canvas->hasFocus());
+    QCOMPARE(w.Doc().m_bConnected, 1);
+}
+
+}  // namespace
+
+QObject* NewKeyMappingTest() { return new KeyMappingTest; }
+
+}  // namespace vosta::qt::test
+
+#include "KeyMappingTest.moc"

@@ -1,0 +1,100 @@
+// The window's side of a burst: repaint requests coalesce into one update()
+// per pending paint; the socket notifier holds back while a box of the
+// receive pass runs its event loop, and a close unwatches from inside its
+// own notification.
+
+#include <QMessageBox>
+#include <QTest>
+
+#include "QtTests.h"
+#include "WindowFixture.h"
+
+namespace vosta::qt::test {
+namespace {
+
+using vosta::test::ScriptedPeer;
+
+class RepaintAndNotifierTest : public QObject {
+    Q_OBJECT
+private slots:
+    void RequestsCoalesceUntilThePaint();
+    void ABurstAsksForFewUpdates();
+    void ABoxInTheMiddleOfAPassHoldsTheSocketBack();
+    void TheControllersCloseEndsTheConnection();
+};
+
+void RepaintAndNotifierTest::RequestsCoalesceUntilThePaint() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
+    const long long before = w.app->View().UpdateCalls();
+    for (int i = 0; i < 1000; ++i) w.app->View().InvalidateView(false);
+    QCOMPARE(w.app->View().UpdateCalls(), before + 1);
+    QVERIFY(w.app->View().RepaintPending());
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));  // the paint clears it
+    w.app->View().InvalidateView(true);
+    QCOMPARE(w.app->View().UpdateCalls(), before + 2);
+}
+
+void RepaintAndNotifierTest::ABurstAsksForFewUpdates() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.Connect(peer));
+    const long long before = w.app->View().UpdateCalls();
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += "line " + std::to_string(i) + " of the burst, some 40 bytes long\r\n";
+    lines += "end";
+    peer.Send(lines);
+    QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(w.Doc().m_nCursorRow) == "end"; }));
+    // Every stored byte asked for a repaint; the window asked Qt at most
+    // once per paint. Without the flag this would be the byte count.
+    const long long updates = w.app->View().UpdateCalls() - before;
+    QVERIFY2(updates * 100 < static_cast<long long>(lines.size()), qPrintable(QString::number(updates)));
+}
+
+void RepaintAndNotifierTest::ABoxInTheMiddleOfAPassHoldsTheSocketBack() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.Connect(peer));
+    const int fd = w.Terminal().view.m_pSocket->Fd();
+    QString text;
+    bool heldWhileShown = false;
+    WindowFixture::AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return;
+        text = box->text();
+        peer.Send("more");  // arrives while the box's loop runs
+        peer.WaitUntilFlushed();
+        QTest::qWait(200);
+        heldWhileShown = !w.app->Notifier().IsEnabled(fd);
+        box->accept();
+    });
+    peer.Send("before\x05\x1a" "after");  // ENQ SUB: a protocol fault, shown in a box
+    QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(0).find("more") != std::string::npos; }, 8000));
+    QVERIFY2(text.startsWith("(-507)"), qPrintable(text));
+    QVERIFY(heldWhileShown);
+    QCOMPARE(w.RowText(0), std::string("beforeaftermore"));  // in order, nothing twice
+    QVERIFY(w.app->Notifier().IsEnabled(fd));
+}
+
+void RepaintAndNotifierTest::TheControllersCloseEndsTheConnection() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.Connect(peer));
+    const int fd = w.Terminal().view.m_pSocket->Fd();
+    peer.Send(">");
+    peer.Close();
+    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().m_bConnected == 0; }));
+    QVERIFY(!w.app->Notifier().IsWatched(fd));
+    QCOMPARE(w.RowText(1), std::string("VostaTCP)Communication error."));
+    QCOMPARE(w.RowText(2), std::string("VostaTCP)Connection closed."));
+    QTest::qWait(50);  // the deleted notifier's last events pass without harm
+}
+
+}  // namespace
+
+QObject* NewRepaintAndNotifierTest() { return new RepaintAndNotifierTest; }
+
+}  // namespace vosta::qt::test
+
+#include "RepaintAndNotifierTest.moc"

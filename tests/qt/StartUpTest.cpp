@@ -1,0 +1,85 @@
+// Start-up and exit of the program: the placement from "WindowPos", the
+// close box asking first and the writes at exit, and a start without any
+// display, which must end with one line and a non-zero status.
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+
+#include "QtTests.h"
+#include "WindowFixture.h"
+
+namespace vosta::qt::test {
+namespace {
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TheFrameTakesItsPlacementFromTheSettings();
+    void TheCloseBoxAsksThenTheExitWritesTheSettings();
+    void WithoutADisplayTheProgramSaysSoInOneLine();
+};
+
+void StartUpTest::TheFrameTakesItsPlacementFromTheSettings() {
+    WindowFixture w("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,30,40,750,540\r\n");
+    QVERIFY(w.shown);
+    QCOMPARE(w.app->Frame().pos(), QPoint(30, 40));
+    QCOMPARE(w.app->Frame().size(), QSize(720, 500));
+    bool maximized = true;
+    const WindowPlacementFields fields = w.app->Frame().GetWindowPlacement(maximized);
+    QVERIFY(!maximized);
+    QCOMPARE(FormatWindowPos(fields), std::string("0,1,-1,-1,-1,-1,30,40,750,540"));
+}
+
+void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {
+    WindowFixture w("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\nLanguage=1\r\n");
+    QVERIFY(w.shown);
+    QString question;
+    WindowFixture::AnswerNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    QVERIFY(!w.app->Frame().close());  // No: the program goes on
+    QCOMPARE(question, QStringLiteral("OK to close VostaTCP ?"));
+    QVERIFY(w.app->Frame().isVisible());
+    QCOMPARE(w.dir.Read("vostatcp.INI"), std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\nLanguage=1\r\n"));
+
+    w.app->Frame().move(20, 30);
+    WindowFixture::AnswerNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(w.app->Frame().close());
+    QVERIFY(!w.app->Frame().isVisible());
+    // The frame's placement, the view's host (no font chosen), the document's keys.
+    QCOMPARE(w.dir.Read("vostatcp.INI"),
+             std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,20,30,660,510\r\nLanguage=1\r\n"
+                         "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\nPort=COM1\r\n"));
+}
+
+void StartUpTest::WithoutADisplayTheProgramSaysSoInOneLine() {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QDir::tempPath());
+    program.start(QStringLiteral(VOSTATCP_BIN), {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray said = program.readAllStandardError();
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY2(said.startsWith("vostatcp: no display"), said.constData());
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+}  // namespace
+
+QObject* NewStartUpTest() { return new StartUpTest; }
+
+}  // namespace vosta::qt::test
+
+#include "StartUpTest.moc"

@@ -1,0 +1,88 @@
+#pragma once
+// The whole program in one test process: the application object with its
+// frame and view, shown on Qt's offscreen platform, its settings file in a
+// fresh folder. Connections go to a scripted controller over loopback TCP.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <QString>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/MenuTable.h"
+#include "qt/TerminalCanvas.h"
+#include "qt/VostaApp.h"
+#include "support/IniTempDir.h"
+#include "support/ScriptedPeer.h"
+
+namespace vosta::qt::test {
+
+struct WindowFixture {
+    // idle: run the event loop until the frame shows and its first idle
+    // moment has passed (the language's menu bar replaces the placeholder).
+    explicit WindowFixture(const std::string& ini = "", bool idle = true) {
+        if (!ini.empty()) dir.Write("vostatcp.INI", ini);
+        const std::string folder = dir.Path();
+        app = std::make_unique<CVostaApp>([folder](PosixPlatform& posix) {
+            return SettingsFile::InDirectory(posix.settings, folder, "vostatcp.INI");
+        });
+        app->InitInstance();
+        if (!idle) return;  // the event loop has not run: no paint, no idle moment yet
+        shown = QTest::qWaitForWindowExposed(&app->Frame());
+        QCoreApplication::processEvents();
+    }
+
+    VostaTerminal& Terminal() { return app->Terminal(); }
+    CVostaDoc& Doc() { return app->Terminal().doc; }
+    TerminalCanvas* Canvas() { return app->View().Canvas(); }
+
+    // Com > Connect to the peer, as host "SIM".
+    bool Connect(vosta::test::ScriptedPeer& peer) {
+        Terminal().view.m_strHostAddress = "127.0.0.1";
+        Terminal().view.m_strHostName = "SIM";
+        Terminal().view.m_nHostPort = peer.Port();
+        app->Shell().OnCommand(kCommandConnect);
+        return Doc().m_bConnected == 1 && peer.WaitUntilReceived(3);
+    }
+
+    // Answers the next modal box or dialog from inside its event loop: act
+    // gets it (null when none came within timeoutMs).
+    static void AnswerNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000);
+
+    // Runs the event loop until the condition holds (at most timeoutMs).
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000) {
+        return QTest::qWaitFor(condition, timeoutMs);
+    }
+
+    std::string RowText(int row) {
+        std::string text(reinterpret_cast<const char*>(Doc().ScreenRow(row)), kColumns);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    vosta::testing::IniTempDir dir;
+    std::unique_ptr<CVostaApp> app;
+    bool shown = false;
+};
+
+inline void WindowFixture::AnswerNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, started, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && started->elapsed() < timeoutMs) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(20);
+}
+
+}  // namespace vosta::qt::test

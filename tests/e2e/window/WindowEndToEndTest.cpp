@@ -1,0 +1,203 @@
+// The program vostatcp on a real X display against the simulated
+// controller, driven as an operator drives it: real X keyboard and mouse
+// events through xdotool, a private Xvfb with a small window manager. It
+// connects from the menu, saves a program to the PC and loads it back,
+// scrolls into the history with the scroll bar, and leaves through File >
+// Exit and its Yes/No box; screenshots show the text and the caret.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "XDisplay.h"
+#include "support/SimProcess.h"
+#include "support/TempDirectory.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kCellWidth = 8;    // "Fixedsys" as IPAGothic at 16 pixels
+constexpr int kCellHeight = 17;
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
+bool White(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
+
+// Where the terminal's drawing surface begins in a screenshot: the first
+// white pixel row under the menu bar, right of the 80 columns.
+int CanvasTop(const QImage& image, const WindowGeometry& window) {
+    const int x = window.x + 80 * kCellWidth + 20;
+    for (int y = window.y; y < window.y + window.height; ++y) {
+        if (White(image, x, y) && White(image, x, y + 1) && White(image, x, y + 2)) return y;
+    }
+    return -1;
+}
+
+bool RowHasInk(const QImage& image, int left, int top, int row, int fromColumn = 0, int toColumn = 80) {
+    for (int y = top + row * kCellHeight; y < top + (row + 1) * kCellHeight; ++y)
+        for (int x = left + fromColumn * kCellWidth; x < left + toColumn * kCellWidth; ++x)
+            if (Dark(image, x, y)) return true;
+    return false;
+}
+
+class WindowEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
+            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+        }
+        std::filesystem::create_directories(pc);
+        std::filesystem::create_directories(demo);
+        std::ofstream(demo / "vostatcp.INI", std::ios::binary)
+            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim.Port() << "\r\n";
+    }
+
+    std::filesystem::path Shot(const std::string& name) const { return folder.Path() / (name + ".png"); }
+
+    // The screenshots are also kept in the build folder, to look at after a run.
+    QImage Screenshot(const std::string& name) {
+        const std::filesystem::path file = Shot(name);
+        if (!display.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
+        std::error_code ignored;
+        std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
+        std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        return QImage(QString::fromStdString(file.string()));
+    }
+
+    // Opens File with the mouse; keys then move through the menus.
+    bool OpenFileMenu(const WindowGeometry& window) { return display.Click(window.x + 20, window.y + 10); }
+
+    std::string Diagnostics() {
+        return "\nsim: " + sim.Log() + "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") +
+               "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
+    }
+
+    TempDirectory folder;
+    std::filesystem::path pc = folder.Path() / "pc";
+    std::filesystem::path demo = folder.Path() / "demo";
+    SimProcess sim{SimBinary()};
+    XDisplay display{folder.Path()};
+    Child terminal;
+};
+
+TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
+    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    terminal.Start({VOSTATCP_BIN}, display.Environment(), demo, folder.Path() / "vostatcp");
+    const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+    ASSERT_TRUE(window) << Diagnostics();
+    ASSERT_TRUE(display.Focus(*window));
+    std::this_thread::sleep_for(500ms);  // the first idle moment: the English menu bar
+    const std::optional<WindowGeometry> geometry = display.Geometry(*window);
+    ASSERT_TRUE(geometry);
+
+    // Com > Connect: File opened by the mouse, then Right to Com and its mnemonic.
+    ASSERT_TRUE(OpenFileMenu(*geometry));
+    ASSERT_TRUE(display.Key("Right"));
+    ASSERT_TRUE(display.Key("c"));
+    ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; }, 10s))
+        << Diagnostics();
+    std::this_thread::sleep_for(300ms);
+
+    // A save to the PC: the file on disk is the controller's program byte for byte.
+    const std::string program = sim.ReadProgram("prog1.as");
+    ASSERT_TRUE(display.Type("save " + (pc / "prog1").string()));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(pc / "prog1.as") == program; }, 20s)) << Diagnostics();
+
+    // Changed on the PC and loaded: the controller stores the PC's version.
+    const std::string edited = program + "' edited on the PC\r\n";
+    std::ofstream(pc / "prog1.as", std::ios::binary) << edited;
+    ASSERT_TRUE(display.Type("load " + (pc / "prog1").string()));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim.ReadProgram("prog1.as") == edited; }, 20s)) << Diagnostics();
+
+    // Enough lines for the history, then the live screen as it stands.
+    ASSERT_TRUE(display.Type("type prog1"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("line \"type prog1\"") != std::string::npos; }, 10s));
+    std::this_thread::sleep_for(1s);
+    const QImage live = Screenshot("live");
+    ASSERT_FALSE(live.isNull());
+    const int top = CanvasTop(live, *geometry);
+    ASSERT_GT(top, geometry->y) << Diagnostics();
+    const int left = geometry->x;
+    const int rows = std::min(50, (geometry->y + geometry->height - top) / kCellHeight);
+    ASSERT_GT(rows, 10);
+    // The rows show text: the screen is full of the program's lines.
+    int inked = 0;
+    int promptRow = -1;
+    for (int row = 0; row < rows; ++row) {
+        if (RowHasInk(live, left, top, row)) ++inked;
+        if (RowHasInk(live, left, top, row, 0, 1)) promptRow = row;  // the last row with a mark in column 0
+    }
+    EXPECT_GE(inked, rows - 2) << Diagnostics();
+    // The caret: a solid quarter cell right of the last prompt ">", at the
+    // cursor the core keeps (column 1 of the cursor row), nothing after it.
+    ASSERT_GE(promptRow, 0);
+    for (int y = top + promptRow * kCellHeight; y < top + (promptRow + 1) * kCellHeight; ++y) {
+        EXPECT_TRUE(Dark(live, left + kCellWidth, y)) << "caret pixel at y " << y << Diagnostics();
+        EXPECT_TRUE(Dark(live, left + kCellWidth + kCellWidth / 4 - 1, y));
+    }
+    EXPECT_FALSE(RowHasInk(live, left, top, promptRow, 2, 80));
+
+    // A click into the vertical bar above its slider pages up into the history.
+    const int barX = geometry->x + geometry->width - 8;
+    ASSERT_TRUE(display.Click(barX, top + 40));
+    std::this_thread::sleep_for(500ms);
+    const QImage history = Screenshot("history");
+    ASSERT_FALSE(history.isNull());
+    bool changed = false;
+    for (int y = top + promptRow * kCellHeight; y < top + (promptRow + 1) * kCellHeight && !changed; ++y)
+        for (int x = left + 2 * kCellWidth; x < left + 40 * kCellWidth && !changed; ++x)
+            changed = Dark(history, x, y) != Dark(live, x, y);
+    EXPECT_TRUE(changed) << "the prompt row shows an older line now" << Diagnostics();
+
+    // File > Exit: the probe, then the box; Yes ends the program.
+    ASSERT_TRUE(OpenFileMenu(*geometry));
+    ASSERT_TRUE(display.Key("x"));
+    const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << Diagnostics();
+    Screenshot("exit-box");
+    ASSERT_TRUE(display.Focus(*box));
+    ASSERT_TRUE(display.Key("Return"));  // Yes is the default button
+    const std::optional<int> status = terminal.Wait(15s);
+    ASSERT_TRUE(status) << Diagnostics();
+    EXPECT_EQ(*status, 0);
+
+    // The writes at exit: the frame's placement, the view's current host, the document's keys.
+    const std::string ini = ReadFile(demo / "vostatcp.INI");
+    EXPECT_TRUE(ini.find("WindowPos=0,") != std::string::npos || ini.find("WindowPos=2,") != std::string::npos)
+        << ini;
+    EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("PortNo=" + std::to_string(sim.Port()) + "\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Language=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Port=COM1\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("[Font]"), std::string::npos) << ini;  // no font was chosen
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -1,0 +1,258 @@
+#include "XDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace vosta::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& env) {
+    std::map<std::string, std::string> merged;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : env) {
+        if (value.empty()) {
+            merged.erase(name);
+        } else {
+            merged[name] = value;
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& [name, value] : merged) out.push_back(name + "=" + value);
+    return out;
+}
+
+// fork and exec with stdin from /dev/null and the given descriptors for
+// stdout and stderr (-1: /dev/null); extraFd stays open in the child.
+pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::filesystem::path& workingDirectory, int out, int err, int extraFd = -1) {
+    std::vector<std::string> environment = MergedEnvironment(env);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::setpgid(0, 0);  // its own group: a stop reaches what it started
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(out >= 0 ? out : null, 1);
+    ::dup2(err >= 0 ? err : null, 2);
+    for (int fd = 3; fd < 256; ++fd) {
+        if (fd != extraFd) ::close(fd);
+    }
+    if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
+    ::execvpe(args[0], args.data(), envp.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+void Child::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                  const std::filesystem::path& workingDirectory, const std::filesystem::path& outputPrefix) {
+    const int out = ::open((outputPrefix.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open((outputPrefix.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    pid_ = Spawn(argv, env, workingDirectory, out, err);
+    ::close(out);
+    ::close(err);
+    status_.reset();
+}
+
+bool Child::Running() {
+    if (pid_ < 0 || status_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Child::Wait(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (Running()) return std::nullopt;
+    return status_;
+}
+
+void Child::Stop() {
+    if (!Running()) return;
+    ::kill(-pid_, SIGTERM);
+    if (!Wait(std::chrono::seconds(3))) {
+        ::kill(-pid_, SIGKILL);
+        Wait(std::chrono::seconds(3));
+    }
+}
+
+std::string RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                    int& status, std::chrono::milliseconds limit) {
+    int pipeFds[2];
+    status = -1;
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return "";
+    const pid_t pid = Spawn(argv, env, {}, pipeFds[1], -1);
+    ::close(pipeFds[1]);
+    std::string output;
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        const int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (left <= 0) break;
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (::poll(&p, 1, left) <= 0) break;
+        char buffer[4096];
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int raw = 0;
+    while (::waitpid(pid, &raw, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &raw, 0);
+            return output;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return output;
+}
+
+bool OnPath(const std::string& program) {
+    int status = -1;
+    RunTool({"sh", "-c", "command -v " + program}, {}, status);
+    return status == 0;
+}
+
+XDisplay::XDisplay(const std::filesystem::path& folder, int width, int height)
+    : folder_(folder), runtime_(folder / "runtime") {
+    std::filesystem::create_directories(runtime_);
+    ::chmod(runtime_.c_str(), 0700);
+    // Xvfb picks a free display number itself and writes it to the pipe.
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return;
+    const int err = ::open((folder / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size,
+                                           "-nolisten", "tcp", "-noreset"};
+    const pid_t pid = Spawn(argv, {}, {}, -1, err, pipeFds[1]);
+    ::close(err);
+    ::close(pipeFds[1]);
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        char buffer[32];
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        number.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    serverPid_ = pid;  // stopped by the destructor
+    if (number.find('\n') == std::string::npos) return;
+    display_ = ":" + number.substr(0, number.find('\n'));
+    if (OnPath("openbox")) {
+        windowManager_.Start({"openbox", "--sm-disable"}, Environment(), folder_, folder_ / "openbox");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
+XDisplay::~XDisplay() {
+    windowManager_.Stop();
+    if (serverPid_ > 0) {
+        ::kill(-serverPid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 150 && ::waitpid(serverPid_, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::kill(-serverPid_, SIGKILL);
+        ::waitpid(serverPid_, &status, WNOHANG);
+    }
+}
+
+std::map<std::string, std::string> XDisplay::Environment() const {
+    return {{"DISPLAY", display_},
+            {"XDG_RUNTIME_DIR", runtime_.string()},
+            {"WAYLAND_DISPLAY", ""},
+            {"QT_QPA_PLATFORM", ""},
+            {"XAUTHORITY", ""}};
+}
+
+bool XDisplay::Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    int status = -1;
+    RunTool(args, Environment(), status);
+    return status == 0;
+}
+
+std::optional<std::string> XDisplay::FindWindow(const std::string& name, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    do {
+        int status = -1;
+        const std::string ids = RunTool({"xdotool", "search", "--onlyvisible", "--name", name}, Environment(), status);
+        if (status == 0 && !ids.empty()) return ids.substr(0, ids.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < deadline);
+    return std::nullopt;
+}
+
+std::optional<WindowGeometry> XDisplay::Geometry(const std::string& window) {
+    // xwininfo, since xdotool counts a window manager's frame twice.
+    int status = -1;
+    const std::string text = RunTool({"xwininfo", "-id", window}, Environment(), status);
+    if (status != 0) return std::nullopt;
+    WindowGeometry g;
+    int found = 0;
+    std::istringstream lines(text);
+    std::string line;
+    const std::pair<const char*, int WindowGeometry::*> fields[] = {{"Absolute upper-left X:", &WindowGeometry::x},
+                                                                    {"Absolute upper-left Y:", &WindowGeometry::y},
+                                                                    {"Width:", &WindowGeometry::width},
+                                                                    {"Height:", &WindowGeometry::height}};
+    while (std::getline(lines, line)) {
+        for (const auto& [label, field] : fields) {
+            const size_t at = line.find(label);
+            if (at == std::string::npos) continue;
+            g.*field = std::atoi(line.c_str() + at + std::strlen(label));
+            ++found;
+        }
+    }
+    if (found != 4) return std::nullopt;
+    return g;
+}
+
+bool XDisplay::Click(int x, int y) {
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) && Xdotool({"click", "1"});
+}
+
+bool XDisplay::Key(const std::string& keys) { return Xdotool({"key", "--delay", "40", keys}); }
+
+bool XDisplay::Type(const std::string& text) { return Xdotool({"type", "--delay", "25", text}); }
+
+bool XDisplay::Focus(const std::string& window) { return Xdotool({"windowactivate", "--sync", window}); }
+
+bool XDisplay::Screenshot(const std::string& screenshotTool, const std::filesystem::path& file) {
+    int status = -1;
+    RunTool({screenshotTool, file.string()}, Environment(), status);
+    return status == 0 && std::filesystem::exists(file);
+}
+
+}  // namespace vosta::test

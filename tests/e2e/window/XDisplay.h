@@ -1,0 +1,86 @@
+#pragma once
+// A real X display for end-to-end tests of the window: a private Xvfb on a
+// display number it picks itself, a small window manager on it, programs
+// started on it, and the X tools that act as the operator (xdotool) and take
+// screenshots. Every wait has a deadline; everything started is stopped when
+// the object goes.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vosta::test {
+
+// A child process with its output in files.
+class Child {
+public:
+    Child() = default;
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // argv[0] is looked up in PATH. env: added to (or replacing in) ours;
+    // an empty value removes the variable.
+    void Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+               const std::filesystem::path& workingDirectory, const std::filesystem::path& outputPrefix);
+    bool Running();
+    // The exit status once it has ended by itself within limit, else nullopt.
+    std::optional<int> Wait(std::chrono::milliseconds limit);
+    void Stop();  // SIGTERM, then SIGKILL
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a command to its end (at most limit); its stdout, and the status.
+std::string RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                    int& status, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+bool OnPath(const std::string& program);
+
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class XDisplay {
+public:
+    // Starts Xvfb (screen width x height) and, when available, openbox.
+    XDisplay(const std::filesystem::path& folder, int width = 1280, int height = 1024);
+    ~XDisplay();
+
+    bool Ok() const { return !display_.empty(); }
+    const std::string& Name() const { return display_; }  // ":N"
+    // The environment a program on this display gets.
+    std::map<std::string, std::string> Environment() const;
+
+    // The first visible window whose title contains name.
+    std::optional<std::string> FindWindow(const std::string& name, std::chrono::milliseconds limit);
+    std::optional<WindowGeometry> Geometry(const std::string& window);
+
+    // xdotool as the operator.
+    bool Click(int x, int y);
+    bool Key(const std::string& keys);   // e.g. "Return", "Right", "x"
+    bool Type(const std::string& text);  // key by key
+    bool Focus(const std::string& window);
+
+    // The whole screen as a PNG file, by screenshotTool.
+    bool Screenshot(const std::string& screenshotTool, const std::filesystem::path& file);
+
+private:
+    bool Xdotool(std::vector<std::string> args);
+
+    std::filesystem::path folder_;
+    std::filesystem::path runtime_;
+    std::string display_;
+    pid_t serverPid_ = -1;
+    Child windowManager_;
+};
+
+}  // namespace vosta::test

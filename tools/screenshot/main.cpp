@@ -1,7 +1,7 @@
 // vosta-screenshot: saves what the X display shows as a PNG file, for the
 // end-to-end test and the README's picture. Usage:
-//   vosta-screenshot OUT.png [WINDOW-ID]
-// Without a window id the whole screen is taken.
+//   vosta-screenshot OUT.png [X Y WIDTH HEIGHT]
+// Without a rectangle the whole screen is taken.
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -12,9 +12,10 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]) == "--help") {
-        std::fputs("usage: vosta-screenshot OUT.png [WINDOW-ID]\n", argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    if ((argc != 2 && argc != 6) || std::string(argv[1]) == "--help") {
+        const bool help = argc > 1 && std::string(argv[1]) == "--help";
+        std::fputs("usage: vosta-screenshot OUT.png [X Y WIDTH HEIGHT]\n", help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     QGuiApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -22,8 +23,14 @@ int main(int argc, char** argv) {
         std::fputs("vosta-screenshot: no screen\n", stderr);
         return 1;
     }
-    const WId window = argc > 2 ? static_cast<WId>(std::strtoull(argv[2], nullptr, 0)) : 0;
-    const QPixmap picture = screen->grabWindow(window);
+    int x = 0, y = 0, width = -1, height = -1;
+    if (argc == 6) {
+        x = std::atoi(argv[2]);
+        y = std::atoi(argv[3]);
+        width = std::atoi(argv[4]);
+        height = std::atoi(argv[5]);
+    }
+    const QPixmap picture = screen->grabWindow(0, x, y, width, height);
     if (picture.isNull() || !picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "vosta-screenshot: could not save %s\n", argv[1]);
         return 1;

@@ -172,7 +172,14 @@ XDisplay::XDisplay(const std::filesystem::path& folder, int width, int height)
     display_ = ":" + number.substr(0, number.find('\n'));
     if (OnPath("openbox")) {
         windowManager_.Start({"openbox", "--sm-disable"}, Environment(), folder_, folder_ / "openbox");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Managing windows once it has announced itself on the root window.
+        const auto managed = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < managed) {
+            int status = -1;
+            const std::string said = RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, Environment(), status);
+            if (said.find("window id") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <cmath>
 
 #include "qt/CodePage932Text.h"
 
@@ -59,6 +63,59 @@ GridGlyphs::GridGlyphs(const QFont& font)
 
 const CellGlyph& GridGlyphs::Pair(uint8_t lead, uint8_t trail) const {
     return pairs_[static_cast<size_t>(CodePage932Cells::LeadIndex(lead) * 256 + trail)];
+}
+
+const QImage* GridGlyphs::SingleTile(uint8_t b, int cellWidth, int cellHeight) {
+    if (singles_[b].face == 0) return nullptr;
+    if (cellWidth != tileWidth_ || cellHeight != tileHeight_) {
+        tileWidth_ = cellWidth;
+        tileHeight_ = cellHeight;
+        singleTiles_.clear();
+        pairTiles_.clear();
+    }
+    if (singleTiles_.empty()) singleTiles_.resize(256);
+    return Tile(singles_[b], singleTiles_[b], 1, cellWidth, cellHeight);
+}
+
+const QImage* GridGlyphs::PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight) {
+    const size_t index = static_cast<size_t>(CodePage932Cells::LeadIndex(lead) * 256 + trail);
+    if (pairs_[index].face == 0) return nullptr;
+    if (cellWidth != tileWidth_ || cellHeight != tileHeight_) {
+        tileWidth_ = cellWidth;
+        tileHeight_ = cellHeight;
+        singleTiles_.clear();
+        pairTiles_.clear();
+    }
+    if (pairTiles_.empty()) pairTiles_.resize(pairs_.size());
+    return Tile(pairs_[index], pairTiles_[index], 2, cellWidth, cellHeight);
+}
+
+const QImage* GridGlyphs::Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells, int cellWidth,
+                               int cellHeight) {
+    if (slot) return slot.get();
+    if (cellWidth <= 0 || cellHeight <= 0) return nullptr;
+    auto tile = std::make_unique<QImage>(cells * cellWidth, cellHeight, QImage::Format_RGB32);
+    tile->fill(Qt::white);
+    QPainter painter(tile.get());
+    painter.setPen(Qt::black);
+    QGlyphRun run;
+    run.setRawFont(Face(g.face));
+    run.setGlyphIndexes({g.glyph});
+    run.setPositions({QPointF(0, 0)});
+    run.setUnderline(underline_);
+    run.setStrikeOut(strikeOut_);
+    const qreal width = cells * cellWidth;
+    if (cells == 2 && g.advance > 0 && std::abs(g.advance - width) > 0.5) {
+        // A double-byte glyph is exactly two cells wide, whatever its face says.
+        painter.translate(0, ascent_);
+        painter.scale(width / g.advance, 1.0);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    } else {
+        painter.drawGlyphRun(QPointF(0, ascent_), run);
+    }
+    painter.end();
+    slot = std::move(tile);
+    return slot.get();
 }
 
 }  // namespace vosta::qt

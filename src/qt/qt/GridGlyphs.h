@@ -1,13 +1,17 @@
 #pragma once
 // The glyph of every byte and byte pair of the grid in one font, looked up
 // once when the font is made: from the font itself, else from a face with
-// Japanese glyphs, with each glyph's advance so that the painter can make a
-// double-byte character exactly two cells wide.
+// Japanese glyphs. Each glyph is drawn once, the first time a cell shows it,
+// into a tile of its cells (two for a double-byte character, stretched to
+// them when its advance is not exactly two cells), black on white; a paint
+// then only copies tiles.
 
 #include <QFont>
+#include <QImage>
 #include <QRawFont>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vosta::qt {
@@ -25,13 +29,17 @@ public:
     const CellGlyph& Single(uint8_t b) const { return singles_[b]; }
     const CellGlyph& Pair(uint8_t lead, uint8_t trail) const;
 
-    // Faces 1 and 2.
+    // The tile of a single byte or a pair for cells of this size; null when
+    // the cell shows nothing (a space, a control byte, an unassigned pair).
+    const QImage* SingleTile(uint8_t b, int cellWidth, int cellHeight);
+    const QImage* PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight);
+
     const QRawFont& Face(int face) const { return face == 1 ? primary_ : japanese_; }
     int Ascent() const { return ascent_; }
-    bool Underline() const { return underline_; }
-    bool StrikeOut() const { return strikeOut_; }
 
 private:
+    const QImage* Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells, int cellWidth, int cellHeight);
+
     QRawFont primary_;
     QRawFont japanese_;
     int ascent_ = 0;
@@ -39,6 +47,10 @@ private:
     bool strikeOut_ = false;
     CellGlyph singles_[256];
     std::vector<CellGlyph> pairs_;  // CodePage932Cells::kLeadBytes * 256
+    // The tiles, made at first use for one cell size.
+    int tileWidth_ = 0, tileHeight_ = 0;
+    std::vector<std::unique_ptr<QImage>> singleTiles_;
+    std::vector<std::unique_ptr<QImage>> pairTiles_;
 };
 
 }  // namespace vosta::qt

@@ -24,7 +24,7 @@ TerminalCanvas::TerminalCanvas(QWidget* parent, WindowedTerminal& shell, ViewWin
 
 TerminalCanvas::~TerminalCanvas() = default;
 
-const GridGlyphs& TerminalCanvas::Glyphs() {
+GridGlyphs& TerminalCanvas::Glyphs() {
     if (!glyphs_ || glyphsGeneration_ != fonts_.Generation()) {
         glyphs_ = std::make_unique<GridGlyphs>(fonts_.Font());
         glyphsGeneration_ = fonts_.Generation();
@@ -46,13 +46,15 @@ bool TerminalCanvas::event(QEvent* event) {
 
 void TerminalCanvas::paintEvent(QPaintEvent*) {
     window_.BeginPaint();
-    const GridGlyphs& glyphs = Glyphs();
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    GridGlyphs& glyphs = Glyphs();
+    // The whole surface is drawn anew into the frame image, then shown at once.
+    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+    frame_.fill(Qt::white);
     const CVostaDoc& doc = shell_.Terminal().doc;
-    GridPainter rows(glyphs, doc.m_nCellWidth, doc.m_nCellHeight, height());
+    GridPainter rows(glyphs, frame_, doc.m_nCellWidth, doc.m_nCellHeight);
     shell_.OnPaint(width(), height(), rows);
-    rows.Finish(painter);
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame_);
     const ViewWindow::Caret& caret = window_.CaretState();
     if (caret.shown && hasFocus() && caret.width > 0 && caret.height > 0) {
         // A solid caret inverts what it covers.

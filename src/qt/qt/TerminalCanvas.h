@@ -3,6 +3,7 @@
 // method, focus and size events to the core and draws what the core's paint
 // hands it: the rows of the grid, black on white, and the caret.
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -34,13 +35,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    const GridGlyphs& Glyphs();
+    GridGlyphs& Glyphs();
 
     WindowedTerminal& shell_;
     ViewWindow& window_;
     QtFontServices& fonts_;
     std::unique_ptr<GridGlyphs> glyphs_;
     int glyphsGeneration_ = -1;
+    QImage frame_;  // the surface as the last paint drew it
 };
 
 }  // namespace vosta::qt

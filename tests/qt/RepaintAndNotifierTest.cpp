@@ -27,12 +27,16 @@ void RepaintAndNotifierTest::RequestsCoalesceUntilThePaint() {
     WindowFixture w;
     QVERIFY(w.shown);
     QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
+    QTest::qWait(50);  // more than a frame since the last paint: the next request asks at once
     const long long before = w.app->View().UpdateCalls();
     for (int i = 0; i < 1000; ++i) w.app->View().InvalidateView(false);
     QCOMPARE(w.app->View().UpdateCalls(), before + 1);
     QVERIFY(w.app->View().RepaintPending());
     QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));  // the paint clears it
-    w.app->View().InvalidateView(true);
+    // Right after a paint a request waits for the next frame, then asks once.
+    for (int i = 0; i < 1000; ++i) w.app->View().InvalidateView(true);
+    QCOMPARE(w.app->View().UpdateCalls(), before + 1);
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
     QCOMPARE(w.app->View().UpdateCalls(), before + 2);
 }
 

@@ -25,15 +25,15 @@ void LookUp(const QRawFont& primary, const QRawFont& japanese, const std::vector
     primary.glyphIndexesForChars(chars.constData(), static_cast<int>(n), first.data(), &count);
     count = static_cast<int>(n);
     if (japanese.isValid()) japanese.glyphIndexesForChars(chars.constData(), static_cast<int>(n), second.data(), &count);
-    const QList<QPointF> firstAdvances = primary.advancesForGlyphIndexes(first);
-    const QList<QPointF> secondAdvances = japanese.isValid() ? japanese.advancesForGlyphIndexes(second) : QList<QPointF>();
+    // The advances are looked up when a glyph's tile is drawn: each needs its
+    // glyph loaded, which for every pair of the code page takes a third of a second.
     for (qsizetype i = 0; i < n; ++i) {
         CellGlyph& g = out[i];
         if (characters[static_cast<size_t>(i)] == 0 || characters[static_cast<size_t>(i)] == u' ') continue;
         if (first[i] != 0) {
-            g = {1, first[i], static_cast<float>(firstAdvances[i].x())};
+            g = {1, first[i]};
         } else if (japanese.isValid() && second[i] != 0) {
-            g = {2, second[i], static_cast<float>(secondAdvances[i].x())};
+            g = {2, second[i]};
         }
     }
 }
@@ -105,10 +105,11 @@ const QImage* GridGlyphs::Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot
     run.setUnderline(underline_);
     run.setStrikeOut(strikeOut_);
     const qreal width = cells * cellWidth;
-    if (cells == 2 && g.advance > 0 && std::abs(g.advance - width) > 0.5) {
+    const qreal advance = cells == 2 ? Face(g.face).advancesForGlyphIndexes(QList<quint32>{g.glyph}).value(0).x() : 0;
+    if (cells == 2 && advance > 0 && std::abs(advance - width) > 0.5) {
         // A double-byte glyph is exactly two cells wide, whatever its face says.
         painter.translate(0, ascent_);
-        painter.scale(width / g.advance, 1.0);
+        painter.scale(width / advance, 1.0);
         painter.drawGlyphRun(QPointF(0, 0), run);
     } else {
         painter.drawGlyphRun(QPointF(0, ascent_), run);

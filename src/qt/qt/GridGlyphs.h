@@ -19,7 +19,6 @@ namespace vosta::qt {
 struct CellGlyph {
     uint8_t face = 0;  // 0: nothing drawn; 1: the font; 2: the Japanese face
     uint32_t glyph = 0;
-    float advance = 0;
 };
 
 class GridGlyphs {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMetaObject>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -62,6 +63,15 @@ QWidget* ViewWindow::CreateWidget(QWidget* parent, WindowedTerminal& shell, QtFo
         shell.OnHScroll(SB_THUMBPOSITION, horizontal->sliderPosition(), canvas->width());
         shell.OnHScroll(SB_ENDSCROLL, 0, canvas->width());
     });
+    auto* frameTimer = new QTimer(canvas);
+    frameTimer->setSingleShot(true);
+    QObject::connect(frameTimer, &QTimer::timeout, canvas, [this, canvas] {
+        ++updateCalls_;
+        canvas->update();
+    });
+    const qreal refresh = canvas->screen() ? canvas->screen()->refreshRate() : 60.0;
+    frameMs_ = refresh >= 20.0 ? std::max(1, static_cast<int>(1000.0 / refresh)) : 16;
+    frameTimer_ = frameTimer;
     widget_ = widget;
     canvas_ = canvas;
     vertical_ = vertical;
@@ -74,13 +84,20 @@ TerminalCanvas* ViewWindow::Canvas() const { return canvas_.data(); }
 void ViewWindow::RequestUpdate() {
     if (repaintPending_ || !canvas_) return;
     repaintPending_ = true;
-    ++updateCalls_;
-    canvas_->update();
+    const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : frameMs_;
+    if (since >= frameMs_ || !frameTimer_) {
+        ++updateCalls_;
+        canvas_->update();
+    } else {
+        frameTimer_->start(static_cast<int>(frameMs_ - since));
+    }
 }
 
 void ViewWindow::BeginPaint() {
     repaintPending_ = false;
     painting_ = true;
+    if (frameTimer_) frameTimer_->stop();  // this paint is the one it waited for
+    sinceLastPaint_.start();
 }
 
 void ViewWindow::InvalidateView(bool /*eraseBackground*/) {

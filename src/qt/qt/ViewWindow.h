@@ -7,10 +7,15 @@
 // the caret before the widget is made.
 //
 // Repaint requests coalesce: the core asks for one per stored byte, which
-// only sets a flag; the first request after a paint calls update() once.
+// only sets a flag; the first request after a paint calls update() once, at
+// most once per frame of the screen (a one-shot timer holds it back when the
+// last paint is less than a frame ago, so a stream does not paint for every
+// burst). Nothing runs while nothing is pending.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include "connection/ViewRendering.h"
@@ -80,6 +85,9 @@ private:
     bool painting_ = false;
     bool visibilityQueued_ = false;
     long long updateCalls_ = 0;
+    QPointer<QTimer> frameTimer_;  // one-shot: the next frame's update()
+    QElapsedTimer sinceLastPaint_;
+    int frameMs_ = 16;
 };
 
 }  // namespace vosta::qt

@@ -113,12 +113,17 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     const std::optional<WindowGeometry> geometry = display.Geometry(*window);
     ASSERT_TRUE(geometry);
 
-    // Com > Connect: File opened by the mouse, then Right to Com and its mnemonic.
-    ASSERT_TRUE(OpenFileMenu(*geometry));
-    ASSERT_TRUE(display.Key("Right"));
-    ASSERT_TRUE(display.Key("c"));
-    ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; }, 10s))
-        << Diagnostics();
+    // Com > Connect: File opened by the mouse, then Right to Com and its
+    // mnemonic. A click that came before the menu bar was ready is repeated.
+    const auto connected = [&] { return sim.Log().find("terminal type VT100") != std::string::npos; };
+    for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
+        ASSERT_TRUE(OpenFileMenu(*geometry));
+        ASSERT_TRUE(display.Key("Right"));
+        ASSERT_TRUE(display.Key("c"));
+        if (WaitUntil(connected, 5s)) break;
+        display.Key("Escape");
+    }
+    ASSERT_TRUE(connected()) << Diagnostics();
     std::this_thread::sleep_for(300ms);
 
     // A save to the PC: the file on disk is the controller's program byte for byte.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -105,7 +106,9 @@ protected:
 
 TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
-    terminal.Start({VOSTATCP_BIN}, display.Environment(), demo, folder.Path() / "vostatcp");
+    std::map<std::string, std::string> environment = display.Environment();
+    environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;  // for the sanitizer build
+    terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
     const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
     ASSERT_TRUE(window) << Diagnostics();
     ASSERT_TRUE(display.Focus(*window));
@@ -190,7 +193,7 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     ASSERT_TRUE(display.Key("Return"));  // Yes is the default button
     const std::optional<int> status = terminal.Wait(15s);
     ASSERT_TRUE(status) << Diagnostics();
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, 0) << Diagnostics();
 
     // The writes at exit: the frame's placement, the view's current host, the document's keys.
     const std::string ini = ReadFile(demo / "vostatcp.INI");

@@ -3,6 +3,7 @@
 // receive pass runs its event loop, and a close unwatches from inside its
 // own notification.
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void ABurstAsksForFewUpdates();
     void ABoxInTheMiddleOfAPassHoldsTheSocketBack();
     void TheControllersCloseEndsTheConnection();
+    void TheWaitHookPaintsAndTakesNothingElse();
 };
 
 void RepaintAndNotifierTest::RequestsCoalesceUntilThePaint() {
@@ -93,6 +95,33 @@ void RepaintAndNotifierTest::TheControllersCloseEndsTheConnection() {
     QCOMPARE(w.RowText(1), std::string("VostaTCP)Communication error."));
     QCOMPARE(w.RowText(2), std::string("VostaTCP)Connection closed."));
     QTest::qWait(50);  // the deleted notifier's last events pass without harm
+}
+
+void RepaintAndNotifierTest::TheWaitHookPaintsAndTakesNothingElse() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.Connect(peer));
+    w.Canvas()->setFocus();
+    peer.Send(">");
+    QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(0) == ">"; }));
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
+    QTest::qWait(50);
+
+    // What the hook finds while a send or a connection attempt blocks: a
+    // repaint due, a key typed, the controller's next bytes waiting.
+    w.app->View().InvalidateView(false);
+    QCoreApplication::postEvent(w.Canvas(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    peer.Send("more");
+    QVERIFY(peer.WaitUntilFlushed());
+    QTest::qSleep(100);  // the bytes are in the terminal's socket
+    w.app->View().PumpPaintEvents();
+    QVERIFY(!w.app->View().RepaintPending());  // painted
+    QTest::qSleep(100);
+    QCOMPARE(peer.ReceivedSince(3), std::string());  // the key is not taken
+    QCOMPARE(w.RowText(0), std::string(">"));        // nor the bytes
+
+    // Back in the event loop both go their way.
+    QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(0) == ">more" && peer.ReceivedSince(3) == "a"; }));
 }
 
 }  // namespace

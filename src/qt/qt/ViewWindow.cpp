@@ -100,11 +100,6 @@ void ViewWindow::BeginPaint() {
     sinceLastPaint_.start();
 }
 
-void ViewWindow::InvalidateView(bool /*eraseBackground*/) {
-    // Every paint fills the whole surface, so an erasing request is the same.
-    RequestUpdate();
-}
-
 void ViewWindow::SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool) {
     QScrollBar* b = Bar(bar);
     if (!b) return;

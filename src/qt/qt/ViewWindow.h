@@ -46,7 +46,12 @@ public:
     QScrollBar* Bar(ScrollBar bar) const { return bar == ScrollBar::Vertical ? vertical_ : horizontal_; }
 
     // WindowServices
-    void InvalidateView(bool eraseBackground) override;
+    // Every paint fills the whole surface, so an erasing request is the same.
+    // The core asks once per stored byte: while a paint is pending this is
+    // the flag's test alone.
+    void InvalidateView(bool /*eraseBackground*/) override {
+        if (!repaintPending_) RequestUpdate();
+    }
     void SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool redraw) override;
     void SetScrollPos(ScrollBar bar, int pos, bool redraw) override;
     int GetScrollPos(ScrollBar bar) const override;

@@ -146,42 +146,55 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     ASSERT_TRUE(display.Type("type prog1"));
     ASSERT_TRUE(display.Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("line \"type prog1\"") != std::string::npos; }, 10s));
-    std::this_thread::sleep_for(1s);
-    const QImage live = Screenshot("live");
-    ASSERT_FALSE(live.isNull());
-    const int top = CanvasTop(live, *geometry);
-    ASSERT_GT(top, geometry->y) << Diagnostics();
+    // Screenshots until the listing has ended at the prompt: the last row
+    // with a mark in column 0 is ">" with the caret right of it.
     const int left = geometry->x;
-    const int rows = std::min(50, (geometry->y + geometry->height - top) / kCellHeight);
+    QImage live;
+    int top = -1, rows = 0, promptRow = -1;
+    const auto caretAfterPrompt = [&](const QImage& image, int row) {
+        for (int y = top + row * kCellHeight; y < top + (row + 1) * kCellHeight; ++y) {
+            if (!Dark(image, left + kCellWidth, y) || !Dark(image, left + kCellWidth + kCellWidth / 4 - 1, y))
+                return false;
+        }
+        return !RowHasInk(image, left, top, row, 2, 80);
+    };
+    const bool settled = WaitUntil(
+        [&] {
+            live = Screenshot("live");
+            if (live.isNull()) return false;
+            top = CanvasTop(live, *geometry);
+            rows = std::min(50, (geometry->y + geometry->height - top) / kCellHeight);
+            promptRow = -1;
+            for (int row = 0; row < rows; ++row) {
+                if (RowHasInk(live, left, top, row, 0, 1)) promptRow = row;
+            }
+            return top > geometry->y && promptRow >= 0 && caretAfterPrompt(live, promptRow);
+        },
+        15s);
+    // The caret: a solid quarter cell at the cursor the core keeps, column 1
+    // of the cursor row, right of the prompt; nothing after it.
+    ASSERT_TRUE(settled) << "no caret after the last prompt" << Diagnostics();
     ASSERT_GT(rows, 10);
     // The rows show text: the screen is full of the program's lines.
     int inked = 0;
-    int promptRow = -1;
-    for (int row = 0; row < rows; ++row) {
-        if (RowHasInk(live, left, top, row)) ++inked;
-        if (RowHasInk(live, left, top, row, 0, 1)) promptRow = row;  // the last row with a mark in column 0
-    }
+    for (int row = 0; row < rows; ++row) inked += RowHasInk(live, left, top, row) ? 1 : 0;
     EXPECT_GE(inked, rows - 2) << Diagnostics();
-    // The caret: a solid quarter cell right of the last prompt ">", at the
-    // cursor the core keeps (column 1 of the cursor row), nothing after it.
-    ASSERT_GE(promptRow, 0);
-    for (int y = top + promptRow * kCellHeight; y < top + (promptRow + 1) * kCellHeight; ++y) {
-        EXPECT_TRUE(Dark(live, left + kCellWidth, y)) << "caret pixel at y " << y << Diagnostics();
-        EXPECT_TRUE(Dark(live, left + kCellWidth + kCellWidth / 4 - 1, y));
-    }
-    EXPECT_FALSE(RowHasInk(live, left, top, promptRow, 2, 80));
 
-    // A click into the vertical bar above its slider pages up into the history.
+    // A click into the vertical bar above its slider pages up into the history:
+    // the prompt's row shows an older line.
     const int barX = geometry->x + geometry->width - 8;
     ASSERT_TRUE(display.Click(barX, top + 40));
-    std::this_thread::sleep_for(500ms);
-    const QImage history = Screenshot("history");
-    ASSERT_FALSE(history.isNull());
-    bool changed = false;
-    for (int y = top + promptRow * kCellHeight; y < top + (promptRow + 1) * kCellHeight && !changed; ++y)
-        for (int x = left + 2 * kCellWidth; x < left + 40 * kCellWidth && !changed; ++x)
-            changed = Dark(history, x, y) != Dark(live, x, y);
-    EXPECT_TRUE(changed) << "the prompt row shows an older line now" << Diagnostics();
+    const bool scrolled = WaitUntil(
+        [&] {
+            const QImage history = Screenshot("history");
+            if (history.isNull()) return false;
+            for (int y = top + promptRow * kCellHeight; y < top + (promptRow + 1) * kCellHeight; ++y)
+                for (int x = left + 2 * kCellWidth; x < left + 40 * kCellWidth; ++x)
+                    if (Dark(history, x, y) != Dark(live, x, y)) return true;
+            return false;
+        },
+        5s);
+    EXPECT_TRUE(scrolled) << "the prompt row still shows the prompt" << Diagnostics();
 
     // File > Exit: the probe, then the box; Yes ends the program.
     ASSERT_TRUE(OpenFileMenu(*geometry));

@@ -82,7 +82,7 @@ void BM_GridPainterFiftyJapaneseRows(benchmark::State& state) {
     QImage frame(80 * 8, 50 * 17, QImage::Format_RGB32);
     for (auto _ : state) {
         frame.fill(Qt::white);
-        qt::GridPainter rows(glyphs, frame, 8, 17);
+        qt::GridPainter rows(glyphs, frame, frame.rect(), 8, 17);
         for (int i = 0; i < kScreenRows; ++i) rows.DrawRow(i, {doc.ScreenRow(i), 0, i * 17});
     }
 }
@@ -98,7 +98,7 @@ void BM_GridPainterFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         qt::GridGlyphs glyphs(font);
         frame.fill(Qt::white);
-        qt::GridPainter rows(glyphs, frame, 8, 17);
+        qt::GridPainter rows(glyphs, frame, frame.rect(), 8, 17);
         for (int i = 0; i < kScreenRows; ++i) rows.DrawRow(i, {doc.ScreenRow(i), 0, i * 17});
     }
 }

@@ -8,17 +8,18 @@
 
 namespace vosta::qt {
 
-GridPainter::GridPainter(GridGlyphs& glyphs, QImage& frame, int cellWidth, int cellHeight)
+GridPainter::GridPainter(GridGlyphs& glyphs, QImage& target, const QRect& surface, int cellWidth, int cellHeight)
     : glyphs_(glyphs),
-      frame_(frame),
-      bits_(frame.bits()),
-      stride_(frame.bytesPerLine()),
+      bits_(target.bits()),
+      stride_(target.bytesPerLine()),
+      origin_(surface.topLeft()),
+      clip_(surface.intersected(target.rect())),
       cellWidth_(cellWidth),
       cellHeight_(cellHeight) {}
 
 void GridPainter::DrawRow(int /*index*/, const DrawnRow& row) {
     if (cellWidth_ <= 0 || cellHeight_ <= 0) return;
-    if (row.y >= frame_.height() || row.y + cellHeight_ <= 0) return;
+    if (origin_.y() + row.y > clip_.bottom() || origin_.y() + row.y + cellHeight_ <= clip_.top()) return;
     for (int column = 0; column < kColumns;) {
         const uint8_t b = row.cells[column];
         const int x = row.x + column * cellWidth_;
@@ -34,9 +35,12 @@ void GridPainter::DrawRow(int /*index*/, const DrawnRow& row) {
 }
 
 void GridPainter::Copy(const QImage& tile, int x, int y) {
-    const int left = std::max(x, 0), right = std::min(x + tile.width(), frame_.width());
-    const int top = std::max(y, 0), bottom = std::min(y + tile.height(), frame_.height());
+    x += origin_.x();
+    y += origin_.y();
+    const int left = std::max(x, clip_.left()), right = std::min(x + tile.width(), clip_.right() + 1);
+    const int top = std::max(y, clip_.top()), bottom = std::min(y + tile.height(), clip_.bottom() + 1);
     if (left >= right || top >= bottom) return;
+    // Tiles are RGB32: 0xFFRRGGBB, the same bytes as opaque premultiplied ARGB32.
     const size_t bytes = static_cast<size_t>(right - left) * 4;
     const qsizetype tileStride = tile.bytesPerLine();
     const uchar* from = tile.constBits() + (top - y) * tileStride + (left - x) * 4;

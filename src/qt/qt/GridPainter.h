@@ -1,10 +1,11 @@
 #pragma once
-// Draws the rows of one paint into the view's frame image: each of a row's
-// 80 code page 932 cells placed by its index (x = column × cell width), a
-// double-byte character as one glyph exactly two cells wide, black on
-// white. Each cell's tile is copied; the glyphs were drawn once.
+// Draws the rows of one paint into an image of 32-bit pixels: each of a
+// row's 80 code page 932 cells placed by its index (x = column × cell
+// width), a double-byte character as one glyph exactly two cells wide, black
+// on white. Each cell's tile is copied; the glyphs were drawn once.
 
 #include <QImage>
+#include <QRect>
 
 #include "connection/ViewRendering.h"
 #include "qt/GridGlyphs.h"
@@ -13,18 +14,26 @@ namespace vosta::qt {
 
 class GridPainter : public RowPainter {
 public:
-    // frame: filled white by the caller, in Format_RGB32.
-    GridPainter(GridGlyphs& glyphs, QImage& frame, int cellWidth, int cellHeight);
+    // target: RGB32 or premultiplied ARGB32, already filled white where the
+    // surface is. surface: where the view's client area lies in target (its
+    // top left is the rows' origin); nothing is drawn outside it.
+    GridPainter(GridGlyphs& glyphs, QImage& target, const QRect& surface, int cellWidth, int cellHeight);
 
     void DrawRow(int index, const DrawnRow& row) override;
+
+    // Whether an image can be drawn on.
+    static bool Takes(const QImage& image) {
+        return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    }
 
 private:
     void Copy(const QImage& tile, int x, int y);
 
     GridGlyphs& glyphs_;
-    QImage& frame_;
     uchar* bits_;
     qsizetype stride_;
+    QPoint origin_;
+    QRect clip_;
     int cellWidth_, cellHeight_;
 };
 

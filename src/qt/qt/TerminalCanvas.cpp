@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "app/WindowedTerminal.h"
@@ -47,14 +48,27 @@ bool TerminalCanvas::event(QEvent* event) {
 void TerminalCanvas::paintEvent(QPaintEvent*) {
     window_.BeginPaint();
     GridGlyphs& glyphs = Glyphs();
-    // The whole surface is drawn anew into the frame image, then shown at once.
-    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
-    frame_.fill(Qt::white);
     const CVostaDoc& doc = shell_.Terminal().doc;
-    GridPainter rows(glyphs, frame_, doc.m_nCellWidth, doc.m_nCellHeight);
-    shell_.OnPaint(width(), height(), rows);
     QPainter painter(this);
-    painter.drawImage(0, 0, frame_);
+    painter.fillRect(rect(), Qt::white);  // the whole surface is drawn anew
+    // The rows go straight into the window's backing store when it is an
+    // image of 32-bit pixels at one pixel per point, as on X11 and offscreen;
+    // otherwise into an image of their own, shown at once.
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    QImage* store = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QTransform toStore = painter.deviceTransform();
+    if (store && GridPainter::Takes(*store) && store->devicePixelRatio() == 1.0 &&
+        toStore.type() <= QTransform::TxTranslate) {
+        const QRect surface(QPoint(qRound(toStore.dx()), qRound(toStore.dy())), size());
+        GridPainter rows(glyphs, *store, surface, doc.m_nCellWidth, doc.m_nCellHeight);
+        shell_.OnPaint(width(), height(), rows);
+    } else {
+        if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+        frame_.fill(Qt::white);
+        GridPainter rows(glyphs, frame_, frame_.rect(), doc.m_nCellWidth, doc.m_nCellHeight);
+        shell_.OnPaint(width(), height(), rows);
+        painter.drawImage(0, 0, frame_);
+    }
     const ViewWindow::Caret& caret = window_.CaretState();
     if (caret.shown && hasFocus() && caret.width > 0 && caret.height > 0) {
         // A solid caret inverts what it covers.

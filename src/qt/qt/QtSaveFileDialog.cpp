@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "qt/CodePage932Text.h"
 
@@ -28,8 +29,22 @@ bool QtSaveFileDialog::Run(const SaveFileDialogOptions& options, std::string& ch
     dialog.setNameFilters(NameFilters(options.filter));
     if (options.defaultExtension) dialog.setDefaultSuffix(QString::fromLatin1(options.defaultExtension));
     dialog.selectFile(QString::fromLatin1(options.initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    chosenPath = QFile::encodeName(dialog.selectedFiles().first()).toStdString();  // a path of this system
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        const QFileInfo chosen(dialog.selectedFiles().first());
+        if (!chosen.fileName().contains(QLatin1Char('*')) && !chosen.fileName().contains(QLatin1Char('?'))) {
+            chosenPath = QFile::encodeName(chosen.filePath()).toStdString();  // a path of this system
+            break;
+        }
+        // A pattern such as the initial "*.log" names no file: it lists the
+        // folder's files that match, and the dialog asks again.
+        QStringList filters = NameFilters(options.filter);
+        if (!filters.contains(chosen.fileName())) filters.prepend(chosen.fileName());
+        dialog.setDirectory(chosen.absolutePath());
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(chosen.fileName());
+        dialog.selectFile(chosen.fileName());
+    }
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/HostListDialog.h"
 #include "app/MenuTable.h"
+#include "app/SelConnectDialog.h"
 #include "connection/VirtualKeys.h"
 #include "support/IniTempDir.h"
 #include "support/TestTerminal.h"
@@ -52,6 +54,25 @@ public:
     std::vector<LogFont> created;
 };
 
+// The front end's dialogs, recording what each command asked for.
+class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
+public:
+    void RunHostListDialog(CHostListDialog& dialog) override { shown.push_back("editor " + std::to_string(dialog.TemplateId())); }
+    void RunSelConnectDialog(CSelConnectDialog& dialog) override {
+        shown.push_back("selconnect " + std::to_string(dialog.TemplateId()));
+    }
+    bool Run(const SaveFileDialogOptions& options, std::string&) override {
+        shown.push_back(std::string("save ") + options.title);
+        return false;
+    }
+    void ShowContents(const char* fileName) override { shown.push_back(std::string("help ") + fileName); }
+    void RunAbout(const AboutDialogTemplate& box) override {
+        shown.push_back("about " + std::to_string(box.id) + " " + box.versionLine);
+    }
+    FrameDialogs All() { return {*this, *this, *this, *this}; }
+    std::vector<std::string> shown;
+};
+
 class NoRows : public RowPainter {
 public:
     void DrawRow(int, const DrawnRow&) override {}
@@ -66,7 +87,8 @@ struct Windowed {
     FakeFrame frame;
     FakeCaret caret;
     FixedFonts fonts;
-    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts};
+    RecordingDialogs dialogs;
+    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, dialogs.All()};
     VostaTerminal& app = headless.app;
 };
 
@@ -128,18 +150,44 @@ TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
     }
 }
 
-TEST(WindowedTerminalTest, ItemsWhoseDialogsComeLaterSaySo) {
-    for (int command : {kCommandSelConnect, kCommandOptions, kCommandOpenLogFile, kCommandCloseLogFile,
-                        kCommandHelpContents, kCommandAppAbout}) {
-        SCOPED_TRACE(command);
-        Windowed w;
-        EXPECT_EQ(w.shell.OnCommand(command), FrameAction::None);
-        ASSERT_EQ(w.headless.boxes.shown.size(), 1u);
-        EXPECT_EQ(w.headless.boxes.shown[0].caption, "VostaTCP");
-        EXPECT_EQ(w.headless.boxes.shown[0].text, kItemComesLaterText);
-        EXPECT_EQ(w.headless.boxes.shown[0].style, BoxStyle::Ok);
-        EXPECT_EQ(w.app.doc.m_bConnected, 1);  // nothing else happened
+TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
+    const struct {
+        int command;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {kCommandOptions, "editor 113", "editor 112"},
+        {kCommandSelConnect, "selconnect 119", "selconnect 118"},
+        {kCommandOpenLogFile, "save Open Log File.", "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
+        {kCommandHelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
+        {kCommandAppAbout, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
+    };
+    for (const auto& c : cases) {
+        for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
+            SCOPED_TRACE(std::to_string(c.command) + " in language " + std::to_string(language));
+            Windowed w;
+            w.app.messages.CurrentLanguage = language;
+            EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
+            EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{language == kLanguageEnglish ? c.english : c.japanese});
+            EXPECT_TRUE(w.headless.boxes.shown.empty());
+            EXPECT_EQ(w.app.doc.m_bConnected, 1);  // cancelled: no connection was made or ended
+        }
     }
+}
+
+TEST(WindowedTerminalTest, CloseLogFileClosesAndDropsTheMarkerAtOnce) {
+    Windowed w;
+    w.shell.CreateView();
+    ASSERT_TRUE(w.app.log.Open(w.dir.File("run.log")));
+    EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
+    EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
+    const int repaints = w.headless.window.directPaints;
+    w.shell.OnCommand(kCommandCloseLogFile);
+    EXPECT_FALSE(w.app.log.IsOpen());
+    EXPECT_EQ(w.headless.window.directPaints, repaints + 1);
+    EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
+    EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
+    EXPECT_TRUE(w.dialogs.shown.empty());
 }
 
 TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {

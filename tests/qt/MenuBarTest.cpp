@@ -1,6 +1,6 @@
 // The menu bar: the placeholder until the first idle moment, then the bar
 // of the configured language from the menu table; items enabled by their
-// update handlers; the items whose dialogs come later say so in a box.
+// update handlers.
 
 #include <QAction>
 #include <QMenu>
@@ -44,7 +44,6 @@ private slots:
     void EachLanguageHasItsBar_data();
     void EachLanguageHasItsBar();
     void ItemsFollowTheirUpdateHandlers();
-    void ItemsWhoseDialogsComeLaterShowABox();
 };
 
 void MenuBarTest::ThePlaceholderShowsUntilTheFirstIdleMoment() {
@@ -122,22 +121,6 @@ void MenuBarTest::ItemsFollowTheirUpdateHandlers() {
     Item(com, "&Disconnect")->trigger();  // Com > Disconnect works
     QCOMPARE(w.Doc().m_bConnected, 0);
     QVERIFY(peer.WaitForTerminalClose());
-}
-
-void MenuBarTest::ItemsWhoseDialogsComeLaterShowABox() {
-    WindowFixture w;
-    QMenu* com = Popup(w.app->Frame().menuBar(), 1);
-    QString caption, text;
-    WindowFixture::AnswerNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) return;
-        caption = box->windowTitle();
-        text = box->text();
-        box->accept();
-    });
-    Item(com, "&Options")->trigger();
-    QCOMPARE(caption, QStringLiteral("VostaTCP"));
-    QCOMPARE(text, QString::fromLatin1(kItemComesLaterText));
 }
 
 }  // namespace

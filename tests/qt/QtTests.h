@@ -15,13 +15,14 @@ QObject* NewWindowTitleTest();
 QObject* NewFontMappingTest();
 QObject* NewRepaintAndNotifierTest();
 QObject* NewStartUpTest();
+QObject* NewDialogsTest();
 
 inline std::map<std::string, QObject* (*)()> AllTests() {
     return {
         {"KeyMapping", NewKeyMappingTest},   {"GridDrawing", NewGridDrawingTest},
         {"MenuBar", NewMenuBarTest},         {"WindowTitle", NewWindowTitleTest},
         {"FontMapping", NewFontMappingTest}, {"RepaintAndNotifier", NewRepaintAndNotifierTest},
-        {"StartUp", NewStartUpTest},
+        {"StartUp", NewStartUpTest},         {"Dialogs", NewDialogsTest},
     };
 }
 

@@ -1,19 +1,24 @@
 #include "app/WindowedTerminal.h"
 
 #include "app/CurrentHostSettings.h"
+#include "app/HostListDialog.h"
 #include "app/MenuTable.h"
 #include "settings/SettingsKeys.h"
 
 namespace vosta {
 
 WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view,
-                                   CaretDisplay& caret, FontServices& fonts)
+                                   CaretDisplay& caret, FontServices& fonts, FrameDialogs dialogs)
     : rendering(terminal.doc, view, caret),
       font(terminal.doc, view, rendering, fonts),
       title(frame, terminal.platform.directories),
       menu(terminal.messages, frame, view),
       terminal_(terminal),
-      frame_(frame) {}
+      frame_(frame),
+      view_(view),
+      dialogs_(dialogs),
+      hostSettings_(terminal.settings),
+      connector_(terminal.view) {}
 
 void WindowedTerminal::CreateView() {
     terminal_.font = BuiltInLogFont();
@@ -37,13 +42,20 @@ FrameAction WindowedTerminal::OnCommand(int commandId) {
         case kCommandAppExit:
             return AskBeforeExit({MessageKind::Command, kAppExitCommand}) ? FrameAction::Close : FrameAction::None;
         case kCommandSelConnect:
-        case kCommandOptions:
-        case kCommandOpenLogFile:
-        case kCommandCloseLogFile:
-        case kCommandHelpContents:
-        case kCommandAppAbout:
-            ShowMessageBox(terminal_.messages.Boxes(), kItemComesLaterText, BoxStyle::Ok);
+            RunSelConnect(hosts, hostSettings_, connector_, terminal_.messages, dialogs_.hostDialogs);
             break;
+        case kCommandOptions:
+            RunHostListEditor(hosts, hostSettings_, terminal_.view.m_strHostAddress, terminal_.messages.CurrentLanguage,
+                              dialogs_.hostDialogs);
+            break;
+        case kCommandOpenLogFile:
+            terminal_.log.OnOpenLogFile(dialogs_.saveFile, terminal_.messages);
+            // The dialog's closing uncovers the view: its repaint brings the title's logging marker.
+            view_.InvalidateView(false);
+            break;
+        case kCommandCloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
+        case kCommandHelpContents: OnHelpContents(dialogs_.help, terminal_.messages.CurrentLanguage); break;
+        case kCommandAppAbout: OnAppAbout(dialogs_.about, terminal_.messages.CurrentLanguage); break;
         default: break;  // New re-initialises nothing of this document; the rest have no effect
     }
     return FrameAction::None;

@@ -8,10 +8,17 @@
 
 #include <optional>
 
+#include "app/AboutDialog.h"
 #include "app/Accelerators.h"
 #include "app/ExitCheck.h"
 #include "app/ExitSequence.h"
+#include "app/Help.h"
+#include "app/HostDialog.h"
+#include "app/HostList.h"
+#include "app/HostSettings.h"
+#include "app/LogFile.h"
 #include "app/LanguageMenu.h"
+#include "app/ViewHostConnector.h"
 #include "app/VostaTerminal.h"
 #include "app/WindowPosSettings.h"
 #include "app/WindowTitle.h"
@@ -30,13 +37,20 @@ public:
 // What the front end does after a menu command.
 enum class FrameAction { None, Close };
 
-// The box of the items whose dialogs come later.
-inline constexpr const char* kItemComesLaterText = "VostaTCP)This item arrives with the dialogs in a later version.";
+// The front end's dialogs that the menu commands show: the two host
+// dialogs, the save-file dialog of the log file, the help window and the
+// About box.
+struct FrameDialogs {
+    HostDialogRunner& hostDialogs;
+    SaveFileDialog& saveFile;
+    HelpViewer& help;
+    AboutBox& about;
+};
 
 class WindowedTerminal : private ExitParticipants {
 public:
     WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view, CaretDisplay& caret,
-                     FontServices& fonts);
+                     FontServices& fonts, FrameDialogs dialogs);
 
     // ---- start-up, in this order (the frame's window is made only after
     // the document, though its object may exist before)
@@ -59,8 +73,9 @@ public:
     void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
 
     // ---- commands
-    // A menu command or a shortcut's command. File > Exit asks first and
-    // answers Close when the operator said Yes.
+    // A menu command or a shortcut's command; a dialog's command returns
+    // once its dialog has closed. File > Exit asks first and answers Close
+    // when the operator said Yes.
     FrameAction OnCommand(int commandId);
     // Whether the item of the command is enabled now.
     bool OnUpdateCommand(int commandId) const;
@@ -83,6 +98,8 @@ public:
     ViewFont font;
     WindowTitle title;
     LanguageMenu menu;
+    // The host list of both host dialogs, with their selection and flags.
+    HostList hosts;
 
 private:
     bool AskBeforeExit(const QueuedMessage& message);
@@ -97,6 +114,10 @@ private:
 
     VostaTerminal& terminal_;
     FrameWindow& frame_;
+    WindowServices& view_;
+    FrameDialogs dialogs_;
+    SettingsFileHostSettings hostSettings_;
+    ViewHostConnector connector_;
 };
 
 }  // namespace vosta

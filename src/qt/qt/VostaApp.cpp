@@ -29,9 +29,15 @@ bool CVostaApp::InitInstance() {
     // The socket library needs no start here; the descriptors are the system's.
     frame_ = std::make_unique<CMainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));
-    shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_);
+    frame_->setWindowIcon(ApplicationIcon());
+    shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_,
+                                                FrameDialogs{hostDialogs_, saveFile_, help_, about_});
     frame_->SetTerminal(shell_.get());
     boxes_.SetParent(frame_.get());
+    hostDialogs_.SetParent(frame_.get());
+    saveFile_.SetParent(frame_.get());
+    help_.SetParent(frame_.get());
+    about_.SetParent(frame_.get());
     fonts_.SetDialogParent(frame_.get());
 
     shell_->CreateDocument();

@@ -15,8 +15,12 @@
 #include "app/VostaTerminal.h"
 #include "app/WindowedTerminal.h"
 #include "posix/PosixPlatform.h"
+#include "qt/AboutBox.h"
+#include "qt/HelpWindow.h"
+#include "qt/HostDialogForm.h"
 #include "qt/MainFrame.h"
 #include "qt/QtMessageBoxes.h"
+#include "qt/QtSaveFileDialog.h"
 #include "qt/QtSocketNotifier.h"
 #include "qt/TerminalFont.h"
 #include "qt/ViewWindow.h"
@@ -39,6 +43,7 @@ public:
     VostaTerminal& Terminal() { return terminal_; }
     ViewWindow& View() { return view_; }
     QtSocketNotifier& Notifier() { return notifier_; }
+    QtHelpViewer& Help() { return help_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +54,10 @@ private:
     PosixPlatform posix_;
     QtSocketNotifier notifier_;
     QtMessageBoxes boxes_;
+    QtHostDialogs hostDialogs_;
+    QtSaveFileDialog saveFile_;
+    QtHelpViewer help_;
+    QtAboutBox about_;
     ViewWindow view_;
     QtFontServices fonts_;
     VostaTerminal terminal_;

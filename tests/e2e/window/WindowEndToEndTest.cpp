@@ -220,5 +220,94 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     EXPECT_EQ(ini.find("[Font]"), std::string::npos) << ini;  // no font was chosen
 }
 
+// Logging on, then Com > Sel Connect to the simulator picked from the host
+// list with the keyboard: the log holds the session's completed lines, 82
+// bytes each (the row and CR LF).
+TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
+    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    std::ofstream(demo / "vostatcp.INI", std::ios::binary)
+        << "[Settings]\r\nIPAddress=10.0.0.1\r\nIPName=OTHER\r\nPortNo=" << sim.Port()
+        << "\r\nIPAddress(0)=10.0.0.1\r\nIPName(0)=OTHER\r\nIPAddress(1)=127.0.0.1\r\nIPName(1)=SIM\r\n";
+    std::map<std::string, std::string> environment = display.Environment();
+    environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
+    terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
+    const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+    ASSERT_TRUE(window) << Diagnostics();
+    ASSERT_TRUE(display.Focus(*window));
+    std::this_thread::sleep_for(500ms);
+    const std::optional<WindowGeometry> geometry = display.Geometry(*window);
+    ASSERT_TRUE(geometry);
+
+    // File > Open Log File: a bare name in the dialog's first folder, the working directory.
+    std::optional<std::string> saveDialog;
+    for (int attempt = 0; attempt < 3 && !saveDialog; ++attempt) {
+        ASSERT_TRUE(OpenFileMenu(*geometry));
+        ASSERT_TRUE(display.Key("o"));
+        saveDialog = display.FindWindow("^Open Log File\\.$", 5s);
+        if (!saveDialog) display.Key("Escape");
+    }
+    ASSERT_TRUE(saveDialog) << Diagnostics();
+    ASSERT_TRUE(display.Focus(*saveDialog));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Key("ctrl+a"));
+    ASSERT_TRUE(display.Type("session.log"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(demo / "session.log"); }, 10s)) << Diagnostics();
+    ASSERT_TRUE(display.FindWindow("Logging Now", 10s)) << "the title's logging marker" << Diagnostics();
+
+    // Com > Sel Connect: the current host's entry is preselected; Tab to the
+    // list, Down to the simulator's entry, Return for the default button.
+    ASSERT_TRUE(display.Focus(*window));
+    ASSERT_TRUE(display.Click(geometry->x + 200, geometry->y + 200));  // into the view: the pointer leaves File
+    ASSERT_TRUE(OpenFileMenu(*geometry));
+    ASSERT_TRUE(display.Key("Right"));
+    ASSERT_TRUE(display.Key("s"));
+    const std::optional<std::string> selConnect = display.FindWindow("^Sel Connect$", 10s);
+    ASSERT_TRUE(selConnect) << Diagnostics();
+    ASSERT_TRUE(display.Focus(*selConnect));
+    std::this_thread::sleep_for(300ms);
+    Screenshot("sel-connect");
+    ASSERT_TRUE(display.Key("Tab"));
+    ASSERT_TRUE(display.Key("Tab"));
+    ASSERT_TRUE(display.Key("Down"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; }, 10s))
+        << Diagnostics();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Type("dir"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(demo / "session.log").find(">dir ") != std::string::npos; }, 10s))
+        << ReadFile(demo / "session.log") << Diagnostics();
+    std::this_thread::sleep_for(500ms);
+
+    // File > Exit and Yes; the log closes with the view.
+    ASSERT_TRUE(display.Click(geometry->x + 200, geometry->y + 200));
+    ASSERT_TRUE(OpenFileMenu(*geometry));
+    ASSERT_TRUE(display.Key("x"));
+    const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << Diagnostics();
+    ASSERT_TRUE(display.Focus(*box));
+    ASSERT_TRUE(display.Key("Return"));
+    const std::optional<int> status = terminal.Wait(15s);
+    ASSERT_TRUE(status) << Diagnostics();
+    EXPECT_EQ(*status, 0) << Diagnostics();
+
+    const std::string log = ReadFile(demo / "session.log");
+    ASSERT_GE(log.size(), 2u * 82) << log;
+    ASSERT_EQ(log.size() % 82, 0u) << log;
+    bool sawDir = false;
+    for (size_t at = 0; at < log.size(); at += 82) {
+        const std::string row = log.substr(at, 80);
+        EXPECT_EQ(log.substr(at + 80, 2), "\r\n") << "line " << at / 82;
+        EXPECT_EQ(row.find_first_of("\r\n"), std::string::npos) << "line " << at / 82;
+        if (row == ">dir" + std::string(76, ' ')) sawDir = true;
+    }
+    EXPECT_TRUE(sawDir) << log;
+    // Sel Connect wrote the chosen host; the exit wrote it again.
+    const std::string ini = ReadFile(demo / "vostatcp.INI");
+    EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
+}
+
 }  // namespace
 }  // namespace vosta::test

@@ -1,0 +1,187 @@
+#include "qt/HostDialogForm.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "app/HostListDialog.h"
+#include "app/SelConnectDialog.h"
+#include "qt/CodePage932Text.h"
+
+namespace vosta::qt {
+
+namespace {
+
+constexpr const char* kControlIdProperty = "vostaControlId";
+
+// What the operator may type into an edit: text that code page 932 can hold,
+// at most limit bytes of it once a limit is set (the settings file and the
+// slots count bytes). Text the dialog sets is not cut: a longer value from
+// the settings file is shown whole, and the operator can only shorten it.
+class CodePage932Limit : public QValidator {
+public:
+    explicit CodePage932Limit(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    void SetLimit(int bytes) { limit_ = bytes; }
+    State validate(QString& input, int&) const override {
+        const std::optional<std::string> bytes = ToCodePage932(input);
+        if (!bytes) return Invalid;
+        if (limit_ <= 0 || static_cast<int>(bytes->size()) <= limit_) return Acceptable;
+        const size_t before = ToCodePage932(edit_->text()).value_or(std::string()).size();
+        return bytes->size() < before ? Intermediate : Invalid;
+    }
+
+private:
+    QLineEdit* edit_;
+    int limit_ = 0;
+};
+
+QLineEdit* NewEdit(QWidget* parent, const char* objectName, int controlId) {
+    auto* edit = new QLineEdit(parent);  // one line, scrolls horizontally
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setProperty(kControlIdProperty, controlId);
+    edit->setValidator(new CodePage932Limit(edit));
+    return edit;
+}
+
+void Limit(QLineEdit* edit, int bytes) {
+    static_cast<CodePage932Limit*>(const_cast<QValidator*>(edit->validator()))->SetLimit(bytes);
+}
+
+std::string EditText(const QLineEdit* edit) { return ToCodePage932(edit->text()).value_or(std::string()); }
+
+}  // namespace
+
+HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, CHostListDialog* editor,
+                               QWidget* parent)
+    : QDialog(parent), dialog_(dialog) {
+    setWindowTitle(FromCodePage932(texts.title));
+    setObjectName(QStringLiteral("HostDialog%1").arg(texts.id));
+    auto* grid = new QGridLayout(this);
+    address_ = NewEdit(this, "address", kHostAddressEdit);
+    name_ = NewEdit(this, "name", kHostNameEdit);
+    list_ = new QListWidget(this);  // unsorted: the order of the slots and of the edits
+    list_->setObjectName(QStringLiteral("hosts"));
+    list_->setProperty(kControlIdProperty, kHostListBox);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
+    auto* addressLabel = new QLabel(FromCodePage932(texts.addressLabel), this);
+    auto* nameLabel = new QLabel(FromCodePage932(texts.nameLabel), this);
+    addressLabel->setBuddy(address_);
+    nameLabel->setBuddy(name_);
+    grid->addWidget(addressLabel, 0, 0);
+    grid->addWidget(address_, 1, 0);
+    grid->addWidget(nameLabel, 2, 0);
+    grid->addWidget(name_, 3, 0);
+    grid->addWidget(list_, 4, 0);
+
+    buttons_ = new QVBoxLayout;
+    grid->addLayout(buttons_, 0, 1, 5, 1);
+    if (editor) {
+        QObject::connect(AddButton(texts.add, "add", kHostAddButton), &QPushButton::clicked, this,
+                         [editor] { editor->OnAdd(); });
+        QObject::connect(AddButton(texts.insert, "insert", kHostInsertButton), &QPushButton::clicked, this,
+                         [editor] { editor->OnInsert(); });
+        QObject::connect(AddButton(texts.edit, "edit", kHostEditButton), &QPushButton::clicked, this,
+                         [editor] { editor->OnEdit(); });
+        QObject::connect(AddButton(texts.remove, "delete", kHostDeleteButton), &QPushButton::clicked, this,
+                         [editor] { editor->OnDelete(); });
+        buttons_->addSpacing(12);
+    }
+    QPushButton* ok = AddButton(texts.ok, "ok", kHostOkButton);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QObject::connect(AddButton(texts.cancel, "cancel", kHostCancelButton), &QPushButton::clicked, this,
+                     &QDialog::reject);
+    buttons_->addStretch();
+
+    QObject::connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        // A click or a key of the operator's; an entry is always chosen then.
+        if (!settingSelection_ && GetCurSel() >= 0) dialog_.OnSelChangeHostList();
+    });
+}
+
+QPushButton* HostDialogForm::AddButton(const char* text, const char* objectName, int controlId) {
+    auto* button = new QPushButton(FromCodePage932(text), this);
+    button->setObjectName(QLatin1String(objectName));
+    button->setProperty(kControlIdProperty, controlId);
+    buttons_->addWidget(button);
+    return button;
+}
+
+void HostDialogForm::done(int result) {
+    if (result == QDialog::Accepted) {
+        dialog_.OnOK();
+    } else {
+        dialog_.OnCancel();
+    }
+    if (dialog_.IsEnded()) QDialog::done(dialog_.EndedWithOk() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+int HostDialogForm::GetCount() const { return list_->count(); }
+
+std::string HostDialogForm::GetText(int index) const {
+    const QListWidgetItem* item = list_->item(index);
+    return item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
+}
+
+int HostDialogForm::InsertString(int index, const std::string& text) {
+    if (index == -1) index = list_->count();
+    if (index < 0 || index > list_->count()) return -1;
+    auto* item = new QListWidgetItem(FromCodePage932(text));
+    item->setData(Qt::UserRole, QByteArray::fromStdString(text));  // the bytes, as the slot holds them
+    settingSelection_ = true;
+    list_->insertItem(index, item);
+    settingSelection_ = false;
+    return index;
+}
+
+void HostDialogForm::DeleteString(int index) {
+    if (index < 0 || index >= list_->count()) return;
+    const bool selected = GetCurSel() == index;
+    settingSelection_ = true;
+    delete list_->takeItem(index);
+    if (selected) SetCurSel(-1);  // the selection goes with its entry
+    settingSelection_ = false;
+}
+
+int HostDialogForm::GetCurSel() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.first());
+}
+
+void HostDialogForm::SetCurSel(int index) {
+    const bool wasSetting = settingSelection_;
+    settingSelection_ = true;
+    if (index >= 0 && index < list_->count()) {
+        list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        list_->clearSelection();
+        list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    settingSelection_ = wasSetting;
+}
+
+std::string HostDialogForm::GetAddressText() const { return EditText(address_); }
+void HostDialogForm::SetAddressText(const std::string& text) { address_->setText(FromCodePage932(text)); }
+std::string HostDialogForm::GetNameText() const { return EditText(name_); }
+void HostDialogForm::SetNameText(const std::string& text) { name_->setText(FromCodePage932(text)); }
+void HostDialogForm::LimitAddressText(int characters) { Limit(address_, characters); }
+void HostDialogForm::LimitNameText(int characters) { Limit(name_, characters); }
+
+void QtHostDialogs::RunHostListDialog(CHostListDialog& dialog) { Run(dialog, &dialog); }
+void QtHostDialogs::RunSelConnectDialog(CSelConnectDialog& dialog) { Run(dialog, nullptr); }
+
+void QtHostDialogs::Run(HostDialog& dialog, CHostListDialog* editor) {
+    const HostDialogTemplate* texts = FindHostDialogTemplate(dialog.TemplateId());
+    if (!texts) return;  // no form for the template: counts as Cancel
+    HostDialogForm form(*texts, dialog, editor, parent_.data());
+    dialog.OnInitDialog(form);
+    form.exec();
+}
+
+}  // namespace vosta::qt

@@ -1,0 +1,72 @@
+#pragma once
+// The form of both host dialogs: the address and name edits with their
+// labels, the unsorted host list and the buttons of the dialog's template.
+// The form is the dialog's controls; it forwards the buttons, Escape, the
+// close box and the operator's list selections to the dialog, and closes
+// only when the dialog has ended. Texts are code page 932 at this edge.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <string>
+
+#include "app/HostDialog.h"
+#include "app/HostDialogControls.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vosta {
+class CHostListDialog;
+}
+
+namespace vosta::qt {
+
+class HostDialogForm : public QDialog, public HostDialogControls {
+public:
+    // editor: the host list editor's own buttons; null for Sel Connect.
+    HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, CHostListDialog* editor, QWidget* parent);
+
+    // HostDialogControls
+    int GetCount() const override;
+    std::string GetText(int index) const override;
+    int InsertString(int index, const std::string& text) override;
+    void DeleteString(int index) override;
+    int GetCurSel() const override;
+    void SetCurSel(int index) override;
+    std::string GetAddressText() const override;
+    void SetAddressText(const std::string& text) override;
+    std::string GetNameText() const override;
+    void SetNameText(const std::string& text) override;
+    void LimitAddressText(int characters) override;
+    void LimitNameText(int characters) override;
+
+    // OK (the default button, Enter) and Cancel (the button, Escape, the close box).
+    void done(int result) override;
+
+private:
+    QPushButton* AddButton(const char* text, const char* objectName, int controlId);
+
+    HostDialog& dialog_;
+    QLineEdit* address_;
+    QLineEdit* name_;
+    QListWidget* list_;
+    QVBoxLayout* buttons_;
+    bool settingSelection_ = false;  // the dialog's own changes are no operator's selection
+};
+
+// The modal showing of the host dialogs, over the main frame.
+class QtHostDialogs : public HostDialogRunner {
+public:
+    void RunHostListDialog(CHostListDialog& dialog) override;
+    void RunSelConnectDialog(CSelConnectDialog& dialog) override;
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+private:
+    void Run(HostDialog& dialog, CHostListDialog* editor);
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace vosta::qt

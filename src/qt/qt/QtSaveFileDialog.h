@@ -1,0 +1,28 @@
+#pragma once
+// The save-file dialog of File > Open Log File as a QFileDialog: the title,
+// the initial name and the filters the core asks for, no question before an
+// existing file is chosen. Qt's own dialog, not the desktop's, so that it
+// behaves alike everywhere and asks nothing more.
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "app/LogFile.h"
+
+namespace vosta::qt {
+
+// "*.log|*.log|*.*|*.*||": pairs of shown text and pattern, as name filters.
+// A text that is its own pattern is shown as just that.
+QStringList NameFilters(const char* filter);
+
+class QtSaveFileDialog : public SaveFileDialog {
+public:
+    bool Run(const SaveFileDialogOptions& options, std::string& chosenPath) override;
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace vosta::qt

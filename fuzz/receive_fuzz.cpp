@@ -3,7 +3,8 @@
 // receive interpreter of a whole terminal, transfers served in a folder inside
 // a sentinel folder. After every burst the grid and the interpreters stay
 // within their bounds; after every input nothing outside the transfer
-// directory was created, changed or removed.
+// directory was created, changed or removed, and no name inside it holds a
+// control byte.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         terminal.CheckInvariants();
     }
     world.CheckOutsideUntouched();
+    world.CheckTransferNames();
     world.RestoreTransferDirectory();
     return 0;
 }

@@ -90,11 +90,12 @@ FuzzWorld::FuzzWorld() {
 }
 
 void FuzzWorld::FillTransferDirectory() const {
+    static const std::string prog = ProgramText(3000), big = ProgramText(20000), exact = ProgramText(8192);
     const fs::path transfer = fs::path(root_) / "sentinel" / "transfer";
-    WriteFile(transfer / "prog.as", ProgramText(3000));
+    WriteFile(transfer / "prog.as", prog);
     WriteFile(transfer / "prog.Bas", "the older backup");
-    WriteFile(transfer / "big.pg", ProgramText(20000));   // chunks of 8192 and a short one
-    WriteFile(transfer / "exact.as", ProgramText(8192));  // one whole chunk, then an empty block
+    WriteFile(transfer / "big.pg", big);      // chunks of 8192 and a short one
+    WriteFile(transfer / "exact.as", exact);  // one whole chunk, then an empty block
     WriteFile(transfer / "empty.as", "");
     WriteFile(transfer / "noext", "no extension, no backup");
     WriteFile(transfer / "nul.as", std::string("ab\0cd\x17" "ef", 8));  // bytes no answer can carry
@@ -114,6 +115,16 @@ void FuzzWorld::CheckOutsideUntouched() const {
     struct stat info {};
     FUZZ_CHECK(::lstat((sentinel / "transfer").c_str(), &info) == 0 && S_ISDIR(info.st_mode),
                "the transfer directory is still a folder");
+}
+
+void FuzzWorld::CheckTransferNames() const {
+    for (const auto& entry : fs::directory_iterator(fs::path(root_) / "sentinel" / "transfer")) {
+        const std::string name = entry.path().filename().string();
+        bool control = false;
+        for (unsigned char c : name) control = control || c < 0x20 || c == 0x7F;
+        if (control) std::fprintf(stderr, "a file named with a control byte: %zu bytes\n", name.size());
+        FUZZ_CHECK(!control, "no name with a control byte is created");
+    }
 }
 
 void FuzzWorld::RestoreTransferDirectory() {

@@ -30,6 +30,9 @@ public:
     // Aborts when anything in the sentinel folder outside the transfer
     // directory was created, changed or removed since the start.
     void CheckOutsideUntouched() const;
+    // Aborts when a name in the transfer directory holds a control byte: the
+    // controller's names must never make one.
+    void CheckTransferNames() const;
     // Puts the transfer directory back as it was at the start, when an input changed it.
     void RestoreTransferDirectory();
 

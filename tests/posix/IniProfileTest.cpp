@@ -176,6 +176,61 @@ TEST_F(IniProfileTest, WindowsMadeFileRoundTrip) {
     EXPECT_EQ(IniReadString(Path(), "Settings", "IPName(1)", "", 40), "CELL 2");
 }
 
+// Found by the settings fuzz target: a value with blanks at its ends, or in
+// quotes of its own, came back without them, so that each save and read
+// took more off it.
+TEST_F(IniProfileTest, WrittenValuesReadBackExactly) {
+    Store("[Settings]\r\nIPName=\"\" a \"\"\r\n");
+    const std::string read = IniReadString(Path(), "Settings", "IPName", "", 64);
+    ASSERT_EQ(read, "\" a \"");
+    ASSERT_TRUE(IniWriteString(Path(), "Settings", "IPName", read));  // as the exit writes it back
+    EXPECT_EQ(IniReadString(Path(), "Settings", "IPName", "", 64), read);
+
+    const std::string values[] = {" ",  "  padded  ", "tab\t", "\"quoted\"", "'single'", "\"\"",
+                                  "\"", "a\"b\"",    "x;y",   "[Font]",     "k=v",      "\x83\x8d"};
+    for (const std::string& value : values) {
+        ASSERT_TRUE(IniWriteString(Path(), "S", "K", value)) << value;
+        EXPECT_EQ(IniReadString(Path(), "S", "K", "dflt", 64), value) << value;
+    }
+    // Plain values are stored as they are; only the others get quotes.
+    ASSERT_TRUE(IniWriteString(Path(), "S", "Plain", "CELL 2"));
+    ASSERT_TRUE(IniWriteString(Path(), "S", "Padded", " x"));
+    EXPECT_NE(Stored().find("\r\nPlain=CELL 2\r\nPadded=\" x\"\r\n"), std::string::npos) << Stored();
+}
+
+// Found by the settings fuzz target: a line feed in a value wrote lines of
+// its own, which moved the keys after it into another section; names a line
+// cannot hold were written and never found again.
+TEST_F(IniProfileTest, WhatALineCannotHoldIsRefusedAndTouchesNothing) {
+    const std::string start = "[Settings]\r\nIPName=old\r\nLanguage=0\r\n";
+    struct Case {
+        const char* what;
+        std::string section, key, value;
+    } cases[] = {
+        {"line feed in the value", "Settings", "IPName", "x\r\n[Other]\r\nInjected=1"},
+        {"NUL in the value", "Settings", "IPName", "x\0y"s},
+        {"line feed in the key", "Settings", "a\nb", "1"},
+        {"= in the key", "Settings", "a=b", "1"},
+        {"key that begins a comment", "Settings", ";a", "1"},
+        {"key that begins a section line", "Settings", "[a]", "1"},
+        {"blank at the key's end", "Settings", "Port ", "1"},
+        {"] in the section", "S]x", "K", "1"},
+        {"lead byte ending the section", "S\x81", "K", "1"},
+        {"blank at the section's start", " Settings", "K", "1"},
+    };
+    for (const Case& c : cases) {
+        Store(start);
+        EXPECT_FALSE(IniWriteString(Path(), c.section.c_str(), c.key.c_str(), c.value)) << c.what;
+        EXPECT_EQ(Stored(), start) << c.what;
+        EXPECT_FALSE(IniWriteStrings(Path(), c.section.c_str(), {{"Port", "COM2"}, {c.key, c.value}})) << c.what;
+        EXPECT_EQ(Stored(), start) << c.what << ": a batch is refused whole";
+    }
+    EXPECT_EQ(IniReadInt(Path(), "Settings", "Language", 1), 0);
+    // A "]" inside a double-byte character is part of the name.
+    ASSERT_TRUE(IniWriteString(Path(), "S\x81]x", "K", "1"));
+    EXPECT_EQ(IniReadString(Path(), "S\x81]x", "K", "", 8), "1");
+}
+
 TEST_F(IniProfileTest, HugeValuesAreCutOnReadAndKeptOnWrite) {
     const std::string huge(1 << 20, 'x');
     Store("[S]\r\nBig=" + huge + "\r\n");

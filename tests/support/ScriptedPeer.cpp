@@ -37,6 +37,7 @@ int BindLoopback(int port, int& boundPort) {
 }  // namespace
 
 ScriptedPeer::ScriptedPeer(int port) {
+    received_.reserve(1 << 20);  // so that what a test measures is seldom this buffer growing
     listenFd_ = BindLoopback(port, port_);
     if (listenFd_ >= 0 && ::listen(listenFd_, 16) != 0) {
         ::close(listenFd_);
@@ -105,6 +106,11 @@ std::string ScriptedPeer::ReceivedSince(size_t offset) const {
     return offset < received_.size() ? received_.substr(offset) : std::string();
 }
 
+size_t ScriptedPeer::ReceivedCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_.size();
+}
+
 int ScriptedPeer::Connections() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return connections_;
@@ -122,6 +128,27 @@ void ScriptedPeer::Send(const std::string& bytes) {
         flushed_ = false;
     }
     Wake();
+}
+
+void ScriptedPeer::SendRepeated(const std::string& chunk, size_t times) {
+    if (chunk.empty() || times == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        commands_.push_back({chunk, false, false, times});
+        flushed_ = false;
+    }
+    Wake();
+}
+
+size_t ScriptedPeer::SentCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sentCount_;
+}
+
+void ScriptedPeer::SetReceiveBufferSize(int bytes) {
+    // Accepted sockets take the listener's buffer, and the window they offer
+    // is fixed when the connection is made.
+    if (listenFd_ >= 0) ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
 void ScriptedPeer::Close(bool reset) {
@@ -176,6 +203,24 @@ void ScriptedPeer::WorkOffQueue() {
     size_t done = 0;
     while (connFd_ >= 0 && done < queue_.size()) {
         Command& c = queue_[done];
+        if (!c.close && c.times > 1) {
+            // A repeated chunk: a few copies at a time, more once they are gone.
+            constexpr size_t kHeld = 256 * 1024;
+            const size_t room = kHeld + c.bytes.size() + 64 * 1024;  // and a little for what follows
+            if (outgoing_.capacity() < room) {
+                // Once, and every page touched now, so that the flood's buffer
+                // neither grows nor becomes resident bit by bit.
+                const size_t kept = outgoing_.size();
+                outgoing_.resize(room, '\0');
+                outgoing_.resize(kept);
+            }
+            // The last copy too goes in only while the buffer has room for it.
+            while (c.times > 1 && outgoing_.size() < kHeld) {
+                outgoing_ += c.bytes;
+                --c.times;
+            }
+            if (c.times > 1 || outgoing_.size() >= kHeld) break;
+        }
         if (!c.close) {
             outgoing_ += c.bytes;
             ++done;
@@ -229,6 +274,8 @@ void ScriptedPeer::WriteToTerminal() {
         const ssize_t n = ::send(connFd_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             outgoing_.erase(0, static_cast<size_t>(n));
+            std::lock_guard<std::mutex> lock(mutex_);
+            sentCount_ += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -55,6 +55,8 @@ public:
     std::string Received() const;
     // The bytes received after the first `offset` ones.
     std::string ReceivedSince(size_t offset) const;
+    // How many bytes were received so far, without copying them.
+    size_t ReceivedCount() const;
     int Connections() const;
     // The terminal's side of the current connection has ended (EOF or reset).
     bool TerminalClosed() const;
@@ -62,6 +64,15 @@ public:
     // Sent in order by the peer's thread on the current connection (or on the
     // next one, when none is open yet).
     void Send(const std::string& bytes);
+    // The chunk sent `times` times over, in order with the other sends; only
+    // a little of it is held at a time, so that a flood of any size costs
+    // the peer no memory.
+    void SendRepeated(const std::string& chunk, size_t times);
+    // Bytes handed to the current connection so far (all connections).
+    size_t SentCount() const;
+    // The receive buffer of the connections accepted from now on; a small one
+    // makes the terminal's sends block soon after the peer stops reading.
+    void SetReceiveBufferSize(int bytes);
     // Closes the current connection once everything queued before has been
     // sent; reset: abortively (RST) instead of an orderly close.
     void Close(bool reset = false);
@@ -92,6 +103,7 @@ private:
         std::string bytes;
         bool close = false;
         bool reset = false;
+        size_t times = 1;  // for SendRepeated: the copies of bytes still to send
     };
 
     // Owned by the peer's thread.
@@ -109,6 +121,7 @@ private:
     bool terminalClosed_ = false;
     bool flushed_ = true;
     int connections_ = 0;
+    size_t sentCount_ = 0;
 
     std::thread thread_;
 };

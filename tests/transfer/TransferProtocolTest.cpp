@@ -12,6 +12,7 @@
 
 #include "support/TempDirectory.h"
 #include "support/DiskServices.h"
+#include "support/SimProcess.h"
 #include "support/TestTerminal.h"
 #include "support/TransferRig.h"
 #include "transfer/TransferProtocol.h"
@@ -193,6 +194,26 @@ TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {
     EXPECT_EQ(rig.t.link.sent, Answer('B', -1046));
     EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Illegal file name.");
     EXPECT_TRUE(rig.dir.Names().empty());
+}
+
+// Found by the receive fuzz target: ENQ and STX inside a name are data, so a
+// name could make a file named with control bytes; and a NUL cut a name to
+// the part before it, so that "pr", NUL, "/../x" emptied the file "pr".
+TEST(TransferProtocolTest, NamesWithNulOrControlBytesAreIllegal) {
+    ProtocolRig rig;
+    rig.dir.Write("pr", "kept");
+    const std::string names[] = {"pr\x05\x02" "Fprss", "pr\0/../x"s, "pr\0" "b"s, "\0pr"s, "\x01",
+                                 "a\tb",               "a\x7f",      "\x83\x01.as", "\x1b[2J"};
+    for (const std::string& name : names) {
+        EXPECT_EQ(rig.Exchange(Packet('B', name)), Answer('B', -1046)) << Escaped(name);
+        EXPECT_EQ(rig.Exchange(Packet('A', name)), Answer('A', -1046)) << Escaped(name);
+        EXPECT_EQ(rig.Exchange(Packet('F', name)), Answer('F', -1046)) << Escaped(name);
+    }
+    EXPECT_EQ(rig.dir.Names(), std::set<std::string>{"pr"});
+    EXPECT_EQ(rig.dir.Read("pr"), "kept");
+    // NUL bytes that pad the end of a name are no part of it.
+    EXPECT_EQ(rig.Exchange(Packet('A', "pr\0\0"s) + Packet('C') + Packet('E')),
+              Answer('A', 0) + Answer('C', 0, "kept") + Answer('E', 0));
 }
 
 // Every failure of a "D" reaches the controller; the operator hears each code

@@ -45,6 +45,10 @@ bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     // "/" is never a trail byte, so it separates wherever it stands.
     if (name.find('/') != std::string_view::npos) return false;
+    // NUL and the control bytes are no trail bytes either: refused wherever they stand.
+    for (const char c : name) {
+        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return false;
+    }
     for (size_t i = 0; i < name.size(); ++i) {
         const uint8_t c = static_cast<uint8_t>(name[i]);
         if (IsDBCSLeadByte(c)) {

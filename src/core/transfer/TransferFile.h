@@ -40,7 +40,8 @@ enum class TransferOpenMode {
 MessageCode MapFileError(int cause, int kind, TransferDirection direction);
 
 // True when the controller's name names a file in the directory itself: not
-// empty, not "." or "..", and no "/" and no "\" outside a double-byte character.
+// empty, not "." or "..", no NUL or other control byte, and no "/" and no "\"
+// outside a double-byte character.
 bool IsPlainFileName(std::string_view name);
 
 class TransferFile {

@@ -10,10 +10,13 @@ namespace {
 constexpr int kResultOffset = 2;
 constexpr int kBlockOffset = 7;
 
-// The name a packet carries: its data up to the first NUL.
+// The name a packet carries: its data without the NUL bytes that may pad its
+// end. A NUL inside it stays, so that such a name is refused rather than cut
+// to the part before the NUL.
 std::string_view PacketName(const TransferPacket& packet) {
-    const char* data = reinterpret_cast<const char*>(packet.data);
-    return {data, ::strnlen(data, static_cast<size_t>(packet.dataLength))};
+    size_t length = static_cast<size_t>(packet.dataLength);
+    while (length > 0 && packet.data[length - 1] == 0) --length;
+    return {reinterpret_cast<const char*>(packet.data), length};
 }
 
 }  // namespace

@@ -106,6 +106,51 @@ bool ReplaceFile(const std::string& path, const std::string& text, const mode_t*
     return ok;
 }
 
+bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A name a line can hold and give back: no line feed or NUL, no blank at
+// either end (the reader drops those).
+bool IsStorableName(std::string_view name) {
+    if (name.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos) return false;
+    return name.empty() || (!IsIniBlank(name.front()) && !IsIniBlank(name.back()));
+}
+
+// A section name inside "[" and "]": no "]" of its own outside a double-byte
+// character, and no lead byte at its end, which would take the closing "]"
+// for its trail byte.
+bool IsStorableSection(std::string_view section) {
+    if (!IsStorableName(section)) return false;
+    for (size_t i = 0; i < section.size(); ++i) {
+        if (IsDBCSLeadByte(static_cast<uint8_t>(section[i]))) {
+            if (i + 1 == section.size()) return false;
+            ++i;
+        } else if (section[i] == ']') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A key before "=": no "=" of its own, and not the start of a comment or a
+// section line.
+bool IsStorableKey(std::string_view key) {
+    return IsStorableName(key) && key.find('=') == std::string_view::npos &&
+           (key.empty() || (key.front() != ';' && key.front() != '['));
+}
+
+bool IsStorableValue(std::string_view value) {
+    return value.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
+}
+
+// The value as the file holds it: in double quotes when the reader would
+// otherwise take something off it (blanks at either end, or enclosing quotes
+// of its own), so that it reads back exactly as written.
+std::string StoredValue(const std::string& value) {
+    const bool blankEdge = !value.empty() && (IsIniBlank(value.front()) || IsIniBlank(value.back()));
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return blankEdge || quoted ? "\"" + value + "\"" : value;
+}
+
 }  // namespace
 
 std::string IniReadString(const std::string& path, const char* section, const char* key, const char* defaultText,
@@ -124,7 +169,10 @@ int IniReadInt(const std::string& path, const char* section, const char* key, in
 
 bool IniWriteStrings(const std::string& path, const char* section,
                      const std::vector<std::pair<std::string, std::string>>& keysAndValues) {
-    if (!section) return false;
+    if (!section || !IsStorableSection(section)) return false;
+    for (const auto& [key, value] : keysAndValues) {
+        if (!IsStorableKey(key) || !IsStorableValue(value)) return false;  // nothing written
+    }
     std::string old;
     mode_t mode = 0;
     FileRead read = ReadWholeFile(path, old, &mode);
@@ -133,7 +181,7 @@ bool IniWriteStrings(const std::string& path, const char* section,
     if (exists && ::access(path.c_str(), W_OK) != 0) return false;
 
     std::string updated = old;
-    for (const auto& [key, value] : keysAndValues) updated = SetIniValue(updated, section, key, value);
+    for (const auto& [key, value] : keysAndValues) updated = SetIniValue(updated, section, key, StoredValue(value));
     if (exists && updated == old) return true;  // the file already says so
     return ReplaceFile(path, updated, exists ? &mode : nullptr);
 }

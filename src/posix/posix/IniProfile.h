@@ -31,11 +31,17 @@ int IniReadInt(const std::string& path, const char* section, const char* key, in
 // old one under a temporary name and renamed over it, so a failure at any
 // point (a full disk, a crash) leaves the old file whole. A file that exists but
 // cannot be read or is not writable is left alone. False on any failure.
+// The value reads back exactly as written: one with blanks at either end, or
+// enclosed in a pair of quotes of its own, is stored in double quotes. What a
+// line cannot hold is refused and nothing is written: a line feed or NUL in
+// any part, blanks at either end of a name, "=" in a key or a key beginning
+// with ";" or "[", a "]" in a section name or a lead byte at its end.
 bool IniWriteString(const std::string& path, const char* section, const char* key, const std::string& value);
 
 // Sets several keys of one section in order, as that many IniWriteString calls
 // would, but replaces the file once: the same file afterwards, without a
-// replace per key (the host list editor writes 512 keys at its OK).
+// replace per key (the host list editor writes 512 keys at its OK). One key
+// or value that cannot be stored refuses the whole batch.
 bool IniWriteStrings(const std::string& path, const char* section,
                      const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 

@@ -37,22 +37,38 @@ void PollLoop::Unwatch(int fd) {
 }
 
 int PollLoop::RunOnce(int timeoutMs) {
-    std::vector<pollfd> polled;
-    std::vector<uint64_t> serials;
+    // A round allocates nothing while few descriptors are watched, so that a
+    // long run (a flood of output) keeps its memory. Locals, not members: a
+    // handler may run a round of its own (a box's modal loop).
+    constexpr size_t kInline = 16;
+    pollfd inlinePolled[kInline];
+    uint64_t inlineSerials[kInline];
+    std::vector<pollfd> morePolled;
+    std::vector<uint64_t> moreSerials;
+    pollfd* polled = inlinePolled;
+    uint64_t* serials = inlineSerials;
+    if (watches_.size() > kInline) {
+        morePolled.resize(watches_.size());
+        moreSerials.resize(watches_.size());
+        polled = morePolled.data();
+        serials = moreSerials.data();
+    }
+    size_t count = 0;
     for (const Watched& w : watches_) {
         if (!w.enabled) continue;
-        polled.push_back({w.fd, POLLIN, 0});
-        serials.push_back(w.serial);
+        polled[count] = {w.fd, POLLIN, 0};
+        serials[count] = w.serial;
+        ++count;
     }
-    if (polled.empty()) {
+    if (count == 0) {
         if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
         return 0;
     }
-    const int r = ::poll(polled.data(), polled.size(), timeoutMs);
+    const int r = ::poll(polled, count, timeoutMs);
     if (r <= 0) return 0;  // time out, or interrupted
 
     int called = 0;
-    for (size_t i = 0; i < polled.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
         // A handler called earlier in this round may have unwatched, watched
         // anew or held back this descriptor: look again before calling.

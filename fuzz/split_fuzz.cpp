@@ -1,0 +1,86 @@
+// Split invariance: the controller's bytes received in one burst, and the same
+// bytes cut into bursts at the input's offsets, leave the same screen,
+// history, cursor and sent bytes, and the interpreters in the same state.
+// Transfer packets are left out (every ENQ becomes ACK): a packet cut by a
+// burst's end is run in pieces by design.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "support/BurstInput.h"
+#include "support/FuzzCheck.h"
+#include "support/FuzzWorld.h"
+
+using namespace vosta;
+using namespace vosta::fuzz;
+
+namespace {
+
+struct Outcome {
+    std::string screen, history, sent;
+    int row, col, historyLine, telnetState, escapeMode, escapeLength, held, trailColumn;
+    std::string escapeBuffer;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome Take(const FuzzTerminal& terminal) {
+    const HeadlessTerminal& t = terminal.t;
+    const CVostaDoc& doc = t.doc;
+    const ReceiveInterpreter& r = t.core.receiver;
+    return {std::string(reinterpret_cast<const char*>(doc.m_Screen), kScreenStoreBytes),
+            std::string(reinterpret_cast<const char*>(doc.m_History), kHistoryStoreBytes),
+            t.line.sent,
+            doc.m_nCursorRow,
+            doc.m_nCursorCol,
+            doc.m_nHistoryLine,
+            static_cast<int>(r.TelnetState),
+            r.EscapeMode,
+            t.core.escape.EscapeLength,
+            r.HeldLeadByte.heldLeadByte,
+            r.HeldLeadByte.trailColumn,
+            std::string(reinterpret_cast<const char*>(t.core.escape.EscapeBuffer), sizeof t.core.escape.EscapeBuffer)};
+}
+
+// The first field that differs, for the report.
+const char* FirstDifference(const Outcome& a, const Outcome& b) {
+    if (a.screen != b.screen) return "screen";
+    if (a.history != b.history) return "history";
+    if (a.sent != b.sent) return "sent bytes";
+    if (a.row != b.row || a.col != b.col) return "cursor";
+    if (a.historyLine != b.historyLine) return "history line";
+    if (a.telnetState != b.telnetState) return "Telnet state";
+    if (a.escapeMode != b.escapeMode || a.escapeLength != b.escapeLength || a.escapeBuffer != b.escapeBuffer)
+        return "escape collection";
+    return "pair state";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzWorld& world = FuzzWorld::Get();
+    BurstInput input = ParseBurstInput(data, size, 4096);  // one read takes at most 4096 bytes
+    input.options &= ~(kReenterFromBox | kLogOn);          // both terminals alike, and no shared log
+    std::string stream(input.stream);
+    for (char& c : stream) {
+        if (c == '\x05') c = '\x06';
+    }
+    // The same cuts on the changed copy.
+    std::vector<std::string_view> bursts;
+    for (std::string_view burst : input.bursts) {
+        bursts.push_back(std::string_view(stream).substr(static_cast<size_t>(burst.data() - input.stream.data()),
+                                                         burst.size()));
+    }
+
+    FuzzTerminal whole(world, input);
+    whole.Feed(stream);
+    FuzzTerminal split(world, input);
+    for (std::string_view burst : bursts) split.Feed(burst);
+
+    const Outcome a = Take(whole);
+    const Outcome b = Take(split);
+    if (!(a == b)) std::fprintf(stderr, "differs: %s\n", FirstDifference(a, b));
+    FUZZ_CHECK(a == b, "one burst and the same bytes in several bursts leave the same terminal");
+    return 0;
+}

@@ -1,0 +1,639 @@
+// A controller that misbehaves, over real loopback TCP against the whole
+// terminal: a flood of output, storms of transfer packets, names that try to
+// leave the transfer directory, and a peer that repeats itself, closes or
+// resets in the middle of a transfer or stops reading. Every wait has a
+// deadline, so no case can hang.
+
+#include <fcntl.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/AllocationCounter.h"
+#include "support/ScriptedPeerView.h"
+#include "support/SimProcess.h"
+#include "transfer/TransferProtocol.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string Packet(char command, const std::string& data = "") { return "\x05\x02"s + command + data + "\x17"; }
+
+std::string Answer(char command, int code, const std::string& block = "") {
+    char result[8];
+    std::snprintf(result, sizeof result, "%5d", code);
+    return "\x02"s + command + result + block + "\x17";
+}
+
+std::string ProgramText(size_t size, const std::string& label = "point") {
+    std::string text;
+    for (int line = 0; text.size() < size; ++line) text += "  JMOVE " + label + std::to_string(line) + "\r\n";
+    text.resize(size);
+    return text;
+}
+
+// The answers to "C" requests that hand out a file: blocks of 512 bytes, an
+// empty block when the file ends on a block, then the SUB block.
+std::string LoadAnswers(const std::string& file) {
+    std::string answers;
+    size_t at = 0;
+    for (; at + 512 <= file.size(); at += 512) answers += Answer('C', 0, file.substr(at, 512));
+    answers += Answer('C', 0, file.substr(at));
+    return answers + Answer('C', 0, "\x1a");
+}
+
+// The resident memory of this process from /proc/self/statm, read without
+// allocating anything: all of it, and the part that is no file's (heap,
+// stacks), which is what output could make grow. The file-backed part also
+// grows when code runs for the first time, and under the sanitizers code
+// pages are many.
+struct Resident {
+    long total = -1;      // kB
+    long anonymous = -1;  // kB
+};
+
+Resident ResidentKilobytes() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    long size = 0, resident = 0, shared = 0;
+    if (n <= 0 || std::sscanf(text, "%ld %ld %ld", &size, &resident, &shared) != 3) return {};
+    const long pageKb = ::sysconf(_SC_PAGESIZE) / 1024;
+    return {resident * pageKb, (resident - shared) * pageKb};
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// True when nobody holds the file open exclusively any more: the transfer
+// file is closed (the terminal locks the files it opens).
+bool NobodyHolds(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// The terminal over loopback, serving transfers in folder/inner/, with a file
+// outside it that nothing may touch.
+struct HostileRig : ScriptedPeerView {
+    HostileRig() {
+        std::filesystem::create_directory(folder.Path() / "inner");
+        folder.Write("outside.as", "outside");
+        std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", Inner().c_str());
+    }
+
+    std::string Inner() const { return folder.PathOf("inner") + "/"; }
+    std::string InnerFile(const std::string& name) const { return Inner() + name; }
+    std::string ReadInner(const std::string& name) const { return folder.Read("inner/" + name); }
+    void WriteInner(const std::string& name, const std::string& bytes) const { folder.Write("inner/" + name, bytes); }
+    std::set<std::string> InnerNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "inner")) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    // The folder around the transfer directory holds what it held.
+    void ExpectOutsideUntouched() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"inner", "outside.as"}));
+        EXPECT_EQ(folder.Read("outside.as"), "outside");
+    }
+
+    int WaitingBytes() const {
+        int waiting = 0;
+        if (view.m_pSocket == nullptr || ::ioctl(view.m_pSocket->Fd(), FIONREAD, &waiting) != 0) return -1;
+        return waiting;
+    }
+
+    // Sends the bytes and runs until the terminal has read all of them: the
+    // peer has handed them on, a receive pass has run since, and nothing waits.
+    ::testing::AssertionResult SendAndConsume(const std::string& bytes, int timeoutMs = 10000) {
+        const long long passesBefore = window.repaints;
+        peer.Send(bytes);
+        if (!peer.WaitUntilFlushed(timeoutMs)) return ::testing::AssertionFailure() << "the peer could not send";
+        if (!RunUntil([&] { return window.repaints > passesBefore && WaitingBytes() == 0; }, timeoutMs)) {
+            return ::testing::AssertionFailure() << "the terminal did not read what was sent";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Sends the bytes and runs until the peer has received `count` more bytes
+    // than before; returns those bytes.
+    std::string Exchange(const std::string& bytes, size_t count, int timeoutMs = 20000) {
+        const size_t before = peer.ReceivedCount();
+        peer.Send(bytes);
+        RunUntil([&] { return peer.ReceivedCount() >= before + count; }, timeoutMs);
+        return peer.ReceivedSince(before);
+    }
+
+    // The grid's completed lines and the cursor row, as text.
+    std::string Screen() const {
+        std::string text;
+        for (int row = 0; row <= doc.m_nCursorRow; ++row) text += RowText(row) + "\n";
+        return text;
+    }
+};
+
+// ---- Flood
+
+// Console output in lines of many lengths: short ones, lines of exactly 80,
+// lines that wrap once or twice, empty lines. `completed` is the number of
+// lines the chunk completes in the grid (a line of L bytes and CR LF completes
+// L / 80 + 1), `log` what the log file holds for them (each line as 80 bytes,
+// blanks after the text, and CR LF).
+std::string FloodChunk(size_t& completed, std::string& log) {
+    std::string chunk;
+    completed = 0;
+    log.clear();
+    for (int i = 0; chunk.size() < 64 * 1024; ++i) {
+        size_t length = 40 + (i * 7) % 40;
+        if (i % 17 == 0) length = 80;
+        if (i % 29 == 0) length = 120;
+        if (i % 31 == 0) length = 0;
+        if (i % 37 == 0) length = 160;
+        std::string text;
+        for (size_t j = 0; j < length; ++j) text.push_back(static_cast<char>('!' + (i + j * 3) % 94));
+        chunk += text + "\r\n";
+        completed += length / 80 + 1;
+        for (size_t at = 0; at <= length; at += 80) {
+            std::string row = text.substr(at, 80);
+            row.resize(80, ' ');
+            log += row + "\r\n";
+        }
+    }
+    return chunk;
+}
+
+// Presses a key on a thread of its own now and then, as the window system
+// delivers key events between the socket's notifications: an eventfd that the
+// terminal's poll loop watches, whose handler types the key. Measures how long
+// each key takes to reach the peer.
+class KeyPresser : public ReadableHandler {
+public:
+    explicit KeyPresser(HostileRig& rig) : rig_(rig), fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        rig_.loop.Watch(fd_, *this);
+        latencies_.reserve(100000);  // no allocation while the flood runs
+    }
+    ~KeyPresser() override {
+        Stop();
+        rig_.loop.Unwatch(fd_);
+        ::close(fd_);
+    }
+
+    // The first key goes at once, before the flood, so that every path of
+    // the key, the peer and this thread has run once before anything is measured.
+    void Start(const std::atomic<bool>& flooding) {
+        thread_ = std::thread([this, &flooding] {
+            for (bool first = true; !stop_ && flooding; first = false) {
+                if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (stop_ || !flooding) break;
+                const size_t before = rig_.peer.ReceivedCount();
+                const auto pressed = Clock::now();
+                const uint64_t one = 1;
+                if (::write(fd_, &one, sizeof one) != sizeof one) break;
+                ++presses_;
+                if (!rig_.peer.WaitUntilReceived(before + 1, 5000)) {
+                    lost_ = true;
+                    break;
+                }
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+                if (!first && flooding) latencies_.push_back(ms);  // only keys that arrived while the flood ran
+            }
+        });
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void OnReadable() override {
+        uint64_t value = 0;
+        if (::read(fd_, &value, sizeof value) == sizeof value) rig_.view.OnChar('k', 1, 0);
+    }
+
+    const std::vector<double>& Latencies() const { return latencies_; }
+    size_t Presses() const { return presses_; }
+    bool Lost() const { return lost_; }
+
+private:
+    HostileRig& rig_;
+    int fd_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> lost_{false};
+    std::vector<double> latencies_;
+    size_t presses_ = 0;
+};
+
+// 100 MB of console output with the log file open: the log holds exactly 82
+// bytes per completed line, and exactly the lines shown; the resident memory
+// stays what it was after the first megabyte (under AddressSanitizer, whose
+// quarantine keeps freed memory, this also shows that nothing is allocated
+// per burst); a key typed while the flood runs reaches the controller within
+// 100 ms.
+TEST(HostileControllerTest, FloodWithTheLogOnKeepsMemoryAndStaysResponsive) {
+    const size_t floodBytes = 100 * 1024 * 1024;
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::string logPath = rig.folder.PathOf("flood.log");
+    ASSERT_TRUE(rig.app.log.Open(logPath));
+
+    size_t completedPerChunk = 0;
+    std::string logPerChunk;
+    const std::string chunk = FloodChunk(completedPerChunk, logPerChunk);
+    const size_t repeats = (floodBytes + chunk.size() - 1) / chunk.size();
+
+    // The end of the flood, as the cursor row shows it; looked at without
+    // allocating, so that the measurement sees the terminal's memory alone.
+    std::string doneRow = "flood done";
+    doneRow.resize(kColumns, ' ');
+    std::atomic<bool> flooding{true};
+    KeyPresser presser(rig);
+    Resident baseline, highest;
+    long long rounds = 0;
+    long allocationsBefore = 0;
+    presser.Start(flooding);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() == 4; })) << "the first key, before the flood";
+    const auto start = Clock::now();
+    rig.peer.SendRepeated(chunk, repeats);
+    rig.peer.Send("flood done");
+    const bool done = rig.RunUntil(
+        [&] {
+            if (++rounds % 64 == 0) {
+                const Resident now = ResidentKilobytes();
+                if (baseline.total < 0 && rig.window.repaints >= (1 << 20)) {  // the first megabyte stored
+                    baseline = highest = now;
+                    allocationsBefore = AllocationCount();
+                }
+                if (baseline.total >= 0) {
+                    highest.total = std::max(highest.total, now.total);
+                    highest.anonymous = std::max(highest.anonymous, now.anonymous);
+                }
+            }
+            return std::memcmp(rig.doc.ScreenRow(rig.doc.m_nCursorRow), doneRow.data(), kColumns) == 0;
+        },
+        600000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const Resident last = ResidentKilobytes();
+    flooding = false;
+    const long allocations = AllocationCount() - allocationsBefore;  // the whole process: peer and key thread too
+    presser.Stop();
+    ASSERT_TRUE(done) << "the flood did not get through";
+    rig.app.log.Close();
+
+    // The log: every completed line, 80 bytes and CR LF, exactly as shown.
+    const size_t expectedLines = completedPerChunk * repeats;
+    ASSERT_EQ(std::filesystem::file_size(logPath), 82 * expectedLines);
+    std::ifstream log(logPath, std::ios::binary);
+    std::string piece(logPerChunk.size(), '\0');
+    for (size_t i = 0; i < repeats; ++i) {
+        log.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        ASSERT_EQ(piece, logPerChunk) << "repeat " << i << " of the flood is not logged as shown";
+    }
+
+    // Memory: nothing grows with the output once it runs.
+    // Memory: from the first megabyte on, nothing grows with the output
+    // (64 pages of slack for the system's own bookkeeping), and next to
+    // nothing is allocated in the whole process.
+    ASSERT_GT(baseline.anonymous, 0);
+    EXPECT_LE(highest.anonymous - baseline.anonymous, 256)
+        << "resident memory grew from " << baseline.anonymous << " kB to " << highest.anonymous << " kB";
+    EXPECT_LE(allocations, 16) << "allocations while the flood ran";
+
+    // Keys reach the controller while the flood runs.
+    const std::vector<double>& latencies = presser.Latencies();
+    EXPECT_FALSE(presser.Lost()) << "a key never reached the controller";
+    ASSERT_GE(latencies.size(), 3u) << "too few keys pressed while the flood ran";
+    std::vector<double> sorted = latencies;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_LE(sorted.back(), 100.0) << "a key took " << sorted.back() << " ms";
+    EXPECT_EQ(rig.peer.ReceivedSince(3), std::string(presser.Presses(), 'k')) << "every key once, nothing else";
+
+    std::printf("flood: %zu bytes in %.1f s (%.0f MB/s), %zu lines logged; resident (not file-backed) after the "
+                "first MB %ld kB (%ld kB), highest after it %ld kB (%ld kB), at the end %ld kB (%ld kB); %ld "
+                "allocations in the process meanwhile; %zu keys, median %.2f ms, slowest %.2f ms\n",
+                chunk.size() * repeats, seconds, chunk.size() * repeats / seconds / 1e6, expectedLines, baseline.total,
+                baseline.anonymous, highest.total, highest.anonymous, last.total, last.anonymous, allocations,
+                sorted.size(), sorted[sorted.size() / 2], sorted.back());
+}
+
+// ---- Packet storms
+
+// A save of 10,000 packets in a row, sent at once: "B", 9,998 "D" blocks of
+// every length from 1 to 300 bytes, "E". The file holds every block in order,
+// the controller hears exactly the two answers, and the grid shows nothing.
+TEST(HostileControllerTest, TenThousandPacketsInARow) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    std::string stream = Packet('B', "storm.as"), file;
+    for (int i = 0; i < 9998; ++i) {
+        std::string block(1 + i % 300, static_cast<char>('a' + i % 26));
+        block.back() = '\n';
+        file += block;
+        stream += Packet('D', block);
+    }
+    stream += Packet('E');
+    const std::string expected = Answer('B', 0) + Answer('E', 0);
+    EXPECT_EQ(rig.Exchange(stream, expected.size(), 60000), expected);
+    EXPECT_TRUE(rig.folder.Read("inner/storm.as") == file) << "the saved file differs";
+    EXPECT_EQ(rig.Screen(), "\n");
+    EXPECT_EQ(rig.transfer.ReaderState(), 0);
+    rig.ExpectOutsideUntouched();
+}
+
+// A save and a load, each cut in two at every byte offset: the first part is
+// read by the terminal before the second is sent. Every cut gives the same
+// answers and the same file, and no stray byte reaches the grid.
+TEST(HostileControllerTest, PacketsCutAtEveryOffsetAcrossTwoBursts) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::string block1 = "10 PRINT \"\x83\x8d\"\r\n\x05\x02\xff", block2 = std::string(60, 'b') + "\r\n";
+    const std::string save = Packet('B', "cut.as") + Packet('D', block1) + Packet('D', block2) + Packet('E');
+    const std::string program = ProgramText(700);
+    rig.WriteInner("load.as", program);
+    const std::string load = Packet('A', "load.as") + Packet('C') + Packet('C') + Packet('C') + Packet('E');
+    const std::string loadAnswers = Answer('A', 0) + LoadAnswers(program) + Answer('E', 0);
+
+    for (size_t cut = 1; cut < save.size(); ++cut) {
+        const size_t before = rig.peer.ReceivedCount();
+        ASSERT_TRUE(rig.SendAndConsume(save.substr(0, cut))) << "cut at " << cut;
+        const std::string answers = Answer('B', 0) + Answer('E', 0);
+        rig.peer.Send(save.substr(cut));
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() >= before + answers.size(); })) << cut;
+        EXPECT_EQ(rig.peer.ReceivedSince(before), answers) << "cut at " << cut;
+        EXPECT_EQ(rig.ReadInner("cut.as"), block1 + block2) << "cut at " << cut;
+    }
+    for (size_t cut = 1; cut < load.size(); ++cut) {
+        const size_t before = rig.peer.ReceivedCount();
+        ASSERT_TRUE(rig.SendAndConsume(load.substr(0, cut))) << "cut at " << cut;
+        rig.peer.Send(load.substr(cut));
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() >= before + loadAnswers.size(); })) << cut;
+        EXPECT_EQ(Escaped(rig.peer.ReceivedSince(before)), Escaped(loadAnswers)) << "cut at " << cut;
+    }
+    EXPECT_EQ(rig.Screen(), "\n");
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"cut.as", "cut.Bas", "load.as"}));
+    rig.ExpectOutsideUntouched();
+}
+
+// Every command byte but "A" to "F" (and ETB, which would end the packet
+// there) gets ETB alone; nothing is opened, shown or changed.
+TEST(HostileControllerTest, UnknownCommandsGetEtbAlone) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    std::string stream;
+    int unknown = 0;
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'A' && c <= 'F') || c == 0x17) continue;
+        stream += Packet(static_cast<char>(c), "prog.as");
+        ++unknown;
+    }
+    EXPECT_EQ(rig.Exchange(stream + Packet('E'), unknown + 8), std::string(unknown, '\x17') + Answer('E', -1014));
+    EXPECT_EQ(rig.Screen(), "VostaTCP)Communication error.\n\n");
+    EXPECT_TRUE(rig.InnerNames().empty());
+    rig.ExpectOutsideUntouched();
+}
+
+// "D" packets whose data fills whole bursts and runs on over several: each
+// piece is written as it comes, the file is the data, nothing is answered.
+TEST(HostileControllerTest, LongDataContinuesOverWholeBursts) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    std::string data, stream = Packet('B', "long.as");
+    for (size_t length : {4095u, 4096u, 4097u, 3u * 4096u + 100u, 8192u}) {
+        std::string block = ProgramText(length, "long" + std::to_string(length));
+        data += block;
+        stream += Packet('D', block);
+    }
+    stream += Packet('E');
+    const std::string expected = Answer('B', 0) + Answer('E', 0);
+    EXPECT_EQ(rig.Exchange(stream, expected.size()), expected);
+    EXPECT_TRUE(rig.ReadInner("long.as") == data) << "the saved file differs";
+    EXPECT_EQ(rig.Screen(), "\n");
+}
+
+// A megabyte of ENQ before STX: the reader skips them across bursts and the
+// packet after them is served once; the text that follows is shown.
+TEST(HostileControllerTest, AnEnqFloodIsSkippedUpToItsPacket) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::string stream = std::string(1 << 20, '\x05') + "\x02" "E\x17" "after";
+    EXPECT_EQ(rig.Exchange(stream, 8, 60000), Answer('E', -1014));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.RowText(1) == "after"; }));
+    EXPECT_EQ(rig.Screen(), "VostaTCP)Communication error.\nafter\n");
+    EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+// "C" requests, 10,000 of them, against a file opened for writing: each is
+// answered with no byte of any file (the block buffer that the open for
+// writing cleared holds none), and the file holds exactly what the "D"
+// blocks around them wrote.
+TEST(HostileControllerTest, ReadRequestsAgainstAFileOpenForWriting) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.WriteInner("other.as", ProgramText(9000, "other"));
+    // A load first, so that the block buffer held another file's bytes.
+    const std::string load = Packet('A', "other.as") + Packet('C') + Packet('E');
+    ASSERT_EQ(rig.Exchange(load, 8 + 520 + 8).substr(0, 8), Answer('A', 0));
+
+    std::string stream = Packet('B', "w.as") + Packet('D', "abc");
+    for (int i = 0; i < 10000; ++i) stream += Packet('C');
+    stream += Packet('D', "def") + Packet('E');
+    const size_t before = rig.peer.ReceivedCount();
+    rig.peer.Send(stream);
+    ASSERT_TRUE(rig.RunUntil([&] {
+        return rig.peer.ReceivedSince(before).find(Answer('E', 0)) != std::string::npos;
+    }, 60000));
+    std::string answers = rig.peer.ReceivedSince(before);
+    ASSERT_EQ(answers.substr(0, 8), Answer('B', 0));
+    answers.erase(0, 8);
+    int requests = 0;
+    while (answers.size() > 8) {
+        const size_t etb = answers.find('\x17');
+        ASSERT_NE(etb, std::string::npos);
+        const std::string answer = answers.substr(0, etb + 1);
+        answers.erase(0, etb + 1);
+        // An empty block, the end-of-file block, the read error of a block of
+        // the cleared buffer (NUL bytes), or the refused read of a file
+        // open for writing (-1070): never a byte of a file.
+        EXPECT_TRUE(answer == Answer('C', 0) || answer == Answer('C', 0, "\x1a") || answer == Answer('C', -1086) ||
+                    answer == Answer('C', -1070))
+            << Escaped(answer);
+        ++requests;
+    }
+    EXPECT_EQ(requests, 10000);
+    EXPECT_EQ(answers, Answer('E', 0));
+    EXPECT_EQ(rig.ReadInner("w.as"), "abcdef");
+    EXPECT_EQ(rig.ReadInner("other.as"), ProgramText(9000, "other"));
+}
+
+// "F" on the file being written, and on the file being read: refused while
+// it is open (the terminal holds it exclusively: a sharing violation, -1092),
+// and the transfer goes on to a whole file.
+TEST(HostileControllerTest, DeletingTheOpenFileIsRefused) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.WriteInner("prog.as", "the old program");
+    const std::string save = Packet('B', "prog.as") + Packet('D', "new ") + Packet('F', "prog.as") +
+                             Packet('D', "program") + Packet('E');
+    const std::string expected = Answer('B', 0) + Answer('F', -1092) + Answer('E', 0);
+    EXPECT_EQ(rig.Exchange(save, expected.size()), expected);
+    EXPECT_EQ(rig.ReadInner("prog.as"), "new program");
+    EXPECT_EQ(rig.ReadInner("prog.Bas"), "the old program");
+
+    const std::string load = Packet('A', "prog.as") + Packet('F', "prog.as") + Packet('C') + Packet('C') + Packet('E');
+    const std::string loaded = Answer('A', 0) + Answer('F', -1092) + Answer('C', 0, "new program") +
+                               Answer('C', 0, "\x1a") + Answer('E', 0);
+    EXPECT_EQ(rig.Exchange(load, loaded.size()), loaded);
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"prog.as", "prog.Bas"}));
+    rig.ExpectOutsideUntouched();
+}
+
+// ---- Names that try to leave the transfer directory
+
+TEST(HostileControllerTest, NamesThatLeaveTheDirectoryAreRefused) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.WriteInner("a", "inside");
+    const std::string names[] = {"../outside.as", "/etc/x", "a/b", "..", std::string(300, 'n'), std::string(5000, 'n'),
+                                 "a\0../outside.as"s, "a\0"s + "b", "a\x01" "b", "\x1b[2J", "\x83/x",
+                                 "..\\outside.as", "\x83/../outside.as"};
+    for (const std::string& name : names) {
+        for (const char command : {'B', 'A', 'F'}) {
+            const std::string expected = Answer(command, -1046);
+            EXPECT_EQ(Escaped(rig.Exchange(Packet(command, name), expected.size())), Escaped(expected))
+                << command << " " << Escaped(name.substr(0, 40));
+        }
+    }
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.m_nHistoryLine >= 39; }));
+    EXPECT_EQ(rig.HistoryText(0), "VostaTCP)Illegal file name.");
+    EXPECT_EQ(rig.HistoryText(38), "VostaTCP)Illegal file name.");
+    EXPECT_EQ(rig.InnerNames(), std::set<std::string>{"a"});
+    EXPECT_EQ(rig.ReadInner("a"), "inside");
+    rig.ExpectOutsideUntouched();
+}
+
+// ---- A misbehaving peer
+
+// The terminal-type request asked over and over is answered once per
+// request; an option request repeated is answered once in all.
+TEST(HostileControllerTest, RepeatedRequestsAreAnsweredOnceEach) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    std::string requests;
+    for (int i = 0; i < 50; ++i) requests += "\xff\xfa\x18\x01\xff\xf0" "\xff\xfd\x1f" "\xff\xfb\x01"s;
+    const std::string terminalType = "\xff\xfa\x18\x00VT100\xff\xf0"s;
+    std::string expected = terminalType + "\xff\xfc\x1f" "\xff\xfd\x01"s;
+    for (int i = 1; i < 50; ++i) expected += terminalType;
+    EXPECT_EQ(Escaped(rig.Exchange(requests, expected.size())), Escaped(expected));
+    rig.loop.RunFor(100);
+    EXPECT_EQ(rig.SentAfterOffer().size(), expected.size()) << "nothing more is sent";
+    EXPECT_EQ(rig.Screen(), "\n");
+}
+
+// The controller closes the connection in the middle of a "D": the data that
+// came is written, the file is closed, the operator sees the closing lines.
+TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const int descriptors = OpenDescriptors();
+    const std::string partial = ProgramText(1000);
+    ASSERT_EQ(rig.Exchange(Packet('B', "part.as") + Packet('D', "first\r\n"), 8), Answer('B', 0));
+    rig.peer.Send("\x05\x02" "D" + partial);  // no ETB
+    rig.peer.Close();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.m_bConnected == 0; }));
+    EXPECT_EQ(rig.ReadInner("part.as"), "first\r\n" + partial);
+    EXPECT_TRUE(NobodyHolds(rig.InnerFile("part.as"))) << "the transfer file is still open";
+    EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
+    EXPECT_LE(OpenDescriptors(), descriptors);  // the file's and the socket's descriptors are gone
+}
+
+// The controller stops reading while the terminal answers a load: the
+// answers wait in the send, the window still repaints while they wait, and
+// once the controller reads again every byte of the file arrives in order.
+TEST(HostileControllerTest, PeerThatStopsReadingMakesTheSendWaitAndLosesNothing) {
+    HostileRig rig;
+    rig.peer.SetReceiveBufferSize(4096);
+    ASSERT_TRUE(rig.Connect());
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(rig.view.m_pSocket->Fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    const std::string program = ProgramText(1 << 20);
+    rig.WriteInner("big.as", program);
+    const std::string answers = Answer('A', 0) + LoadAnswers(program) + Answer('E', 0);
+    std::string requests = Packet('A', "big.as");
+    for (size_t i = 0; i < program.size() / 512 + 2; ++i) requests += Packet('C');
+    requests += Packet('E');
+
+    rig.peer.SetReading(false);
+    int pumpsWhileStopped = 0;
+    rig.window.onPump = [&](int) {
+        if (++pumpsWhileStopped == 5) rig.peer.SetReading(true);  // reads again after five repaints
+    };
+    const size_t before = rig.peer.ReceivedCount();
+    rig.peer.Send(requests);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() >= before + answers.size(); }, 60000));
+    EXPECT_GE(pumpsWhileStopped, 5) << "the send never waited";
+    EXPECT_TRUE(rig.peer.ReceivedSince(before) == answers) << "the answers differ";
+    rig.loop.RunFor(50);
+    EXPECT_EQ(rig.peer.ReceivedCount(), before + answers.size());
+}
+
+// The controller resets the connection during a save: what came before the
+// reset is in the file, the file is closed, and the terminal is disconnected
+// with the closing lines; the old file is in its backup.
+TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.WriteInner("save.as", "the old program");
+    std::string data, stream = Packet('B', "save.as");
+    for (int i = 0; i < 50; ++i) {
+        const std::string block = ProgramText(100, "r" + std::to_string(i));
+        data += block;
+        stream += Packet('D', block);
+    }
+    ASSERT_EQ(rig.Exchange(stream, 8), Answer('B', 0));
+    const std::string path = rig.InnerFile("save.as");
+    ASSERT_TRUE(rig.RunUntil([&] { return std::filesystem::file_size(path) == data.size(); }));  // all of it written
+    rig.peer.Send("\x05\x02" "D" "cut off");  // the reset may or may not let this through
+    rig.peer.Close(true);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.m_bConnected == 0; }));
+    const std::string saved = rig.ReadInner("save.as");
+    EXPECT_TRUE(saved == data || saved == data + "cut off") << "the file holds " << saved.size() << " bytes";
+    EXPECT_TRUE(NobodyHolds(rig.InnerFile("save.as"))) << "the transfer file is still open";
+    EXPECT_EQ(rig.ReadInner("save.Bas"), "the old program");
+    EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
+    rig.ExpectOutsideUntouched();
+}
+
+}  // namespace
+}  // namespace vosta::test

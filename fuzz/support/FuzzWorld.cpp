@@ -185,7 +185,8 @@ void FuzzTerminal::CheckInvariants() const {
     const TransferSession& session = t.app.transfer.Session();
     FUZZ_CHECK(session.packet.dataLength >= 0 && session.packet.dataLength <= kPacketDataSize,
                "packet data within its buffer");
-    FUZZ_CHECK(session.direction == 0 || session.direction == 1, "a transfer direction");
+    FUZZ_CHECK(session.direction == TransferDirection::Reading || session.direction == TransferDirection::Writing,
+               "a transfer direction");
 }
 
 }  // namespace vosta::fuzz

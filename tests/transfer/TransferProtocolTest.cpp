@@ -200,7 +200,7 @@ TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {
 // name could make a file named with control bytes; and a NUL cut a name to
 // the part before it, so that "pr", NUL, "/../x" emptied the file "pr".
 TEST(TransferProtocolTest, NamesWithNulOrControlBytesAreIllegal) {
-    ProtocolRig rig;
+    TransferRig rig;
     rig.dir.Write("pr", "kept");
     const std::string names[] = {"pr\x05\x02" "Fprss", "pr\0/../x"s, "pr\0" "b"s, "\0pr"s, "\x01",
                                  "a\tb",               "a\x7f",      "\x83\x01.as", "\x1b[2J"};

@@ -209,9 +209,17 @@ TEST(ConnectionTest, SocketThatCannotBeCreatedShowsItsBox) {
     low.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     std::vector<int> held;
-    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) {
-        held.push_back(fd);
-    }
+    const auto fill = [&held] {
+        for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0;
+             fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+            held.push_back(fd);
+        }
+    };
+    fill();
+    // A descriptor another thread (the peer, the sanitizers' runtime) lets go
+    // of meanwhile is taken too, right before the attempt.
+    t.peer.WaitUntilFlushed();
+    fill();
     t.view.ConnectToHost("127.0.0.1", t.peer.Port());
     for (int fd : held) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);

@@ -28,6 +28,7 @@
 #include "posix/PosixPlatform.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TestTerminal.h"
 
 extern char** environ;
 
@@ -127,12 +128,6 @@ private:
     std::string problem_;
 };
 
-std::string Trimmed(const uint8_t* row) {
-    std::string text(reinterpret_cast<const char*>(row), kColumns);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // The terminal as the application wires it, minus the window.
 struct ServerTerminal {
     ServerTerminal()
@@ -140,10 +135,10 @@ struct ServerTerminal {
               SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {}
     ~ServerTerminal() { view.Disconnect(); }
 
-    std::string CursorRowText() const { return Trimmed(doc.ScreenRow(doc.m_nCursorRow)); }
+    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.m_nCursorRow)); }
     std::string Screen() const {
         std::string text;
-        for (int row = 0; row <= doc.m_nCursorRow; ++row) text += Trimmed(doc.ScreenRow(row)) + "\n";
+        for (int row = 0; row <= doc.m_nCursorRow; ++row) text += TrimmedRow(doc.ScreenRow(row)) + "\n";
         return text;
     }
 
@@ -180,7 +175,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
 
     // No byte of the negotiation reached the grid, and none was read as a packet.
     for (int row = 0; row <= t.doc.m_nCursorRow; ++row) {
-        const std::string text = Trimmed(t.doc.ScreenRow(row));
+        const std::string text = TrimmedRow(t.doc.ScreenRow(row));
         for (const char c : text) EXPECT_LT(static_cast<uint8_t>(c), 0xF0) << "row " << row << ": " << Escaped(text);
     }
     EXPECT_TRUE(t.boxes.shown.empty());

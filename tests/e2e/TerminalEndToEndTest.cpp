@@ -23,18 +23,13 @@
 #include "posix/PosixPlatform.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TestTerminal.h"
 
 namespace vosta::test {
 namespace {
 
 // Long enough for a 1 MB load under the sanitizers; a passing wait ends early.
 constexpr int kWaitMs = 60000;
-
-std::string Trimmed(const uint8_t* row) {
-    std::string text(reinterpret_cast<const char*>(row), kColumns);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // Program text of the given size: lines of a robot program, CR LF ended.
 std::string ProgramText(size_t size, const std::string& label = "point") {
@@ -120,12 +115,12 @@ public:
         return WaitForPrompt();
     }
 
-    std::string CursorRowText() const { return Trimmed(doc.ScreenRow(doc.m_nCursorRow)); }
+    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.m_nCursorRow)); }
 
     // The completed lines, oldest first.
     std::vector<std::string> Completed() const {
         std::vector<std::string> lines;
-        for (int line = 0; line < doc.m_nHistoryLine; ++line) lines.push_back(Trimmed(doc.HistoryLine(line)));
+        for (int line = 0; line < doc.m_nHistoryLine; ++line) lines.push_back(TrimmedRow(doc.HistoryLine(line)));
         return lines;
     }
 

@@ -2,14 +2,10 @@
 
 #include <cstdio>
 
+#include "support/TestTerminal.h"
+
 namespace vosta::test {
 namespace {
-
-std::string Trimmed(const uint8_t* row) {
-    std::string text(reinterpret_cast<const char*>(row), kColumns);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 PlatformServices WithClock(PlatformServices services, SecondsClock& clock) {
     return PlatformServices{services.sockets, services.notifier, services.files, services.settings,
@@ -38,8 +34,8 @@ void ScriptedPeerView::Type(const std::string& text) {
     for (unsigned char c : text) view.OnChar(c, 1, 0);
 }
 
-std::string ScriptedPeerView::RowText(int row) const { return Trimmed(doc.ScreenRow(row)); }
+std::string ScriptedPeerView::RowText(int row) const { return TrimmedRow(doc.ScreenRow(row)); }
 
-std::string ScriptedPeerView::HistoryText(int line) const { return Trimmed(doc.HistoryLine(line)); }
+std::string ScriptedPeerView::HistoryText(int line) const { return TrimmedRow(doc.HistoryLine(line)); }
 
 }  // namespace vosta::test

@@ -27,8 +27,10 @@ std::string TestTerminal::HistoryRow(int line) const {
     return std::string(reinterpret_cast<const char*>(doc.HistoryLine(line)), kColumns);
 }
 
-std::string TestTerminal::RowText(int row) const {
-    std::string text = Row(row);
+std::string TestTerminal::RowText(int row) const { return TrimmedRow(doc.ScreenRow(row)); }
+
+std::string TrimmedRow(const uint8_t* row) {
+    std::string text(reinterpret_cast<const char*>(row), kColumns);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }

@@ -45,6 +45,9 @@ public:
     std::string sent;
 };
 
+// The 80 bytes of a row without its trailing spaces.
+std::string TrimmedRow(const uint8_t* row);
+
 // "a\x83\x8d" style helper: the text padded with spaces to 80 bytes.
 std::string Padded(const std::string& text);
 

@@ -1,7 +1,6 @@
 #include "terminal/EscapeSequenceInterpreter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "text/RuntimeNumbers.h"
@@ -87,48 +86,37 @@ constexpr SequenceEntry SequenceTable[10] = {
     {0xFF, nullptr},
 };
 
-namespace {
-
-// Which bytes end a sequence: the final bytes of the table, so that a
-// parameter byte goes on without a walk through the table.
-constexpr std::array<bool, 256> kFinalBytes = [] {
-    std::array<bool, 256> finals{};
-    for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) finals[row->finalByte] = true;
-    return finals;
+// SequenceTable as a lookup by final byte, so that a byte needs no walk
+// through the table to tell whether it ends the sequence.
+const std::array<SequenceHandler, 256> EscapeSequenceInterpreter::HandlerOf = [] {
+    std::array<SequenceHandler, 256> handlers{};
+    for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) handlers[row->finalByte] = row->handler;
+    return handlers;
 }();
-
-}  // namespace
 
 void EscapeSequenceInterpreter::Abandon() {
     std::memset(EscapeBuffer, 0, sizeof EscapeBuffer);
     EscapeLength = 0;
 }
 
-int EscapeSequenceInterpreter::CollectEscapeByte(CVostaDoc& doc, uint8_t b) {
+EscapeStep EscapeSequenceInterpreter::EndOrBegin(CVostaDoc& doc, uint8_t b) {
     if (EscapeLength >= kBufferLimit) {  // full: this byte is dropped
         Abandon();
-        return 0;
+        return EscapeStep::Abandoned;
     }
     if (EscapeLength == 0) {
         if (b != '[') {  // not a control sequence: the byte is swallowed
             Abandon();
-            return 0;
+            return EscapeStep::Abandoned;
         }
         EscapeBuffer[0] = b;
         EscapeLength = 1;
-        return 1;
+        return EscapeStep::Continues;
     }
-    EscapeBuffer[EscapeLength++] = b;
-    if (!kFinalBytes[b]) return 1;  // a parameter byte; the sequence goes on
-    for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) {
-        if (row->finalByte == b) {
-            EscapeBuffer[--EscapeLength] = 0;
-            row->handler(doc, reinterpret_cast<const char*>(EscapeBuffer + 1));
-            Abandon();
-            return 0;
-        }
-    }
-    return 1;
+    // A final byte: the parameters collected so far, zero-terminated, go to its handler.
+    HandlerOf[b](doc, reinterpret_cast<const char*>(EscapeBuffer + 1));
+    Abandon();
+    return EscapeStep::Ran;
 }
 
 }  // namespace vosta

@@ -12,8 +12,6 @@ constexpr uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 
 constexpr uint8_t NOP = 241, DM = 242, BRK = 243, IP = 244, AO = 245, AYT = 246, EC = 247, EL = 248, GA = 249;
 constexpr uint8_t ECHO = 1, SUPPRESS_GO_AHEAD = 3, TERMINAL_TYPE = 24;
 constexpr uint8_t kCrLf[2] = {CR, LF};
-// The length of an escape collection that is full: the next byte abandons it.
-constexpr int kFullEscapeLength = static_cast<int>(sizeof EscapeSequenceInterpreter::EscapeBuffer) - 1;
 
 using enum TelnetCommandState;
 
@@ -94,7 +92,13 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
             // The common case: outside any Telnet command, a data byte that no
             // Telnet state acts on.
             if (EscapeMode) {
-                CollectEscape(b);
+                // The plain bytes of a sequence are all collected here, up to
+                // its end: nothing else acts on them.
+                EscapeStep step = escape_.CollectEscapeByte(doc_, b);
+                while (step == EscapeStep::Continues && position + 1 < length && IsPlain(bytes[position + 1])) {
+                    step = escape_.CollectEscapeByte(doc_, bytes[++position]);
+                }
+                EndEscape(step);
             } else if (storeRuns_ && HeldLeadByte.heldLeadByte == 0 && doc_.m_nCursorCol < kColumns - 1) {
                 // With no lead byte held, it and the plain bytes after it are
                 // stored at once, up to column 78; column 79 takes the byte path.
@@ -200,22 +204,18 @@ int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
 
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (EscapeMode) {
-        CollectEscape(b);
+        EndEscape(escape_.CollectEscapeByte(doc_, b));
     } else if (writer_.PutByte(b, HeldLeadByte)) {
         Wrap();
     }
 }
 
-void ReceiveInterpreter::CollectEscape(uint8_t b) {
-    // Collecting and not full: a byte that ends the sequence now is its
-    // final byte, and the sequence runs.
-    const int collected = escape_.EscapeLength;
-    if (escape_.CollectEscapeByte(doc_, b) == 0) {
-        EscapeMode = 0;
-        // A sequence that ran may have moved the cursor and ends the pair in
-        // progress; an abandoned one moved nothing and leaves it.
-        if (collected != 0 && collected < kFullEscapeLength) HeldLeadByte.ForgetPair();
-    }
+void ReceiveInterpreter::EndEscape(EscapeStep step) {
+    if (step == EscapeStep::Continues) return;
+    EscapeMode = 0;
+    // A sequence that ran may have moved the cursor and ends the pair in
+    // progress; an abandoned one moved nothing and leaves it.
+    if (step == EscapeStep::Ran) HeldLeadByte.ForgetPair();
 }
 
 void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int length) {

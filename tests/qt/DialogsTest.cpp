@@ -4,14 +4,18 @@
 // window with the file of the language, and the About box.
 
 #include <QAction>
+#include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -108,6 +112,19 @@ struct Form {
     QListWidget* list = nullptr;
 };
 
+// Dialogs and boxes show black text on light grey; their edits keep the white ground.
+void ExpectDialogColours(QWidget* dialog) {
+    const QColor grey(192, 192, 192);
+    QCOMPARE(dialog->palette().color(QPalette::Window), grey);
+    QCOMPARE(dialog->grab().toImage().pixelColor(1, 1), grey);  // as painted
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        QCOMPARE(edit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    }
+}
+
 QString Line(const char* address, const char* name) { return QStringLiteral("%1    : %2").arg(address, name); }
 
 // The keys of the settings file's [Settings] section as written.
@@ -184,6 +201,7 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
         ran = true;
         QCOMPARE(f.dialog->windowTitle(), title);
         QCOMPARE(f.Labels(), labels);
+        ExpectDialogColours(f.dialog);
         const char* names[] = {"add", "insert", "edit", "delete", "ok", "cancel"};
         for (int i = 0; i < 6; ++i) QCOMPARE(f.Button(names[i])->text(), buttons[i]);
         QVERIFY(f.Button("ok")->isDefault());
@@ -328,6 +346,7 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
         WhenModal<QMessageBox>([&](QMessageBox* box) {
             if (!box) return;
             boxText = box->text();
+            ExpectDialogColours(box);
             box->accept();
         });
         f.Click("ok");

@@ -6,6 +6,7 @@
 
 #include "app/MenuTable.h"
 #include "posix/WorkingDirectory.h"
+#include "qt/DialogColours.h"
 #include "qt/KeyMapping.h"
 #include "qt/TerminalCanvas.h"
 
@@ -27,6 +28,7 @@ CVostaApp::~CVostaApp() {
 bool CVostaApp::InitInstance() {
     InstallFontSubstitutes();
     // The socket library needs no start here; the descriptors are the system's.
+    SetDialogColours();
     frame_ = std::make_unique<CMainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));
     frame_->setWindowIcon(ApplicationIcon());

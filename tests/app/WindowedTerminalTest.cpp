@@ -159,6 +159,7 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
         {kCommandOptions, "editor 113", "editor 112"},
         {kCommandSelConnect, "selconnect 119", "selconnect 118"},
         {kCommandOpenLogFile, "save Open Log File.", "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
+        {kCommandFileSave, "save Save As", "save \x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"},
         {kCommandHelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
         {kCommandAppAbout, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
     };
@@ -214,7 +215,9 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
                                           << c.keys.ctrl << " shift " << c.keys.shift);
         EXPECT_EQ(w.shell.TranslateAccelerator(c.keys), c.taken);
     }
-    // None of them did anything: no box, still connected, nothing sent.
+    // None of them did anything but Alt+S, which asked for a file name: no
+    // box, still connected, nothing sent.
+    EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"save Save As"});
     EXPECT_TRUE(w.headless.boxes.shown.empty());
     EXPECT_EQ(w.app.doc.m_bConnected, 1);
     EXPECT_EQ(w.headless.line.sent, "");

@@ -168,6 +168,7 @@ private slots:
     void SelConnectRefusesAnEmptyAddressThenConnects();
     void TheLogFileIsChosenOpenedAndClosedFromTheMenu();
     void ALogFileHeldElsewhereShowsTheBox();
+    void AltSSavesTheEmptyDocumentToTheFileChosenOnce();
     void HelpShowsTheFileOfTheLanguage_data();
     void HelpShowsTheFileOfTheLanguage();
     void AboutShowsTheVersionInTheLanguage_data();
@@ -466,6 +467,45 @@ void DialogsTest::ALogFileHeldElsewhereShowsTheBox() {
     QCOMPARE(w.dir.Read("held.log"), std::string("kept\r\n"));
     QVERIFY(ItemEnabled(*w.app, 0, kCommandOpenLogFile));
     QVERIFY(!ItemEnabled(*w.app, 0, kCommandCloseLogFile));
+}
+
+void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    w.dir.Write("robot.doc", "old contents");
+    const QString folder = QString::fromStdString(w.dir.Path());
+    QString title, name;
+    bool asksBeforeOverwrite = false;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        if (!d) return;
+        title = d->windowTitle();
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
+        asksBeforeOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        d->selectFile(folder + QStringLiteral("/robot.doc"));
+        // The file exists: Qt's dialog asks first, and Yes overwrites it.
+        WhenModal<QMessageBox>([](QMessageBox* box) { if (box) box->button(QMessageBox::Yes)->click(); });
+        static_cast<QDialog*>(d)->accept();
+    });
+    w.Canvas()->setFocus();
+    QTest::keyClick(w.Canvas(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(title, QStringLiteral("Save As"));
+    QCOMPARE(name, QStringLiteral("Vosta"));
+    QVERIFY(asksBeforeOverwrite);
+    QCOMPARE(QString::fromStdString(w.dir.Read("robot.doc")), QString());  // the saved form is empty
+
+    // Again: the same file, without a dialog.
+    w.dir.Write("robot.doc", "written meanwhile");
+    bool asked = false;
+    WhenModal([](QWidget*) { return true; },
+              [&](QWidget* modal) {
+                  asked = modal != nullptr;
+                  if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+              },
+              300);
+    QTest::keyClick(w.Canvas(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(400);
+    QVERIFY(!asked);
+    QCOMPARE(QString::fromStdString(w.dir.Read("robot.doc")), QString());
 }
 
 void DialogsTest::HelpShowsTheFileOfTheLanguage_data() {

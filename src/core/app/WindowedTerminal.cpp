@@ -13,6 +13,7 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       font(terminal.doc, view, rendering, fonts),
       title(frame, terminal.platform.directories),
       menu(terminal.messages, frame, view),
+      document(terminal.platform.files, terminal.platform.directories),
       terminal_(terminal),
       frame_(frame),
       view_(view),
@@ -56,7 +57,9 @@ FrameAction WindowedTerminal::OnCommand(int commandId) {
         case kCommandCloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
         case kCommandHelpContents: OnHelpContents(dialogs_.help, terminal_.messages.CurrentLanguage); break;
         case kCommandAppAbout: OnAppAbout(dialogs_.about, terminal_.messages.CurrentLanguage); break;
-        default: break;  // New re-initialises nothing of this document; the rest have no effect
+        case kCommandFileNew: document.OnFileNew(); break;  // the grid and the rest stay as they are
+        case kCommandFileSave: document.OnFileSave(dialogs_.saveFile, terminal_.messages); break;
+        default: break;  // the other shortcuts have no effect
     }
     return FrameAction::None;
 }

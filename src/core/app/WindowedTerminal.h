@@ -10,6 +10,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/Accelerators.h"
+#include "app/DocumentSave.h"
 #include "app/ExitCheck.h"
 #include "app/ExitSequence.h"
 #include "app/Help.h"
@@ -38,8 +39,8 @@ public:
 enum class FrameAction { None, Close };
 
 // The front end's dialogs that the menu commands show: the two host
-// dialogs, the save-file dialog of the log file, the help window and the
-// About box.
+// dialogs, the save-file dialog (of the log file and of the document's
+// Save), the help window and the About box.
 struct FrameDialogs {
     HostDialogRunner& hostDialogs;
     SaveFileDialog& saveFile;
@@ -98,6 +99,8 @@ public:
     ViewFont font;
     WindowTitle title;
     LanguageMenu menu;
+    // The document's Save and New, with the file it was saved to.
+    DocumentSave document;
     // The host list of both host dialogs, with their selection and flags.
     HostList hosts;
 

@@ -1,8 +1,8 @@
 #pragma once
-// The save-file dialog of File > Open Log File as a QFileDialog: the title,
-// the initial name and the filters the core asks for, no question before an
-// existing file is chosen. Qt's own dialog, not the desktop's, so that it
-// behaves alike everywhere and asks nothing more.
+// The save-file dialog of File > Open Log File and of the document's Save as
+// a QFileDialog: the title, the initial name, the filters and the question
+// before an existing file as the core asks for them. Qt's own dialog, not
+// the desktop's, so that it behaves alike everywhere and asks nothing more.
 
 #include <QPointer>
 #include <QStringList>

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,17 +18,6 @@
 
 namespace vosta {
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteWhole(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 // Answers with a path or cancels, and keeps what it was asked with. Like a
 // real dialog it may leave the process in the folder the operator browsed to.
@@ -70,20 +57,20 @@ protected:
 
 TEST_F(DocumentSaveTest, TheFirstSaveAsksThenLaterSavesEmptyTheSameFileWithoutAsking) {
     const std::string path = File("robot.doc");
-    WriteWhole(path, "old contents");
+    dir.Write("robot.doc", "old contents");
     dialog.answer = path;
     document.OnFileSave(dialog, messages);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(dialog.title, "Save As");
     EXPECT_EQ(dialog.initialName, "Vosta");
     EXPECT_TRUE(dialog.overwritePrompt);
-    EXPECT_EQ(ReadWhole(path), "");  // the saved form of the document is empty
+    EXPECT_EQ(dir.Read("robot.doc"), "");  // the saved form of the document is empty
     EXPECT_EQ(document.PathName(), path);
 
-    WriteWhole(path, "written meanwhile");
+    dir.Write("robot.doc", "written meanwhile");
     document.OnFileSave(dialog, messages);
     EXPECT_EQ(dialog.runs, 1);  // not asked again
-    EXPECT_EQ(ReadWhole(path), "");
+    EXPECT_EQ(dir.Read("robot.doc"), "");
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -91,7 +78,7 @@ TEST_F(DocumentSaveTest, CancelWritesNothingAndNewForgetsTheFile) {
     dialog.cancel = true;
     document.OnFileSave(dialog, messages);
     EXPECT_EQ(document.PathName(), "");
-    EXPECT_FALSE(Exists(File("Vosta")));
+    EXPECT_FALSE(dir.Exists("Vosta"));
 
     dialog.cancel = false;
     dialog.answer = File("first");
@@ -101,14 +88,14 @@ TEST_F(DocumentSaveTest, CancelWritesNothingAndNewForgetsTheFile) {
     dialog.answer = File("second");
     document.OnFileSave(dialog, messages);
     EXPECT_EQ(dialog.runs, 3);  // asked again after New
-    EXPECT_TRUE(Exists(File("second")));
+    EXPECT_TRUE(dir.Exists("second"));
     EXPECT_EQ(document.PathName(), File("second"));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(DocumentSaveTest, AFileThatCannotBeWrittenShowsTheBoxKeepsItsContentsAndIsNotKept) {
     const std::string held = File("held");
-    WriteWhole(held, "theirs");
+    dir.Write("held", "theirs");
     const int holder = ::open(held.c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);  // the open log file, say
@@ -131,7 +118,7 @@ TEST_F(DocumentSaveTest, AFileThatCannotBeWrittenShowsTheBoxKeepsItsContentsAndI
         EXPECT_EQ(document.PathName(), "");  // the next Save asks again
     }
     ::close(holder);
-    EXPECT_EQ(ReadWhole(held), "theirs");
+    EXPECT_EQ(dir.Read("held"), "theirs");
     EXPECT_EQ(dialog.title, "\x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6");  // 名前を付けて保存
 }
 
@@ -145,8 +132,8 @@ TEST_F(DocumentSaveTest, TheWorkingDirectoryIsTheOneFromBeforeTheDialog) {
         document.OnFileSave(dialog, messages);
         EXPECT_EQ(CurrentWorkingDirectory(), dir.Path().string());
     }
-    EXPECT_TRUE(Exists(other.PathOf("Vosta")));
-    EXPECT_EQ(ReadWhole(other.PathOf("Vosta")), "");
+    EXPECT_TRUE(other.Exists("Vosta"));
+    EXPECT_EQ(other.Read("Vosta"), "");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "app/DocumentSave.h"
 
-#include <optional>
-
 namespace vosta {
 namespace {
 
@@ -32,11 +30,7 @@ void DocumentSave::OnFileSave(SaveFileDialog& dialog, MessageCatalog& messages) 
         options.filter = "*|*||";
         options.overwritePrompt = true;  // unlike the log file, an existing file is asked about
         options.title = SaveAsTitle(messages.CurrentLanguage);
-        const std::optional<std::string> before = directories_.CurrentWorkingDirectory();
-        const bool chosen = dialog.Run(options, path);
-        // Transfers without a folder of their own and the settings file stay where they were.
-        if (before) directories_.ChangeWorkingDirectory(*before);
-        if (!chosen) return;
+        if (!ChooseFileToSave(dialog, options, directories_, path)) return;
     }
     if (!WriteSavedForm(path)) {
         ShowMessageBox(messages.Boxes(), SaveFailedText(messages.CurrentLanguage), BoxStyle::Ok);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/LogFile.h"
+#include "app/SaveFileDialog.h"
 #include "messages/MessageTable.h"
 #include "os/Directories.h"
 #include "os/FileSystem.h"

@@ -1,7 +1,6 @@
 #include "app/LogFile.h"
 
 #include <cstring>
-#include <optional>
 
 #include "terminal/VostaDoc.h"
 
@@ -29,14 +28,10 @@ void LogFile::WriteCompletedLine(const uint8_t* row) {
 void LogFile::OnOpenLogFile(SaveFileDialog& dialog, MessageCatalog& messages) {
     SaveFileDialogOptions options;
     options.title = messages.GetMessageText(kTextOpenLogFileTitle);
-    const std::optional<std::string> before = directories_.CurrentWorkingDirectory();
     std::string path;
-    if (dialog.Run(options, path)) {
-        if (!Open(path)) messages.ShowMessage(kLogFileNotOpened, BoxStyle::Ok);
+    if (ChooseFileToSave(dialog, options, directories_, path) && !Open(path)) {
+        messages.ShowMessage(kLogFileNotOpened, BoxStyle::Ok);
     }
-    // The settings file, the title and transfers without a folder of their
-    // own go on using this directory, also after a cancelled dialog.
-    if (before) directories_.ChangeWorkingDirectory(*before);
 }
 
 void LogFile::OnCloseLogFile(WindowServices& view) {

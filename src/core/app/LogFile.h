@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SaveFileDialog.h"
 #include "messages/MessageTable.h"
 #include "os/Directories.h"
 #include "os/FileSystem.h"
@@ -17,26 +18,6 @@ namespace vosta {
 
 inline constexpr int kOpenLogFileCommand = 32776;
 inline constexpr int kCloseLogFileCommand = 32777;
-
-// What the save-file dialog is asked to show.
-struct SaveFileDialogOptions {
-    const char* initialName = "*.log";
-    const char* defaultExtension = nullptr;  // none
-    // Pairs of shown text and pattern, "|"-separated, ending in "||".
-    const char* filter = "*.log|*.log|*.*|*.*||";
-    bool hideReadOnly = true;
-    bool pathMustExist = true;
-    bool overwritePrompt = false;  // an existing file is emptied without a question
-    const char* title = "";        // the text of code 20
-};
-
-// The platform's save-file dialog. The front end shows it; tests script it.
-class SaveFileDialog {
-public:
-    virtual ~SaveFileDialog() = default;
-    // The chosen path, or false when the operator cancelled.
-    virtual bool Run(const SaveFileDialogOptions& options, std::string& chosenPath) = 0;
-};
 
 class LogFile : public LineLog {
 public:

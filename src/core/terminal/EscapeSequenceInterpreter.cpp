@@ -99,24 +99,25 @@ void EscapeSequenceInterpreter::Abandon() {
     EscapeLength = 0;
 }
 
-EscapeStep EscapeSequenceInterpreter::EndOrBegin(CVostaDoc& doc, uint8_t b) {
+bool EscapeSequenceInterpreter::EndOrBegin(CVostaDoc& doc, uint8_t b, OutputPairState& pair) {
     if (EscapeLength >= kBufferLimit) {  // full: this byte is dropped
         Abandon();
-        return EscapeStep::Abandoned;
+        return false;
     }
     if (EscapeLength == 0) {
         if (b != '[') {  // not a control sequence: the byte is swallowed
             Abandon();
-            return EscapeStep::Abandoned;
+            return false;
         }
         EscapeBuffer[0] = b;
         EscapeLength = 1;
-        return EscapeStep::Continues;
+        return true;
     }
     // A final byte: the parameters collected so far, zero-terminated, go to its handler.
     HandlerOf[b](doc, reinterpret_cast<const char*>(EscapeBuffer + 1));
+    pair.ForgetPair();
     Abandon();
-    return EscapeStep::Ran;
+    return false;
 }
 
 }  // namespace vosta

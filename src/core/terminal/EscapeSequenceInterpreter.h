@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "terminal/GridWriter.h"
 #include "terminal/VostaDoc.h"
 
 namespace vosta {
@@ -19,21 +20,18 @@ struct SequenceEntry {
 
 extern const SequenceEntry SequenceTable[10];
 
-// What one byte after ESC did to the sequence.
-enum class EscapeStep {
-    Continues,  // collected; the sequence goes on
-    Ran,        // it was the final byte: the sequence ran
-    Abandoned,  // not a control sequence, or one too long: the byte is dropped
-};
-
 class EscapeSequenceInterpreter {
 public:
-    // Takes one data byte after ESC. A parameter byte is only stored, here;
-    // the first byte, a final byte and a full collection go out of line.
-    EscapeStep CollectEscapeByte(CVostaDoc& doc, uint8_t b) {
-        if (EscapeLength == 0 || EscapeLength >= kBufferLimit || HandlerOf[b] != nullptr) return EndOrBegin(doc, b);
+    // Takes one data byte after ESC for the output whose pair state is pair.
+    // True while the sequence goes on; false once it has ended, either run
+    // (its cursor movement ends the pair in progress) or abandoned (not a
+    // control sequence, or too long: nothing moved and the pair stays). A
+    // parameter byte is only stored, here; the first byte, a final byte and
+    // a full collection go out of line.
+    bool CollectEscapeByte(CVostaDoc& doc, uint8_t b, OutputPairState& pair) {
+        if (EscapeLength == 0 || EscapeLength >= kBufferLimit || HandlerOf[b] != nullptr) return EndOrBegin(doc, b, pair);
         EscapeBuffer[EscapeLength++] = b;
-        return EscapeStep::Continues;
+        return true;
     }
 
     // "[" at index 0, then up to 15 collected bytes; index 16 is always 0.
@@ -45,7 +43,7 @@ private:
     // The handler of each final byte of SequenceTable; null for every other byte.
     static const std::array<SequenceHandler, 256> HandlerOf;
 
-    EscapeStep EndOrBegin(CVostaDoc& doc, uint8_t b);
+    bool EndOrBegin(CVostaDoc& doc, uint8_t b, OutputPairState& pair);
     void Abandon();
 };
 

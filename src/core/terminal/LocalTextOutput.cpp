@@ -1,6 +1,7 @@
 #include "terminal/LocalTextOutput.h"
 
 namespace vosta {
+
 void LocalTextOutput::PutLocalText(const char* text) {
     writer_.BeginPass();
     for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p != 0; ++p) {
@@ -12,10 +13,7 @@ void LocalTextOutput::PutLocalText(const char* text) {
         } else if (b == 27) {
             LocalEscapeMode = 1;
         } else if (LocalEscapeMode) {
-            const EscapeStep step = escape_.CollectEscapeByte(doc_, b);
-            if (step != EscapeStep::Continues) LocalEscapeMode = 0;
-            // Only a sequence that ran ends the pair in progress; an abandoned one moved nothing.
-            if (step == EscapeStep::Ran) LocalHeldLeadByte.ForgetPair();
+            if (!escape_.CollectEscapeByte(doc_, b, LocalHeldLeadByte)) LocalEscapeMode = 0;
         } else if (writer_.PutByte(b, LocalHeldLeadByte)) {
             PutLocalText("\r\n");  // the wrap after column 79
         }

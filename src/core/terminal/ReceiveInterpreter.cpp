@@ -94,11 +94,11 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
             if (EscapeMode) {
                 // The plain bytes of a sequence are all collected here, up to
                 // its end: nothing else acts on them.
-                EscapeStep step = escape_.CollectEscapeByte(doc_, b);
-                while (step == EscapeStep::Continues && position + 1 < length && IsPlain(bytes[position + 1])) {
-                    step = escape_.CollectEscapeByte(doc_, bytes[++position]);
+                bool goesOn = escape_.CollectEscapeByte(doc_, b, HeldLeadByte);
+                while (goesOn && position + 1 < length && IsPlain(bytes[position + 1])) {
+                    goesOn = escape_.CollectEscapeByte(doc_, bytes[++position], HeldLeadByte);
                 }
-                EndEscape(step);
+                if (!goesOn) EscapeMode = 0;
             } else if (storeRuns_ && HeldLeadByte.heldLeadByte == 0 && doc_.m_nCursorCol < kColumns - 1) {
                 // With no lead byte held, it and the plain bytes after it are
                 // stored at once, up to column 78; column 79 takes the byte path.
@@ -204,18 +204,10 @@ int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
 
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (EscapeMode) {
-        EndEscape(escape_.CollectEscapeByte(doc_, b));
+        if (!escape_.CollectEscapeByte(doc_, b, HeldLeadByte)) EscapeMode = 0;
     } else if (writer_.PutByte(b, HeldLeadByte)) {
         Wrap();
     }
-}
-
-void ReceiveInterpreter::EndEscape(EscapeStep step) {
-    if (step == EscapeStep::Continues) return;
-    EscapeMode = 0;
-    // A sequence that ran may have moved the cursor and ends the pair in
-    // progress; an abandoned one moved nothing and leaves it.
-    if (step == EscapeStep::Ran) HeldLeadByte.ForgetPair();
 }
 
 void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int length) {

@@ -87,8 +87,6 @@ private:
     int PlainRunLength(const uint8_t* bytes, int count) const;
     // A data byte: collected into the escape sequence, or stored.
     void DataByte(uint8_t b);
-    // After a byte of an escape sequence: a sequence that ended leaves escape mode.
-    void EndEscape(EscapeStep step);
     void Wrap();
 
     CVostaDoc& doc_;

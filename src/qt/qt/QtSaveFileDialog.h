@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/LogFile.h"
+#include "app/SaveFileDialog.h"
 
 namespace vosta::qt {
 

@@ -301,7 +301,7 @@ struct LoopbackTerminal {
         : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI")),
           listener(Listener(port)),
           controller(listener, program, saveBlock) {
-        std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", folder.WithSlash().c_str());
+        app.transfer.SetTransferDirectory(folder.WithSlash());
         view.ConnectToHost("127.0.0.1", port);
     }
     ~LoopbackTerminal() {
@@ -496,7 +496,7 @@ void BM_TerminalTimePerCRequest(benchmark::State& state) {
                       SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI"));
     const std::string program = ProgramText();
     folder.Write("bench.as", program);
-    std::snprintf(app.view.TransferDirectory, sizeof app.view.TransferDirectory, "%s", folder.WithSlash().c_str());
+    app.transfer.SetTransferDirectory(folder.WithSlash());
     app.view.ConnectToHost("fed", 23);
     if (sockets.last == nullptr || app.doc.connected != 1) return state.SkipWithError("not connected");
     FedLink& link = *sockets.last;

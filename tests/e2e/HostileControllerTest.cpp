@@ -106,7 +106,7 @@ struct HostileRig : ScriptedPeerView {
     HostileRig() {
         std::filesystem::create_directory(folder.Path() / "inner");
         folder.Write("outside.as", "outside");
-        std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", Inner().c_str());
+        transfer.SetTransferDirectory(Inner());
     }
 
     std::string Inner() const { return folder.PathOf("inner") + "/"; }

@@ -170,7 +170,7 @@ TEST(TerminalEndToEnd, SaveWritesTheControllersProgramByteForByte) {
     ASSERT_GT(program.size(), 512u);  // several blocks
     EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), program));
     EXPECT_EQ(t.pc.Names(), std::set<std::string>{"prog1.as"});  // nothing to back up the first time
-    EXPECT_STREQ(t.view.TransferDirectory, t.pc.WithSlash().c_str());
+    EXPECT_STREQ(t.protocol.TransferDirectory(), t.pc.WithSlash().c_str());
     EXPECT_FALSE(t.protocol.File().IsOpen());
     EXPECT_TRUE(t.boxes.shown.empty());
 }
@@ -307,7 +307,7 @@ TEST(TerminalEndToEnd, RefusedDiskCommandPrintsTheOperatorMessageAndClearsTheDir
     SimTerminal t;
     ASSERT_TRUE(t.Connect());
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
-    ASSERT_STREQ(t.view.TransferDirectory, t.pc.WithSlash().c_str());
+    ASSERT_STREQ(t.protocol.TransferDirectory(), t.pc.WithSlash().c_str());
 
     ASSERT_TRUE(t.Command("fdi"));
     // The controller's own answer was read away unseen; the terminal's text
@@ -316,7 +316,7 @@ TEST(TerminalEndToEnd, RefusedDiskCommandPrintsTheOperatorMessageAndClearsTheDir
     for (const std::string& line : t.Completed()) {
         EXPECT_EQ(line.find("No disk drive"), std::string::npos) << line;
     }
-    EXPECT_EQ(t.view.TransferDirectory[0], '\0');
+    EXPECT_STREQ(t.protocol.TransferDirectory(), "");
 }
 
 // ---- The connection

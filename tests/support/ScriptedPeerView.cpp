@@ -1,6 +1,5 @@
 #include "support/ScriptedPeerView.h"
 
-#include <cstdio>
 
 #include "support/TestTerminal.h"
 
@@ -17,7 +16,7 @@ PlatformServices WithClock(PlatformServices services, SecondsClock& clock) {
 ScriptedPeerView::ScriptedPeerView()
     : app(WithClock(posix.Services(loop), clock), window, boxes,
           SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {
-    std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", folder.WithSlash().c_str());
+    transfer.SetTransferDirectory(folder.WithSlash());
 }
 
 bool ScriptedPeerView::Connect() {

@@ -25,7 +25,7 @@ inline std::string Answer(char command, int code, const std::string& block = "")
 
 struct TransferRig {
     TransferRig() { SetDirectory(dir.WithSlash()); }
-    void SetDirectory(const std::string& path) { t.SetTransferDirectory(path); }
+    void SetDirectory(const std::string& path) { t.transfer.SetTransferDirectory(path); }
     // Serves bytes as one read notification and returns what was answered.
     std::string Exchange(const std::string& bytes) {
         t.link.sent.clear();

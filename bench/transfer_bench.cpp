@@ -16,7 +16,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,12 +23,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -39,15 +35,19 @@
 
 #include "app/VostaTerminal.h"
 #include "headless/HeadlessWindow.h"
+#include "headless/SettingsFileName.h"
 #include "posix/PollLoop.h"
 #include "posix/PosixPlatform.h"
+#include "support/TempDirectory.h"
+#include "support/TransferPackets.h"
 
 namespace {
 
 using namespace vosta;
+using test::Answer;
+using test::Packet;
 
 constexpr size_t kProgramBytes = 1 << 20;
-constexpr char kEnqChar = 0x05;
 constexpr char kStxChar = 0x02;
 constexpr char kEtbChar = 0x17;
 constexpr char kSubChar = 0x1A;
@@ -63,10 +63,6 @@ std::string ProgramText() {
     }
     text.resize(kProgramBytes);
     return text;
-}
-
-std::string Packet(char command, const std::string& data = "") {
-    return std::string{kEnqChar, kStxChar, command} + data + kEtbChar;
 }
 
 // ---- Sockets
@@ -270,35 +266,15 @@ private:
 // Counts the "E" packets served, so that the poll loop runs exactly until the
 // terminal has answered a transfer's last packet.
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        const char* parent = std::getenv("VOSTA_BENCH_DIR");
-        std::string pattern = (parent && *parent ? std::filesystem::path(parent) : std::filesystem::temp_directory_path()) /
-                              "vosta-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-        path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string WithSlash() const { return path_.string() + "/"; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+// The parent of the terminal's folder: VOSTA_BENCH_DIR, or (empty) the system's temporary folder.
+std::filesystem::path BenchFolderParent() {
+    const char* parent = std::getenv("VOSTA_BENCH_DIR");
+    return parent && *parent ? std::filesystem::path(parent) : std::filesystem::path();
+}
 
 struct LoopbackTerminal {
     LoopbackTerminal(const std::string& program, size_t saveBlock)
-        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI")),
+        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, folder.WithSlash(), kSettingsFileName)),
           listener(Listener(port)),
           controller(listener, program, saveBlock) {
         app.transfer.SetTransferDirectory(folder.WithSlash());
@@ -321,7 +297,7 @@ struct LoopbackTerminal {
     HeadlessMessageBoxes boxes;
     PollLoop loop;
     PosixPlatform posix;
-    BenchFolder folder;
+    test::TempDirectory folder{BenchFolderParent()};
     VostaTerminal app;
     TerminalView& view = app.view;
     int port = 0;
@@ -409,7 +385,7 @@ void BM_LoopbackStream(benchmark::State& state) {
 void BM_LoopbackRequestAnswer(benchmark::State& state) {
     RawPair pair;
     const std::string request = Packet('C');
-    const std::string answer = std::string{kStxChar, 'C'} + "    0" + std::string(kTransferBlockSize, 'x') + kEtbChar;
+    const std::string answer = Answer('C', 0, std::string(kTransferBlockSize, 'x'));
     pair.peer = std::thread([&] {
         Reader reader(pair.server);
         std::string got;
@@ -491,9 +467,9 @@ void BM_TerminalTimePerCRequest(benchmark::State& state) {
     PollLoop loop;
     PosixPlatform posix;
     FedSockets sockets;
-    BenchFolder folder;
+    test::TempDirectory folder{BenchFolderParent()};
     VostaTerminal app(posix.Services(loop, sockets), window, boxes,
-                      SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI"));
+                      SettingsFile::InDirectory(posix.settings, folder.WithSlash(), kSettingsFileName));
     const std::string program = ProgramText();
     folder.Write("bench.as", program);
     app.transfer.SetTransferDirectory(folder.WithSlash());

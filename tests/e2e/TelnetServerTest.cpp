@@ -29,6 +29,7 @@
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
+#include "headless/SettingsFileName.h"
 
 extern char** environ;
 
@@ -132,7 +133,7 @@ private:
 struct ServerTerminal {
     ServerTerminal()
         : app(posix.Services(loop), window, boxes,
-              SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {}
+              SettingsFile::InDirectory(posix.settings, folder.Path().string(), kSettingsFileName)) {}
     ~ServerTerminal() { view.Disconnect(); }
 
     std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.cursorRow)); }

@@ -24,6 +24,7 @@
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::test {
 namespace {
@@ -58,7 +59,7 @@ std::string ProgramText(size_t size, const std::string& label = "point") {
 class SimTerminal {
 public:
     explicit SimTerminal(std::vector<std::string> simArgs = {})
-        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, pc.Path().string(), "vostatcp.INI")),
+        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, pc.Path().string(), kSettingsFileName)),
           sim(SimBinary(), std::move(simArgs)) {}
     ~SimTerminal() { view.Disconnect(); }
     SimTerminal(const SimTerminal&) = delete;

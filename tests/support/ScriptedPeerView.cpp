@@ -2,6 +2,7 @@
 
 
 #include "support/TestTerminal.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::test {
 namespace {
@@ -15,7 +16,7 @@ PlatformServices WithClock(PlatformServices services, SecondsClock& clock) {
 
 ScriptedPeerView::ScriptedPeerView()
     : app(WithClock(posix.Services(loop), clock), window, boxes,
-          SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {
+          SettingsFile::InDirectory(posix.settings, folder.Path().string(), kSettingsFileName)) {
     transfer.SetTransferDirectory(folder.WithSlash());
 }
 

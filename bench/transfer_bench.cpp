@@ -6,10 +6,11 @@
 // The controller side runs in this program on a thread of its own and speaks
 // the controller's packets: ENQ STX command data ETB, answered by STX command,
 // the five-character result, the block of a "C", ETB. The terminal side is the
-// core as the application wires it: the view, its socket notifications on a
-// poll loop, the receive interpreter and the transfer protocol, writing and
-// reading a file in a temporary folder (VOSTA_BENCH_DIR chooses the folder's
-// parent; the system's temporary folder by default).
+// tests' loopback terminal: the core as the application wires it, the view,
+// its socket notifications on a poll loop, the receive interpreter and the
+// transfer protocol, writing and reading a file in a temporary folder
+// (VOSTA_BENCH_DIR chooses the folder's parent; the system's temporary folder
+// by default).
 //
 //   build/release/bench/transfer_bench [--benchmark_filter=...]
 
@@ -33,12 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/VostaTerminal.h"
-#include "headless/HeadlessWindow.h"
-#include "headless/SettingsFileName.h"
-#include "posix/PollLoop.h"
-#include "posix/PosixPlatform.h"
-#include "support/TempDirectory.h"
+#include "support/LoopbackTerminal.h"
 #include "support/TransferPackets.h"
 
 namespace {
@@ -263,25 +259,23 @@ private:
 
 // ---- The terminal side
 
-// Counts the "E" packets served, so that the poll loop runs exactly until the
-// terminal has answered a transfer's last packet.
-
 // The parent of the terminal's folder: VOSTA_BENCH_DIR, or (empty) the system's temporary folder.
 std::filesystem::path BenchFolderParent() {
     const char* parent = std::getenv("VOSTA_BENCH_DIR");
     return parent && *parent ? std::filesystem::path(parent) : std::filesystem::path();
 }
 
-struct LoopbackTerminal {
-    LoopbackTerminal(const std::string& program, size_t saveBlock)
-        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, folder.WithSlash(), kSettingsFileName)),
+// The loopback terminal connected to the controller side; its folder is the
+// transfer directory.
+struct ControllerLoopback : test::LoopbackTerminal {
+    ControllerLoopback(const std::string& program, size_t saveBlock)
+        : LoopbackTerminal(test::LoopbackOptions().FolderIn(BenchFolderParent())),
           listener(Listener(port)),
           controller(listener, program, saveBlock) {
-        app.transfer.SetTransferDirectory(folder.WithSlash());
         view.ConnectToHost("127.0.0.1", port);
     }
-    ~LoopbackTerminal() {
-        view.Disconnect();
+    ~ControllerLoopback() {
+        view.Disconnect();  // before the controller's thread ends
         ::close(listener);
     }
 
@@ -293,13 +287,6 @@ struct LoopbackTerminal {
         return controller.WaitDone();
     }
 
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    PollLoop loop;
-    PosixPlatform posix;
-    test::TempDirectory folder{BenchFolderParent()};
-    VostaTerminal app;
-    TerminalView& view = app.view;
     int port = 0;
     int listener;
     Controller controller;
@@ -309,7 +296,7 @@ struct LoopbackTerminal {
 // and "E"; the terminal writes the file (flushed to the disk every 8192 bytes).
 void BM_SaveOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
-    LoopbackTerminal t(program, static_cast<size_t>(state.range(0)));
+    ControllerLoopback t(program, static_cast<size_t>(state.range(0)));
     if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Save); !failure.empty()) {
@@ -323,7 +310,7 @@ void BM_SaveOneMegabyte(benchmark::State& state) {
 // Load: "A", one "C" after each answer until the SUB block, "E".
 void BM_LoadOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
-    LoopbackTerminal t(program, 512);
+    ControllerLoopback t(program, 512);
     t.folder.Write("bench.as", program);
     if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
@@ -462,17 +449,11 @@ public:
 // the file's SUB block, then "E". The time per "C" includes the file's open,
 // its 128 chunk reads and its close.
 void BM_TerminalTimePerCRequest(benchmark::State& state) {
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    PollLoop loop;
-    PosixPlatform posix;
     FedSockets sockets;
-    test::TempDirectory folder{BenchFolderParent()};
-    VostaTerminal app(posix.Services(loop, sockets), window, boxes,
-                      SettingsFile::InDirectory(posix.settings, folder.WithSlash(), kSettingsFileName));
+    test::LoopbackTerminal t(test::LoopbackOptions().FolderIn(BenchFolderParent()).WithSockets(sockets));
+    VostaTerminal& app = t.app;
     const std::string program = ProgramText();
-    folder.Write("bench.as", program);
-    app.transfer.SetTransferDirectory(folder.WithSlash());
+    t.folder.Write("bench.as", program);
     app.view.ConnectToHost("fed", 23);
     if (sockets.last == nullptr || app.doc.connected != 1) return state.SkipWithError("not connected");
     FedLink& link = *sockets.last;

@@ -1,6 +1,5 @@
 #include "transfer/TransferProtocol.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -91,8 +90,7 @@ int TransferProtocol::ReadTransferPacket(const uint8_t* bytes, int& position, in
 }
 
 void TransferProtocol::SetTransferDirectory(std::string_view directory) {
-    const size_t n = std::min(directory.size(), sizeof transferDirectory_ - 1);
-    std::memcpy(transferDirectory_, directory.data(), n);
+    const size_t n = directory.copy(transferDirectory_, sizeof transferDirectory_ - 1);
     std::memset(transferDirectory_ + n, 0, sizeof transferDirectory_ - n);
 }
 

@@ -5,7 +5,6 @@
 // and the case where none changes.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -13,21 +12,14 @@
 #include "settings/SettingsFile.h"
 #include "posix/IniProfile.h"
 #include "ini/SettingsKeys.h"
+#include "headless/SettingsFileName.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
 vosta::IniFileStore store;  // the settings store on disk
 
 using namespace vosta;
-
-struct BenchDir {
-    BenchDir() {
-        char pattern[] = "/tmp/vosta-ini-bench-XXXXXX";
-        path = ::mkdtemp(pattern) ? pattern : "/tmp";
-    }
-    ~BenchDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 void WriteFullHostList(const SettingsFile& settings, int round) {
     for (int n = 0; n < kHostListSlots; ++n) {
@@ -39,8 +31,8 @@ void WriteFullHostList(const SettingsFile& settings, int round) {
 }
 
 void BM_HostListOkIntoEmptyFolder(benchmark::State& state) {
-    BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
+    test::TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.Path(), kSettingsFileName);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,8 +45,8 @@ void BM_HostListOkIntoEmptyFolder(benchmark::State& state) {
 BENCHMARK(BM_HostListOkIntoEmptyFolder)->Unit(benchmark::kMillisecond);
 
 void BM_HostListOkOverFullList(benchmark::State& state) {
-    BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
+    test::TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.Path(), kSettingsFileName);
     settings.WriteString(kSectionSettings, kWindowPosKey, kWindowPosDefault);
     WriteFullHostList(settings, 0);
     settings.WriteString(kSectionSettings, kLanguageKey, "1");
@@ -66,8 +58,8 @@ BENCHMARK(BM_HostListOkOverFullList)->Unit(benchmark::kMillisecond);
 
 // The same OK as one batch of 512 keys: one replace of the file.
 void BM_HostListOkOverFullListBatched(benchmark::State& state) {
-    BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
+    test::TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.Path(), kSettingsFileName);
     settings.WriteString(kSectionSettings, kWindowPosKey, kWindowPosDefault);
     WriteFullHostList(settings, 0);
     int round = 1;
@@ -87,8 +79,8 @@ BENCHMARK(BM_HostListOkOverFullListBatched)->Unit(benchmark::kMillisecond);
 // The usual OK: the list was opened and confirmed with no entry changed, so
 // every key already holds its value and no write replaces the file.
 void BM_HostListOkUnchanged(benchmark::State& state) {
-    BenchDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(store, dir.path, "vostatcp.INI");
+    test::TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(store, dir.Path(), kSettingsFileName);
     WriteFullHostList(settings, 0);
     for (auto _ : state) WriteFullHostList(settings, 0);
     state.counters["keys"] = 2 * kHostListSlots;

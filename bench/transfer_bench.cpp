@@ -6,17 +6,17 @@
 // The controller side runs in this program on a thread of its own and speaks
 // the controller's packets: ENQ STX command data ETB, answered by STX command,
 // the five-character result, the block of a "C", ETB. The terminal side is the
-// core as the application wires it: the view, its socket notifications on a
-// poll loop, the receive interpreter and the transfer protocol, writing and
-// reading a file in a temporary folder (VOSTA_BENCH_DIR chooses the folder's
-// parent; the system's temporary folder by default).
+// tests' loopback terminal: the core as the application wires it, the view,
+// its socket notifications on a poll loop, the receive interpreter and the
+// transfer protocol, writing and reading a file in a temporary folder
+// (VOSTA_BENCH_DIR chooses the folder's parent; the system's temporary folder
+// by default).
 //
 //   build/release/bench/transfer_bench [--benchmark_filter=...]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,12 +24,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -37,17 +34,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/VostaTerminal.h"
-#include "headless/HeadlessWindow.h"
-#include "posix/PollLoop.h"
-#include "posix/PosixPlatform.h"
+#include "support/LoopbackTerminal.h"
+#include "support/TransferPackets.h"
 
 namespace {
 
 using namespace vosta;
+using test::Answer;
+using test::Packet;
 
 constexpr size_t kProgramBytes = 1 << 20;
-constexpr char kEnqChar = 0x05;
 constexpr char kStxChar = 0x02;
 constexpr char kEtbChar = 0x17;
 constexpr char kSubChar = 0x1A;
@@ -63,10 +59,6 @@ std::string ProgramText() {
     }
     text.resize(kProgramBytes);
     return text;
-}
-
-std::string Packet(char command, const std::string& data = "") {
-    return std::string{kEnqChar, kStxChar, command} + data + kEtbChar;
 }
 
 // ---- Sockets
@@ -267,45 +259,23 @@ private:
 
 // ---- The terminal side
 
-// Counts the "E" packets served, so that the poll loop runs exactly until the
-// terminal has answered a transfer's last packet.
+// The parent of the terminal's folder: VOSTA_BENCH_DIR, or (empty) the system's temporary folder.
+std::filesystem::path BenchFolderParent() {
+    const char* parent = std::getenv("VOSTA_BENCH_DIR");
+    return parent && *parent ? std::filesystem::path(parent) : std::filesystem::path();
+}
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        const char* parent = std::getenv("VOSTA_BENCH_DIR");
-        std::string pattern = (parent && *parent ? std::filesystem::path(parent) : std::filesystem::temp_directory_path()) /
-                              "vosta-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-        path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string WithSlash() const { return path_.string() + "/"; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct LoopbackTerminal {
-    LoopbackTerminal(const std::string& program, size_t saveBlock)
-        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI")),
+// The loopback terminal connected to the controller side; its folder is the
+// transfer directory.
+struct ControllerLoopback : test::LoopbackTerminal {
+    ControllerLoopback(const std::string& program, size_t saveBlock)
+        : LoopbackTerminal(test::LoopbackOptions().FolderIn(BenchFolderParent())),
           listener(Listener(port)),
           controller(listener, program, saveBlock) {
-        std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", folder.WithSlash().c_str());
         view.ConnectToHost("127.0.0.1", port);
     }
-    ~LoopbackTerminal() {
-        view.Disconnect();
+    ~ControllerLoopback() {
+        view.Disconnect();  // before the controller's thread ends
         ::close(listener);
     }
 
@@ -317,13 +287,6 @@ struct LoopbackTerminal {
         return controller.WaitDone();
     }
 
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    PollLoop loop;
-    PosixPlatform posix;
-    BenchFolder folder;
-    VostaTerminal app;
-    TerminalView& view = app.view;
     int port = 0;
     int listener;
     Controller controller;
@@ -333,7 +296,7 @@ struct LoopbackTerminal {
 // and "E"; the terminal writes the file (flushed to the disk every 8192 bytes).
 void BM_SaveOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
-    LoopbackTerminal t(program, static_cast<size_t>(state.range(0)));
+    ControllerLoopback t(program, static_cast<size_t>(state.range(0)));
     if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Save); !failure.empty()) {
@@ -347,7 +310,7 @@ void BM_SaveOneMegabyte(benchmark::State& state) {
 // Load: "A", one "C" after each answer until the SUB block, "E".
 void BM_LoadOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
-    LoopbackTerminal t(program, 512);
+    ControllerLoopback t(program, 512);
     t.folder.Write("bench.as", program);
     if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
@@ -409,7 +372,7 @@ void BM_LoopbackStream(benchmark::State& state) {
 void BM_LoopbackRequestAnswer(benchmark::State& state) {
     RawPair pair;
     const std::string request = Packet('C');
-    const std::string answer = std::string{kStxChar, 'C'} + "    0" + std::string(kTransferBlockSize, 'x') + kEtbChar;
+    const std::string answer = Answer('C', 0, std::string(kTransferBlockSize, 'x'));
     pair.peer = std::thread([&] {
         Reader reader(pair.server);
         std::string got;
@@ -486,17 +449,11 @@ public:
 // the file's SUB block, then "E". The time per "C" includes the file's open,
 // its 128 chunk reads and its close.
 void BM_TerminalTimePerCRequest(benchmark::State& state) {
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    PollLoop loop;
-    PosixPlatform posix;
     FedSockets sockets;
-    BenchFolder folder;
-    VostaTerminal app(posix.Services(loop, sockets), window, boxes,
-                      SettingsFile::InDirectory(posix.settings, folder.WithSlash(), "vostatcp.INI"));
+    test::LoopbackTerminal t(test::LoopbackOptions().FolderIn(BenchFolderParent()).WithSockets(sockets));
+    VostaTerminal& app = t.app;
     const std::string program = ProgramText();
-    folder.Write("bench.as", program);
-    std::snprintf(app.view.TransferDirectory, sizeof app.view.TransferDirectory, "%s", folder.WithSlash().c_str());
+    t.folder.Write("bench.as", program);
     app.view.ConnectToHost("fed", 23);
     if (sockets.last == nullptr || app.doc.connected != 1) return state.SkipWithError("not connected");
     FedLink& link = *sockets.last;

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(directory, 'x', sizeof directory);
     const int r = InterceptCommandLine(line.c_str(), directory, io, clock, "/home/op");
     const size_t directoryLength = ::strnlen(directory, sizeof directory);
-    FUZZ_CHECK(directoryLength < kTransferDirectorySize, "the directory fits TransferDirectory with its NUL");
+    FUZZ_CHECK(directoryLength < kTransferDirectorySize, "the directory fits the transfer directory with its NUL");
 
     size_t end = 0;
     switch (r) {

@@ -42,6 +42,7 @@
 #include "support/FuzzCheck.h"
 #include "support/FuzzWorld.h"
 #include "text/CodePage932.h"
+#include "headless/SettingsFileName.h"
 
 using namespace vosta;
 using namespace vosta::fuzz;
@@ -271,7 +272,7 @@ bool SameFont(const LogFont& a, const LogFont& b) {
 
 void RunProgramRoundTrip(const std::string& directory, const uint8_t* data, size_t size) {
     IniFileStore store;
-    const SettingsFile settings = SettingsFile::InDirectory(store, directory, "vostatcp.INI");
+    const SettingsFile settings = SettingsFile::InDirectory(store, directory, kSettingsFileName);
     std::ofstream(settings.SettingsFilePath(), std::ios::binary | std::ios::trunc)
         << std::string_view(reinterpret_cast<const char*>(data), size);
 

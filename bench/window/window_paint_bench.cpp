@@ -13,7 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +21,8 @@
 #include "qt/TerminalCanvas.h"
 #include "qt/TerminalFont.h"
 #include "qt/VostaApp.h"
+#include "headless/SettingsFileName.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -43,10 +44,8 @@ std::string JapaneseRow(int n) {
 
 struct Window {
     Window() {
-        char pattern[] = "/tmp/vosta-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
         app = std::make_unique<qt::VostaApp>([this](PosixPlatform& posix) {
-            return SettingsFile::InDirectory(posix.settings, folder, "vostatcp.INI");
+            return SettingsFile::InDirectory(posix.settings, folder.Path(), kSettingsFileName);
         });
         app->InitInstance();
         // 50 rows of 17 pixels and 80 columns of 8, with room for the bars.
@@ -56,13 +55,8 @@ struct Window {
             std::memcpy(app->Terminal().doc.ScreenRow(r), JapaneseRow(r + 1).data(), kColumns);
         app->View().RepaintNow();
     }
-    ~Window() {
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-    std::unique_ptr<qt::VostaApp> app;
+    test::TempDirectory folder;
+    std::unique_ptr<qt::VostaApp> app;  // goes before its folder
 };
 
 std::unique_ptr<Window> g_window;  // made at first use, gone before the application

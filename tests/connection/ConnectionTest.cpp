@@ -88,7 +88,7 @@ TEST(ConnectionTest, ConnectCommandResetsTheStateOfBurstsAndTransferThenConnects
     t.terminal.receiver.receiveLength = 7;
     t.terminal.receiver.receivePosition = 3;
     int position = 0;
-    ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2, ""), 0);
+    ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2), 0);
     ASSERT_NE(t.transfer.ReaderState(), 0);  // a packet cut by the end of a burst
     t.view.hostAddress = "127.0.0.1";
     t.view.hostPort = t.peer.Port();

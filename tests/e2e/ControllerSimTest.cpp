@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TransferPackets.h"
 
 namespace vosta::test {
 namespace {
@@ -22,21 +22,14 @@ constexpr char kEtb = 0x17;
 constexpr char kCan = 0x18;
 constexpr char kSub = 0x1A;
 
-struct Packet {
+// A packet the controller sent: its command and data.
+struct ControllerPacket {
     char command = 0;
     std::string data;
 };
 
-// The terminal's answer: STX, command, the code in five characters, the
-// block (answers to "C"), ETB.
-std::string Answer(char command, int code, const std::string& block = "") {
-    char text[8];
-    std::snprintf(text, sizeof text, "%5d", code);
-    return std::string{kStx, command} + text + block + kEtb;
-}
-
 // One controller packet, which must start right here: ENQ STX command data ETB.
-Packet ReadPacket(LoopbackClient& client) {
+ControllerPacket ReadPacket(LoopbackClient& client) {
     const std::string bytes = client.ReadUntil(std::string(1, kEtb));
     if (bytes.size() < 4 || bytes[0] != kEnq || bytes[1] != kStx) {
         ADD_FAILURE() << "not a packet: \"" << Escaped(bytes) << "\"";
@@ -187,7 +180,7 @@ TEST(ControllerSimSave, SendsTheStoredProgramInBlocksOfTheChosenSize) {
 
         client.Send(std::string("save C:\\robot\\t") + kCan + "save t\r\n");
         EXPECT_EQ(Escaped(client.ReadUntil("\n")), Escaped("save C:\\robot\\tsave t\r\n"));
-        Packet packet = ReadPacket(client);
+        ControllerPacket packet = ReadPacket(client);
         EXPECT_EQ(packet.command, 'B');
         EXPECT_EQ(packet.data, "t.as");
         client.Send(Answer('B', 0));
@@ -224,7 +217,7 @@ TEST_F(ControllerSimTest, SaveReportsTheTerminalsFailureCode) {
     client.Send(Answer('B', 0));
     EXPECT_EQ(ReadPacket(client).command, 'D');
     client.Send(Answer('D', -1072));
-    Packet packet;
+    ControllerPacket packet;
     while ((packet = ReadPacket(client)).command == 'D') {
     }
     EXPECT_EQ(packet.command, 'E');
@@ -254,7 +247,7 @@ TEST_F(ControllerSimTest, LoadStoresTheServedBlocksInPlaceOfTheOldProgram) {
 
     LoopbackClient& client = Connect();
     TypeFileCommand(client, "lo C:\\robot\\prog1", "lo prog1");
-    Packet packet = ReadPacket(client);
+    ControllerPacket packet = ReadPacket(client);
     EXPECT_EQ(packet.command, 'A');
     EXPECT_EQ(packet.data, "prog1.as");
     client.Send(Answer('A', 0));
@@ -380,7 +373,7 @@ TEST_F(ControllerSimTest, CommandWordsAndTheirAbbreviations) {
             EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped(c.response));
             continue;
         }
-        const Packet packet = ReadPacket(client);
+        const ControllerPacket packet = ReadPacket(client);
         EXPECT_EQ(packet.command, c.packet);
         EXPECT_EQ(packet.data, "prog1.as");
         client.Send(Answer(c.packet, -1046));

@@ -29,6 +29,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ScriptedPeerView.h"
 #include "support/SimProcess.h"
+#include "support/TransferPackets.h"
 #include "transfer/TransferProtocol.h"
 
 namespace vosta::test {
@@ -36,14 +37,6 @@ namespace {
 
 using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string Packet(char command, const std::string& data = "") { return "\x05\x02"s + command + data + "\x17"; }
-
-std::string Answer(char command, int code, const std::string& block = "") {
-    char result[8];
-    std::snprintf(result, sizeof result, "%5d", code);
-    return "\x02"s + command + result + block + "\x17";
-}
 
 std::string ProgramText(size_t size, const std::string& label = "point") {
     std::string text;
@@ -106,7 +99,7 @@ struct HostileRig : ScriptedPeerView {
     HostileRig() {
         std::filesystem::create_directory(folder.Path() / "inner");
         folder.Write("outside.as", "outside");
-        std::snprintf(view.TransferDirectory, sizeof view.TransferDirectory, "%s", Inner().c_str());
+        transfer.SetTransferDirectory(Inner());
     }
 
     std::string Inner() const { return folder.PathOf("inner") + "/"; }

@@ -22,13 +22,8 @@
 #include <string>
 #include <thread>
 
-#include "app/VostaTerminal.h"
-#include "headless/HeadlessWindow.h"
-#include "posix/PollLoop.h"
-#include "posix/PosixPlatform.h"
+#include "support/LoopbackTerminal.h"
 #include "support/SimProcess.h"
-#include "support/TempDirectory.h"
-#include "support/TestTerminal.h"
 
 extern char** environ;
 
@@ -128,29 +123,12 @@ private:
     std::string problem_;
 };
 
-// The terminal as the application wires it, minus the window.
-struct ServerTerminal {
-    ServerTerminal()
-        : app(posix.Services(loop), window, boxes,
-              SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {}
-    ~ServerTerminal() { view.Disconnect(); }
-
-    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.cursorRow)); }
-    std::string Screen() const {
-        std::string text;
-        for (int row = 0; row <= doc.cursorRow; ++row) text += TrimmedRow(doc.ScreenRow(row)) + "\n";
-        return text;
-    }
-
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    PollLoop loop;
-    PosixPlatform posix;
-    TempDirectory folder;
-    VostaTerminal app;
-    TerminalView& view = app.view;
-    TerminalDocument& doc = app.doc;
-};
+// The screen's rows down to the cursor's, one line each.
+std::string Screen(const LoopbackTerminal& t) {
+    std::string text;
+    for (int row = 0; row <= t.doc.cursorRow; ++row) text += t.RowText(row) + "\n";
+    return text;
+}
 
 TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     if (!std::filesystem::exists(kTelnetd)) {
@@ -158,7 +136,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     }
     OneConnectionTelnetd server;
     ASSERT_GT(server.Port(), 0) << server.Problem();
-    ServerTerminal t;
+    LoopbackTerminal t(LoopbackOptions().WithoutTransferDirectory());  // no file command yet
     t.view.hostAddress = "127.0.0.1";
     t.view.hostPort = server.Port();
     t.view.OnConnect();
@@ -170,12 +148,12 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     const bool prompted = t.loop.RunUntil(
         [&] { return t.CursorRowText().find("login:") != std::string::npos; }, kWaitMs);
     int status = 0;
-    ASSERT_TRUE(prompted) << "no login prompt; screen:\n" << Escaped(t.Screen())
+    ASSERT_TRUE(prompted) << "no login prompt; screen:\n" << Escaped(Screen(t))
                           << (server.Exited(status) ? "\ntelnetd has exited" : "");
 
     // No byte of the negotiation reached the grid, and none was read as a packet.
     for (int row = 0; row <= t.doc.cursorRow; ++row) {
-        const std::string text = TrimmedRow(t.doc.ScreenRow(row));
+        const std::string text = t.RowText(row);
         for (const char c : text) EXPECT_LT(static_cast<uint8_t>(c), 0xF0) << "row " << row << ": " << Escaped(text);
     }
     EXPECT_TRUE(t.boxes.shown.empty());

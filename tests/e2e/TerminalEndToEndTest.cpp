@@ -17,13 +17,8 @@
 #include <vector>
 
 #include "window/ExitCheck.h"
-#include "app/VostaTerminal.h"
-#include "headless/HeadlessWindow.h"
-#include "posix/PollLoop.h"
-#include "posix/PosixPlatform.h"
+#include "support/LoopbackTerminal.h"
 #include "support/SimProcess.h"
-#include "support/TempDirectory.h"
-#include "support/TestTerminal.h"
 
 namespace vosta::test {
 namespace {
@@ -52,17 +47,12 @@ std::string ProgramText(size_t size, const std::string& label = "point") {
            << "\"";
 }
 
-// The terminal as the application wires it, minus the window, with the poll
-// loop for the socket notifications; beside it the simulated controller and
-// the PC's folder, which also holds the settings file.
-class SimTerminal {
+// The loopback terminal, whose folder stands for the PC's disk, beside the
+// simulated controller. No file command has named a directory yet.
+class SimTerminal : public LoopbackTerminal {
 public:
     explicit SimTerminal(std::vector<std::string> simArgs = {})
-        : app(posix.Services(loop), window, boxes, SettingsFile::InDirectory(posix.settings, pc.Path().string(), "vostatcp.INI")),
-          sim(SimBinary(), std::move(simArgs)) {}
-    ~SimTerminal() { view.Disconnect(); }
-    SimTerminal(const SimTerminal&) = delete;
-    SimTerminal& operator=(const SimTerminal&) = delete;
+        : LoopbackTerminal(LoopbackOptions().WithoutTransferDirectory()), sim(SimBinary(), std::move(simArgs)) {}
 
     // Com > Connect to the simulator; done once the banner's prompt is on the
     // cursor row and the controller has taken the terminal type, so that no
@@ -83,7 +73,7 @@ public:
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
         return loop.RunUntil(
             [&] {
-                if (protocol.ReaderState() != 0) ++cutPackets;
+                if (transfer.ReaderState() != 0) ++cutPackets;
                 return done();
             },
             timeoutMs);
@@ -115,12 +105,10 @@ public:
         return WaitForPrompt();
     }
 
-    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.cursorRow)); }
-
     // The completed lines, oldest first.
     std::vector<std::string> Completed() const {
         std::vector<std::string> lines;
-        for (int line = 0; line < doc.historyLine; ++line) lines.push_back(TrimmedRow(doc.HistoryLine(line)));
+        for (int line = 0; line < doc.historyLine; ++line) lines.push_back(HistoryText(line));
         return lines;
     }
 
@@ -141,18 +129,9 @@ public:
         return waiting;
     }
 
-    std::string Pc(const std::string& name) const { return pc.WithSlash() + name; }
+    // A file's path on the PC.
+    std::string Pc(const std::string& name) const { return folder.WithSlash() + name; }
 
-    HeadlessWindow window;
-    HeadlessMessageBoxes boxes;
-    PollLoop loop;
-    PosixPlatform posix;
-    TempDirectory pc;
-    VostaTerminal app;
-    TerminalView& view = app.view;
-    TransferProtocol& protocol = app.transfer;
-    TerminalDocument& doc = app.doc;
-    SecondsClock& clock = posix.clock;
     SimProcess sim;
     int cutPackets = 0;  // notification rounds that ended inside a packet
 };
@@ -168,10 +147,10 @@ TEST(TerminalEndToEnd, SaveWritesTheControllersProgramByteForByte) {
 
     const std::string program = t.sim.ReadProgram("prog1.as");
     ASSERT_GT(program.size(), 512u);  // several blocks
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), program));
-    EXPECT_EQ(t.pc.Names(), std::set<std::string>{"prog1.as"});  // nothing to back up the first time
-    EXPECT_STREQ(t.view.TransferDirectory, t.pc.WithSlash().c_str());
-    EXPECT_FALSE(t.protocol.File().IsOpen());
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), program));
+    EXPECT_EQ(t.folder.Names(), std::set<std::string>{"prog1.as"});  // nothing to back up the first time
+    EXPECT_STREQ(t.transfer.TransferDirectory(), t.folder.WithSlash().c_str());
+    EXPECT_FALSE(t.transfer.File().IsOpen());
     EXPECT_TRUE(t.boxes.shown.empty());
 }
 
@@ -200,15 +179,15 @@ TEST(TerminalEndToEnd, SavingAgainKeepsThePreviousFileAsItsBackup) {
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
     t.sim.WriteProgram("prog1.as", second);
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), second));
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.Bas"), first));
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), second));
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.Bas"), first));
 
     // A third save: the older backup goes, the second program becomes the backup.
     t.sim.WriteProgram("prog1.as", third);
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), third));
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.Bas"), second));
-    EXPECT_EQ(t.pc.Names(), (std::set<std::string>{"prog1.as", "prog1.Bas"}));
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), third));
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.Bas"), second));
+    EXPECT_EQ(t.folder.Names(), (std::set<std::string>{"prog1.as", "prog1.Bas"}));
     EXPECT_EQ(t.LinesAfter("save " + t.Pc("prog1")), Lines{"Saved prog1.as, 700 bytes"});
 }
 
@@ -230,7 +209,7 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
 
         ASSERT_TRUE(t.TypeLine("save " + t.Pc("split")));
         // The "B" is served (the file exists) before the controller sends any data.
-        ASSERT_TRUE(t.RunUntil([&] { return t.pc.Exists("split.as"); }));
+        ASSERT_TRUE(t.RunUntil([&] { return t.folder.Exists("split.as"); }));
         const size_t blocks = (c.size + c.block - 1) / c.block;
         const int expected = static_cast<int>(c.size + 4 * blocks + 4);  // D framing, then ENQ STX E ETB
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
@@ -241,7 +220,7 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
 
         ASSERT_TRUE(t.WaitForPrompt());
         EXPECT_GE(t.cutPackets, 1);
-        EXPECT_TRUE(SameBytes(t.pc.Read("split.as"), program));
+        EXPECT_TRUE(SameBytes(t.folder.Read("split.as"), program));
         // The controller reports the save whole: no write failed, no block was answered.
         EXPECT_EQ(t.LinesAfter("save " + t.Pc("split")), Lines{"Saved split.as, " + std::to_string(c.size) + " bytes"});
     }
@@ -252,15 +231,15 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
 TEST(TerminalEndToEnd, LoadOfOneMegabyteArrivesWholeInTheControllersStore) {
     SimTerminal t;
     const std::string program = ProgramText(1 << 20);
-    t.pc.Write("big.as", program);
+    t.folder.Write("big.as", program);
     ASSERT_TRUE(t.Connect());
 
     ASSERT_TRUE(t.Command("load " + t.Pc("big")));
     EXPECT_EQ(t.LinesAfter("load " + t.Pc("big")), Lines{"Loaded big.as, 1048576 bytes"});
     EXPECT_TRUE(SameBytes(t.sim.ReadProgram("big.as"), program));
-    EXPECT_TRUE(SameBytes(t.pc.Read("big.as"), program));  // read, not touched
-    EXPECT_EQ(t.pc.Names(), std::set<std::string>{"big.as"});
-    EXPECT_FALSE(t.protocol.File().IsOpen());
+    EXPECT_TRUE(SameBytes(t.folder.Read("big.as"), program));  // read, not touched
+    EXPECT_EQ(t.folder.Names(), std::set<std::string>{"big.as"});
+    EXPECT_FALSE(t.transfer.File().IsOpen());
 }
 
 // ---- Names and commands that do not lead to a transfer
@@ -276,7 +255,7 @@ TEST(TerminalEndToEnd, RefusedNamesCreateNothingAndTellTheOperatorWhy) {
     };
     SimTerminal t;
     ASSERT_TRUE(t.Connect());
-    const std::string folder = t.pc.WithSlash();
+    const std::string folder = t.folder.WithSlash();
     const std::vector<Case> cases = {
         {"a name the controller does not take", "bad..name", "save",
          {"Error: not a program name: bad..name"}, "bad..name", ""},
@@ -293,13 +272,13 @@ TEST(TerminalEndToEnd, RefusedNamesCreateNothingAndTellTheOperatorWhy) {
         const std::string typed = c.command + " " + folder + c.typed;
         ASSERT_TRUE(t.Command(typed));
         EXPECT_EQ(t.LinesAfter(typed), c.after);
-        EXPECT_FALSE(t.pc.Exists(c.notOnPc));
+        EXPECT_FALSE(t.folder.Exists(c.notOnPc));
         if (!c.notStored.empty()) {
             EXPECT_FALSE(std::filesystem::exists(t.sim.Store() / c.notStored));
         }
-        EXPECT_FALSE(t.protocol.File().IsOpen());
+        EXPECT_FALSE(t.transfer.File().IsOpen());
     }
-    EXPECT_TRUE(t.pc.Names().empty());
+    EXPECT_TRUE(t.folder.Names().empty());
     EXPECT_TRUE(t.boxes.shown.empty());
 }
 
@@ -307,7 +286,7 @@ TEST(TerminalEndToEnd, RefusedDiskCommandPrintsTheOperatorMessageAndClearsTheDir
     SimTerminal t;
     ASSERT_TRUE(t.Connect());
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
-    ASSERT_STREQ(t.view.TransferDirectory, t.pc.WithSlash().c_str());
+    ASSERT_STREQ(t.transfer.TransferDirectory(), t.folder.WithSlash().c_str());
 
     ASSERT_TRUE(t.Command("fdi"));
     // The controller's own answer was read away unseen; the terminal's text
@@ -316,7 +295,7 @@ TEST(TerminalEndToEnd, RefusedDiskCommandPrintsTheOperatorMessageAndClearsTheDir
     for (const std::string& line : t.Completed()) {
         EXPECT_EQ(line.find("No disk drive"), std::string::npos) << line;
     }
-    EXPECT_EQ(t.view.TransferDirectory[0], '\0');
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "");
 }
 
 // ---- The connection
@@ -329,11 +308,11 @@ TEST(TerminalEndToEnd, ControllerClosingTheConnectionWritesTheTwoLines) {
     for (const Case c : {Case{"idle at the prompt", false}, Case{"in the middle of a load", true}}) {
         SCOPED_TRACE(c.what);
         SimTerminal t;
-        t.pc.Write("prog9.as", ProgramText(5000));
+        t.folder.Write("prog9.as", ProgramText(5000));
         ASSERT_TRUE(t.Connect());
         if (c.duringLoad) {
             ASSERT_TRUE(t.TypeLine("load " + t.Pc("prog9")));
-            ASSERT_TRUE(t.RunUntil([&] { return t.protocol.File().IsOpen(); }));
+            ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
         }
 
         ASSERT_EQ(t.sim.Terminate(), 0) << t.sim.Log();  // the simulator ends the session, closing the socket
@@ -347,7 +326,7 @@ TEST(TerminalEndToEnd, ControllerClosingTheConnectionWritesTheTwoLines) {
         EXPECT_EQ(t.doc.cursorCol, 0);
         EXPECT_EQ(t.view.socket, nullptr);
         EXPECT_EQ(t.loop.WatchCount(), 0);
-        EXPECT_FALSE(t.protocol.File().IsOpen());
+        EXPECT_FALSE(t.transfer.File().IsOpen());
         EXPECT_TRUE(t.view.OnUpdateConnect());
         EXPECT_TRUE(t.boxes.shown.empty());
     }
@@ -387,7 +366,7 @@ TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {
                t.CursorRowText() == ">";
     })) << ::testing::PrintToString(t.Completed());
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
 }
 
 // A controller that opens as a standard Telnet server does: offers and
@@ -406,7 +385,7 @@ TEST(TerminalEndToEnd, NegotiatingControllerReachesThePromptAndSaves) {
                                     "Type help for the list of commands."}));
 
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
-    EXPECT_TRUE(SameBytes(t.pc.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
+    EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
     EXPECT_EQ(t.LinesAfter("save " + t.Pc("prog1")),
               Lines{"Saved prog1.as, " + std::to_string(t.sim.ReadProgram("prog1.as").size()) + " bytes"});
     EXPECT_TRUE(t.boxes.shown.empty());

@@ -15,6 +15,7 @@
 #include "headless/HeadlessWindow.h"
 #include "support/CaseNames.h"
 #include "support/DiskServices.h"
+#include "support/TempDirectory.h"
 #include "posix/WorkingDirectory.h"
 
 namespace vosta {
@@ -51,9 +52,6 @@ public:
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vosta-log-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
         home = dir + "/home";
         other = dir + "/other";
         ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
@@ -64,7 +62,6 @@ protected:
     void TearDown() override {
         log.Close();
         ChangeWorkingDirectory(saved);
-        std::system(("rm -rf " + dir).c_str());
     }
     std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
     void WriteRow(const std::string& text) {
@@ -72,7 +69,9 @@ protected:
         log.WriteCompletedLine(reinterpret_cast<const uint8_t*>(row.data()));
     }
 
-    std::string dir, home, other, saved;
+    test::TempDirectory folder;
+    const std::string dir = folder.Path();
+    std::string home, other, saved;
     HeadlessMessageBoxes boxes;
     MessageCatalog messages{boxes};
     ScriptedSaveDialog dialog;

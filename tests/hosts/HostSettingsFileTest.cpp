@@ -1,26 +1,24 @@
 // The host list through the real settings file in a folder of its own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/DiskServices.h"
+#include "support/TempDirectory.h"
 #include "posix/WorkingDirectory.h"
 #include "hosts/HostList.h"
 #include "hosts/HostSettings.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta {
 namespace {
 
 TEST(HostSettingsFileTest, SavedSlotsReadBackFromTheIniFileOfTheWorkingDirectory) {
     const std::string saved = CurrentWorkingDirectory().value_or("/");
-    char pattern[] = "/tmp/vosta-hosts-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    ASSERT_TRUE(ChangeWorkingDirectory(pattern));
+    test::TempDirectory dir;
+    ASSERT_TRUE(ChangeWorkingDirectory(dir.Path()));
 
-    SettingsFile file(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    SettingsFile file(test::DiskSettings(), test::DiskDirectories(), kSettingsFileName);
     SettingsFileHostSettings settings(file);
     HostList hosts;
     hosts.SetSlot(0, "10.0.0.1    : ROBOT A");
@@ -35,14 +33,11 @@ TEST(HostSettingsFileTest, SavedSlotsReadBackFromTheIniFileOfTheWorkingDirectory
     EXPECT_TRUE(reloaded.SlotIsEmpty(2));
     EXPECT_EQ(reloaded.selectedHostIndex, 1);
 
-    std::ifstream in(std::string(pattern) + "/vostatcp.INI", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("IPAddress(0)=10.0.0.1"), std::string::npos);
-    EXPECT_NE(text.str().find("IPName(255)="), std::string::npos);
+    const std::string text = dir.Read(kSettingsFileName);
+    EXPECT_NE(text.find("IPAddress(0)=10.0.0.1"), std::string::npos);
+    EXPECT_NE(text.find("IPName(255)="), std::string::npos);
 
     ChangeWorkingDirectory(saved);
-    std::system((std::string("rm -rf ") + pattern).c_str());
 }
 
 }  // namespace

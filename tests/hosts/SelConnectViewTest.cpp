@@ -13,7 +13,7 @@ namespace {
 TEST(SelConnectViewTest, OkConnectsTheViewToThePickedHost) {
     test::ScriptedPeerView t;
     int position = 0;
-    ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2, ""), 0);
+    ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2), 0);
     t.view.hostPort = t.peer.Port();
     test::MapHostSettings settings;
     settings.SetHost(0, "10.255.255.1", "FAR");

@@ -33,6 +33,7 @@
 #include "qt/AboutBox.h"
 #include "qt/CodePage932Text.h"
 #include "qt/HelpWindow.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -251,7 +252,7 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
     QVERIFY(ran);
     QVERIFY(!QApplication::activeModalWidget());
 
-    const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read("vostatcp.INI"));
+    const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read(kSettingsFileName));
     QCOMPARE(HostListKeyCount(keys), 512);
     const std::pair<const char*, const char*> saved[] = {
         {"10.0.0.1", "A"}, {"10.0.0.2", "B"}, {"10.0.0.9", "ROBOTA"}, {"10.0.0.4", "D"}, {"10.0.0.5", "A"}, {"", ""}};
@@ -277,7 +278,7 @@ void DialogsTest::TheEditorsCancelWritesNothing() {
     QFETCH(QString, language);
     QFETCH(QString, how);
     WindowFixture w(Ini(kThreeHosts, language));
-    const std::string before = w.dir.Read("vostatcp.INI");
+    const std::string before = w.dir.Read(kSettingsFileName);
     bool ran = false;
     WhenModal<QDialog>([&](QDialog* modal) {
         Form f(modal);
@@ -294,7 +295,7 @@ void DialogsTest::TheEditorsCancelWritesNothing() {
     MenuItem(*w.app, 1, kCommandOptions)->trigger();
     QVERIFY(ran);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(w.dir.Read("vostatcp.INI"), before);
+    QCOMPARE(w.dir.Read(kSettingsFileName), before);
     // The next showing lists what the file holds.
     QStringList entries;
     WhenModal<QDialog>([&](QDialog* modal) {
@@ -367,7 +368,7 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
     QVERIFY(peer.WaitUntilReceived(3));  // the terminal's opening negotiation
     QCOMPARE(w.Terminal().view.hostAddress, std::string("127.0.0.1"));
     QCOMPARE(w.Terminal().view.hostName, std::string("SIM"));
-    const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read("vostatcp.INI"));
+    const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read(kSettingsFileName));
     QCOMPARE(keys.at("IPAddress"), std::string("127.0.0.1"));
     QCOMPARE(keys.at("IPName"), std::string("SIM"));
     QVERIFY(!ItemEnabled(*w.app, 1, kCommandSelConnect));  // only while not connected
@@ -445,7 +446,7 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
 void DialogsTest::ALogFileHeldElsewhereShowsTheBox() {
     WindowFixture w;
     w.dir.Write("held.log", "kept\r\n");
-    const int fd = ::open(w.dir.File("held.log").c_str(), O_RDONLY);
+    const int fd = ::open(w.dir.PathOf("held.log").c_str(), O_RDONLY);
     QVERIFY(fd >= 0);
     QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);  // another opener holds it
     QString boxText;
@@ -522,7 +523,7 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     QFETCH(QString, otherFile);
     WindowFixture w(Ini("[Settings]\r\nLanguage=%1\r\n", language));
     const QString before = QDir::currentPath();
-    vosta::testing::IniTempDir work;
+    vosta::test::TempDirectory work;
     QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
     // Missing: the help window says so and names the file.
     MenuItem(*w.app, 3, kCommandHelpContents)->trigger();

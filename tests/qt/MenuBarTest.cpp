@@ -109,7 +109,7 @@ void MenuBarTest::ItemsFollowTheirUpdateHandlers() {
     QVERIFY(!Item(file, "&Close Log File")->isEnabled());
 
     QVERIFY(w.Connect(peer));
-    QVERIFY(w.Terminal().log.Open(w.dir.File("run.log")));
+    QVERIFY(w.Terminal().log.Open(w.dir.PathOf("run.log")));
     emit com->aboutToShow();
     QVERIFY(!Item(com, "&Connect")->isEnabled());
     QVERIFY(!Item(com, "&Sel Connect")->isEnabled());

@@ -10,6 +10,7 @@
 
 #include "QtTests.h"
 #include "WindowFixture.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -46,7 +47,7 @@ void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {
     QVERIFY(!w.app->Frame().close());  // No: the program goes on
     QCOMPARE(question, QStringLiteral("OK to close VostaTCP ?"));
     QVERIFY(w.app->Frame().isVisible());
-    QCOMPARE(w.dir.Read("vostatcp.INI"), std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\nLanguage=1\r\n"));
+    QCOMPARE(w.dir.Read(kSettingsFileName), std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\nLanguage=1\r\n"));
 
     w.app->Frame().move(20, 30);
     WindowFixture::AnswerNextModal([&](QWidget* modal) {
@@ -55,7 +56,7 @@ void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {
     QVERIFY(w.app->Frame().close());
     QVERIFY(!w.app->Frame().isVisible());
     // The frame's placement, the view's host (no font chosen), the document's keys.
-    QCOMPARE(w.dir.Read("vostatcp.INI"),
+    QCOMPARE(w.dir.Read(kSettingsFileName),
              std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,20,30,660,510\r\nLanguage=1\r\n"
                          "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\nPort=COM1\r\n"));
 }

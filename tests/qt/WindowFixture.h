@@ -18,8 +18,9 @@
 #include "window/MenuTable.h"
 #include "qt/TerminalCanvas.h"
 #include "qt/VostaApp.h"
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
 #include "support/ScriptedPeer.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::qt::test {
 
@@ -27,10 +28,10 @@ struct WindowFixture {
     // idle: run the event loop until the frame shows and its first idle
     // moment has passed (the language's menu bar replaces the placeholder).
     explicit WindowFixture(const std::string& ini = "", bool idle = true) {
-        if (!ini.empty()) dir.Write("vostatcp.INI", ini);
+        if (!ini.empty()) dir.Write(kSettingsFileName, ini);
         const std::string folder = dir.Path();
         app = std::make_unique<VostaApp>([folder](PosixPlatform& posix) {
-            return SettingsFile::InDirectory(posix.settings, folder, "vostatcp.INI");
+            return SettingsFile::InDirectory(posix.settings, folder, kSettingsFileName);
         });
         app->InitInstance();
         if (!idle) return;  // the event loop has not run: no paint, no idle moment yet
@@ -66,7 +67,7 @@ struct WindowFixture {
         return text;
     }
 
-    vosta::testing::IniTempDir dir;
+    vosta::test::TempDirectory dir;
     std::unique_ptr<VostaApp> app;
     bool shown = false;
 };

@@ -42,7 +42,7 @@ void WindowTitleTest::TheTitleShowsTheHostWhileConnectedAndTheMarkerWhileLogging
     const QString host = name + QString::fromUtf8(" - [127.0.0.1：SIM]");
     QCOMPARE(w.app->Frame().windowTitle(), host + WorkingDirectoryPart());
 
-    QVERIFY(w.Terminal().log.Open(w.dir.File("run.log")));
+    QVERIFY(w.Terminal().log.Open(w.dir.PathOf("run.log")));
     w.app->View().RepaintNow();
     QCOMPARE(w.app->Frame().windowTitle(), host + WorkingDirectoryPart() + "- [Logging Now]");
 

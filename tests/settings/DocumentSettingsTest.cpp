@@ -9,23 +9,24 @@
 #include <memory>
 #include <string>
 
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
 #include "messages/MessageTable.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta {
 namespace {
 
-using testing::IniTempDir;
+using test::TempDirectory;
 
 class DocumentSettingsTest : public ::testing::Test {
 protected:
     // Reads the settings of a file holding section "Settings" with lines.
     void ReadFrom(const std::string& lines) {
-        dir.Write("vostatcp.INI", "[Settings]\r\n" + lines);
+        dir.Write(kSettingsFileName, "[Settings]\r\n" + lines);
         ReadDocumentSettings(settings, *doc, language);
     }
-    IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
+    TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
     std::unique_ptr<TerminalDocument> doc = std::make_unique<TerminalDocument>();
     int language = -1;
 };
@@ -73,11 +74,11 @@ TEST_F(DocumentSettingsTest, PortIsOneOfTheFourNamesExactlyOrCom1) {
 TEST_F(DocumentSettingsTest, WriteStoresLanguageThenPort) {
     ReadFrom("Language=2\r\nPort=COM3\r\n");
     WriteDocumentSettings(settings, *doc, language);
-    EXPECT_EQ(dir.Read("vostatcp.INI"), "[Settings]\r\nLanguage=1\r\nPort=COM3\r\n");
+    EXPECT_EQ(dir.Read(kSettingsFileName), "[Settings]\r\nLanguage=1\r\nPort=COM3\r\n");
 
-    std::remove(dir.File("vostatcp.INI").c_str());
+    std::remove(dir.PathOf(kSettingsFileName).c_str());
     WriteDocumentSettings(settings, *doc, kLanguageJapanese);
-    EXPECT_EQ(dir.Read("vostatcp.INI"), "[Settings]\r\nLanguage=0\r\nPort=COM3\r\n");
+    EXPECT_EQ(dir.Read(kSettingsFileName), "[Settings]\r\nLanguage=0\r\nPort=COM3\r\n");
 }
 
 }  // namespace

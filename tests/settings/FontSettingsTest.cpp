@@ -10,12 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta {
 namespace {
 
-using testing::IniTempDir;
+using test::TempDirectory;
 
 TEST(FontDescription, BuiltInIsFixedsysShiftJisFixedPitchModern) {
     LogFont f = BuiltInLogFont();
@@ -30,13 +31,13 @@ TEST(FontDescription, BuiltInIsFixedsysShiftJisFixedPitchModern) {
 class FontSettingsTest : public ::testing::Test {
 protected:
     LogFont ReadFrom(const std::string& fontLines) {
-        dir.Write("vostatcp.INI", "[Settings]\r\nHeight=-99\r\n[Font]\r\n" + fontLines);
+        dir.Write(kSettingsFileName, "[Settings]\r\nHeight=-99\r\n[Font]\r\n" + fontLines);
         LogFont f = BuiltInLogFont();
         ReadFontSettings(settings, "Font", f);
         return f;
     }
-    IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
+    TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
 };
 
 TEST_F(FontSettingsTest, ReadTakesSavedFieldsOnlyWhenHeightIsNotZero) {
@@ -75,7 +76,7 @@ TEST_F(FontSettingsTest, ReadTakesSavedFieldsOnlyWhenHeightIsNotZero) {
 TEST_F(FontSettingsTest, WriteOnlyWithAHeightInOrderAndForm) {
     LogFont f = BuiltInLogFont();
     WriteFontSettings(settings, "Font", f);
-    EXPECT_EQ(dir.EntryCount(), 0) << "height 0 writes nothing";
+    EXPECT_EQ(dir.Names().size(), 0u) << "height 0 writes nothing";
 
     f.height = -16;
     f.weight = -5;
@@ -87,7 +88,7 @@ TEST_F(FontSettingsTest, WriteOnlyWithAHeightInOrderAndForm) {
     const char face[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // a Japanese face in code page 932
     std::memcpy(f.faceName, face, sizeof face);
     WriteFontSettings(settings, "Font", f);
-    EXPECT_EQ(dir.Read("vostatcp.INI"),
+    EXPECT_EQ(dir.Read(kSettingsFileName),
               "[Font]\r\nHeight=-16\r\nWeight=-5\r\nItalic=255\r\nUnderline=1\r\nPitchAndFamily=49\r\nFaceName=" +
                   std::string(face) + "\r\n");
 

@@ -12,20 +12,21 @@
 #include <filesystem>
 #include <string>
 
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
 #include "ini/SettingsKeys.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta {
 namespace {
 
-using testing::IniTempDir;
+using test::TempDirectory;
 
 TEST(SettingsProfileName, IsTheExecutablesNameWithoutExtensionAndIni) {
     const struct {
         const char* executable;
         const char* profile;
     } cases[] = {
-        {"/usr/bin/vostatcp", "vostatcp.INI"},   {"vostatcp", "vostatcp.INI"},
+        {"/usr/bin/vostatcp", kSettingsFileName},   {"vostatcp", kSettingsFileName},
         {"VOSTATCP.EXE", "VOSTATCP.INI"},        {"./build/vosta.tcp.bin", "vosta.tcp.INI"},
         {"C:\\TOOLS\\VT.EXE", "VT.INI"},
     };
@@ -48,29 +49,29 @@ private:
 };
 
 TEST_F(WorkingDirectoryTest, EachAccessUsesTheWorkingDirectoryOfThatMoment) {
-    IniTempDir first, second;
-    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    TempDirectory first, second;
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), kSettingsFileName);
     Enter(first.Path());
-    EXPECT_EQ(settings.SettingsFilePath(), std::filesystem::current_path().string() + "/vostatcp.INI");
+    EXPECT_EQ(settings.SettingsFilePath(), std::filesystem::current_path().string() + "/" + kSettingsFileName);
     settings.WriteString(kSectionSettings, kLanguageKey, "0");
     Enter(second.Path());
     EXPECT_EQ(settings.ReadInt(kSectionSettings, kLanguageKey, 1), 1);
-    EXPECT_FALSE(second.Exists("vostatcp.INI"));
+    EXPECT_FALSE(second.Exists(kSettingsFileName));
     settings.WriteString(kSectionSettings, kPortKey, "COM2");
     Enter(first.Path());
     EXPECT_EQ(settings.ReadInt(kSectionSettings, kLanguageKey, 1), 0);
-    EXPECT_EQ(first.Read("vostatcp.INI"), "[Settings]\r\nLanguage=0\r\n");
-    EXPECT_EQ(second.Read("vostatcp.INI"), "[Settings]\r\nPort=COM2\r\n");
+    EXPECT_EQ(first.Read(kSettingsFileName), "[Settings]\r\nLanguage=0\r\n");
+    EXPECT_EQ(second.Read(kSettingsFileName), "[Settings]\r\nPort=COM2\r\n");
 }
 
 // A folder whose name has no code page 932 form still holds the settings file
 // and the transfers that name no folder: their paths pass through unconverted.
 TEST_F(WorkingDirectoryTest, AFolderWithoutACodePage932NameHoldsSettingsAndNameOnlyTransfers) {
-    IniTempDir dir;
-    const std::string cafe = dir.File("Caf\xc3\xa9");
+    TempDirectory dir;
+    const std::string cafe = dir.PathOf("Caf\xc3\xa9");
     ASSERT_TRUE(std::filesystem::create_directory(cafe));
     Enter(cafe);
-    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), kSettingsFileName);
     settings.WriteString(kSectionSettings, kPortKey, "COM2");
     EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM2");
 
@@ -80,33 +81,33 @@ TEST_F(WorkingDirectoryTest, AFolderWithoutACodePage932NameHoldsSettingsAndNameO
     ASSERT_EQ(file.OpenTransferFile("prog.as", "", TransferOpenMode::Writing), 0);
     ASSERT_EQ(file.WriteTransferBlock(reinterpret_cast<const uint8_t*>("data"), 4), 0);
     ASSERT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_TRUE(std::filesystem::exists(cafe + "/vostatcp.INI"));
+    EXPECT_TRUE(std::filesystem::exists(cafe + "/" + kSettingsFileName));
     EXPECT_TRUE(std::filesystem::exists(cafe + "/prog.as"));
 }
 
 TEST_F(WorkingDirectoryTest, RemovedWorkingDirectoryGivesDefaultsAndWritesNothing) {
-    IniTempDir dir;
-    std::string gone = dir.File("gone");
+    TempDirectory dir;
+    std::string gone = dir.PathOf("gone");
     ASSERT_TRUE(std::filesystem::create_directory(gone));
     Enter(gone);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
-    EXPECT_EQ(settings.SettingsFilePath(), "vostatcp.INI");
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), kSettingsFileName);
+    EXPECT_EQ(settings.SettingsFilePath(), kSettingsFileName);
     settings.WriteString(kSectionSettings, kPortKey, "COM3");  // fails unreported
     EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM1");
-    EXPECT_EQ(dir.EntryCount(), 0);
+    EXPECT_EQ(dir.Names().size(), 0u);
 }
 
 TEST(SettingsFilePath, LongPathsAreUsedWhole) {
-    IniTempDir dir;
+    TempDirectory dir;
     std::string deep = dir.Path();
     for (int i = 0; i < 4; ++i) deep += "/" + std::string(60, static_cast<char>('a' + i));
     ASSERT_TRUE(std::filesystem::create_directories(deep));
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), deep, "vostatcp.INI");
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), deep, kSettingsFileName);
     ASSERT_GT(settings.SettingsFilePath().size(), 255u);
     settings.WriteString(kSectionSettings, kHostNameKey, "ROBOT1");
     EXPECT_EQ(settings.ReadString(kSectionSettings, kHostNameKey, "IPNAME", 64), "ROBOT1");
-    EXPECT_TRUE(std::filesystem::exists(deep + "/vostatcp.INI"));
+    EXPECT_TRUE(std::filesystem::exists(deep + "/" + kSettingsFileName));
 }
 
 }  // namespace

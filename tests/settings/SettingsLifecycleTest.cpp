@@ -12,16 +12,17 @@
 
 #include "support/DiskServices.h"
 #include "view/FontDescription.h"
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
 #include "settings/TerminalSettings.h"
 #include "messages/MessageTable.h"
 #include "ini/SettingsKeys.h"
 #include "settings/WindowPosSettings.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta {
 namespace {
 
-using testing::IniTempDir;
+using test::TempDirectory;
 
 // What the program holds in memory between start-up and exit.
 struct RunState {
@@ -51,8 +52,8 @@ void Exit(const SettingsFile& settings, const RunState& run, bool maximized) {
 
 class SettingsLifecycleTest : public ::testing::Test {
 protected:
-    IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
+    TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
 };
 
 TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
@@ -69,7 +70,7 @@ TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
     EXPECT_EQ(run.hostAddress, "111.111.111.111");
     EXPECT_EQ(run.hostName, "IPNAME");
     EXPECT_EQ(run.hostPort, 23);
-    EXPECT_EQ(dir.EntryCount(), 0);
+    EXPECT_EQ(dir.Names().size(), 0u);
 }
 
 TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
@@ -83,7 +84,7 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
         "PortNo=23\r\n"
         "Language=1\r\n"
         "Port=COM1\r\n";
-    EXPECT_EQ(dir.Read("vostatcp.INI"), afterFirstExit);
+    EXPECT_EQ(dir.Read(kSettingsFileName), afterFirstExit);
 
     // Second run: Japanese, a host, a font chosen, the window maximized.
     RunState second = StartUp(settings);
@@ -100,7 +101,7 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
     second.window->right = 410;
     second.window->bottom = 320;
     Exit(settings, second, true);
-    EXPECT_EQ(dir.Read("vostatcp.INI"),
+    EXPECT_EQ(dir.Read(kSettingsFileName),
               "[Settings]\r\n"
               "WindowPos=2,1,-1,-1,-1,-1,10,20,410,320\r\n"
               "IPAddress=192.168.0.10\r\n"
@@ -131,12 +132,12 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
 }
 
 TEST_F(SettingsLifecycleTest, FailedWritesKeepTheValuesInMemory) {
-    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir.File("missing-folder"), "vostatcp.INI");
+    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir.PathOf("missing-folder"), kSettingsFileName);
     RunState run = StartUp(nowhere);
     run.hostName = "ROBOT9";
     Exit(nowhere, run, false);  // nothing reported, nothing thrown
     EXPECT_EQ(run.hostName, "ROBOT9");
-    EXPECT_EQ(dir.EntryCount(), 0);
+    EXPECT_EQ(dir.Names().size(), 0u);
 }
 
 }  // namespace

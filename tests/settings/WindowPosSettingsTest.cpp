@@ -8,13 +8,14 @@
 #include <climits>
 #include <string>
 
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
 #include "ini/SettingsKeys.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta {
 namespace {
 
-using testing::IniTempDir;
+using test::TempDirectory;
 
 TEST(WindowPosParse, SucceedsOnlyWhenAllTenNumbersConvert) {
     const struct {
@@ -56,8 +57,8 @@ TEST(WindowPosParse, SucceedsOnlyWhenAllTenNumbersConvert) {
 
 class WindowPosSettingsTest : public ::testing::Test {
 protected:
-    IniTempDir dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
+    TempDirectory dir;
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
 };
 
 TEST_F(WindowPosSettingsTest, MissingValueGivesTheDefaultWindowAndBadValuesNone) {

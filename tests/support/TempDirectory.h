@@ -1,6 +1,6 @@
 #pragma once
-// A fresh directory under the system's temporary folder for one test, removed
-// with everything in it when the test ends, and small file helpers.
+// A fresh directory for one test or benchmark, in the system's temporary folder
+// or another, removed with everything in it at its end, and small file helpers.
 
 #include <stdlib.h>
 
@@ -15,10 +15,10 @@ namespace vosta::test {
 
 class TempDirectory {
 public:
-    TempDirectory() : TempDirectory(std::filesystem::temp_directory_path()) {}
-    // A fresh directory under parent.
-    explicit TempDirectory(const std::filesystem::path& parent) {
-        std::string pattern = (parent / "vosta-test-XXXXXX").string();
+    // A fresh directory in parent; in the system's temporary folder when parent is empty.
+    explicit TempDirectory(const std::filesystem::path& parent = {}) {
+        const std::filesystem::path in = parent.empty() ? std::filesystem::temp_directory_path() : parent;
+        std::string pattern = (in / "vosta-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -1,14 +1,8 @@
 #include "support/TestTerminal.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 namespace vosta::test {
-
-void TestTerminal::SetTransferDirectory(const std::string& directory) {
-    std::snprintf(app.view.TransferDirectory, sizeof app.view.TransferDirectory, "%s", directory.c_str());
-}
 
 void TestTerminal::ReceiveSplit(const std::string& bytes, const std::vector<size_t>& cuts) {
     size_t at = 0;

@@ -17,8 +17,6 @@ struct TestTerminal {
     // The bytes as bursts split at the given offsets.
     void ReceiveSplit(const std::string& bytes, const std::vector<size_t>& cuts);
     void PutLocal(const std::string& text) { core.local.PutLocalText(text.c_str()); }
-    // The transfer directory, as an intercepted file command leaves it.
-    void SetTransferDirectory(const std::string& directory);
 
     std::string Row(int row) const;           // 80 bytes of a screen row
     std::string HistoryRow(int line) const;   // 80 bytes of a history line
@@ -29,6 +27,7 @@ struct TestTerminal {
     HeadlessWindow& window = headless.window;
     HeadlessMessageBoxes& boxes = headless.boxes;
     MessageCatalog& messages = app.messages;
+    TransferProtocol& transfer = app.transfer;
     TerminalCore& core = app.terminal;
     TerminalDocument& doc = app.doc;
     BurstLine& link = headless.line;  // the controller's side: pending, sent, sendLimit

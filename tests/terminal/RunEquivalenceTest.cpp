@@ -159,7 +159,7 @@ struct Side {
     Side(bool runs, const TempDirectory& folder, const std::string& name, const std::string& logName)
         : dir(folder), logName(logName) {
         t.core.receiver.StoreRuns(runs);
-        t.SetTransferDirectory(dir.WithSlash() + name + "-");  // each side's files apart
+        t.transfer.SetTransferDirectory(dir.WithSlash() + name + "-");  // each side's files apart
         t.app.log.Open(dir.PathOf(logName));
     }
     ~Side() { std::filesystem::remove(dir.PathOf(logName)); }

@@ -30,7 +30,7 @@ std::string Dont(uint8_t option) { return Iac(0xFE, option); }
 // A terminal that serves transfer packets into a fresh folder, so that an
 // option byte taken for ENQ would show as a protocol fault or a file.
 struct NegotiationRig {
-    NegotiationRig() { t.SetTransferDirectory(directory); }
+    NegotiationRig() { t.transfer.SetTransferDirectory(directory); }
     TempDirectory dir;
     std::string directory = dir.WithSlash();
     TestTerminal t;

@@ -28,7 +28,7 @@ TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     stream += "\x05\x02" "E\x17" "\x05\x02" "Fprog.Bas\x17";
 
     TestTerminal t;
-    t.SetTransferDirectory(dir.WithSlash());
+    t.transfer.SetTransferDirectory(dir.WithSlash());
     t.link.sent.reserve(1 << 16);  // room for every answer, so that sending allocates nothing
 
     const long before = AllocationCount();

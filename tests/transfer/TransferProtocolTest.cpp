@@ -171,7 +171,7 @@ TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
     TempDirectory dir;
     RecordingLink link;
     TransferProtocol protocol(link, DiskFiles());
-    const std::string directory = dir.WithSlash();
+    protocol.SetTransferDirectory(dir.WithSlash());
     std::string data;
     for (int i = 0; i < 10000; ++i) data += static_cast<char>('a' + i % 26);
     const std::string bytes = Packet('B', "long.as") + "\x05\x02" "D" + data + "\x17" + Packet('E');
@@ -179,7 +179,7 @@ TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
     const int length = static_cast<int>(bytes.size());
     for (int position = 0; position < length; ++position) {
         ASSERT_EQ(raw[position], 0x05) << "at " << position;
-        EXPECT_EQ(protocol.ServeTransferPacket(raw, position, length, directory.c_str()), 0);
+        EXPECT_EQ(protocol.ServeTransferPacket(raw, position, length), 0);
         ASSERT_EQ(raw[position], 0x17) << "the reader stops on the ETB it consumed";
     }
     EXPECT_EQ(link.sent, Answer('B', 0) + Answer('E', 0));
@@ -275,6 +275,18 @@ TEST(TransferProtocolTest, DeleteWorksInTheDirectoryOfTheLastSave) {
     EXPECT_EQ(rig.Exchange(Packet('F', "x.as")), Answer('F', -1046));
     ASSERT_EQ(rig.Exchange(Packet('B', "new.as")), Answer('B', 0));
     EXPECT_EQ(rig.Exchange(Packet('F', "missing.as")), Answer('F', -1092));
+}
+
+TEST(TransferProtocolTest, ADirectoryLongerThanItsRoomKeepsItsFirst255Bytes) {
+    TransferRig rig;
+    const std::string folder(kTransferDirectorySize - 2 - rig.dir.WithSlash().size(), 'd');
+    std::filesystem::create_directory(rig.dir.Path() / folder);
+    const std::string kept = rig.dir.WithSlash() + folder + "/";
+    ASSERT_EQ(kept.size(), static_cast<size_t>(kTransferDirectorySize - 1));
+    rig.SetDirectory(kept + "beyond/");
+    EXPECT_EQ(rig.protocol.TransferDirectory(), kept);
+    EXPECT_EQ(rig.Exchange(Packet('B', "p") + Packet('E')), Answer('B', 0) + Answer('E', 0));
+    EXPECT_TRUE(rig.dir.Exists(folder + "/p"));
 }
 
 TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {

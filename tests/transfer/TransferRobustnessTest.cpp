@@ -80,7 +80,7 @@ TEST(TransferRobustnessTest, RandomPacketsCutAnywhere) {
 
         TestTerminal t;
         TransferProtocol& protocol = t.app.transfer;
-        t.SetTransferDirectory(inner);
+        t.transfer.SetTransferDirectory(inner);
         t.ReceiveSplit(stream, cuts);
         protocol.CloseTransferFileIfOpen();
 

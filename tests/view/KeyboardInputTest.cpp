@@ -31,13 +31,6 @@ struct AtThePrompt : ScriptedPeerView {
         Type(text);
         return RunUntil([&] { return RowText(doc.cursorRow) == ">" + text; });
     }
-    bool TransferDirectoryIsClear() const {
-        for (char c : view.TransferDirectory) {
-            if (c != 0) return false;
-        }
-        return true;
-    }
-    void SetTransferDirectory(const char* text) { std::strcpy(view.TransferDirectory, text); }
     // The peer has received exactly `bytes` after the offer, and no more for a while.
     ::testing::AssertionResult SentExactly(const std::string& bytes) {
         if (!peer.WaitUntilReceived(3 + bytes.size())) {
@@ -91,11 +84,11 @@ TEST(KeyboardInputTest, CtrlCSends0x03) {
 
 TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     ScriptedPeerView t;
-    std::strcpy(t.view.TransferDirectory, "/keep/");
+    t.transfer.SetTransferDirectory("/keep/");
     t.view.OnKeyDown(VK_LEFT, 1, 0);
     t.view.OnChar('a', 1, 0);
     t.view.OnChar(0x0D, 1, 0);  // Enter does not reach the interception
-    EXPECT_STREQ(t.view.TransferDirectory, "/keep/");
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "/keep/");
     EXPECT_EQ(t.doc.historyLine, 0);
 
     ASSERT_TRUE(t.Connect());
@@ -105,17 +98,17 @@ TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     t.view.OnChar('b', 1, 0);
     t.view.OnChar(0x0D, 1, 0);
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
-    EXPECT_STREQ(t.view.TransferDirectory, "/keep/");
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "/keep/");
 }
 
 TEST(KeyboardInputTest, EnterOnALineThatIsNoFileCommandSendsCrLfAndClearsTheTransferDirectory) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("here"));
-    t.SetTransferDirectory("/old/");
+    t.transfer.SetTransferDirectory("/old/");
     t.view.OnChar(0x0D, 1, 0);
     EXPECT_TRUE(t.SentExactly("here\r\n"));
-    EXPECT_TRUE(t.TransferDirectoryIsClear());
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "");
     ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));  // the controller's own CR LF and prompt
     EXPECT_EQ(t.RowText(0), ">here");
 }
@@ -127,7 +120,7 @@ TEST(KeyboardInputTest, EnterOnASaveCommandSendsTheRewrittenLineAndCompletesTheT
     t.view.OnChar(0x0D, 1, 0);
     // CAN, the bare name, CR LF; no CR LF of the keyboard's own.
     EXPECT_TRUE(t.SentExactly("sa /home/op/robot/prog1\x18" "sa prog1\r\n"s));
-    EXPECT_STREQ(t.view.TransferDirectory, "/home/op/robot/");
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "/home/op/robot/");
     // The typed line went into the history as a completed line; the echo of
     // the new line was read away unseen.
     EXPECT_EQ(t.HistoryText(0), ">sa /home/op/robot/prog1");
@@ -142,11 +135,11 @@ TEST(KeyboardInputTest, EnterOnARefusedCommandReadsUpToThePromptAndPrintsMinus11
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("fdi"));
-    t.SetTransferDirectory("/old/");
+    t.transfer.SetTransferDirectory("/old/");
     t.view.OnChar(0x0D, 1, 0);
     // The interception's CR LF, then the keyboard's.
     EXPECT_TRUE(t.SentExactly("fdi\r\n\r\n"));
-    EXPECT_TRUE(t.TransferDirectoryIsClear());
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "");
     // The answer to the first CR LF was read away; the message stands on a new line.
     EXPECT_EQ(t.RowText(0), ">fdi");
     EXPECT_EQ(t.RowText(1), "Please operate with File-manager or Explorer.");
@@ -161,7 +154,7 @@ TEST(KeyboardInputTest, EnterTakesTheLiveCursorRowWhileTheHistoryIsShown) {
     t.doc.showHistory = 1;
     t.view.OnChar(0x0D, 1, 0);
     EXPECT_TRUE(t.SentExactly("load p.as\x18" "load p.as\r\n"s));
-    EXPECT_STREQ(t.view.TransferDirectory, "");
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "");
 }
 
 TEST(KeyboardInputTest, EnterExaminesOnlyTheFirst78CharactersOfAFullRow) {
@@ -186,7 +179,7 @@ TEST(KeyboardInputTest, EnterOnAFullRowWithAnOverlongPathLetsTheTypedLineStand) 
     std::memcpy(t.doc.ScreenRow(0), row.data(), kColumns);
     t.view.OnChar(0x0D, 1, 0);
     EXPECT_TRUE(t.SentExactly("\r\n"));  // not intercepted: nothing cut, nothing rewritten
-    EXPECT_TRUE(t.TransferDirectoryIsClear());
+    EXPECT_STREQ(t.transfer.TransferDirectory(), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "headless/HeadlessWindow.h"
 #include "support/CaseNames.h"
 #include "support/DiskServices.h"
+#include "support/TempDirectory.h"
 #include "posix/WorkingDirectory.h"
 
 namespace vosta {
@@ -26,17 +27,13 @@ class WindowTitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = CurrentWorkingDirectory().value_or("/");
-        char pattern[] = "/tmp/vosta-title-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
         ASSERT_TRUE(ChangeWorkingDirectory(dir));
     }
-    void TearDown() override {
-        ChangeWorkingDirectory(saved);
-        std::system(("rm -rf " + dir).c_str());
-    }
+    void TearDown() override { ChangeWorkingDirectory(saved); }
 
-    std::string saved, dir;
+    test::TempDirectory folder;
+    const std::string dir = folder.Path();
+    std::string saved;
     HeadlessMessageBoxes boxes;
     MessageCatalog messages{boxes};
     RecordingWindowText window;

@@ -13,13 +13,13 @@
 #include "window/MenuTable.h"
 #include "hosts/SelConnectDialog.h"
 #include "view/VirtualKeys.h"
-#include "support/IniTempDir.h"
+#include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::test {
 namespace {
 
-using vosta::testing::IniTempDir;
 
 class FakeFrame : public FrameWindow {
 public:
@@ -80,9 +80,9 @@ public:
 
 struct Windowed {
     explicit Windowed(const std::string& ini = "") {
-        if (!ini.empty()) dir.Write("vostatcp.INI", ini);
+        if (!ini.empty()) dir.Write(kSettingsFileName, ini);
     }
-    IniTempDir dir;
+    TempDirectory dir;
     HeadlessTerminal headless{dir.Path()};
     FakeFrame frame;
     FakeCaret caret;
@@ -179,7 +179,7 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
 TEST(WindowedTerminalTest, CloseLogFileClosesAndDropsTheMarkerAtOnce) {
     Windowed w;
     w.shell.CreateView();
-    ASSERT_TRUE(w.app.log.Open(w.dir.File("run.log")));
+    ASSERT_TRUE(w.app.log.Open(w.dir.PathOf("run.log")));
     EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
     EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
     const int repaints = w.headless.window.directPaints;
@@ -258,7 +258,7 @@ TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings
     w.shell.OnCommand(kCommandDisconnect);
     w.headless.boxes.answers = {BoxAnswer::No, BoxAnswer::Yes};
     EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::None);  // No: the program goes on
-    EXPECT_FALSE(w.dir.Exists("vostatcp.INI"));
+    EXPECT_FALSE(w.dir.Exists(kSettingsFileName));
     EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::Close);
     ASSERT_EQ(w.headless.boxes.shown.size(), 2u);
     EXPECT_EQ(w.headless.boxes.shown[1].text, "OK to close VostaTCP ?");
@@ -268,7 +268,7 @@ TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings
     w.shell.CloseFrame();
     // The frame's placement first, then the current host (no font was ever
     // chosen, so section "Font" is left out), then the document's keys.
-    EXPECT_EQ(w.dir.Read("vostatcp.INI"),
+    EXPECT_EQ(w.dir.Read(kSettingsFileName),
               "[Settings]\r\nWindowPos=2,1,-1,-1,-1,-1,10,20,650,470\r\n"
               "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\n"
               "Language=1\r\nPort=COM1\r\n");
@@ -281,7 +281,7 @@ TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {
     w.shell.CloseFrame();
     EXPECT_EQ(w.app.doc.connected, 0);
     EXPECT_FALSE(w.app.view.socket);
-    const std::string ini = w.dir.Read("vostatcp.INI");
+    const std::string ini = w.dir.Read(kSettingsFileName);
     EXPECT_NE(ini.find("[Font]\r\nHeight=-16\r\n"), std::string::npos);
 }
 

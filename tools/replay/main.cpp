@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     directory = *directoryText;
     t.app.messages.currentLanguage = language;
     t.doc.visibleRows = rows;
-    std::memcpy(t.app.view.TransferDirectory, directory.data(), directory.size());
+    t.app.transfer.SetTransferDirectory(directory);
     if (!logPath.empty() && !t.app.log.Open(logPath)) Fail("cannot open log file " + logPath);
 
     // Each file is one read notification per kReceiveBufferSize bytes, read

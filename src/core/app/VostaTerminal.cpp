@@ -16,7 +16,7 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
       log(platform.files, platform.directories),
       transfer(viewConnection_, platform.files),
       view(terminal, window, platform, transfer),
-      terminal(window, messages, TerminalLinks{view, transfer, log, view.TransferDirectory}),
+      terminal(window, messages, TerminalLinks{view, transfer, log}),
       doc(terminal.doc) {}
 
 void VostaTerminal::ReadViewSettings() {

@@ -211,7 +211,7 @@ void ReceiveInterpreter::DataByte(uint8_t b) {
 }
 
 void ReceiveInterpreter::ServePacket(const uint8_t* bytes, int& position, int length) {
-    const int result = transfer_.ServeTransferPacket(bytes, position, length, transferDirectory_);
+    const int result = transfer_.ServeTransferPacket(bytes, position, length);
     if (result >= 0) return;
     if (IsProtocolFault(result)) {
         messages_.ShowProtocolFault(result);

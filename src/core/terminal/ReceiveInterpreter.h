@@ -36,17 +36,14 @@ enum class TelnetCommandState : int {
 
 class ReceiveInterpreter {
 public:
-    // transferDirectory: the view's TransferDirectory, read at every packet.
     ReceiveInterpreter(TerminalDocument& doc, GridWriter& writer, EscapeSequenceInterpreter& escape,
-                       MessageCatalog& messages, ConnectionLink& connection, TransferLink& transfer,
-                       const char* transferDirectory)
+                       MessageCatalog& messages, ConnectionLink& connection, TransferLink& transfer)
         : doc_(doc),
           writer_(writer),
           escape_(escape),
           messages_(messages),
           connection_(connection),
-          transfer_(transfer),
-          transferDirectory_(transferDirectory) {}
+          transfer_(transfer) {}
 
     // One read notification: reads one burst and interprets it. A notification
     // that arrives while a pass runs (inside a message box of that pass) is
@@ -95,7 +92,6 @@ private:
     MessageCatalog& messages_;
     ConnectionLink& connection_;
     TransferLink& transfer_;
-    const char* transferDirectory_;
     bool readPending_ = false;
     bool storeRuns_ = true;
     // The last answer verb (DO, DONT, WONT) sent for each option in this

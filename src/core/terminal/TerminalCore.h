@@ -18,7 +18,7 @@ struct TerminalCore {
     TerminalCore(WindowServices& window, MessageCatalog& catalog, const TerminalLinks& links)
         : messages(catalog),
           writer(doc, window, links.log),
-          receiver(doc, writer, escape, messages, links.connection, links.transfer, links.transferDirectory),
+          receiver(doc, writer, escape, messages, links.connection, links.transfer),
           local(doc, writer, escape) {}
 
     TerminalDocument doc;

@@ -24,8 +24,7 @@ public:
     // Reads one packet from bytes at position (the ENQ, or one before the first
     // byte of a burst when a cut packet resumes), runs it and answers it. Leaves
     // position on the last byte consumed. Returns 0 or a negative message code.
-    virtual int ServeTransferPacket(const uint8_t* bytes, int& position, int length,
-                                    const char* transferDirectory) = 0;
+    virtual int ServeTransferPacket(const uint8_t* bytes, int& position, int length) = 0;
     // Nonzero while a packet cut by the end of a burst waits for the next burst.
     virtual int ReaderState() const = 0;
     // Before each connection: reader state, end-of-file flag, first error and
@@ -50,7 +49,6 @@ struct TerminalLinks {
     ConnectionLink& connection;
     TransferLink& transfer;
     LineLog& log;
-    const char* transferDirectory;  // the view's TransferDirectory, NUL-terminated
 };
 
 }  // namespace vosta

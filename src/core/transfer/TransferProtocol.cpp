@@ -89,8 +89,12 @@ int TransferProtocol::ReadTransferPacket(const uint8_t* bytes, int& position, in
     }
 }
 
-int TransferProtocol::ServeTransferPacket(const uint8_t* bytes, int& position, int length,
-                                          const char* transferDirectory) {
+void TransferProtocol::SetTransferDirectory(std::string_view directory) {
+    const size_t n = directory.copy(transferDirectory_, sizeof transferDirectory_ - 1);
+    std::memset(transferDirectory_ + n, 0, sizeof transferDirectory_ - n);
+}
+
+int TransferProtocol::ServeTransferPacket(const uint8_t* bytes, int& position, int length) {
     MessageCode result = 0;
     for (;;) {
         PacketEnd end = PacketEnd::Complete;
@@ -99,36 +103,36 @@ int TransferProtocol::ServeTransferPacket(const uint8_t* bytes, int& position, i
 
         MessageCode code = 0;
         if (end != PacketEnd::BurstEnded) {
-            code = RunCommand(transferDirectory);
+            code = RunCommand();
         } else if (session_.readerState == kReaderInData && session_.packet.command == 'D') {
             // Only a "D" is run in pieces: the part of its data this burst
             // carried is written now. A packet without its command byte yet
             // runs nothing; any other command waits for its ETB, so that a
             // name is never used in halves.
-            code = RunCommand(transferDirectory);
+            code = RunCommand();
         }
         if (result == 0) result = code;
         if (end != PacketEnd::BufferFull) return result;
     }
 }
 
-MessageCode TransferProtocol::RunCommand(const char* transferDirectory) {
+MessageCode TransferProtocol::RunCommand() {
     const TransferPacket& packet = session_.packet;
     MessageCode code = 0;
     switch (packet.command) {
         case 'A':  // open for reading: the controller loads from the PC
             session_.direction = TransferDirection::Reading;
             session_.firstError = 0;
-            code = file_.OpenTransferFile(PacketName(packet), transferDirectory, TransferOpenMode::Reading);
+            code = file_.OpenTransferFile(PacketName(packet), transferDirectory_, TransferOpenMode::Reading);
             Answer(code);
             return code;
         case 'B': {  // create for writing: the controller saves to the PC
             session_.direction = TransferDirection::Writing;
             session_.firstError = 0;
-            const size_t n = ::strnlen(transferDirectory, kTransferDirectorySize - 1);
-            std::memcpy(session_.writeDirectory, transferDirectory, n);
+            const size_t n = ::strnlen(transferDirectory_, kTransferDirectorySize - 1);
+            std::memcpy(session_.writeDirectory, transferDirectory_, n);
             session_.writeDirectory[n] = '\0';
-            code = file_.OpenTransferFile(PacketName(packet), transferDirectory, TransferOpenMode::Writing);
+            code = file_.OpenTransferFile(PacketName(packet), transferDirectory_, TransferOpenMode::Writing);
             Answer(code);
             return code;
         }

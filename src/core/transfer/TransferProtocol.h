@@ -4,6 +4,7 @@
 // and answers STX command result [block] ETB sent back.
 
 #include <cstdint>
+#include <string_view>
 
 #include "messages/MessageTable.h"
 #include "terminal/TerminalLinks.h"
@@ -30,7 +31,7 @@ public:
 
     TransferProtocol(ConnectionLink& connection, FileSystem& files) : connection_(connection), file_(session_, files) {}
 
-    int ServeTransferPacket(const uint8_t* bytes, int& position, int length, const char* transferDirectory) override;
+    int ServeTransferPacket(const uint8_t* bytes, int& position, int length) override;
     int ReaderState() const override { return session_.readerState; }
     void ResetForConnection() override;
     void CloseTransferFileIfOpen() override { file_.AbortTransferFile(); }
@@ -41,11 +42,17 @@ public:
     // Appends ETB to the first length bytes of the response and sends them.
     int SendTransferResponse(int length);
 
+    // The directory "A" and "B" open their files in: the one the last
+    // intercepted file command named, empty after any other line. Kept to
+    // kTransferDirectorySize - 1 bytes and a NUL.
+    void SetTransferDirectory(std::string_view directory);
+    const char* TransferDirectory() const { return transferDirectory_; }
+
     const TransferSession& Session() const { return session_; }
     TransferFile& File() { return file_; }
 
 private:
-    MessageCode RunCommand(const char* transferDirectory);
+    MessageCode RunCommand();
     MessageCode ServeWrite();
     MessageCode ServeRead();
     // STX, the packet's command, the code right-aligned in five characters,
@@ -56,6 +63,7 @@ private:
     TransferSession session_;
     TransferFile file_;
     uint8_t response_[kResponseSize] = {};
+    char transferDirectory_[kTransferDirectorySize] = {};
 };
 
 }  // namespace vosta

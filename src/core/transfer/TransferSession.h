@@ -11,7 +11,7 @@ namespace vosta {
 // Data bytes one delivery holds; a NUL follows them. A burst holds at most this
 // many bytes, so every piece of a "D" that a burst carries fits at once.
 inline constexpr int kPacketDataSize = 4096;
-// TransferDirectory, the interception's output and the directory of a "B", NUL included.
+// The transfer directory, the interception's output and the directory of a "B", NUL included.
 inline constexpr int kTransferDirectorySize = 256;
 
 // One controller request: the command byte and its data. A packet that names a

@@ -55,8 +55,7 @@ void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
         // completed in the grid: cells 1 to 79 pass through the interpreter
         // over themselves and the wrap after column 79 moves on to the next
         // line, logging the row and putting it into the history.
-        std::memset(TransferDirectory, 0, sizeof TransferDirectory);
-        std::memcpy(TransferDirectory, directory, ::strnlen(directory, sizeof directory - 1));
+        transfer_.SetTransferDirectory({directory, ::strnlen(directory, sizeof directory - 1)});
         doc.cursorCol = 1;
         int position = 0;
         terminal_.receiver.InterpretBytes(line, position, kColumns - 1);
@@ -71,7 +70,7 @@ void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
     }
     // Not intercepted (-1) or refused: the line the controller has
     // received character by character ends with CR LF.
-    std::memset(TransferDirectory, 0, sizeof TransferDirectory);
+    transfer_.SetTransferDirectory({});
     SendBuffer(kCrLf, sizeof kCrLf);
 }
 

@@ -5,7 +5,7 @@
 namespace vosta {
 
 TerminalView::TerminalView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
-                       TransferLink& transfer)
+                       TransferProtocol& transfer)
     : terminal_(terminal), window_(window), platform_(platform), transfer_(transfer) {}
 
 TerminalView::~TerminalView() {

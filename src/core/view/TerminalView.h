@@ -1,7 +1,7 @@
 #pragma once
 // The terminal view's core, free of any window system: the connection to the
-// controller, the keyboard input (KeyboardInput.cpp) and the transfer
-// directory of the command interception. The front
+// controller and the keyboard input (KeyboardInput.cpp), which hands the
+// command interception's directory to the transfer protocol. The front
 // end forwards its menu commands, key events and socket notifications here.
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
 #include "transfer/CommandInterception.h"
+#include "transfer/TransferProtocol.h"
 
 namespace vosta {
 
@@ -28,9 +29,10 @@ class TerminalView : public ConnectionLink, public ControllerIo, public SocketEv
 public:
     // terminal: the emulation whose receive interpreter has this view as its
     // connection. transfer: reset before each connection, its file closed at
-    // Disconnect. Nothing of either is used while the view is constructed.
+    // Disconnect, its directory set at each Enter. Nothing of either is used
+    // while the view is constructed.
     TerminalView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
-               TransferLink& transfer);
+               TransferProtocol& transfer);
     // Drops a socket that is still there (no repaint, no settings: the exit
     // path of the application calls DisconnectAndRedraw first).
     ~TerminalView() override;
@@ -95,8 +97,6 @@ public:
     std::unique_ptr<CommSocket> socket;
     // A closed socket whose notification may still be on the stack.
     std::unique_ptr<CommSocket> closedSocket;
-    // The directory of the last intercepted file command, NUL-terminated.
-    char TransferDirectory[kTransferDirectorySize] = {};
 
 private:
     // A new socket object with keep-alive; false (after the socket-creation
@@ -107,7 +107,7 @@ private:
     TerminalCore& terminal_;
     WindowServices& window_;
     PlatformServices platform_;
-    TransferLink& transfer_;
+    TransferProtocol& transfer_;
 };
 
 }  // namespace vosta

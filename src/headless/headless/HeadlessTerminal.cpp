@@ -4,8 +4,8 @@ namespace vosta {
 namespace {
 
 SettingsFile SettingsIn(PosixPlatform& posix, const std::string& directory) {
-    if (directory.empty()) return SettingsFile(posix.settings, posix.directories, "vostatcp.INI");
-    return SettingsFile::InDirectory(posix.settings, directory, "vostatcp.INI");
+    if (directory.empty()) return SettingsFile(posix.settings, posix.directories, kSettingsFileName);
+    return SettingsFile::InDirectory(posix.settings, directory, kSettingsFileName);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/VostaTerminal.h"
 #include "headless/BurstSocket.h"
 #include "headless/HeadlessWindow.h"
+#include "headless/SettingsFileName.h"
 #include "posix/PollLoop.h"
 #include "posix/PosixPlatform.h"
 

@@ -20,6 +20,7 @@
 #include "XDisplay.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
+#include "headless/SettingsFileName.h"
 
 namespace vosta::test {
 namespace {
@@ -71,7 +72,7 @@ protected:
         }
         std::filesystem::create_directories(pc);
         std::filesystem::create_directories(demo);
-        std::ofstream(demo / "vostatcp.INI", std::ios::binary)
+        std::ofstream(demo / kSettingsFileName, std::ios::binary)
             << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim.Port() << "\r\n";
     }
 
@@ -209,7 +210,7 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     EXPECT_EQ(*status, 0) << Diagnostics();
 
     // The writes at exit: the frame's placement, the view's current host, the document's keys.
-    const std::string ini = ReadFile(demo / "vostatcp.INI");
+    const std::string ini = ReadFile(demo / kSettingsFileName);
     EXPECT_TRUE(ini.find("WindowPos=0,") != std::string::npos || ini.find("WindowPos=2,") != std::string::npos)
         << ini;
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
@@ -225,7 +226,7 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
 // bytes each (the row and CR LF).
 TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
     ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
-    std::ofstream(demo / "vostatcp.INI", std::ios::binary)
+    std::ofstream(demo / kSettingsFileName, std::ios::binary)
         << "[Settings]\r\nIPAddress=10.0.0.1\r\nIPName=OTHER\r\nPortNo=" << sim.Port()
         << "\r\nIPAddress(0)=10.0.0.1\r\nIPName(0)=OTHER\r\nIPAddress(1)=127.0.0.1\r\nIPName(1)=SIM\r\n";
     std::map<std::string, std::string> environment = display.Environment();
@@ -304,7 +305,7 @@ TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
     }
     EXPECT_TRUE(sawDir) << log;
     // Sel Connect wrote the chosen host; the exit wrote it again.
-    const std::string ini = ReadFile(demo / "vostatcp.INI");
+    const std::string ini = ReadFile(demo / kSettingsFileName);
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
 }

@@ -1,0 +1,42 @@
+#include "support/LoopbackTerminal.h"
+
+#include "headless/SettingsFileName.h"
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+// The platform's services with the fixture's clock and, when given, its sockets.
+PlatformServices Services(PosixPlatform& posix, SocketNotifier& notifier, SecondsClock& clock,
+                          SocketFactory* sockets) {
+    const PlatformServices services = sockets ? posix.Services(notifier, *sockets) : posix.Services(notifier);
+    return PlatformServices{services.sockets,     services.notifier, services.files, services.settings,
+                            services.directories, services.pause,    clock};
+}
+
+}  // namespace
+
+LoopbackTerminal::LoopbackTerminal(const LoopbackOptions& options)
+    : folder(options.folderParent),
+      app(Services(posix, loop, clock, options.sockets), window, boxes,
+          SettingsFile::InDirectory(posix.settings, folder.Path(), kSettingsFileName)) {
+    if (options.transferInFolder) transfer.SetTransferDirectory(folder.WithSlash());
+}
+
+LoopbackTerminal::~LoopbackTerminal() { view.Disconnect(); }
+
+bool LoopbackTerminal::RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    return loop.RunUntil(done, timeoutMs);
+}
+
+void LoopbackTerminal::Type(const std::string& text) {
+    for (unsigned char c : text) view.OnChar(c, 1, 0);
+}
+
+std::string LoopbackTerminal::RowText(int row) const { return TrimmedRow(doc.ScreenRow(row)); }
+
+std::string LoopbackTerminal::HistoryText(int line) const { return TrimmedRow(doc.HistoryLine(line)); }
+
+std::string LoopbackTerminal::CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.cursorRow)); }
+
+}  // namespace vosta::test

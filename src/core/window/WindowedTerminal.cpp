@@ -9,7 +9,7 @@ namespace vosta {
 
 WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view,
                                    CaretDisplay& caret, FontServices& fonts, FrameDialogs dialogs)
-    : rendering(terminal.doc, view, caret),
+    : rendering(terminal.doc, terminal.terminal.scroll, view, caret),
       font(terminal.doc, view, rendering, fonts),
       title(frame, terminal.platform.directories),
       menu(terminal.messages, frame, view),

@@ -66,8 +66,10 @@ public:
     // ---- the view window
     // The paint: relayout, the 50 rows, the caret, then the title.
     void OnPaint(int clientWidth, int clientHeight, RowPainter& painter);
-    void OnVScroll(int nSBCode, int nPos) { rendering.OnVScroll(nSBCode, nPos); }
-    void OnHScroll(int nSBCode, int nPos, int clientWidth) { rendering.OnHScroll(nSBCode, nPos, clientWidth); }
+    void OnVScroll(ScrollAction action, int thumbPosition) { rendering.OnVScroll(action, thumbPosition); }
+    void OnHScroll(ScrollAction action, int thumbPosition, int clientWidth) {
+        rendering.OnHScroll(action, thumbPosition, clientWidth);
+    }
     void OnSetFocus() { rendering.OnSetFocus(); }
     void OnKillFocus() { rendering.OnKillFocus(); }
     void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }

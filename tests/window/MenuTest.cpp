@@ -118,8 +118,8 @@ TEST(LanguageMenuTest, TheFirstIdlePassInstallsTheConfiguredBarOnce) {
     LanguageMenu menu(messages, frame, view);
     EXPECT_TRUE(menu.MenuPending());
     EXPECT_EQ(menu.InstalledMenu(), 0);  // the placeholder bar shows
-    EXPECT_TRUE(menu.OnIdle(true));
-    EXPECT_FALSE(menu.OnIdle(false));
+    menu.OnIdle();
+    menu.OnIdle();
     EXPECT_EQ(frame.installed, (std::vector<int>{kJapaneseMenu}));
     EXPECT_EQ(view.directPaints, 1);
     EXPECT_FALSE(menu.MenuPending());

@@ -246,8 +246,8 @@ TEST(WindowedTerminalTest, FirstPaintSetsTheBareNameThenTheTitleFollowsTheState)
 TEST(WindowedTerminalTest, FirstIdleInstallsTheMenuOfTheLanguageOnce) {
     Windowed w("[Settings]\r\nLanguage=0\r\n");
     w.shell.CreateDocument();
-    EXPECT_TRUE(w.shell.OnIdle(true));
-    EXPECT_FALSE(w.shell.OnIdle(false));
+    w.shell.OnIdle();
+    w.shell.OnIdle();
     EXPECT_EQ(w.frame.menus, std::vector<int>{kJapaneseMenu});
 }
 

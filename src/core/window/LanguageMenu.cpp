@@ -11,12 +11,10 @@ void LanguageMenu::ApplyLanguageMenu(int language) {
     view_.RepaintNow();
 }
 
-bool LanguageMenu::OnIdle(bool frameworkResult) {
-    if (menuPending_) {
-        ApplyLanguageMenu(messages_.currentLanguage);
-        menuPending_ = false;
-    }
-    return frameworkResult;
+void LanguageMenu::OnIdle() {
+    if (!menuPending_) return;
+    ApplyLanguageMenu(messages_.currentLanguage);
+    menuPending_ = false;
 }
 
 }  // namespace vosta

@@ -24,9 +24,8 @@ public:
     // the view at once (which also refreshes the title).
     void ApplyLanguageMenu(int language);
 
-    // The application's idle processing, after the framework's own (its
-    // result passed in and returned): the first pass installs the menu.
-    bool OnIdle(bool frameworkResult);
+    // The application's idle moment: the first one installs the menu.
+    void OnIdle();
 
     bool MenuPending() const { return menuPending_; }
     int InstalledMenu() const { return installedMenu_; }  // 0 while none is installed

@@ -40,8 +40,7 @@ FrameAction WindowedTerminal::OnCommand(int commandId) {
         case kCommandConnect: terminal_.view.OnConnect(); break;
         case kCommandDisconnect: terminal_.view.OnDisconnect(); break;
         case kCommandFont: font.OnFont(terminal_.font); break;
-        case kCommandAppExit:
-            return AskBeforeExit({MessageKind::Command, kAppExitCommand}) ? FrameAction::Close : FrameAction::None;
+        case kCommandAppExit: return ConfirmClose() ? FrameAction::Close : FrameAction::None;
         case kCommandSelConnect:
             RunSelConnect(hosts, hostSettings_, connector_, terminal_.messages, dialogs_.hostDialogs);
             break;
@@ -83,10 +82,8 @@ bool WindowedTerminal::TranslateAccelerator(const KeyChord& keys) {
     return true;
 }
 
-bool WindowedTerminal::ConfirmClose() { return AskBeforeExit({MessageKind::SystemCommand, kCloseSystemCommand}); }
-
-bool WindowedTerminal::AskBeforeExit(const QueuedMessage& message) {
-    return !PreTranslateMessage(message, false, terminal_.view, terminal_.platform.clock, terminal_.messages);
+bool WindowedTerminal::ConfirmClose() {
+    return AskBeforeExit(terminal_.view, terminal_.platform.clock, terminal_.messages);
 }
 
 void WindowedTerminal::WriteWindowPlacement() {

@@ -11,8 +11,7 @@
 #include "window/AboutDialog.h"
 #include "window/Accelerators.h"
 #include "files/DocumentSave.h"
-#include "window/ExitCheck.h"
-#include "window/ExitSequence.h"
+#include "window/Exit.h"
 #include "window/Help.h"
 #include "hosts/HostDialog.h"
 #include "hosts/HostList.h"
@@ -86,10 +85,10 @@ public:
     bool TranslateAccelerator(const KeyChord& keys);
 
     // ---- the application
-    // After the framework's own idle work: the first pass installs the menu bar.
-    bool OnIdle(bool frameworkResult) { return menu.OnIdle(frameworkResult); }
-    // The window's close (close box, Alt+F4): probes the controller and asks;
-    // true when the frame goes on to close.
+    // The first idle moment installs the menu bar.
+    void OnIdle() { menu.OnIdle(); }
+    // The window's close (close box, Alt+F4) and File > Exit: probes the
+    // controller and asks; true when the frame goes on to close.
     bool ConfirmClose();
     // The frame closes: "WindowPos"; the view disconnects and writes the font
     // and the current host; the document writes "Language" and "Port".
@@ -107,8 +106,6 @@ public:
     HostList hosts;
 
 private:
-    bool AskBeforeExit(const QueuedMessage& message);
-
     // ExitParticipants
     void WriteWindowPlacement() override;
     bool IsConnected() const override { return terminal_.doc.connected == 1; }

@@ -55,7 +55,7 @@ bool VostaApp::InitInstance() {
     return true;
 }
 
-void VostaApp::OnIdle() { shell_->OnIdle(false); }
+void VostaApp::OnIdle() { shell_->OnIdle(); }
 
 bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

@@ -1,13 +1,10 @@
 #include "window/LanguageMenu.h"
 
-#include "window/MenuTable.h"
-
 namespace vosta {
 
 void LanguageMenu::ApplyLanguageMenu(int language) {
     messages_.currentLanguage = language;
-    installedMenu_ = MenuResourceFor(language);
-    frame_.SetMenu(installedMenu_);
+    frame_.SetMenu(LanguageMenuBar(language, enabling_));
     view_.RepaintNow();
 }
 

@@ -10,6 +10,7 @@
 
 #include "window/AboutDialog.h"
 #include "window/Accelerators.h"
+#include "window/CommandIds.h"
 #include "files/DocumentSave.h"
 #include "window/Exit.h"
 #include "window/Help.h"
@@ -47,7 +48,7 @@ struct FrameDialogs {
     AboutBox& about;
 };
 
-class WindowedTerminal : private ExitParticipants {
+class WindowedTerminal : private ExitParticipants, private CommandEnabling {
 public:
     WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view, CaretDisplay& caret,
                      FontServices& fonts, FrameDialogs dialogs);
@@ -56,8 +57,10 @@ public:
     // the document, though its object may exist before)
     // The document's creation: "Language" and "Port".
     void CreateDocument() { terminal_.ReadDocumentSettings(); }
-    // The frame's creation: "WindowPos", or nullopt for the system's default place and size.
+    // The frame's creation: "WindowPos", or nullopt for the system's default
+    // place and size; then the placeholder bar.
     std::optional<WindowPlacementFields> FramePlacement() const { return ReadWindowPos(terminal_.settings); }
+    void CreateFrameMenu() { menu.InstallPlaceholder(); }
     // The view window's creation: the font description and the current host,
     // the font and the cell, then the cursor, the history fields and the bars.
     void CreateView();
@@ -78,9 +81,9 @@ public:
     // A menu command or a shortcut's command; a dialog's command returns
     // once its dialog has closed. File > Exit asks first and answers Close
     // when the operator said Yes.
-    FrameAction OnCommand(int commandId);
+    FrameAction OnCommand(CommandId command);
     // Whether the item of the command is enabled now.
-    bool OnUpdateCommand(int commandId) const;
+    bool OnUpdateCommand(CommandId command) const;
     // True when the keys are one of the frame's shortcuts; its command has run.
     bool TranslateAccelerator(const KeyChord& keys);
 
@@ -106,6 +109,9 @@ public:
     HostList hosts;
 
 private:
+    // CommandEnabling: the update handlers, for the bars' first state.
+    bool IsEnabled(CommandId command) const override { return OnUpdateCommand(command); }
+
     // ExitParticipants
     void WriteWindowPlacement() override;
     bool IsConnected() const override { return terminal_.doc.connected == 1; }

@@ -158,7 +158,8 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
     } cases[] = {
         {CommandId::Options, "editor 113", "editor 112"},
         {CommandId::SelConnect, "selconnect 119", "selconnect 118"},
-        {CommandId::OpenLogFile, "save Open Log File.", "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
+        {CommandId::OpenLogFile, "save Open Log File.",
+         "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
         {CommandId::FileSave, "save Save As", "save \x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"},
         {CommandId::HelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
         {CommandId::About, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},

@@ -18,7 +18,8 @@ const MenuRow LanguageMenuRows[17] = {
     {MenuEntryKind::Item, CommandId::Exit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},  // 終了(\x1eX\x1fﾘ)
     {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                                  // 通信(&C)
     {MenuEntryKind::Item, CommandId::Connect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},          // 前接続(&C)
-    {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect", "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
+    {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect",
+     "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
     {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},         // 切断(&D)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::Item, CommandId::Options, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)

@@ -14,7 +14,6 @@ constexpr const char* kCommandProperty = "vostaCommand";  // the item's command 
 // The frame's size when "WindowPos" gives none: 80 cells of 8 by 25 of 17, with bars and menu.
 constexpr int kDefaultWidth = 680;
 constexpr int kDefaultHeight = 480;
-
 }  // namespace
 
 MainFrame::MainFrame() {

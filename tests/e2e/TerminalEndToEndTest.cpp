@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "window/ExitCheck.h"
+#include "window/Exit.h"
 #include "support/LoopbackTerminal.h"
 #include "support/SimProcess.h"
 
@@ -340,7 +340,7 @@ TEST(TerminalEndToEnd, ExitProbeOfAnIdleControllerLeavesTheGridAndTheConnectionA
     ASSERT_TRUE(t.Connect());
     const Lines before = t.Completed();
 
-    EXPECT_EQ(ControllerIsIdle(t.view, t.clock), 1);
+    EXPECT_TRUE(ControllerIsIdle(t.view, t.clock));
     ASSERT_TRUE(t.Command("dir"));
 
     const Lines lines = t.Completed();
@@ -358,7 +358,7 @@ TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {
     ASSERT_TRUE(t.Connect());
     ASSERT_TRUE(t.TypeLine("busy 3"));
 
-    EXPECT_EQ(ControllerIsIdle(t.view, t.clock), 0);
+    EXPECT_FALSE(ControllerIsIdle(t.view, t.clock));
     // The controller finishes, then answers the probe's line end with its prompt.
     ASSERT_TRUE(t.RunUntil([&] {
         const Lines lines = t.Completed();

@@ -64,13 +64,13 @@ void WhenModal(std::function<void(T*)> act) {
               [act](QWidget* w) { act(qobject_cast<T*>(w)); });
 }
 
-QAction* MenuItem(VostaApp& app, int popup, int command) {
+QAction* MenuItem(VostaApp& app, int popup, CommandId command) {
     for (QAction* a : app.Frame().menuBar()->actions().at(popup)->menu()->actions())
-        if (a->property("vostaCommand").toInt() == command) return a;
+        if (a->property("vostaCommand").toInt() == static_cast<int>(command)) return a;
     return nullptr;
 }
 
-bool ItemEnabled(VostaApp& app, int popup, int command) {
+bool ItemEnabled(VostaApp& app, int popup, CommandId command) {
     emit app.Frame().menuBar()->actions().at(popup)->menu()->aboutToShow();
     return MenuItem(app, popup, command)->isEnabled();
 }
@@ -248,7 +248,7 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
         QCOMPARE(f.Selected(), 0);
         f.Click("ok");
     });
-    MenuItem(*w.app, 1, kCommandOptions)->trigger();
+    MenuItem(*w.app, 1, CommandId::Options)->trigger();
     QVERIFY(ran);
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -292,7 +292,7 @@ void DialogsTest::TheEditorsCancelWritesNothing() {
         else if (how == "Escape") QTest::keyClick(f.address, Qt::Key_Escape);
         else f.dialog->close();
     });
-    MenuItem(*w.app, 1, kCommandOptions)->trigger();
+    MenuItem(*w.app, 1, CommandId::Options)->trigger();
     QVERIFY(ran);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(w.dir.Read(kSettingsFileName), before);
@@ -303,7 +303,7 @@ void DialogsTest::TheEditorsCancelWritesNothing() {
         if (f.list) entries = f.Entries();
         f.dialog->reject();
     });
-    MenuItem(*w.app, 1, kCommandOptions)->trigger();
+    MenuItem(*w.app, 1, CommandId::Options)->trigger();
     QCOMPARE(entries, (QStringList{Line("10.0.0.1", "A"), Line("10.0.0.2", "B"), Line("10.0.0.3", "C")}));
 }
 
@@ -329,7 +329,7 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
                         .arg(peer.Port())
                         .toStdString());
     QCOMPARE(w.Terminal().view.hostPort, peer.Port());
-    QVERIFY(ItemEnabled(*w.app, 1, kCommandSelConnect));
+    QVERIFY(ItemEnabled(*w.app, 1, CommandId::SelConnect));
     bool ran = false;
     QString boxText;
     QStringList entriesAfterBox;
@@ -359,7 +359,7 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
         QCOMPARE(f.name->text(), QStringLiteral("SIM"));
         QTest::keyClick(f.address, Qt::Key_Return);  // the default button
     });
-    MenuItem(*w.app, 1, kCommandSelConnect)->trigger();
+    MenuItem(*w.app, 1, CommandId::SelConnect)->trigger();
     QVERIFY(ran);
     QCOMPARE(boxText, refusal);
     QCOMPARE(entriesAfterBox, (QStringList{Line("10.0.0.1", "A"), Line("127.0.0.1", "SIM")}));
@@ -371,8 +371,8 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
     const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read(kSettingsFileName));
     QCOMPARE(keys.at("IPAddress"), std::string("127.0.0.1"));
     QCOMPARE(keys.at("IPName"), std::string("SIM"));
-    QVERIFY(!ItemEnabled(*w.app, 1, kCommandSelConnect));  // only while not connected
-    w.app->Shell().OnCommand(kCommandDisconnect);
+    QVERIFY(!ItemEnabled(*w.app, 1, CommandId::SelConnect));  // only while not connected
+    w.app->Shell().OnCommand(CommandId::Disconnect);
     QVERIFY(peer.WaitForTerminalClose());
 }
 
@@ -382,12 +382,12 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
     QVERIFY(w.Connect(peer));
     w.dir.Write("old.log", "what an earlier run left\r\n");
     const QString before = QDir::currentPath();
-    QVERIFY(ItemEnabled(*w.app, 0, kCommandOpenLogFile));
-    QVERIFY(!ItemEnabled(*w.app, 0, kCommandCloseLogFile));
+    QVERIFY(ItemEnabled(*w.app, 0, CommandId::OpenLogFile));
+    QVERIFY(!ItemEnabled(*w.app, 0, CommandId::CloseLogFile));
 
     // Cancelled: nothing changes.
     WhenModal<QFileDialog>([](QFileDialog* d) { if (d) d->reject(); });
-    MenuItem(*w.app, 0, kCommandOpenLogFile)->trigger();
+    MenuItem(*w.app, 0, CommandId::OpenLogFile)->trigger();
     QVERIFY(!w.Terminal().log.IsOpen());
 
     QString title, name, secondName;
@@ -414,7 +414,7 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
         });
         static_cast<QDialog*>(d)->accept();
     });
-    MenuItem(*w.app, 0, kCommandOpenLogFile)->trigger();
+    MenuItem(*w.app, 0, CommandId::OpenLogFile)->trigger();
     QCOMPARE(secondName, QStringLiteral("*.log"));
     QVERIFY(!QDir(folder).exists(QStringLiteral("*.log")));
     QCOMPARE(title, QStringLiteral("Open Log File."));
@@ -425,8 +425,8 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
     QVERIFY(w.Terminal().log.IsOpen());
     QCOMPARE(QString::fromStdString(w.dir.Read("old.log")), QString());  // emptied
     QCOMPARE(QDir::currentPath(), before);
-    QVERIFY(!ItemEnabled(*w.app, 0, kCommandOpenLogFile));
-    QVERIFY(ItemEnabled(*w.app, 0, kCommandCloseLogFile));
+    QVERIFY(!ItemEnabled(*w.app, 0, CommandId::OpenLogFile));
+    QVERIFY(ItemEnabled(*w.app, 0, CommandId::CloseLogFile));
     // The repaint after the dialog brings the title's logging marker.
     QVERIFY(WindowFixture::WaitFor([&] { return w.app->Frame().windowTitle().contains(QStringLiteral("Logging")); }));
 
@@ -435,12 +435,12 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
     QVERIFY(WindowFixture::WaitFor([&] { return w.dir.Read("old.log").size() >= 82; }));
     QCOMPARE(w.dir.Read("old.log"), "READY" + std::string(75, ' ') + "\r\n");
 
-    MenuItem(*w.app, 0, kCommandCloseLogFile)->trigger();
+    MenuItem(*w.app, 0, CommandId::CloseLogFile)->trigger();
     QVERIFY(!w.Terminal().log.IsOpen());
     QVERIFY(!w.app->Frame().windowTitle().contains(QStringLiteral("Logging")));  // at once
-    QVERIFY(ItemEnabled(*w.app, 0, kCommandOpenLogFile));
-    QVERIFY(!ItemEnabled(*w.app, 0, kCommandCloseLogFile));
-    w.app->Shell().OnCommand(kCommandDisconnect);
+    QVERIFY(ItemEnabled(*w.app, 0, CommandId::OpenLogFile));
+    QVERIFY(!ItemEnabled(*w.app, 0, CommandId::CloseLogFile));
+    w.app->Shell().OnCommand(CommandId::Disconnect);
 }
 
 void DialogsTest::ALogFileHeldElsewhereShowsTheBox() {
@@ -461,13 +461,13 @@ void DialogsTest::ALogFileHeldElsewhereShowsTheBox() {
         d->findChild<QLineEdit*>("fileNameEdit")->setText(QStringLiteral("held.log"));
         static_cast<QDialog*>(d)->accept();
     });
-    MenuItem(*w.app, 0, kCommandOpenLogFile)->trigger();
+    MenuItem(*w.app, 0, CommandId::OpenLogFile)->trigger();
     ::close(fd);
     QCOMPARE(boxText, QStringLiteral("VostaTCP)Failed to open file."));
     QVERIFY(!w.Terminal().log.IsOpen());
     QCOMPARE(w.dir.Read("held.log"), std::string("kept\r\n"));
-    QVERIFY(ItemEnabled(*w.app, 0, kCommandOpenLogFile));
-    QVERIFY(!ItemEnabled(*w.app, 0, kCommandCloseLogFile));
+    QVERIFY(ItemEnabled(*w.app, 0, CommandId::OpenLogFile));
+    QVERIFY(!ItemEnabled(*w.app, 0, CommandId::CloseLogFile));
 }
 
 void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
@@ -526,7 +526,7 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     vosta::test::TempDirectory work;
     QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
     // Missing: the help window says so and names the file.
-    MenuItem(*w.app, 3, kCommandHelpContents)->trigger();
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
     HelpWindow* help = w.app->Help().Window();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->Text().contains(file));
@@ -534,7 +534,7 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     // Present, in code page 932: shown converted, by its bare name from the working directory.
     work.Write(file.toStdString(), "\x83w\x83\x8b\x83v " + file.toStdString() + "\r\nline two\r\n");  // ヘルプ
     work.Write(otherFile.toStdString(), "the other language\r\n");
-    MenuItem(*w.app, 3, kCommandHelpContents)->trigger();
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
     QCOMPARE(w.app->Help().Window(), help);  // one window, reused
     QCOMPARE(help->Text(), Utf8("ヘルプ ") + file + QStringLiteral("\nline two\n"));
     QVERIFY(help->windowTitle().contains(file));
@@ -565,7 +565,7 @@ void DialogsTest::AboutShowsTheVersionInTheLanguage() {
         if (ok) shownButton = ok->text();
         QTest::keyClick(d, Qt::Key_Return);
     });
-    MenuItem(*w.app, 3, kCommandAppAbout)->trigger();
+    MenuItem(*w.app, 3, CommandId::About)->trigger();
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(shownTitle, title);
     QCOMPARE(line, QStringLiteral("VostaTCP Version VSTTCP00-05"));

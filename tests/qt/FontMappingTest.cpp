@@ -113,7 +113,7 @@ void FontMappingTest::ViewFontChangesTheCellAndCancelChangesNothing() {
         startedWith = dialog->SelectedFont().family();
         dialog->reject();
     });
-    w.app->Shell().OnCommand(kCommandFont);
+    w.app->Shell().OnCommand(CommandId::Font);
     QCOMPARE(startedWith, QStringLiteral("IPAGothic"));  // "Fixedsys" as it stands in
     QCOMPARE(w.Doc().cellWidth, 8);
     QCOMPARE(w.Terminal().font.height, 0);
@@ -125,7 +125,7 @@ void FontMappingTest::ViewFontChangesTheCellAndCancelChangesNothing() {
         dialog->Select(QStringLiteral("IPAGothic"), 16, false, false);
         dialog->accept();
     });
-    w.app->Shell().OnCommand(kCommandFont);
+    w.app->Shell().OnCommand(CommandId::Font);
     // 16 points: the description keeps the size in pixels, and the cell is
     // what that font measures.
     const LogFont& chosen = w.Terminal().font;

@@ -1,13 +1,17 @@
 // What the terminal widget draws, looked at in its rendered image: each
 // cell at column × cell width, a double-byte character as one glyph two
 // cells wide (also when the face's own glyph is not), black on white, and a
-// solid caret a quarter of a cell wide at the cursor.
+// solid caret a quarter of a cell wide at the cursor. And its scroll bars,
+// which show the position the core chose for the operator's action.
 
+#include <QAbstractSlider>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "QtTests.h"
 #include "WindowFixture.h"
@@ -38,6 +42,7 @@ private slots:
     void CellsArePlacedByTheirIndexAndPairsSpanTwoCells();
     void APairIsTwoCellsWideAlsoWhenTheGlyphIsNot();
     void TheCaretIsASolidQuarterCellAtTheCursor();
+    void TheVerticalBarShowsThePositionTheCoreChose();
 
 private:
     static QImage Render(WindowFixture& w) {
@@ -125,6 +130,32 @@ void GridDrawingTest::TheCaretIsASolidQuarterCellAtTheCursor() {
     }
     QCOMPARE(image.pixel(5 * cw, 3 * ch) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(image.pixel(5 * cw, 2 * ch - 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+void GridDrawingTest::TheVerticalBarShowsThePositionTheCoreChose() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    std::string lines;
+    for (int k = 0; k < 60; ++k) lines += "line\r\n";
+    w.Terminal().terminal.local.PutLocalText(lines.c_str());
+    const ViewScroll& scroll = w.Terminal().terminal.scroll;
+    QScrollBar* bar = w.app->View().Bar(ScrollBar::Vertical);
+    const int bottom = 60 - w.Doc().visibleRows + 1;
+    QCOMPARE(scroll.TopHistoryLine(), bottom);
+    QCOMPARE(bar->maximum(), bottom);
+    QCOMPARE(bar->value(), bottom);
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QVERIFY(scroll.HistoryShown());
+    QCOMPARE(scroll.TopHistoryLine(), bottom - kScrollPageStep);
+    QCOMPARE(bar->value(), bottom - kScrollPageStep);
+    bar->setSliderPosition(3);  // the thumb dragged
+    QCOMPARE(scroll.TopHistoryLine(), 3);
+    QCOMPARE(bar->value(), 3);
+    // The bar's own step would go to its top; the history view stays where it was.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCOMPARE(scroll.TopHistoryLine(), 3);
+    QCOMPARE(bar->value(), 3);
 }
 
 }  // namespace

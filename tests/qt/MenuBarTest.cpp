@@ -51,10 +51,9 @@ void MenuBarTest::ThePlaceholderShowsUntilTheFirstIdleMoment() {
     QMenuBar* bar = w.app->Frame().menuBar();
     QCOMPARE(Titles(bar), QStringList{" "});
     QVERIFY(!bar->actions().at(0)->isEnabled());  // it has no handler
-    QCOMPARE(w.app->Frame().InstalledMenu(), kPlaceholderMenu);
-    QVERIFY(WindowFixture::WaitFor([&] { return w.app->Frame().InstalledMenu() == kEnglishMenu; }));
+    QVERIFY(WindowFixture::WaitFor([&] { return Titles(w.app->Frame().menuBar()).size() == 4; }));
+    QCOMPARE(Titles(w.app->Frame().menuBar()).at(0), QStringLiteral("&File"));
     QVERIFY(QTest::qWaitForWindowExposed(&w.app->Frame()));
-    QCOMPARE(Titles(w.app->Frame().menuBar()).size(), 4);
 }
 
 void MenuBarTest::EachLanguageHasItsBar_data() {

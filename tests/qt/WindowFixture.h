@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "window/MenuTable.h"
+#include "window/CommandIds.h"
 #include "qt/TerminalCanvas.h"
 #include "qt/VostaApp.h"
 #include "support/TempDirectory.h"
@@ -48,7 +48,7 @@ struct WindowFixture {
         Terminal().view.hostAddress = "127.0.0.1";
         Terminal().view.hostName = "SIM";
         Terminal().view.hostPort = peer.Port();
-        app->Shell().OnCommand(kCommandConnect);
+        app->Shell().OnCommand(CommandId::Connect);
         return Doc().connected == 1 && peer.WaitUntilReceived(3);
     }
 

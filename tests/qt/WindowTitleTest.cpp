@@ -47,7 +47,7 @@ void WindowTitleTest::TheTitleShowsTheHostWhileConnectedAndTheMarkerWhileLogging
     QCOMPARE(w.app->Frame().windowTitle(), host + WorkingDirectoryPart() + "- [Logging Now]");
 
     w.Terminal().log.Close();
-    w.app->Shell().OnCommand(kCommandDisconnect);  // repaints
+    w.app->Shell().OnCommand(CommandId::Disconnect);  // repaints
     QCOMPARE(w.app->Frame().windowTitle(), name + WorkingDirectoryPart());
 }
 

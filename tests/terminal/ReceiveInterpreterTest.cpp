@@ -106,7 +106,9 @@ TEST(ReceiveInterpreterTest, HistoryKeepsTheLast199CompletedLinesAndTheCurrentOn
     EXPECT_EQ(t.HistoryRow(0), Padded("line 52"));
     EXPECT_EQ(t.HistoryRow(198), Padded("line 250"));
     EXPECT_EQ(t.HistoryRow(199), Padded("now"));
-    // The vertical range stopped growing at 200 - rows.
+    // The vertical range stopped growing at 200 - rows, and the window shows it.
+    EXPECT_EQ(t.core.scroll.MaxPosition(ScrollBar::Vertical), 200 - 25);
+    EXPECT_EQ(t.core.scroll.TopHistoryLine(), 200 - 25);
     EXPECT_EQ(t.window.vertical.max, 200 - 25);
     EXPECT_EQ(t.window.vertical.pos, 200 - 25);
     EXPECT_EQ(t.doc.cursorRow, 24);
@@ -161,13 +163,13 @@ TEST(ReceiveInterpreterTest, NothingIsReadWhileDisconnected) {
 
 TEST(ReceiveInterpreterTest, PassStartsOnTheLiveScreenAndEndsWithRepaint) {
     TestTerminal t;
-    t.doc.showHistory = 1;
-    t.doc.scrollColumn = 7;
-    t.window.horizontal.pos = 7;
+    t.core.scroll.SetHistoryShown(true);
+    t.core.scroll.Set(ScrollBar::Horizontal, 20, 7);
     const long long before = t.window.repaints;
     t.Receive("\r");
-    EXPECT_EQ(t.doc.showHistory, 0);
-    EXPECT_EQ(t.doc.scrollColumn, 0);
+    EXPECT_FALSE(t.core.scroll.HistoryShown());
+    EXPECT_EQ(t.core.scroll.ColumnOffset(), 0);
+    EXPECT_EQ(t.window.horizontal.max, 20);
     EXPECT_EQ(t.window.horizontal.pos, 0);
     EXPECT_GT(t.window.repaints, before);
 }

@@ -204,6 +204,8 @@ std::string Difference(Side& runs, Side& bytes) {
     const ReceiveInterpreter& rb = b.core.receiver;
     const EscapeSequenceInterpreter& ea = a.core.escape;
     const EscapeSequenceInterpreter& eb = b.core.escape;
+    const ViewScroll& va = a.core.scroll;
+    const ViewScroll& vb = b.core.scroll;
     const std::pair<const char*, bool> checks[] = {
         {"screen", std::memcmp(a.doc.screen, b.doc.screen, kScreenStoreBytes) == 0},
         {"history", std::memcmp(a.doc.history, b.doc.history, kHistoryStoreBytes) == 0},
@@ -218,8 +220,8 @@ std::string Difference(Side& runs, Side& bytes) {
         {"boxes", BoxTexts(a) == BoxTexts(b)},
         {"beeps", a.window.beeps == b.window.beeps},
         {"caret", a.window.caretX == b.window.caretX && a.window.caretY == b.window.caretY},
-        {"vertical bar",
-         a.window.vertical.max == b.window.vertical.max && a.window.vertical.pos == b.window.vertical.pos},
+        {"vertical bar", va.MaxPosition(ScrollBar::Vertical) == vb.MaxPosition(ScrollBar::Vertical) &&
+                             va.TopHistoryLine() == vb.TopHistoryLine()},
         {"log", runs.Log() == bytes.Log()},
     };
     for (const auto& [what, same] : checks) {

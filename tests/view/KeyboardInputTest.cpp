@@ -151,7 +151,7 @@ TEST(KeyboardInputTest, EnterTakesTheLiveCursorRowWhileTheHistoryIsShown) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("load p.as"));
-    t.doc.showHistory = 1;
+    t.terminal.scroll.SetHistoryShown(true);
     t.view.OnChar(0x0D, 1, 0);
     EXPECT_TRUE(t.SentExactly("load p.as\x18" "load p.as\r\n"s));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "");

@@ -1,7 +1,7 @@
 // The view's drawing without a window: the relayout at paint time, which
-// bytes each drawn row shows, the scroll codes, the caret, and the font
-// change that resizes the cell. The window is a headless one that keeps its
-// bars' ranges and positions the way the platform does.
+// bytes each drawn row shows, the scroll actions, the caret, and the font
+// change that resizes the cell. The scroll state is the terminal's; the
+// headless window keeps what it was told last, which must be that state.
 
 #include "view/ViewRendering.h"
 
@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "view/ScrollCodes.h"
 #include "view/ViewFont.h"
 #include "support/TestTerminal.h"
 
@@ -66,8 +65,16 @@ struct RenderedView {
         width_ = width;
         rendering.Paint(width, height, painter);
     }
-    void VScroll(int code, int pos = 0) { rendering.OnVScroll(code, pos); }
-    void HScroll(int code, int pos = 0) { rendering.OnHScroll(code, pos, width_); }
+    void VScroll(ScrollAction action, int thumb = 0) { rendering.OnVScroll(action, thumb); }
+    void HScroll(ScrollAction action, int thumb = 0) { rendering.OnHScroll(action, thumb, width_); }
+    // The window shows each bar as the scroll state holds it.
+    void ExpectBarsShown() const {
+        for (const ScrollBar bar : {ScrollBar::Vertical, ScrollBar::Horizontal}) {
+            SCOPED_TRACE(bar == ScrollBar::Vertical ? "vertical bar" : "horizontal bar");
+            EXPECT_EQ(window.BarOf(bar).max, scroll.MaxPosition(bar));
+            EXPECT_EQ(window.BarOf(bar).pos, scroll.Position(bar));
+        }
+    }
     std::string Drawn(int i) const {
         return std::string(reinterpret_cast<const char*>(painter.rows.at(i).cells), kColumns);
     }
@@ -76,8 +83,9 @@ struct RenderedView {
     TestTerminal t;
     TerminalDocument& doc = t.doc;
     HeadlessWindow& window = t.window;
+    ViewScroll& scroll = t.core.scroll;
     RecordingCaret caret;
-    ViewRendering rendering{t.doc, t.window, caret};
+    ViewRendering rendering{t.doc, t.core.scroll, t.window, caret};
     RecordingPainter painter;
     int width_ = kWidth80;
 };
@@ -102,79 +110,86 @@ TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
         int rows, cursorRow;
         int vMax, vPos;
         int hMax, hPos;
-        int showHistory;
+        bool historyShown;
         int x;  // where the visible rows start
         std::vector<Rows> drawn;
     } cases[] = {
         {"a window 30 cells high and 80 wide: no horizontal bar, rows 30 to 49 blank", 3,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(30)); },
-         30, 3, 0, 0, 0, 0, 0, 0,
+         30, 3, 0, 0, 0, 0, false, 0,
          {Lines(0, 2, 0), Now(3), Blank(4, 49)}},
         {"a window lower than one cell: no row, nothing rebuilt, every row blank", 100,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, 19); },
-         0, 24, 76, 76, 0, 0, 0, 0,
+         0, 24, 76, 76, 0, 0, false, 0,
          {Blank(0, 49)}},
         {"higher again after that: the store is rebuilt for the new height", 100,
          [](RenderedView& v) {
              v.Paint(RenderedView::kWidth80, 19);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(10));
          },
-         10, 9, 91, 91, 0, 0, 0, 0,
+         10, 9, 91, 91, 0, 0, false, 0,
          {Lines(0, 8, 91), Now(9), Blank(10, 49)}},
         {"growing from 25 to 40 rows after 100 completed lines", 100,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(40)); },
-         40, 39, 61, 61, 0, 0, 0, 0,
+         40, 39, 61, 61, 0, 0, false, 0,
          {Lines(0, 38, 61), Now(39), Blank(40, 49)}},
         {"growing with 10 completed lines: rows below the current line keep their bytes", 10,
          [](RenderedView& v) {
              std::memcpy(v.doc.ScreenRow(30), Padded("kept").data(), kColumns);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(40));
          },
-         40, 10, 0, 0, 0, 0, 0, 0,
+         40, 10, 0, 0, 0, 0, false, 0,
          {Lines(0, 9, 0), Now(10), Blank(11, 29), Text(30, "kept"),
           Blank(31, 39), Blank(40, 49)}},
+        {"growing past the completed lines from the history view: the vertical bar goes to 0 at 0", 40,
+         [](RenderedView& v) {
+             v.VScroll(ScrollAction::PageBack);  // from 16 to 11
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(45));
+         },
+         45, 40, 0, 0, 0, 0, true, 0,
+         {Lines(0, 39, 0), Now(40), Blank(41, 44), Blank(45, 49)}},
         {"shrinking from 25 to 10 rows: the current line moves up under the last 9 lines", 30,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(10)); },
-         10, 9, 21, 21, 0, 0, 0, 0,
+         10, 9, 21, 21, 0, 0, false, 0,
          {Lines(0, 8, 21), Now(9), Blank(10, 49)}},
         {"60 columns wide, Page Right from 18 goes to 20; text shifted, not clipped", 3,
          [](RenderedView& v) {
              v.Paint(60 * 8, RenderedView::RowsHigh(25));
-             v.HScroll(SB_THUMBPOSITION, 18);
-             v.HScroll(SB_PAGERIGHT);
+             v.HScroll(ScrollAction::ThumbReleased, 18);
+             v.HScroll(ScrollAction::PageForward);
              v.Paint(60 * 8, RenderedView::RowsHigh(25));
          },
-         25, 3, 0, 0, 20, 20, 0, -20 * 8,
+         25, 3, 0, 0, 20, 20, false, -20 * 8,
          {Lines(0, 2, 0), Now(3), Blank(4, 49)}},
         {"one line up: the history from one above the bottom position", 100,
          [](RenderedView& v) {
-             v.VScroll(SB_LINEUP);
+             v.VScroll(ScrollAction::LineBack);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
-         25, 24, 76, 75, 0, 0, 1, 0,
+         25, 24, 76, 75, 0, 0, true, 0,
          {Lines(0, 24, 75), Blank(25, 49)}},
         {"and back to the live screen with the next received byte", 100,
          [](RenderedView& v) {
-             v.VScroll(SB_LINEUP);
+             v.VScroll(ScrollAction::LineBack);
              v.t.Receive("!");
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
          // The bar stays where it was until the next line feed moves it to the bottom.
-         25, 24, 76, 75, 0, 0, 0, 0,
+         25, 24, 76, 75, 0, 0, false, 0,
          {Lines(0, 23, 76), Text(24, "now!"), Blank(25, 49)}},
-        {"SB_ENDSCROLL alone shows the history at the unchanged position", 100,
+        {"the end of an action alone shows the history at the unchanged position", 100,
          [](RenderedView& v) {
-             v.VScroll(SB_ENDSCROLL);
+             v.VScroll(ScrollAction::Finished);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
-         25, 24, 76, 76, 0, 0, 1, 0,
+         25, 24, 76, 76, 0, 0, true, 0,
          {Lines(0, 23, 76), Text(24, "now"), Blank(25, 49)}},
         {"the history view after the history is full ends at line 199", 250,
          [](RenderedView& v) {
-             v.VScroll(SB_PAGEUP);
+             v.VScroll(ScrollAction::PageBack);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
-         25, 24, 175, 170, 0, 0, 1, 0,
+         25, 24, 175, 170, 0, 0, true, 0,
          // history line 0 holds completed line 51 (0-based) once 250 lines went by
          {Lines(0, 24, 51 + 170), Blank(25, 49)}},
     };
@@ -184,12 +199,12 @@ TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
         c.steps(v);
         EXPECT_EQ(v.doc.visibleRows, c.rows);
         EXPECT_EQ(v.doc.cursorRow, c.cursorRow);
-        EXPECT_EQ(v.window.vertical.max, c.vMax);
-        EXPECT_EQ(v.window.vertical.pos, c.vPos);
-        EXPECT_EQ(v.window.horizontal.max, c.hMax);
-        EXPECT_EQ(v.window.horizontal.pos, c.hPos);
-        EXPECT_EQ(v.doc.scrollColumn, c.hPos);
-        EXPECT_EQ(v.doc.showHistory, c.showHistory);
+        EXPECT_EQ(v.scroll.MaxPosition(ScrollBar::Vertical), c.vMax);
+        EXPECT_EQ(v.scroll.TopHistoryLine(), c.vPos);
+        EXPECT_EQ(v.scroll.MaxPosition(ScrollBar::Horizontal), c.hMax);
+        EXPECT_EQ(v.scroll.ColumnOffset(), c.hPos);
+        EXPECT_EQ(v.scroll.HistoryShown(), c.historyShown);
+        v.ExpectBarsShown();
         ASSERT_EQ(v.painter.rows.size(), 50u);
         for (const Rows& run : c.drawn) {
             for (int i = run.from; i <= run.to; ++i) {
@@ -214,43 +229,47 @@ TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
     }
 }
 
-TEST(ViewRenderingTest, ScrollCodesMoveTheBarWithinLineAndPageLimits) {
+TEST(ViewRenderingTest, ScrollActionsMoveTheBarWithinLineAndPageLimits) {
     // 100 completed lines in 25 rows: positions 0 to 76 for the vertical bar;
     // 60 columns: 0 to 20 for the horizontal one.
+    using A = ScrollAction;
     const struct {
         bool vertical;
-        int start, code, nPos, expected;
+        int start;
+        ScrollAction action;
+        int thumb, expected;
     } cases[] = {
-        {true, 76, SB_LINEUP, 0, 75},       {true, 0, SB_LINEUP, 0, 0},
-        {true, 75, SB_LINEDOWN, 0, 76},     {true, 76, SB_LINEDOWN, 0, 76},
-        {true, 30, SB_PAGEUP, 0, 25},       {true, 3, SB_PAGEUP, 0, 0},
-        {true, 30, SB_PAGEDOWN, 0, 35},     {true, 74, SB_PAGEDOWN, 0, 76},
-        {true, 76, SB_THUMBTRACK, 12, 12},  {true, 76, SB_THUMBPOSITION, 40, 40},
-        {true, 30, SB_TOP, 0, 30},          {true, 30, SB_BOTTOM, 0, 30},
-        {true, 30, SB_ENDSCROLL, 99, 30},
-        {false, 18, SB_PAGERIGHT, 0, 20},   {false, 3, SB_PAGELEFT, 0, 0},
-        {false, 19, SB_LINERIGHT, 0, 20},   {false, 20, SB_LINERIGHT, 0, 20},
-        {false, 0, SB_LINELEFT, 0, 0},      {false, 5, SB_THUMBTRACK, 17, 17},
-        {false, 5, SB_LEFT, 0, 5},
+        {true, 76, A::LineBack, 0, 75},        {true, 0, A::LineBack, 0, 0},
+        {true, 75, A::LineForward, 0, 76},     {true, 76, A::LineForward, 0, 76},
+        {true, 30, A::PageBack, 0, 25},        {true, 3, A::PageBack, 0, 0},
+        {true, 30, A::PageForward, 0, 35},     {true, 74, A::PageForward, 0, 76},
+        {true, 76, A::ThumbDragged, 12, 12},   {true, 76, A::ThumbReleased, 40, 40},
+        {true, 30, A::ThumbDragged, 99, 76},   // a thumb past the range stops at its end
+        {true, 30, A::ToStart, 0, 30},         {true, 30, A::ToEnd, 0, 30},
+        {true, 30, A::Finished, 99, 30},
+        {false, 18, A::PageForward, 0, 20},    {false, 3, A::PageBack, 0, 0},
+        {false, 19, A::LineForward, 0, 20},    {false, 20, A::LineForward, 0, 20},
+        {false, 0, A::LineBack, 0, 0},         {false, 5, A::ThumbDragged, 17, 17},
+        {false, 5, A::ThumbDragged, -3, 0},    {false, 5, A::ToStart, 0, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.vertical ? "vertical" : "horizontal") << " from " << c.start
-                                          << " code " << c.code);
+                                          << " action " << static_cast<int>(c.action) << " thumb " << c.thumb);
         RenderedView v(100);
         v.Paint(60 * 8, RenderedView::RowsHigh(25));
         const long long repaints = v.window.repaints;
         if (c.vertical) {
-            v.window.vertical.pos = c.start;
-            v.VScroll(c.code, c.nPos);
-            EXPECT_EQ(v.window.vertical.pos, c.expected);
-            EXPECT_EQ(v.doc.showHistory, 1);
+            v.scroll.MoveTo(ScrollBar::Vertical, c.start);
+            v.VScroll(c.action, c.thumb);
+            EXPECT_EQ(v.scroll.TopHistoryLine(), c.expected);
+            EXPECT_TRUE(v.scroll.HistoryShown());
         } else {
-            v.window.horizontal.pos = c.start;
-            v.HScroll(c.code, c.nPos);
-            EXPECT_EQ(v.window.horizontal.pos, c.expected);
-            EXPECT_EQ(v.doc.scrollColumn, c.expected);
-            EXPECT_EQ(v.doc.showHistory, 0);  // the horizontal bar leaves the view as it is
+            v.scroll.MoveTo(ScrollBar::Horizontal, c.start);
+            v.HScroll(c.action, c.thumb);
+            EXPECT_EQ(v.scroll.ColumnOffset(), c.expected);
+            EXPECT_FALSE(v.scroll.HistoryShown());  // the horizontal bar leaves the view as it is
         }
+        v.ExpectBarsShown();
         EXPECT_EQ(v.window.repaints, repaints + 1);
         EXPECT_EQ(v.window.erasingRepaints, 0);
     }
@@ -259,9 +278,9 @@ TEST(ViewRenderingTest, ScrollCodesMoveTheBarWithinLineAndPageLimits) {
 TEST(ViewRenderingTest, HorizontalScrollInAWindowWiderThanTheGridStaysAtZero) {
     RenderedView v(3);
     v.Paint(100 * 8, RenderedView::RowsHigh(25));
-    v.HScroll(SB_PAGERIGHT);  // the largest step is 80 - 100, below the range
-    EXPECT_EQ(v.window.horizontal.pos, 0);
-    EXPECT_EQ(v.doc.scrollColumn, 0);
+    v.HScroll(ScrollAction::PageForward);  // the largest step is 80 - 100, below the range
+    EXPECT_EQ(v.scroll.ColumnOffset(), 0);
+    v.ExpectBarsShown();
 }
 
 TEST(ViewRenderingTest, ACellOfZeroPixelsCountsAsOne) {
@@ -282,24 +301,26 @@ TEST(ViewRenderingTest, ACellOfZeroPixelsCountsAsOne) {
         EXPECT_EQ(v.rendering.VisibleColumns(c.width), c.columns);
         v.Paint(c.width, c.height);
         EXPECT_EQ(v.doc.visibleRows, c.rows);
-        v.HScroll(SB_PAGERIGHT);
-        EXPECT_GE(v.doc.scrollColumn, 0);
+        v.HScroll(ScrollAction::PageForward);
+        EXPECT_GE(v.scroll.ColumnOffset(), 0);
     }
 }
 
 TEST(ViewRenderingTest, WindowCreationResetsCursorHistoryFieldsAndBars) {
     RenderedView v(100);
-    v.VScroll(SB_LINEUP);
+    v.VScroll(ScrollAction::LineBack);
     v.Paint(60 * 8, RenderedView::RowsHigh(25));
+    v.HScroll(ScrollAction::PageForward);
     v.rendering.OnCreate();
     EXPECT_EQ(v.doc.cursorRow, 0);
     EXPECT_EQ(v.doc.cursorCol, 0);
     EXPECT_EQ(v.doc.historyLine, 0);
-    EXPECT_EQ(v.doc.showHistory, 0);
-    EXPECT_EQ(v.window.vertical.max, 0);
-    EXPECT_EQ(v.window.vertical.pos, 0);
-    EXPECT_EQ(v.window.horizontal.max, 79);
-    EXPECT_EQ(v.window.horizontal.pos, 0);
+    EXPECT_FALSE(v.scroll.HistoryShown());
+    EXPECT_EQ(v.scroll.MaxPosition(ScrollBar::Vertical), 0);
+    EXPECT_EQ(v.scroll.TopHistoryLine(), 0);
+    EXPECT_EQ(v.scroll.MaxPosition(ScrollBar::Horizontal), 79);
+    EXPECT_EQ(v.scroll.ColumnOffset(), 0);
+    v.ExpectBarsShown();
     // The history store itself is not blanked.
     EXPECT_EQ(v.t.HistoryRow(5), Padded(LineText(5)));
 }
@@ -388,7 +409,8 @@ TEST(ViewRenderingTest, ATallerCellShowsFewerRowsRebuiltFromTheHistory) {
     EXPECT_EQ(v.Drawn(0), Padded(LineText(81)));
     EXPECT_EQ(v.Drawn(19), Padded("now"));
     EXPECT_EQ(v.painter.rows[19].y, 19 * 25);
-    EXPECT_EQ(v.window.vertical.max, 81);
+    EXPECT_EQ(v.scroll.MaxPosition(ScrollBar::Vertical), 81);
+    v.ExpectBarsShown();
 }
 
 TEST(ViewRenderingTest, CreationMeasuresTheCellEvenWithoutAFont) {

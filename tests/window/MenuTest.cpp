@@ -4,7 +4,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless/HeadlessWindow.h"
@@ -30,19 +32,20 @@ std::string ToCp932(const std::string& utf8) {
     return out;
 }
 
+// The menu resource's ids, kept by the command ids.
 struct ExpectedRow {
     MenuEntryKind kind;
     int id;
     const char* english;
-    const char* japanese;  // UTF-8, with \x1e and \x1f as they stand in the bar
+    const char* japanese;  // UTF-8, as the frame shows it
 };
 
 const ExpectedRow kExpectedBar[] = {
-    {MenuEntryKind::Popup, 0, "&File", "ﾌｧｲﾙ(\x1e" "F\x1fﾌ)"},
+    {MenuEntryKind::Popup, 0, "&File", "ﾌｧｲﾙ(&F)"},
     {MenuEntryKind::Item, 32776, "&Open Log File", "ログファイルを開く(&O)"},
     {MenuEntryKind::Item, 32777, "&Close Log File", "ログファイルを閉じる(&C)"},
     {MenuEntryKind::Separator, 0, "", ""},
-    {MenuEntryKind::Item, 57665, "E&xit", "終了(\x1eX\x1fﾘ)"},
+    {MenuEntryKind::Item, 57665, "E&xit", "終了(&X)"},
     {MenuEntryKind::Popup, 0, "&Com", "通信(&C)"},
     {MenuEntryKind::Item, 32773, "&Connect", "前接続(&C)"},
     {MenuEntryKind::Item, 32785, "&Sel Connect", "選択接続(&E)"},
@@ -51,22 +54,36 @@ const ExpectedRow kExpectedBar[] = {
     {MenuEntryKind::Item, 32775, "&Options", "設定(&O)"},
     {MenuEntryKind::Popup, 0, "&View", "表示(&V)"},
     {MenuEntryKind::Item, 32782, "&Font...", "ﾌｫﾝﾄ(&F)..."},
-    {MenuEntryKind::Popup, 0, "&Help", "ﾍﾙﾌﾟ(\x1eH\x1fﾍ)"},
+    {MenuEntryKind::Popup, 0, "&Help", "ﾍﾙﾌﾟ(&H)"},
     {MenuEntryKind::Item, 32781, "&Contents", "目次(&C)"},
     {MenuEntryKind::Separator, 0, "", ""},
-    {MenuEntryKind::Item, 57664, "&About Vosta...", "バージョン情報(\x1e" "A\x1fﾊ)..."},
+    {MenuEntryKind::Item, 57664, "&About Vosta...", "バージョン情報(&A)..."},
+};
+
+// Enabling as a set of update handlers would answer.
+class EnabledUnless : public CommandEnabling {
+public:
+    explicit EnabledUnless(std::vector<CommandId> disabled) : disabled_(std::move(disabled)) {}
+    bool IsEnabled(CommandId command) const override {
+        return std::find(disabled_.begin(), disabled_.end(), command) == disabled_.end();
+    }
+
+private:
+    std::vector<CommandId> disabled_;
 };
 
 TEST(MenuTableTest, BothBarsHoldTheSameEntriesWithTheirOwnCaptions) {
-    const std::vector<MenuEntry> english = LoadMenu(kEnglishMenu);
-    const std::vector<MenuEntry> japanese = LoadMenu(kJapaneseMenu);
+    const EnabledUnless enabling({CommandId::Disconnect, CommandId::CloseLogFile});
+    const std::vector<MenuEntry> english = LanguageMenuBar(kLanguageEnglish, enabling);
+    const std::vector<MenuEntry> japanese = LanguageMenuBar(kLanguageJapanese, enabling);
     ASSERT_EQ(english.size(), std::size(kExpectedBar));
     ASSERT_EQ(japanese.size(), std::size(kExpectedBar));
     for (size_t i = 0; i < std::size(kExpectedBar); ++i) {
         const ExpectedRow& row = kExpectedBar[i];
         for (const MenuEntry* entry : {&english[i], &japanese[i]}) {
             EXPECT_EQ(entry->kind, row.kind) << i;
-            EXPECT_EQ(entry->commandId, row.id) << i;
+            EXPECT_EQ(static_cast<int>(entry->command), row.id) << i;
+            EXPECT_EQ(entry->enabled, row.id != 32774 && row.id != 32777) << i;
         }
         EXPECT_EQ(english[i].caption, row.english) << i;
         EXPECT_EQ(japanese[i].caption, ToCp932(row.japanese)) << i;
@@ -74,11 +91,12 @@ TEST(MenuTableTest, BothBarsHoldTheSameEntriesWithTheirOwnCaptions) {
 }
 
 TEST(MenuTableTest, ThePlaceholderBarHoldsOneBlankItem) {
-    const std::vector<MenuEntry> bar = LoadMenu(kPlaceholderMenu);
+    const std::vector<MenuEntry> bar = PlaceholderMenuBar(EnabledUnless({CommandId::Placeholder}));
     ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0].kind, MenuEntryKind::Item);
     EXPECT_EQ(bar[0].caption, " ");
-    EXPECT_EQ(bar[0].commandId, 65535);
-    EXPECT_TRUE(LoadMenu(5).empty());
+    EXPECT_EQ(static_cast<int>(bar[0].command), 65535);
+    EXPECT_FALSE(bar[0].enabled);
 }
 
 struct RenderCase {
@@ -103,41 +121,45 @@ INSTANTIATE_TEST_SUITE_P(
                       RenderCase{"english", "E&xit", "E&xit"}),
     [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
+// The first caption of each bar the frame was given: " " for the
+// placeholder, "&File" or the Japanese one.
 class RecordingFrameMenu : public MainFrameMenu {
 public:
-    void SetMenu(int resourceId) override { installed.push_back(resourceId); }
-    std::vector<int> installed;
+    void SetMenu(const std::vector<MenuEntry>& bar) override { installed.push_back(bar.at(0).caption); }
+    std::vector<std::string> installed;
 };
 
-TEST(LanguageMenuTest, TheFirstIdlePassInstallsTheConfiguredBarOnce) {
+const std::string kJapaneseFile = "\xcc\xa7\xb2\xd9(&F)";  // ﾌｧｲﾙ(&F)
+
+struct LanguageMenuRig {
+    LanguageMenuRig() { messages.currentLanguage = kLanguageJapanese; }
     HeadlessMessageBoxes boxes;
-    MessageCatalog messages(boxes);
-    messages.currentLanguage = kLanguageJapanese;
+    MessageCatalog messages{boxes};
     RecordingFrameMenu frame;
     HeadlessWindow view;
-    LanguageMenu menu(messages, frame, view);
-    EXPECT_TRUE(menu.MenuPending());
-    EXPECT_EQ(menu.InstalledMenu(), 0);  // the placeholder bar shows
-    EXPECT_TRUE(menu.OnIdle(true));
-    EXPECT_FALSE(menu.OnIdle(false));
-    EXPECT_EQ(frame.installed, (std::vector<int>{kJapaneseMenu}));
-    EXPECT_EQ(view.directPaints, 1);
-    EXPECT_FALSE(menu.MenuPending());
+    EnabledUnless enabling{{}};
+    LanguageMenu menu{messages, frame, view, enabling};
+};
+
+TEST(LanguageMenuTest, ThePlaceholderUntilTheFirstIdlePassInstallsTheConfiguredBarOnce) {
+    LanguageMenuRig r;
+    r.menu.InstallPlaceholder();
+    EXPECT_TRUE(r.menu.MenuPending());
+    r.menu.OnIdle();
+    r.menu.OnIdle();
+    EXPECT_EQ(r.frame.installed, (std::vector<std::string>{" ", kJapaneseFile}));
+    EXPECT_EQ(r.view.directPaints, 1);
+    EXPECT_FALSE(r.menu.MenuPending());
 }
 
 TEST(LanguageMenuTest, ApplyingALanguageSetsItAndReplacesTheBar) {
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages(boxes);
-    messages.currentLanguage = kLanguageJapanese;
-    RecordingFrameMenu frame;
-    HeadlessWindow view;
-    LanguageMenu menu(messages, frame, view);
-    menu.ApplyLanguageMenu(kLanguageEnglish);
-    EXPECT_EQ(messages.currentLanguage, kLanguageEnglish);
-    EXPECT_EQ(menu.InstalledMenu(), kEnglishMenu);
-    menu.ApplyLanguageMenu(kLanguageJapanese);
-    EXPECT_EQ(frame.installed, (std::vector<int>{kEnglishMenu, kJapaneseMenu}));
-    EXPECT_EQ(view.directPaints, 2);
+    LanguageMenuRig r;
+    r.menu.ApplyLanguageMenu(kLanguageEnglish);
+    EXPECT_EQ(r.messages.currentLanguage, kLanguageEnglish);
+    r.menu.ApplyLanguageMenu(kLanguageJapanese);
+    EXPECT_EQ(r.messages.currentLanguage, kLanguageJapanese);
+    EXPECT_EQ(r.frame.installed, (std::vector<std::string>{"&File", kJapaneseFile}));
+    EXPECT_EQ(r.view.directPaints, 2);
 }
 
 class RecordingHelpViewer : public HelpViewer {

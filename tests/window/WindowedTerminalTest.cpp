@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hosts/HostListDialog.h"
-#include "window/MenuTable.h"
 #include "hosts/SelConnectDialog.h"
+#include "window/MenuTable.h"
 #include "view/VirtualKeys.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
@@ -24,13 +24,13 @@ namespace {
 class FakeFrame : public FrameWindow {
 public:
     void SetWindowText(const std::string& text) override { titles.push_back(text); }
-    void SetMenu(int resourceId) override { menus.push_back(resourceId); }
+    void SetMenu(const std::vector<MenuEntry>& bar) override { menus.push_back(bar); }
     WindowPlacementFields GetWindowPlacement(bool& isMaximized) const override {
         isMaximized = maximized;
         return placement;
     }
     std::vector<std::string> titles;
-    std::vector<int> menus;
+    std::vector<std::vector<MenuEntry>> menus;
     WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
     bool maximized = false;
 };
@@ -128,44 +128,45 @@ TEST(WindowedTerminalTest, AFrameWithoutAParsablePlacementTakesTheDefault) {
 
 TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
     const struct {
-        int command;
+        CommandId command;
         bool whileConnected, whileIdle;
     } cases[] = {
-        {kCommandConnect, false, true},      {kCommandSelConnect, false, true},
-        {kCommandDisconnect, true, false},   {kCommandOpenLogFile, true, true},
-        {kCommandCloseLogFile, false, false}, {kCommandPlaceholder, false, false},
-        {kCommandFont, true, true},          {kCommandAppExit, true, true},
-        {kCommandOptions, true, true},       {kCommandHelpContents, true, true},
-        {kCommandAppAbout, true, true},
+        {CommandId::Connect, false, true},      {CommandId::SelConnect, false, true},
+        {CommandId::Disconnect, true, false},   {CommandId::OpenLogFile, true, true},
+        {CommandId::CloseLogFile, false, false}, {CommandId::Placeholder, false, false},
+        {CommandId::Font, true, true},          {CommandId::Exit, true, true},
+        {CommandId::Options, true, true},       {CommandId::HelpContents, true, true},
+        {CommandId::About, true, true},
     };
     Windowed w;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(static_cast<int>(c.command));
         EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileConnected);
     }
-    w.shell.OnCommand(kCommandDisconnect);
+    w.shell.OnCommand(CommandId::Disconnect);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(static_cast<int>(c.command));
         EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileIdle);
     }
 }
 
 TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
     const struct {
-        int command;
+        CommandId command;
         const char* english;
         const char* japanese;
     } cases[] = {
-        {kCommandOptions, "editor 113", "editor 112"},
-        {kCommandSelConnect, "selconnect 119", "selconnect 118"},
-        {kCommandOpenLogFile, "save Open Log File.", "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
-        {kCommandFileSave, "save Save As", "save \x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"},
-        {kCommandHelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
-        {kCommandAppAbout, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
+        {CommandId::Options, "editor 113", "editor 112"},
+        {CommandId::SelConnect, "selconnect 119", "selconnect 118"},
+        {CommandId::OpenLogFile, "save Open Log File.",
+         "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
+        {CommandId::FileSave, "save Save As", "save \x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"},
+        {CommandId::HelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
+        {CommandId::About, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
     };
     for (const auto& c : cases) {
         for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
-            SCOPED_TRACE(std::to_string(c.command) + " in language " + std::to_string(language));
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.command)) + " in language " + std::to_string(language));
             Windowed w;
             w.app.messages.currentLanguage = language;
             EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
@@ -180,14 +181,14 @@ TEST(WindowedTerminalTest, CloseLogFileClosesAndDropsTheMarkerAtOnce) {
     Windowed w;
     w.shell.CreateView();
     ASSERT_TRUE(w.app.log.Open(w.dir.PathOf("run.log")));
-    EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
-    EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
+    EXPECT_FALSE(w.shell.OnUpdateCommand(CommandId::OpenLogFile));
+    EXPECT_TRUE(w.shell.OnUpdateCommand(CommandId::CloseLogFile));
     const int repaints = w.headless.window.directPaints;
-    w.shell.OnCommand(kCommandCloseLogFile);
+    w.shell.OnCommand(CommandId::CloseLogFile);
     EXPECT_FALSE(w.app.log.IsOpen());
     EXPECT_EQ(w.headless.window.directPaints, repaints + 1);
-    EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
-    EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
+    EXPECT_TRUE(w.shell.OnUpdateCommand(CommandId::OpenLogFile));
+    EXPECT_FALSE(w.shell.OnUpdateCommand(CommandId::CloseLogFile));
     EXPECT_TRUE(w.dialogs.shown.empty());
 }
 
@@ -237,29 +238,59 @@ TEST(WindowedTerminalTest, FirstPaintSetsTheBareNameThenTheTitleFollowsTheState)
               0u);
     w.shell.OnPaint(640, 425, rows);
     EXPECT_EQ(w.frame.titles.size(), 2u);  // unchanged: not set again
-    w.shell.OnCommand(kCommandDisconnect);
+    w.shell.OnCommand(CommandId::Disconnect);
     w.shell.OnPaint(640, 425, rows);
     ASSERT_EQ(w.frame.titles.size(), 3u);
     EXPECT_EQ(w.frame.titles[2].find("111.111.111.111"), std::string::npos);
 }
 
-TEST(WindowedTerminalTest, FirstIdleInstallsTheMenuOfTheLanguageOnce) {
+// The item of a command in a bar the frame was given.
+const MenuEntry* EntryOf(const std::vector<MenuEntry>& bar, CommandId command) {
+    for (const MenuEntry& entry : bar) {
+        if (entry.kind == MenuEntryKind::Item && entry.command == command) return &entry;
+    }
+    return nullptr;
+}
+
+TEST(WindowedTerminalTest, TheFrameGetsThePlaceholderThenOnceTheBarOfTheLanguageWithItsItemsEnabling) {
     Windowed w("[Settings]\r\nLanguage=0\r\n");
     w.shell.CreateDocument();
-    EXPECT_TRUE(w.shell.OnIdle(true));
-    EXPECT_FALSE(w.shell.OnIdle(false));
-    EXPECT_EQ(w.frame.menus, std::vector<int>{kJapaneseMenu});
+    w.shell.CreateFrameMenu();
+    ASSERT_EQ(w.frame.menus.size(), 1u);
+    ASSERT_EQ(w.frame.menus[0].size(), 1u);
+    EXPECT_EQ(w.frame.menus[0][0].caption, " ");
+    EXPECT_FALSE(w.frame.menus[0][0].enabled);  // the placeholder item has no handler
+
+    w.shell.OnIdle();
+    w.shell.OnIdle();
+    ASSERT_EQ(w.frame.menus.size(), 2u);
+    const std::vector<MenuEntry>& bar = w.frame.menus[1];
+    EXPECT_EQ(bar.at(0).caption, "\xcc\xa7\xb2\xd9(&F)");  // ﾌｧｲﾙ(&F): Japanese, the mnemonic rendered
+    // The headless terminal is connected: the handlers' answers of that state.
+    const struct {
+        CommandId command;
+        bool enabled;
+    } items[] = {
+        {CommandId::Connect, false}, {CommandId::SelConnect, false}, {CommandId::Disconnect, true},
+        {CommandId::OpenLogFile, true}, {CommandId::CloseLogFile, false}, {CommandId::Exit, true},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(static_cast<int>(item.command));
+        const MenuEntry* entry = EntryOf(bar, item.command);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->enabled, item.enabled);
+    }
 }
 
 TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings) {
     Windowed w;
     w.shell.CreateDocument();
     w.shell.CreateView();
-    w.shell.OnCommand(kCommandDisconnect);
+    w.shell.OnCommand(CommandId::Disconnect);
     w.headless.boxes.answers = {BoxAnswer::No, BoxAnswer::Yes};
-    EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::None);  // No: the program goes on
+    EXPECT_EQ(w.shell.OnCommand(CommandId::Exit), FrameAction::None);  // No: the program goes on
     EXPECT_FALSE(w.dir.Exists(kSettingsFileName));
-    EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::Close);
+    EXPECT_EQ(w.shell.OnCommand(CommandId::Exit), FrameAction::Close);
     ASSERT_EQ(w.headless.boxes.shown.size(), 2u);
     EXPECT_EQ(w.headless.boxes.shown[1].text, "OK to close VostaTCP ?");
     EXPECT_EQ(w.headless.boxes.shown[1].style, BoxStyle::YesNo);

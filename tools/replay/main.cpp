@@ -166,11 +166,9 @@ int main(int argc, char** argv) {
     std::printf("{\"cursor\": [%d, %d], ", doc.cursorRow, doc.cursorCol);
     std::printf("\"historyLine\": %d, ", doc.historyLine);
     std::printf("\"rows\": %d, ", doc.visibleRows);
-    if (window.verticalSet) {
-        std::printf("\"vscroll\": [%d, %d], ", window.vertical.max, window.vertical.pos);
-    } else {
-        std::printf("\"vscroll\": [0, 0], ");
-    }
+    const ViewScroll& scroll = t.app.terminal.scroll;
+    std::printf("\"vscroll\": [%d, %d], ", scroll.MaxPosition(ScrollBar::Vertical),
+                scroll.Position(ScrollBar::Vertical));
     PrintRows("screen", doc.screen, kScreenRows);
     std::printf(", ");
     PrintRows("history", doc.history, kHistoryLines);

@@ -7,9 +7,8 @@
 namespace vosta {
 
 void GridWriter::BeginPass() {
-    doc_.showHistory = 0;
-    doc_.scrollColumn = 0;
-    window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
+    scroll_.SetHistoryShown(false);
+    scroll_.MoveTo(ScrollBar::Horizontal, 0);
 }
 
 bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
@@ -74,8 +73,7 @@ void GridWriter::LineFeed(OutputPairState& state) {
     const int rows = doc_.visibleRows;
     if (doc_.historyLine >= rows) {
         const int max = doc_.historyLine - rows + 1;
-        window_.SetScrollRange(ScrollBar::Vertical, 0, max, false);
-        window_.SetScrollPos(ScrollBar::Vertical, max, true);
+        scroll_.Set(ScrollBar::Vertical, max, max);
     }
 
     if (doc_.cursorRow == rows - 1) {

@@ -7,6 +7,7 @@
 
 #include "terminal/TerminalLinks.h"
 #include "terminal/TerminalDocument.h"
+#include "terminal/ViewScroll.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {
@@ -27,7 +28,8 @@ struct OutputPairState {
 class GridWriter {
 public:
     // log: where each completed row is written while it is open.
-    GridWriter(TerminalDocument& doc, WindowServices& window, LineLog& log) : doc_(doc), window_(window), log_(log) {}
+    GridWriter(TerminalDocument& doc, ViewScroll& scroll, WindowServices& window, LineLog& log)
+        : doc_(doc), scroll_(scroll), window_(window), log_(log) {}
 
     // Start of an interpreter pass: back to the live screen and its first column.
     void BeginPass();
@@ -44,7 +46,8 @@ public:
     void PutRun(const uint8_t* bytes, int count, OutputPairState& state);
 
     // The cursor movements of an output; each ends that output's pair in progress.
-    // LineFeed completes the cursor row: logged, copied into the history, scrolled.
+    // LineFeed completes the cursor row: logged, copied into the history, scrolled;
+    // the vertical bar then ends at the newest lines.
     void LineFeed(OutputPairState& state);
     void CarriageReturn(OutputPairState& state);
     void Backspace(OutputPairState& state);
@@ -53,6 +56,7 @@ public:
 
 private:
     TerminalDocument& doc_;
+    ViewScroll& scroll_;
     WindowServices& window_;
     LineLog& log_;
 };

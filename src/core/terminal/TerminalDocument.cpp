@@ -18,9 +18,7 @@ void TerminalDocument::Reset() {
     cursorCol = 0;
     cursorRow = 0;
     visibleRows = 25;
-    scrollColumn = 0;
     historyLine = 0;
-    showHistory = 0;
 }
 
 void TerminalDocument::DropOldestHistoryLine() {

@@ -43,13 +43,11 @@ public:
     int cursorCol;
     int cursorRow;
     int visibleRows;
-    int scrollColumn;
 
-    // The two history fields of the view's terminal state. They live beside the
-    // grid so that the interpreters and the rendering see one value each; the
-    // view's window creation resets them.
+    // The history line the cursor row is mirrored into: the number of completed
+    // lines kept, up to 199. It lives beside the grid so that the interpreters
+    // and the rendering see one value; the view's window creation resets it.
     int historyLine;
-    int showHistory;
 
 private:
     uint8_t historyStore_[2 * kHistoryLines * kColumns + (kHistoryStoreBytes - kHistoryLines * kColumns)];

@@ -1,6 +1,7 @@
 #pragma once
-// What the terminal core asks of the view's window. The Qt widget implements it
-// in the application; tests and tools use a headless one.
+// What the terminal core tells the view's window. The window shows what it is
+// told and is never asked for state. The Qt widget implements it in the
+// application; tests and tools use a headless one.
 
 namespace vosta {
 
@@ -11,10 +12,9 @@ public:
     virtual ~WindowServices() = default;
     // Repaint of the whole client area; requests are merged until the next paint.
     virtual void InvalidateView(bool eraseBackground) = 0;
-    virtual void SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool redraw) = 0;
-    // The position is kept inside the bar's range, as the platform does.
-    virtual void SetScrollPos(ScrollBar bar, int pos, bool redraw) = 0;
-    virtual int GetScrollPos(ScrollBar bar) const = 0;
+    // The bar's range, 0 to maxPosition, and its position inside it (the core
+    // keeps both, see ViewScroll). A range of one position shows no bar.
+    virtual void SetScrollBar(ScrollBar bar, int maxPosition, int position) = 0;
     virtual void SetCaretPos(int x, int y) = 0;
     virtual void MessageBeep() = 0;
     // Paints the view at once (the view's OnPaint called directly).

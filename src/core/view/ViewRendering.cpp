@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "view/ScrollCodes.h"
-
 namespace vosta {
 
 namespace {
@@ -27,12 +25,10 @@ void CopyRow(uint8_t* to, const uint8_t* from) {
 void ViewRendering::OnCreate() {
     doc_.cursorRow = 0;
     doc_.cursorCol = 0;
-    window_.SetScrollRange(ScrollBar::Vertical, 0, 0, false);
-    window_.SetScrollPos(ScrollBar::Vertical, 0, true);
+    scroll_.Set(ScrollBar::Vertical, 0, 0);
     doc_.historyLine = 0;
-    doc_.showHistory = 0;
-    window_.SetScrollRange(ScrollBar::Horizontal, 0, kColumns - 1, false);
-    window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
+    scroll_.SetHistoryShown(false);
+    scroll_.Set(ScrollBar::Horizontal, kColumns - 1, 0);
 }
 
 int ViewRendering::VisibleRows(int clientHeight) const {
@@ -55,16 +51,9 @@ void ViewRendering::Relayout(int clientWidth, int clientHeight) {
     doc_.visibleRows = rows;  // also when no row fits
     if (rows != 0 && rows != old) RebuildScreenStore(rows);
 
+    // A window of 80 columns or more has no horizontal bar, and column 0 comes first.
     const int columns = VisibleColumns(clientWidth);
-    if (columns >= kColumns) {
-        window_.SetScrollRange(ScrollBar::Horizontal, 0, 0, false);
-        window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
-        doc_.scrollColumn = 0;
-    } else {
-        window_.SetScrollRange(ScrollBar::Horizontal, 0, kColumns - columns, false);
-        doc_.scrollColumn = window_.GetScrollPos(ScrollBar::Horizontal);
-        window_.SetScrollPos(ScrollBar::Horizontal, doc_.scrollColumn, true);
-    }
+    scroll_.SetRange(ScrollBar::Horizontal, columns >= kColumns ? 0 : kColumns - columns);
 }
 
 void ViewRendering::RebuildScreenStore(int rows) {
@@ -72,7 +61,7 @@ void ViewRendering::RebuildScreenStore(int rows) {
     const int cursorRow = doc_.cursorRow;
     if (completed < rows) {
         // All completed lines fit above the cursor row; rows below it keep their bytes.
-        window_.SetScrollRange(ScrollBar::Vertical, 0, 0, false);
+        scroll_.SetRange(ScrollBar::Vertical, 0);
         CopyRow(doc_.ScreenRow(completed), doc_.ScreenRow(cursorRow));
         for (int line = 0; line < completed; ++line) CopyRow(doc_.ScreenRow(line), doc_.HistoryLine(line));
         doc_.cursorRow = completed;
@@ -82,50 +71,51 @@ void ViewRendering::RebuildScreenStore(int rows) {
         doc_.cursorRow = rows - 1;
         const int first = completed - rows + 1;
         for (int row = 0; row < rows - 1; ++row) CopyRow(doc_.ScreenRow(row), doc_.HistoryLine(first + row));
-        window_.SetScrollRange(ScrollBar::Vertical, 0, first, false);
-        window_.SetScrollPos(ScrollBar::Vertical, first, true);
+        scroll_.Set(ScrollBar::Vertical, first, first);
     }
 }
 
 DrawnRow ViewRendering::RowToDraw(int i) const {
     const int y = i * doc_.cellHeight;
     if (i < 0 || i >= doc_.visibleRows) return {kBlankRow.cells, 0, y};
-    const int x = -doc_.scrollColumn * doc_.cellWidth;
-    if (doc_.showHistory != 1) return {doc_.ScreenRow(i), x, y};
-    // The bar keeps its position inside its range, so the lines shown end at
-    // the current line; a line past the store is drawn blank all the same.
-    const int line = window_.GetScrollPos(ScrollBar::Vertical) + i;
+    const int x = -scroll_.ColumnOffset() * doc_.cellWidth;
+    if (!scroll_.HistoryShown()) return {doc_.ScreenRow(i), x, y};
+    // The position stays inside its range, so the lines shown end at the
+    // current line; a line past the store is drawn blank all the same.
+    const int line = scroll_.TopHistoryLine() + i;
     if (line < 0 || line >= kHistoryLines) return {kBlankRow.cells, x, y};
     return {doc_.HistoryLine(line), x, y};
 }
 
-int ViewRendering::ScrolledPosition(int p, int m, int nSBCode, int nPos) const {
-    switch (nSBCode) {
-        case SB_LINEUP: return p > 0 ? p - 1 : p;
-        case SB_LINEDOWN: return p < m ? p + 1 : p;
-        case SB_PAGEUP: return std::max(p - kScrollPageStep, 0);
-        case SB_PAGEDOWN: return std::min(p + kScrollPageStep, m);
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: return nPos;
-        default: return p;  // SB_TOP, SB_BOTTOM, SB_ENDSCROLL
+int ViewRendering::ScrolledPosition(int position, int largest, ScrollAction action, int thumbPosition) {
+    switch (action) {
+        case ScrollAction::LineBack: return position > 0 ? position - 1 : position;
+        case ScrollAction::LineForward: return position < largest ? position + 1 : position;
+        case ScrollAction::PageBack: return std::max(position - kScrollPageStep, 0);
+        case ScrollAction::PageForward: return std::min(position + kScrollPageStep, largest);
+        case ScrollAction::ThumbReleased:
+        case ScrollAction::ThumbDragged: return thumbPosition;
+        case ScrollAction::ToStart:
+        case ScrollAction::ToEnd:
+        case ScrollAction::Finished: break;
     }
+    return position;
 }
 
-void ViewRendering::OnVScroll(int nSBCode, int nPos) {
-    const int p = window_.GetScrollPos(ScrollBar::Vertical);
-    const int m = doc_.historyLine - doc_.visibleRows + 1;
-    window_.SetScrollPos(ScrollBar::Vertical, ScrolledPosition(p, m, nSBCode, nPos), true);
-    doc_.showHistory = 1;  // until the next output
+void ViewRendering::OnVScroll(ScrollAction action, int thumbPosition) {
+    const int largest = doc_.historyLine - doc_.visibleRows + 1;
+    scroll_.MoveTo(ScrollBar::Vertical,
+                   ScrolledPosition(scroll_.Position(ScrollBar::Vertical), largest, action, thumbPosition));
+    scroll_.SetHistoryShown(true);  // until the next output
     window_.InvalidateView(false);
 }
 
-void ViewRendering::OnHScroll(int nSBCode, int nPos, int clientWidth) {
-    const int p = window_.GetScrollPos(ScrollBar::Horizontal);
-    const int m = kColumns - VisibleColumns(clientWidth);
-    window_.SetScrollPos(ScrollBar::Horizontal, ScrolledPosition(p, m, nSBCode, nPos), true);
-    // The offset is the position the bar took, which stays inside its range
-    // even where a page step would go below 0 (a window wider than 80 cells).
-    doc_.scrollColumn = window_.GetScrollPos(ScrollBar::Horizontal);
+void ViewRendering::OnHScroll(ScrollAction action, int thumbPosition, int clientWidth) {
+    // The position stays inside the range even where a page step would go
+    // below 0 (a window wider than 80 cells).
+    const int largest = kColumns - VisibleColumns(clientWidth);
+    scroll_.MoveTo(ScrollBar::Horizontal,
+                   ScrolledPosition(scroll_.Position(ScrollBar::Horizontal), largest, action, thumbPosition));
     window_.InvalidateView(false);
 }
 

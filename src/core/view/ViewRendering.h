@@ -2,17 +2,34 @@
 // How the terminal view draws the grid, without a window system: the view's
 // state at window creation, the relayout every paint makes when the window
 // height changed, which bytes each of the 50 drawn rows shows and where, the
-// two scroll bars' codes, and the caret. The front end hands in its client
-// size, draws the rows it is given and keeps the caret and the bars.
+// two scroll bars' actions, and the caret. The scroll state is the terminal's
+// ViewScroll; the front end hands in its client size and the operator's
+// scroll actions, draws the rows it is given and shows the caret and the bars
+// it is told.
 
 #include <cstdint>
 
 #include "terminal/TerminalDocument.h"
+#include "terminal/ViewScroll.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {
 
 inline constexpr int kScrollPageStep = 5;  // lines or columns, whatever the window size
+
+// What the operator did to a scroll bar; "back" is up or left, "forward" down
+// or right.
+enum class ScrollAction {
+    LineBack,
+    LineForward,
+    PageBack,
+    PageForward,
+    ThumbReleased,  // the thumb let go at a position
+    ThumbDragged,   // the thumb moved while held
+    ToStart,        // the top or the left end
+    ToEnd,          // the bottom or the right end
+    Finished,       // the end of an action
+};
 
 // The caret as the window shows it: a solid block.
 class CaretDisplay {
@@ -40,8 +57,8 @@ public:
 
 class ViewRendering {
 public:
-    ViewRendering(TerminalDocument& doc, WindowServices& window, CaretDisplay& caret)
-        : doc_(doc), window_(window), caret_(caret) {}
+    ViewRendering(TerminalDocument& doc, ViewScroll& scroll, WindowServices& window, CaretDisplay& caret)
+        : doc_(doc), scroll_(scroll), window_(window), caret_(caret) {}
 
     // The view window's creation, after its font and host: cursor (0, 0), no
     // history view, vertical bar 0 to 0, horizontal bar 0 to 79 at 0.
@@ -62,13 +79,15 @@ public:
     void Relayout(int clientWidth, int clientHeight);
 
     // Row i (0 to 49) of a paint: a history line from the vertical position in
-    // the history view, else a screen row; blank from visibleRows on.
+    // the history view, else a screen row; blank from visibleRows on. Visible
+    // rows are shifted left by the horizontal position's columns.
     DrawnRow RowToDraw(int i) const;
 
-    // The scroll messages. Vertical: any code switches to the history view;
-    // horizontal: the offset follows the bar.
-    void OnVScroll(int nSBCode, int nPos);
-    void OnHScroll(int nSBCode, int nPos, int clientWidth);
+    // The scroll messages, with the thumb's position for the thumb actions.
+    // Vertical: any action switches to the history view; horizontal: the
+    // columns drawn follow the bar. The new position is pushed to the window.
+    void OnVScroll(ScrollAction action, int thumbPosition);
+    void OnHScroll(ScrollAction action, int thumbPosition, int clientWidth);
 
     // The caret at the cursor cell; the horizontal offset and the history view
     // do not move it.
@@ -82,11 +101,12 @@ public:
 
 private:
     void RebuildScreenStore(int rows);
-    // The bar's new position for a line, page or thumb code, with m the
-    // largest position a line or page step goes to.
-    int ScrolledPosition(int p, int m, int nSBCode, int nPos) const;
+    // The bar's new position for a line, page or thumb action, from the
+    // position now and the largest one a line or page step goes to.
+    static int ScrolledPosition(int position, int largest, ScrollAction action, int thumbPosition);
 
     TerminalDocument& doc_;
+    ViewScroll& scroll_;
     WindowServices& window_;
     CaretDisplay& caret_;
 };

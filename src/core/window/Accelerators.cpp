@@ -3,28 +3,28 @@
 namespace vosta {
 
 const Accelerator AcceleratorTable[13] = {
-    {{'C', true, false, false}, kCommandEditCopy},
-    {{'N', true, false, false}, kCommandFileNew},
-    {{'O', true, false, false}, kCommandFileOpen},
-    {{'S', true, false, false}, kCommandFileSave},
-    {{'V', true, false, false}, kCommandEditPaste},
-    {{kKeyBackspace, true, false, false}, kCommandEditUndo},
-    {{kKeyDelete, false, false, true}, kCommandEditCut},
-    {{kKeyF6, false, false, false}, kCommandNextPane},
-    {{kKeyF6, false, false, true}, kCommandPrevPane},
-    {{kKeyInsert, false, true, false}, kCommandEditCopy},
-    {{kKeyInsert, false, false, true}, kCommandEditPaste},
-    {{'X', true, false, false}, kCommandEditCut},
-    {{'Z', true, false, false}, kCommandEditUndo},
+    {{'C', true, false, false}, CommandId::EditCopy},
+    {{'N', true, false, false}, CommandId::FileNew},
+    {{'O', true, false, false}, CommandId::FileOpen},
+    {{'S', true, false, false}, CommandId::FileSave},
+    {{'V', true, false, false}, CommandId::EditPaste},
+    {{kKeyBackspace, true, false, false}, CommandId::EditUndo},
+    {{kKeyDelete, false, false, true}, CommandId::EditCut},
+    {{kKeyF6, false, false, false}, CommandId::NextPane},
+    {{kKeyF6, false, false, true}, CommandId::PreviousPane},
+    {{kKeyInsert, false, true, false}, CommandId::EditCopy},
+    {{kKeyInsert, false, false, true}, CommandId::EditPaste},
+    {{'X', true, false, false}, CommandId::EditCut},
+    {{'Z', true, false, false}, CommandId::EditUndo},
 };
 
-int TranslateAccelerator(const KeyChord& keys) {
+CommandId TranslateAccelerator(const KeyChord& keys) {
     for (const Accelerator& a : AcceleratorTable) {
         if (a.keys.virtualKey == keys.virtualKey && a.keys.alt == keys.alt && a.keys.ctrl == keys.ctrl &&
             a.keys.shift == keys.shift)
-            return a.commandId;
+            return a.command;
     }
-    return 0;
+    return CommandId::None;
 }
 
 }  // namespace vosta

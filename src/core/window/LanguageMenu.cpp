@@ -1,22 +1,17 @@
 #include "window/LanguageMenu.h"
 
-#include "window/MenuTable.h"
-
 namespace vosta {
 
 void LanguageMenu::ApplyLanguageMenu(int language) {
     messages_.currentLanguage = language;
-    installedMenu_ = MenuResourceFor(language);
-    frame_.SetMenu(installedMenu_);
+    frame_.SetMenu(LanguageMenuBar(language, enabling_));
     view_.RepaintNow();
 }
 
-bool LanguageMenu::OnIdle(bool frameworkResult) {
-    if (menuPending_) {
-        ApplyLanguageMenu(messages_.currentLanguage);
-        menuPending_ = false;
-    }
-    return frameworkResult;
+void LanguageMenu::OnIdle() {
+    if (!menuPending_) return;
+    ApplyLanguageMenu(messages_.currentLanguage);
+    menuPending_ = false;
 }
 
 }  // namespace vosta

@@ -2,47 +2,50 @@
 
 #include <cstdint>
 
-#include "text/CodePage932.h"
 #include "messages/MessageTable.h"
+#include "text/CodePage932.h"
 
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
 const MenuRow LanguageMenuRows[17] = {
-    {MenuEntryKind::Popup, 0, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
-    {MenuEntryKind::Item, kCommandOpenLogFile, "&Open Log File",
+    {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
+    {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
-    {MenuEntryKind::Item, kCommandCloseLogFile, "&Close Log File",
+    {MenuEntryKind::Item, CommandId::CloseLogFile, "&Close Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x95\xc2\x82\xb6\x82\xe9(&C)"},  // ログファイルを閉じる(&C)
-    {MenuEntryKind::Separator, 0, "", ""},
-    {MenuEntryKind::Item, kCommandAppExit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},  // 終了(\x1eX\x1fﾘ)
-    {MenuEntryKind::Popup, 0, "&Com", "\x92\xca\x90M(&C)"},                                  // 通信(&C)
-    {MenuEntryKind::Item, kCommandConnect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},          // 前接続(&C)
-    {MenuEntryKind::Item, kCommandSelConnect, "&Sel Connect", "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
-    {MenuEntryKind::Item, kCommandDisconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},         // 切断(&D)
-    {MenuEntryKind::Separator, 0, "", ""},
-    {MenuEntryKind::Item, kCommandOptions, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)
-    {MenuEntryKind::Popup, 0, "&View", "\x95\\\x8e\xa6(&V)"},                   // 表示(&V)
-    {MenuEntryKind::Item, kCommandFont, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
-    {MenuEntryKind::Popup, 0, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},       // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
-    {MenuEntryKind::Item, kCommandHelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
-    {MenuEntryKind::Separator, 0, "", ""},
-    {MenuEntryKind::Item, kCommandAppAbout, "&About Vosta...",
+    {MenuEntryKind::Separator, CommandId::None, "", ""},
+    {MenuEntryKind::Item, CommandId::Exit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},  // 終了(\x1eX\x1fﾘ)
+    {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                                  // 通信(&C)
+    {MenuEntryKind::Item, CommandId::Connect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},          // 前接続(&C)
+    {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect",
+     "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
+    {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},         // 切断(&D)
+    {MenuEntryKind::Separator, CommandId::None, "", ""},
+    {MenuEntryKind::Item, CommandId::Options, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)
+    {MenuEntryKind::Popup, CommandId::None, "&View", "\x95\\\x8e\xa6(&V)"},                   // 表示(&V)
+    {MenuEntryKind::Item, CommandId::Font, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
+    {MenuEntryKind::Popup, CommandId::None, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},       // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
+    {MenuEntryKind::Item, CommandId::HelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
+    {MenuEntryKind::Separator, CommandId::None, "", ""},
+    {MenuEntryKind::Item, CommandId::About, "&About Vosta...",
      "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1(\x1e\x41\x1f\xca)..."},  // バージョン情報(\x1eA\x1fﾊ)...
 };
 
-std::vector<MenuEntry> LoadMenu(int resourceId) {
+std::vector<MenuEntry> PlaceholderMenuBar(const CommandEnabling& enabling) {
+    return {{MenuEntryKind::Item, CommandId::Placeholder, " ", enabling.IsEnabled(CommandId::Placeholder)}};
+}
+
+std::vector<MenuEntry> LanguageMenuBar(int language, const CommandEnabling& enabling) {
     std::vector<MenuEntry> bar;
-    if (resourceId == kPlaceholderMenu) {
-        bar.push_back({MenuEntryKind::Item, kCommandPlaceholder, " "});
-    } else if (resourceId == kEnglishMenu || resourceId == kJapaneseMenu) {
-        for (const MenuRow& row : LanguageMenuRows)
-            bar.push_back({row.kind, row.commandId, resourceId == kEnglishMenu ? row.english : row.japanese});
+    for (const MenuRow& row : LanguageMenuRows) {
+        const bool item = row.kind == MenuEntryKind::Item;
+        bar.push_back({row.kind, row.command,
+                       RenderMnemonicCaption(language == kLanguageEnglish ? row.english : row.japanese),
+                       !item || enabling.IsEnabled(row.command)});
     }
     return bar;
 }
-
-int MenuResourceFor(int language) { return language == kLanguageEnglish ? kEnglishMenu : kJapaneseMenu; }
 
 std::string RenderMnemonicCaption(const std::string& caption) {
     std::string shown;

@@ -1,55 +1,50 @@
 #pragma once
-// The menu bars: 3 English, 4 Japanese, 2 the placeholder the main frame is
-// created with. Both language bars have the same entries and command ids;
-// only the captions differ. Captions are code page 932 bytes; "&" marks the
-// mnemonic, and in Japanese captions 0x1E marks the Latin mnemonic letter and
-// 0x1F its kana counterpart.
+// The menu bars: both languages have the same entries and command ids; only
+// the captions differ. The frame is given each bar as finished entries: the
+// caption as it shows it, the command and whether the item is enabled.
 
 #include <string>
 #include <vector>
 
+#include "window/CommandIds.h"
+
 namespace vosta {
-
-inline constexpr int kPlaceholderMenu = 2;
-inline constexpr int kEnglishMenu = 3;
-inline constexpr int kJapaneseMenu = 4;
-
-// Command ids of the menu items.
-inline constexpr int kCommandOpenLogFile = 32776;
-inline constexpr int kCommandCloseLogFile = 32777;
-inline constexpr int kCommandAppExit = 57665;
-inline constexpr int kCommandConnect = 32773;
-inline constexpr int kCommandSelConnect = 32785;
-inline constexpr int kCommandDisconnect = 32774;
-inline constexpr int kCommandOptions = 32775;
-inline constexpr int kCommandFont = 32782;
-inline constexpr int kCommandHelpContents = 32781;
-inline constexpr int kCommandAppAbout = 57664;
-inline constexpr int kCommandPlaceholder = 65535;
 
 // A popup opens a new drop-down; the items and separators after it belong to it.
 enum class MenuEntryKind { Popup, Item, Separator };
 
+// A row of both language bars, its captions as the menu resource holds them:
+// code page 932 bytes, "&" before the mnemonic, and in Japanese captions 0x1E
+// before the Latin mnemonic letter and 0x1F before its kana counterpart.
 struct MenuRow {
     MenuEntryKind kind;
-    int commandId;  // 0 for popups and separators
+    CommandId command;  // None for popups and separators
     const char* english;
     const char* japanese;
 };
 
-// Both language bars, row by row.
 extern const MenuRow LanguageMenuRows[17];
 
+// An entry as the frame shows it: the caption in code page 932 with "&"
+// before the mnemonic (the kana counterpart left out).
 struct MenuEntry {
     MenuEntryKind kind;
-    int commandId;
+    CommandId command;
     std::string caption;
+    bool enabled;
 };
 
-// The bar of a menu resource (2, 3 or 4); empty for any other id.
-std::vector<MenuEntry> LoadMenu(int resourceId);
+// Whether a command's item is enabled now: its update handler.
+class CommandEnabling {
+public:
+    virtual ~CommandEnabling() = default;
+    virtual bool IsEnabled(CommandId command) const = 0;
+};
 
-int MenuResourceFor(int language);
+// The bar the main frame is created with: one blank item without a handler.
+std::vector<MenuEntry> PlaceholderMenuBar(const CommandEnabling& enabling);
+// The bar of a language (kLanguageEnglish or kLanguageJapanese).
+std::vector<MenuEntry> LanguageMenuBar(int language, const CommandEnabling& enabling);
 
 // A caption for a platform without the 0x1E/0x1F notation: "(\x1eF\x1f<kana>)"
 // becomes "(&F)"; every other byte stays.

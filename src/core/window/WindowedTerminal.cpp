@@ -2,17 +2,16 @@
 
 #include "settings/TerminalSettings.h"
 #include "hosts/HostListDialog.h"
-#include "window/MenuTable.h"
 #include "ini/SettingsKeys.h"
 
 namespace vosta {
 
 WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view,
                                    CaretDisplay& caret, FontServices& fonts, FrameDialogs dialogs)
-    : rendering(terminal.doc, view, caret),
+    : rendering(terminal.doc, terminal.terminal.scroll, view, caret),
       font(terminal.doc, view, rendering, fonts),
       title(frame, terminal.platform.directories),
-      menu(terminal.messages, frame, view),
+      menu(terminal.messages, frame, view, *this),
       document(terminal.platform.files, terminal.platform.directories),
       terminal_(terminal),
       frame_(frame),
@@ -35,58 +34,55 @@ void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& pa
     title.UpdateWindowTitle(terminal_.messages, state);
 }
 
-FrameAction WindowedTerminal::OnCommand(int commandId) {
-    switch (commandId) {
-        case kCommandConnect: terminal_.view.OnConnect(); break;
-        case kCommandDisconnect: terminal_.view.OnDisconnect(); break;
-        case kCommandFont: font.OnFont(terminal_.font); break;
-        case kCommandAppExit:
-            return AskBeforeExit({MessageKind::Command, kAppExitCommand}) ? FrameAction::Close : FrameAction::None;
-        case kCommandSelConnect:
+FrameAction WindowedTerminal::OnCommand(CommandId command) {
+    switch (command) {
+        case CommandId::Connect: terminal_.view.OnConnect(); break;
+        case CommandId::Disconnect: terminal_.view.OnDisconnect(); break;
+        case CommandId::Font: font.OnFont(terminal_.font); break;
+        case CommandId::Exit: return ConfirmClose() ? FrameAction::Close : FrameAction::None;
+        case CommandId::SelConnect:
             RunSelConnect(hosts, hostSettings_, connector_, terminal_.messages, dialogs_.hostDialogs);
             break;
-        case kCommandOptions:
+        case CommandId::Options:
             RunHostListEditor(hosts, hostSettings_, terminal_.view.hostAddress, terminal_.messages.currentLanguage,
                               dialogs_.hostDialogs);
             break;
-        case kCommandOpenLogFile:
+        case CommandId::OpenLogFile:
             terminal_.log.OnOpenLogFile(dialogs_.saveFile, terminal_.messages);
             // The dialog's closing uncovers the view: its repaint brings the title's logging marker.
             view_.InvalidateView(false);
             break;
-        case kCommandCloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
-        case kCommandHelpContents: OnHelpContents(dialogs_.help, terminal_.messages.currentLanguage); break;
-        case kCommandAppAbout: OnAppAbout(dialogs_.about, terminal_.messages.currentLanguage); break;
-        case kCommandFileNew: document.OnFileNew(); break;  // the grid and the rest stay as they are
-        case kCommandFileSave: document.OnFileSave(dialogs_.saveFile, terminal_.messages); break;
+        case CommandId::CloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
+        case CommandId::HelpContents: OnHelpContents(dialogs_.help, terminal_.messages.currentLanguage); break;
+        case CommandId::About: OnAppAbout(dialogs_.about, terminal_.messages.currentLanguage); break;
+        case CommandId::FileNew: document.OnFileNew(); break;  // the grid and the rest stay as they are
+        case CommandId::FileSave: document.OnFileSave(dialogs_.saveFile, terminal_.messages); break;
         default: break;  // the other shortcuts have no effect
     }
     return FrameAction::None;
 }
 
-bool WindowedTerminal::OnUpdateCommand(int commandId) const {
-    switch (commandId) {
-        case kCommandConnect:
-        case kCommandSelConnect: return terminal_.view.OnUpdateConnect();
-        case kCommandDisconnect: return terminal_.view.OnUpdateDisconnect();
-        case kCommandOpenLogFile: return terminal_.log.OpenLogFileEnabled();
-        case kCommandCloseLogFile: return terminal_.log.CloseLogFileEnabled();
-        case kCommandPlaceholder: return false;  // the placeholder item has no handler
+bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
+    switch (command) {
+        case CommandId::Connect:
+        case CommandId::SelConnect: return terminal_.view.OnUpdateConnect();
+        case CommandId::Disconnect: return terminal_.view.OnUpdateDisconnect();
+        case CommandId::OpenLogFile: return terminal_.log.OpenLogFileEnabled();
+        case CommandId::CloseLogFile: return terminal_.log.CloseLogFileEnabled();
+        case CommandId::Placeholder: return false;  // the placeholder item has no handler
         default: return true;
     }
 }
 
 bool WindowedTerminal::TranslateAccelerator(const KeyChord& keys) {
-    const int command = vosta::TranslateAccelerator(keys);
-    if (command == 0) return false;
+    const CommandId command = vosta::TranslateAccelerator(keys);
+    if (command == CommandId::None) return false;
     OnCommand(command);
     return true;
 }
 
-bool WindowedTerminal::ConfirmClose() { return AskBeforeExit({MessageKind::SystemCommand, kCloseSystemCommand}); }
-
-bool WindowedTerminal::AskBeforeExit(const QueuedMessage& message) {
-    return !PreTranslateMessage(message, false, terminal_.view, terminal_.platform.clock, terminal_.messages);
+bool WindowedTerminal::ConfirmClose() {
+    return AskBeforeExit(terminal_.view, terminal_.platform.clock, terminal_.messages);
 }
 
 void WindowedTerminal::WriteWindowPlacement() {

@@ -10,9 +10,9 @@
 
 #include "window/AboutDialog.h"
 #include "window/Accelerators.h"
+#include "window/CommandIds.h"
 #include "files/DocumentSave.h"
-#include "window/ExitCheck.h"
-#include "window/ExitSequence.h"
+#include "window/Exit.h"
 #include "window/Help.h"
 #include "hosts/HostDialog.h"
 #include "hosts/HostList.h"
@@ -48,7 +48,7 @@ struct FrameDialogs {
     AboutBox& about;
 };
 
-class WindowedTerminal : private ExitParticipants {
+class WindowedTerminal : private ExitParticipants, private CommandEnabling {
 public:
     WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view, CaretDisplay& caret,
                      FontServices& fonts, FrameDialogs dialogs);
@@ -57,8 +57,10 @@ public:
     // the document, though its object may exist before)
     // The document's creation: "Language" and "Port".
     void CreateDocument() { terminal_.ReadDocumentSettings(); }
-    // The frame's creation: "WindowPos", or nullopt for the system's default place and size.
+    // The frame's creation: "WindowPos", or nullopt for the system's default
+    // place and size; then the placeholder bar.
     std::optional<WindowPlacementFields> FramePlacement() const { return ReadWindowPos(terminal_.settings); }
+    void CreateFrameMenu() { menu.InstallPlaceholder(); }
     // The view window's creation: the font description and the current host,
     // the font and the cell, then the cursor, the history fields and the bars.
     void CreateView();
@@ -66,8 +68,10 @@ public:
     // ---- the view window
     // The paint: relayout, the 50 rows, the caret, then the title.
     void OnPaint(int clientWidth, int clientHeight, RowPainter& painter);
-    void OnVScroll(int nSBCode, int nPos) { rendering.OnVScroll(nSBCode, nPos); }
-    void OnHScroll(int nSBCode, int nPos, int clientWidth) { rendering.OnHScroll(nSBCode, nPos, clientWidth); }
+    void OnVScroll(ScrollAction action, int thumbPosition) { rendering.OnVScroll(action, thumbPosition); }
+    void OnHScroll(ScrollAction action, int thumbPosition, int clientWidth) {
+        rendering.OnHScroll(action, thumbPosition, clientWidth);
+    }
     void OnSetFocus() { rendering.OnSetFocus(); }
     void OnKillFocus() { rendering.OnKillFocus(); }
     void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }
@@ -77,17 +81,17 @@ public:
     // A menu command or a shortcut's command; a dialog's command returns
     // once its dialog has closed. File > Exit asks first and answers Close
     // when the operator said Yes.
-    FrameAction OnCommand(int commandId);
+    FrameAction OnCommand(CommandId command);
     // Whether the item of the command is enabled now.
-    bool OnUpdateCommand(int commandId) const;
+    bool OnUpdateCommand(CommandId command) const;
     // True when the keys are one of the frame's shortcuts; its command has run.
     bool TranslateAccelerator(const KeyChord& keys);
 
     // ---- the application
-    // After the framework's own idle work: the first pass installs the menu bar.
-    bool OnIdle(bool frameworkResult) { return menu.OnIdle(frameworkResult); }
-    // The window's close (close box, Alt+F4): probes the controller and asks;
-    // true when the frame goes on to close.
+    // The first idle moment installs the menu bar.
+    void OnIdle() { menu.OnIdle(); }
+    // The window's close (close box, Alt+F4) and File > Exit: probes the
+    // controller and asks; true when the frame goes on to close.
     bool ConfirmClose();
     // The frame closes: "WindowPos"; the view disconnects and writes the font
     // and the current host; the document writes "Language" and "Port".
@@ -105,7 +109,8 @@ public:
     HostList hosts;
 
 private:
-    bool AskBeforeExit(const QueuedMessage& message);
+    // CommandEnabling: the update handlers, for the bars' first state.
+    bool IsEnabled(CommandId command) const override { return OnUpdateCommand(command); }
 
     // ExitParticipants
     void WriteWindowPlacement() override;

@@ -1,7 +1,5 @@
 #include "headless/HeadlessWindow.h"
 
-#include <algorithm>
-
 namespace vosta {
 
 void HeadlessWindow::InvalidateView(bool eraseBackground) {
@@ -9,21 +7,11 @@ void HeadlessWindow::InvalidateView(bool eraseBackground) {
     if (eraseBackground) ++erasingRepaints;
 }
 
-void HeadlessWindow::SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool) {
-    Bar& b = BarOf(bar);
-    b.min = minPos;
-    b.max = maxPos;
-    b.pos = std::clamp(b.pos, b.min, std::max(b.min, b.max));
-    if (bar == ScrollBar::Vertical) verticalSet = true;
+void HeadlessWindow::SetScrollBar(ScrollBar bar, int maxPosition, int position) {
+    Bar& b = bar == ScrollBar::Vertical ? vertical : horizontal;
+    b.max = maxPosition;
+    b.pos = position;
 }
-
-void HeadlessWindow::SetScrollPos(ScrollBar bar, int pos, bool) {
-    Bar& b = BarOf(bar);
-    b.pos = std::clamp(pos, b.min, std::max(b.min, b.max));
-    if (bar == ScrollBar::Vertical) verticalSet = true;
-}
-
-int HeadlessWindow::GetScrollPos(ScrollBar bar) const { return BarOf(bar).pos; }
 
 void HeadlessWindow::SetCaretPos(int x, int y) {
     caretX = x;

@@ -1,6 +1,7 @@
 #pragma once
-// A window without a display, for tools and tests: it keeps the scroll bars,
-// the caret and the repaint requests as state, and records message boxes.
+// A window without a display, for tools and tests: it keeps what it was told
+// last of the scroll bars and the caret, counts the repaint requests, and
+// records message boxes.
 
 #include <deque>
 #include <functional>
@@ -14,25 +15,21 @@ namespace vosta {
 
 class HeadlessWindow : public WindowServices {
 public:
+    // A bar as shown: its range is 0 to max.
     struct Bar {
-        int min = 0, max = 0, pos = 0;
+        int max = 0, pos = 0;
     };
 
     void InvalidateView(bool eraseBackground) override;
-    void SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool redraw) override;
-    void SetScrollPos(ScrollBar bar, int pos, bool redraw) override;
-    int GetScrollPos(ScrollBar bar) const override;
+    void SetScrollBar(ScrollBar bar, int maxPosition, int position) override;
     void SetCaretPos(int x, int y) override;
     void MessageBeep() override { ++beeps; }
     void RepaintNow() override { ++directPaints; }
 
-    Bar& BarOf(ScrollBar bar) { return bar == ScrollBar::Vertical ? vertical : horizontal; }
     const Bar& BarOf(ScrollBar bar) const { return bar == ScrollBar::Vertical ? vertical : horizontal; }
 
     Bar vertical;
-    Bar horizontal{0, 79, 0};  // the view's range from window creation until its first paint
-    // The last vertical range maximum and position set, for the replay's report.
-    bool verticalSet = false;
+    Bar horizontal;
     int caretX = 0, caretY = 0;
     long long repaints = 0;
     long long erasingRepaints = 0;

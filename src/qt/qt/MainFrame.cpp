@@ -5,18 +5,15 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "window/MenuTable.h"
 #include "qt/CodePage932Text.h"
 
 namespace vosta::qt {
 
 namespace {
-constexpr const char* kCommandProperty = "vostaCommand";
+constexpr const char* kCommandProperty = "vostaCommand";  // the item's command id
 // The frame's size when "WindowPos" gives none: 80 cells of 8 by 25 of 17, with bars and menu.
 constexpr int kDefaultWidth = 680;
 constexpr int kDefaultHeight = 480;
-
-QString Caption(const std::string& caption) { return FromCodePage932(RenderMnemonicCaption(caption)); }
 }  // namespace
 
 MainFrame::MainFrame() {
@@ -31,43 +28,44 @@ void MainFrame::ApplyPlacement(const std::optional<WindowPlacementFields>& place
 
 void MainFrame::SetWindowText(const std::string& text) { setWindowTitle(FromCodePage932(text)); }
 
-void MainFrame::SetMenu(int resourceId) {
+void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
     auto* bar = new QMenuBar(this);
     QMenu* popup = nullptr;
-    for (const MenuEntry& entry : LoadMenu(resourceId)) {
+    for (const MenuEntry& entry : entries) {
+        const QString caption = FromCodePage932(entry.caption);
         switch (entry.kind) {
             case MenuEntryKind::Popup:
-                popup = bar->addMenu(Caption(entry.caption));
+                popup = bar->addMenu(caption);
                 QObject::connect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateItems(popup); });
                 break;
             case MenuEntryKind::Separator:
                 if (popup) popup->addSeparator();
                 break;
             case MenuEntryKind::Item: {
-                QAction* action = popup ? popup->addAction(Caption(entry.caption)) : bar->addAction(Caption(entry.caption));
-                action->setProperty(kCommandProperty, entry.commandId);
-                const int command = entry.commandId;
+                QAction* action = popup ? popup->addAction(caption) : bar->addAction(caption);
+                action->setProperty(kCommandProperty, static_cast<int>(entry.command));
+                action->setEnabled(entry.enabled);
+                const CommandId command = entry.command;
                 QObject::connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-                if (!popup && shell_) action->setEnabled(shell_->OnUpdateCommand(command));
                 break;
             }
         }
     }
     setMenuBar(bar);  // the bar installed before goes with it
-    installedMenu_ = resourceId;
 }
 
 void MainFrame::UpdateItems(QMenu* menu) {
+    // A drop-down's items follow their update handlers each time it opens.
     if (!shell_) return;
     for (QAction* action : menu->actions()) {
         const QVariant command = action->property(kCommandProperty);
-        if (command.isValid()) action->setEnabled(shell_->OnUpdateCommand(command.toInt()));
+        if (command.isValid()) action->setEnabled(shell_->OnUpdateCommand(static_cast<CommandId>(command.toInt())));
     }
 }
 
-void MainFrame::OnCommand(int commandId) {
+void MainFrame::OnCommand(CommandId command) {
     if (!shell_) return;
-    if (shell_->OnCommand(commandId) == FrameAction::Close) CloseConfirmed();
+    if (shell_->OnCommand(command) == FrameAction::Close) CloseConfirmed();
 }
 
 void MainFrame::CloseConfirmed() {

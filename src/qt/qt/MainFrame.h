@@ -1,11 +1,13 @@
 #pragma once
 // The main frame: the window with the menu bar around the terminal view. It
 // takes its placement from "WindowPos", builds its menu bars from the
-// core's menu table, shows the title, and on close asks the core first.
+// entries the core gives it, shows the title, and on close asks the core
+// first.
 
 #include <QMainWindow>
 
 #include <optional>
+#include <vector>
 
 #include "settings/WindowPosSettings.h"
 #include "window/WindowedTerminal.h"
@@ -27,23 +29,20 @@ public:
 
     // FrameWindow
     void SetWindowText(const std::string& text) override;
-    void SetMenu(int resourceId) override;
+    void SetMenu(const std::vector<MenuEntry>& entries) override;
     WindowPlacementFields GetWindowPlacement(bool& maximized) const override;
 
     // File > Exit after its question: the frame closes without asking again.
     void CloseConfirmed();
 
-    int InstalledMenu() const { return installedMenu_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OnCommand(int commandId);
+    void OnCommand(CommandId command);
     void UpdateItems(QMenu* menu);
 
     WindowedTerminal* shell_ = nullptr;
-    int installedMenu_ = 0;
     bool exitConfirmed_ = false;
     bool asking_ = false;
     bool closed_ = false;

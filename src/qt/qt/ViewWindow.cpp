@@ -9,21 +9,20 @@
 #include <algorithm>
 
 #include "window/WindowedTerminal.h"
-#include "view/ScrollCodes.h"
 #include "qt/TerminalCanvas.h"
 
 namespace vosta::qt {
 
-int ScrollCodeOf(int sliderAction) {
+ScrollAction ScrollActionOf(int sliderAction) {
     switch (sliderAction) {
-        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-        case QAbstractSlider::SliderToMinimum: return SB_TOP;
-        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-        default: return SB_ENDSCROLL;
+        case QAbstractSlider::SliderSingleStepSub: return ScrollAction::LineBack;
+        case QAbstractSlider::SliderSingleStepAdd: return ScrollAction::LineForward;
+        case QAbstractSlider::SliderPageStepSub: return ScrollAction::PageBack;
+        case QAbstractSlider::SliderPageStepAdd: return ScrollAction::PageForward;
+        case QAbstractSlider::SliderToMinimum: return ScrollAction::ToStart;
+        case QAbstractSlider::SliderToMaximum: return ScrollAction::ToEnd;
+        case QAbstractSlider::SliderMove: return ScrollAction::ThumbDragged;
+        default: return ScrollAction::Finished;
     }
 }
 
@@ -50,18 +49,18 @@ QWidget* ViewWindow::CreateWidget(QWidget* parent, WindowedTerminal& shell, QtFo
     // The core decides where a scroll action goes: the bar's own step is
     // replaced by the position the core sets while the action is delivered.
     QObject::connect(vertical, &QAbstractSlider::actionTriggered, canvas, [&shell, vertical](int action) {
-        shell.OnVScroll(ScrollCodeOf(action), vertical->sliderPosition());
+        shell.OnVScroll(ScrollActionOf(action), vertical->sliderPosition());
     });
     QObject::connect(vertical, &QAbstractSlider::sliderReleased, canvas, [&shell, vertical] {
-        shell.OnVScroll(SB_THUMBPOSITION, vertical->sliderPosition());
-        shell.OnVScroll(SB_ENDSCROLL, 0);
+        shell.OnVScroll(ScrollAction::ThumbReleased, vertical->sliderPosition());
+        shell.OnVScroll(ScrollAction::Finished, 0);
     });
     QObject::connect(horizontal, &QAbstractSlider::actionTriggered, canvas, [&shell, horizontal, canvas](int action) {
-        shell.OnHScroll(ScrollCodeOf(action), horizontal->sliderPosition(), canvas->width());
+        shell.OnHScroll(ScrollActionOf(action), horizontal->sliderPosition(), canvas->width());
     });
     QObject::connect(horizontal, &QAbstractSlider::sliderReleased, canvas, [&shell, horizontal, canvas] {
-        shell.OnHScroll(SB_THUMBPOSITION, horizontal->sliderPosition(), canvas->width());
-        shell.OnHScroll(SB_ENDSCROLL, 0, canvas->width());
+        shell.OnHScroll(ScrollAction::ThumbReleased, horizontal->sliderPosition(), canvas->width());
+        shell.OnHScroll(ScrollAction::Finished, 0, canvas->width());
     });
     auto* frameTimer = new QTimer(canvas);
     frameTimer->setSingleShot(true);
@@ -100,13 +99,14 @@ void ViewWindow::BeginPaint() {
     sinceLastPaint_.start();
 }
 
-void ViewWindow::SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool) {
+void ViewWindow::SetScrollBar(ScrollBar bar, int maxPosition, int position) {
     QScrollBar* b = Bar(bar);
     if (!b) return;
-    b->setRange(minPos, std::max(minPos, maxPos));  // keeps the position inside, as the platform does
+    b->setRange(0, maxPosition);
+    b->setValue(position);
     // A range of one position has no bar. Showing or hiding it changes the
     // view's size, which is done after the paint that may be running.
-    if (b->isVisibleTo(widget_) != (maxPos > minPos) && !visibilityQueued_) {
+    if (b->isVisibleTo(widget_) != (maxPosition > 0) && !visibilityQueued_) {
         visibilityQueued_ = true;
         QMetaObject::invokeMethod(b, [this] { ApplyBarVisibility(); }, Qt::QueuedConnection);
     }
@@ -117,15 +117,6 @@ void ViewWindow::ApplyBarVisibility() {
     for (QScrollBar* b : {vertical_.data(), horizontal_.data()}) {
         if (b) b->setVisible(b->maximum() > b->minimum());
     }
-}
-
-void ViewWindow::SetScrollPos(ScrollBar bar, int pos, bool) {
-    if (QScrollBar* b = Bar(bar)) b->setValue(pos);
-}
-
-int ViewWindow::GetScrollPos(ScrollBar bar) const {
-    const QScrollBar* b = Bar(bar);
-    return b ? b->value() : 0;
 }
 
 void ViewWindow::SetCaretPos(int x, int y) {

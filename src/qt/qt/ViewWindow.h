@@ -3,8 +3,10 @@
 // bars, caret, repaint requests, beep, paint-only waits) and the widget that
 // shows them: the drawing surface with a vertical and a horizontal
 // QScrollBar. The object exists before its widget, since the terminal is
-// built before the frame and the view's window; nothing asks for the bars or
-// the caret before the widget is made.
+// built before the frame and the view's window; nothing sets the bars or
+// the caret before the widget is made. The bars show the range and position
+// the core sets; the operator's actions on them go to the core, which sets
+// the position they lead to.
 //
 // Repaint requests coalesce: the core asks for one per stored byte, which
 // only sets a flag; the first request after a paint calls update() once, at
@@ -30,8 +32,8 @@ namespace vosta::qt {
 class QtFontServices;
 class TerminalCanvas;
 
-// Which scroll code a QScrollBar action is (QAbstractSlider::SliderAction).
-int ScrollCodeOf(int sliderAction);
+// Which scroll action a QScrollBar action is (QAbstractSlider::SliderAction).
+ScrollAction ScrollActionOf(int sliderAction);
 
 class ViewWindow : public WindowServices, public CaretDisplay {
 public:
@@ -52,9 +54,7 @@ public:
     void InvalidateView(bool /*eraseBackground*/) override {
         if (!repaintPending_) RequestUpdate();
     }
-    void SetScrollRange(ScrollBar bar, int minPos, int maxPos, bool redraw) override;
-    void SetScrollPos(ScrollBar bar, int pos, bool redraw) override;
-    int GetScrollPos(ScrollBar bar) const override;
+    void SetScrollBar(ScrollBar bar, int maxPosition, int position) override;
     void SetCaretPos(int x, int y) override;
     void MessageBeep() override;
     void RepaintNow() override;

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "window/MenuTable.h"
 #include "posix/WorkingDirectory.h"
 #include "qt/DialogColours.h"
 #include "qt/KeyMapping.h"
@@ -44,7 +43,7 @@ bool VostaApp::InitInstance() {
 
     shell_->CreateDocument();
     frame_->ApplyPlacement(shell_->FramePlacement());
-    frame_->SetMenu(kPlaceholderMenu);
+    shell_->CreateFrameMenu();
     frame_->setCentralWidget(view_.CreateWidget(frame_.get(), *shell_, fonts_));
     shell_->CreateView();
     frame_->show();
@@ -55,7 +54,7 @@ bool VostaApp::InitInstance() {
     return true;
 }
 
-void VostaApp::OnIdle() { shell_->OnIdle(false); }
+void VostaApp::OnIdle() { shell_->OnIdle(); }
 
 bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -65,7 +64,7 @@ bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const KeyChord chord = ChordOf(key->key(), key->modifiers());
     const bool altF4 = chord.virtualKey == kKeyF4 && chord.alt && !chord.ctrl && !chord.shift;
-    if (vosta::TranslateAccelerator(chord) == 0 && !altF4) return false;
+    if (vosta::TranslateAccelerator(chord) == CommandId::None && !altF4) return false;
     if (type == QEvent::ShortcutOverride) {
         event->accept();  // not a menu mnemonic: the key press comes to this filter
         return true;

@@ -1,11 +1,13 @@
 // The exit probe and the exit question through the terminal view's own byte
 // operations, against a scripted controller on a real loopback connection.
+// The order of the writes after a Yes is in WindowedTerminalTest, which reads
+// the settings file they make.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "window/ExitCheck.h"
+#include "window/Exit.h"
 #include "support/CaseNames.h"
 #include "support/ScriptedPeerView.h"
 
@@ -76,7 +78,7 @@ void AnswerProbeWith(ScriptedPeerView& t, const std::string& answer) {
 struct ProbeCase {
     const char* label;
     std::string answer;
-    int idle;
+    bool idle;
 };
 
 class ExitProbeOverTheViewTest : public ::testing::TestWithParam<ProbeCase> {};
@@ -94,13 +96,13 @@ TEST_P(ExitProbeOverTheViewTest, JudgesTheControllersAnswerToCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ExitProbeOverTheViewTest,
-    ::testing::Values(ProbeCase{"prompt", "\r\n>", 1}, ProbeCase{"prompt_then_more", "\r\n>abc", 1},
-                      ProbeCase{"other_text", "abc>", 0}, ProbeCase{"two_line_ends", "\r\n\r\n>", 0},
-                      ProbeCase{"line_end_then_silence", "\r\n", 0}, ProbeCase{"silence", "", 1},
-                      ProbeCase{"bare_prompt", ">", 0},
+    ::testing::Values(ProbeCase{"prompt", "\r\n>", true}, ProbeCase{"prompt_then_more", "\r\n>abc", true},
+                      ProbeCase{"other_text", "abc>", false}, ProbeCase{"two_line_ends", "\r\n\r\n>", false},
+                      ProbeCase{"line_end_then_silence", "\r\n", false}, ProbeCase{"silence", "", true},
+                      ProbeCase{"bare_prompt", ">", false},
                       // Bytes 0x80 and above and NUL neither count nor are seen.
-                      ProbeCase{"high_bytes_are_not_counted", std::string("\xc8\x00\r\n>", 5), 1},
-                      ProbeCase{"only_high_bytes", "\xc8\xc9", 1}),
+                      ProbeCase{"high_bytes_are_not_counted", std::string("\xc8\x00\r\n>", 5), true},
+                      ProbeCase{"only_high_bytes", "\xc8\xc9", true}),
     [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 // Every look at the clock one second later.
@@ -112,45 +114,16 @@ private:
     long long now_ = 0;
 };
 
-struct MessageCase {
-    const char* label;
-    QueuedMessage message;
-    bool asks;
-};
-
-class ExitQuestionTest : public ::testing::TestWithParam<MessageCase> {};
-
-TEST_P(ExitQuestionTest, OnlyExitAndCloseAskAndNoDropsTheMessage) {
+TEST(ExitQuestionTest, YesEndsTheProgramAndNoKeepsIt) {
     for (const BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::No}) {
         ScriptedPeerView t;  // not connected
         SteppingClock clock;
         t.boxes.answers = {answer};
-        const bool dropped = PreTranslateMessage(GetParam().message, false, t.view, clock, t.messages);
-        ASSERT_EQ(t.boxes.shown.size(), GetParam().asks ? 1u : 0u);
-        EXPECT_EQ(dropped, GetParam().asks && answer == BoxAnswer::No);
-        if (GetParam().asks) {
-            EXPECT_EQ(t.boxes.shown[0].text, "OK to close VostaTCP ?");
-            EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::YesNo);
-        }
+        EXPECT_EQ(AskBeforeExit(t.view, clock, t.messages), answer == BoxAnswer::Yes);
+        ASSERT_EQ(t.boxes.shown.size(), 1u);
+        EXPECT_EQ(t.boxes.shown[0].text, "OK to close VostaTCP ?");
+        EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::YesNo);
     }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ExitQuestionTest,
-    ::testing::Values(MessageCase{"file_exit", {MessageKind::Command, 57665}, true},
-                      MessageCase{"close_box_or_alt_f4", {MessageKind::SystemCommand, 0xF060}, true},
-                      MessageCase{"alt_n_new", {MessageKind::Command, 57600}, false},
-                      MessageCase{"alt_s_save", {MessageKind::Command, 57603}, false},
-                      MessageCase{"minimize", {MessageKind::SystemCommand, 0xF020}, false},
-                      MessageCase{"exit_id_in_another_message", {MessageKind::Other, 57665}, false}),
-    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
-
-TEST(ExitQuestionTest, TheFrameworkResultPassesThroughWhenNotDropped) {
-    ScriptedPeerView t;  // not connected
-    SteppingClock clock;
-    EXPECT_TRUE(PreTranslateMessage({MessageKind::Command, 57600}, true, t.view, clock, t.messages));
-    t.boxes.answers = {BoxAnswer::Yes};
-    EXPECT_TRUE(PreTranslateMessage({MessageKind::Command, 57665}, true, t.view, clock, t.messages));
 }
 
 TEST(ExitProbeDisconnectedTest, SendsNothingAndAsksWithCode30) {
@@ -160,7 +133,7 @@ TEST(ExitProbeDisconnectedTest, SendsNothingAndAsksWithCode30) {
     ASSERT_TRUE(t.peer.WaitForTerminalClose());
     SteppingClock clock;
     t.boxes.answers = {BoxAnswer::Yes};
-    EXPECT_FALSE(PreTranslateMessage({MessageKind::Command, kAppExitCommand}, false, t.view, clock, t.messages));
+    EXPECT_TRUE(AskBeforeExit(t.view, clock, t.messages));
     ASSERT_EQ(t.boxes.shown.size(), 1u);
     EXPECT_EQ(t.boxes.shown[0].text, "OK to close VostaTCP ?");
     EXPECT_EQ(t.SentAfterOffer(), "");
@@ -174,7 +147,7 @@ TEST(ExitProbeBusyTest, ABusyControllerGetsCode80AndNoKeepsTheConnection) {
     ControllerPacedClock clock(t.peer, io, 6);
     t.messages.currentLanguage = kLanguageJapanese;
     t.boxes.answers = {BoxAnswer::No};
-    EXPECT_TRUE(PreTranslateMessage({MessageKind::SystemCommand, kCloseSystemCommand}, false, io, clock, t.messages));
+    EXPECT_FALSE(AskBeforeExit(io, clock, t.messages));
     ASSERT_EQ(t.boxes.shown.size(), 1u);
     EXPECT_EQ(t.boxes.shown[0].text, t.messages.GetMessageText(80));
     EXPECT_EQ(t.doc.connected, 1);

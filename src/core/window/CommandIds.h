@@ -1,0 +1,32 @@
+#pragma once
+// The commands of the menu items and of the main frame's shortcuts. The
+// numbers are the ids of the menu resource the bars were drawn from; the
+// front end keeps them on its menu items.
+
+namespace vosta {
+
+enum class CommandId : int {
+    None = 0,  // popups and separators; keys that are no shortcut
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileSave = 57603,
+    EditCopy = 57634,
+    EditCut = 57635,
+    EditPaste = 57637,
+    EditUndo = 57643,
+    NextPane = 57680,
+    PreviousPane = 57681,
+    OpenLogFile = 32776,
+    CloseLogFile = 32777,
+    Exit = 57665,
+    Connect = 32773,
+    SelConnect = 32785,
+    Disconnect = 32774,
+    Options = 32775,
+    Font = 32782,
+    HelpContents = 32781,
+    About = 57664,
+    Placeholder = 65535,  // the one item of the bar the frame is created with
+};
+
+}  // namespace vosta

@@ -1,0 +1,50 @@
+#include "window/Exit.h"
+
+namespace vosta {
+
+bool ControllerIsIdle(ControllerIo& io, SecondsClock& clock) {
+    io.SendByte('\r');
+    io.SendByte('\n');
+
+    // Give the controller a second to answer.
+    const long long pauseEnd = clock.Now() + 1;
+    while (clock.Now() < pauseEnd) io.PauseBetweenReads();
+
+    const long long deadline = clock.Now() + 1;
+    int count = 0;
+    bool seen = false;
+    bool idle = false;
+    for (;;) {
+        const int value = io.ReceiveByte();  // signed: 0x80 and above are negative
+        if (value > 0) {
+            ++count;
+            seen = true;
+        }
+        if (clock.Now() >= deadline) {
+            idle = false;
+            break;
+        }
+        if (value == '>') {
+            idle = count == 3;
+            break;
+        }
+        if (value <= 0) io.PauseBetweenReads();
+    }
+    return seen ? idle : true;
+}
+
+bool AskBeforeExit(ControllerIo& io, SecondsClock& clock, MessageCatalog& messages) {
+    const MessageCode question = ControllerIsIdle(io, clock) ? kTextCloseQuestion : kTextAbortQuestion;
+    return messages.ShowMessage(question, BoxStyle::YesNo) != BoxAnswer::No;
+}
+
+void RunExitSequence(ExitParticipants& participants) {
+    participants.WriteWindowPlacement();
+    // The connection ends before any setting of the view is written.
+    if (participants.IsConnected()) participants.DisconnectAndRedraw();
+    participants.WriteFont();
+    participants.WriteCurrentHost();
+    participants.WriteLanguageAndPort();
+}
+
+}  // namespace vosta

@@ -1,0 +1,44 @@
+#pragma once
+// The program's end. File > Exit and the window's close (close box, Alt+F4)
+// first probe the controller: an idle one answers CR LF with exactly CR, LF,
+// ">"; then the operator confirms. After a Yes each owner writes its
+// settings, in a fixed order.
+
+#include "messages/MessageTable.h"
+#include "os/SecondsClock.h"
+#include "transfer/ControllerIo.h"
+
+namespace vosta {
+
+// Sends CR LF, pauses one second, then reads for one second: true when the
+// answer up to the first ">" holds exactly three bytes 0x01-0x7F and that ">"
+// comes within the second, or when no such byte comes at all; false
+// otherwise. The bytes read are consumed. Disconnected, nothing is sent and
+// the answer is true.
+bool ControllerIsIdle(ControllerIo& io, SecondsClock& clock);
+
+// The probe, then the question in a Yes/No box: the text of code 30 for an
+// idle controller, 80 for a busy one. True when the operator said Yes.
+bool AskBeforeExit(ControllerIo& io, SecondsClock& clock, MessageCatalog& messages);
+
+// What happens after the operator has confirmed the exit, in this order: the
+// main frame writes its placement; the view disconnects (when connected) and
+// writes its font and the current host; the document writes language and port.
+// Each owner does its own writing; this holds only the order.
+class ExitParticipants {
+public:
+    virtual ~ExitParticipants() = default;
+    // The main frame's close: "WindowPos".
+    virtual void WriteWindowPlacement() = 0;
+    // The view's destruction.
+    virtual bool IsConnected() const = 0;
+    virtual void DisconnectAndRedraw() = 0;
+    virtual void WriteFont() = 0;         // section "Font"
+    virtual void WriteCurrentHost() = 0;  // "IPAddress", "IPName", "PortNo"
+    // The document's destruction: "Language", "Port".
+    virtual void WriteLanguageAndPort() = 0;
+};
+
+void RunExitSequence(ExitParticipants& participants);
+
+}  // namespace vosta

@@ -41,14 +41,19 @@ using vosta::test::ScriptedPeer;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// Runs act on the first modal widget that is(…), from inside its event loop.
+// Runs act on the first modal widget that is(…), from inside its event loop,
+// once its window is active. The offscreen platform activates a window after
+// it shows, and activation moves the focus into it: a dialog's widgets behave
+// differently with and without focus (a file dialog's selectFile leaves a
+// focused name field alone), so act meets the same focus every time.
+// act gets null when no such window came within timeoutMs.
 void WhenModal(std::function<bool(QWidget*)> is, std::function<void(QWidget*)> act, int timeoutMs = 5000) {
     auto* timer = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, is, act, started, timeoutMs] {
         QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && is(modal);
+        const bool found = modal && is(modal) && modal->isActiveWindow();
         if (!found && started->elapsed() < timeoutMs) return;
         timer->stop();
         timer->deleteLater();
@@ -481,7 +486,9 @@ void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
         title = d->windowTitle();
         if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
         asksBeforeOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
-        d->selectFile(folder + QStringLiteral("/robot.doc"));
+        // The operator types the name. selectFile would not do: the name field has the focus.
+        d->setDirectory(folder);
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(QStringLiteral("robot.doc"));
         // The file exists: Qt's dialog asks first, and Yes overwrites it.
         WhenModal<QMessageBox>([](QMessageBox* box) { if (box) box->button(QMessageBox::Yes)->click(); });
         static_cast<QDialog*>(d)->accept();

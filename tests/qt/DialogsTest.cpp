@@ -41,14 +41,30 @@ using vosta::test::ScriptedPeer;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// Closes every modal window, the top one first, so that each exec() returns.
+void CloseModals() {
+    for (int i = 0; i < 8; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        if (modal == QApplication::activeModalWidget()) modal->hide();  // a dialog that refused
+    }
+}
+
+// The answers still waiting belong to the case that asked for them: cleanup() ends them.
+constexpr const char* kModalAnswer = "modalAnswer";
+
 // Runs act on the first modal widget that is(…), from inside its event loop,
 // once its window is active. The offscreen platform activates a window after
 // it shows, and activation moves the focus into it: a dialog's widgets behave
 // differently with and without focus (a file dialog's selectFile leaves a
 // focused name field alone), so act meets the same focus every time.
-// act gets null when no such window came within timeoutMs.
+// act gets null when no such window came within timeoutMs. A failed check in
+// act returns from it with the window still open: every modal window is then
+// closed, so that the case ends and the next one runs.
 void WhenModal(std::function<bool(QWidget*)> is, std::function<void(QWidget*)> act, int timeoutMs = 5000) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setObjectName(kModalAnswer);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, is, act, started, timeoutMs] {
@@ -57,7 +73,15 @@ void WhenModal(std::function<bool(QWidget*)> is, std::function<void(QWidget*)> a
         if (!found && started->elapsed() < timeoutMs) return;
         timer->stop();
         timer->deleteLater();
+        if (!found && modal) {
+            const QString what = QStringLiteral("%1 \"%2\" is open, not the modal window awaited, or never active")
+                                     .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+            CloseModals();
+            return;
+        }
         act(found ? modal : nullptr);
+        if (QTest::currentTestFailed()) CloseModals();
     });
     timer->start(20);
 }
@@ -165,6 +189,8 @@ std::string Ini(const char* pattern, const QString& language) { return QString::
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void TheEditorIsClickedThroughAndOkWritesAllKeys_data();
     void TheEditorIsClickedThroughAndOkWritesAllKeys();
     void TheEditorsCancelWritesNothing_data();
@@ -179,6 +205,30 @@ private slots:
     void AboutShowsTheVersionInTheLanguage_data();
     void AboutShowsTheVersionInTheLanguage();
 };
+
+// A modal window that nobody answers would hold the case in its exec() until
+// ctest gives up on the whole program: past the limit it fails and is closed.
+constexpr int kModalLimitMs = 10000;
+
+void DialogsTest::init() {
+    auto* limit = new QTimer(QCoreApplication::instance());
+    limit->setObjectName(kModalAnswer);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, limit, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            const QString what = QStringLiteral("%1 \"%2\" stayed open with nobody to answer it")
+                                     .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+            CloseModals();
+        }
+    });
+    limit->start(kModalLimitMs);
+}
+
+void DialogsTest::cleanup() {
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTimer*>(kModalAnswer, Qt::FindDirectChildrenOnly));
+    CloseModals();
+}
 
 void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys_data() {
     QTest::addColumn<QString>("language");

@@ -1,7 +1,8 @@
 // The menu's dialogs clicked through on the offscreen platform, in both
 // languages: the host list editor and Sel Connect over the settings file,
 // the log file's save dialog and the enabling of its two items, the help
-// window with the file of the language, and the About box.
+// window with the file of the language, the About box, and the message
+// boxes' icon and buttons for each style.
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include "qt/AboutBox.h"
 #include "qt/CodePage932Text.h"
 #include "qt/HelpWindow.h"
+#include "qt/QtMessageBoxes.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -204,6 +206,8 @@ private slots:
     void HelpShowsTheFileOfTheLanguage();
     void AboutShowsTheVersionInTheLanguage_data();
     void AboutShowsTheVersionInTheLanguage();
+    void EachBoxStyleHasItsIconAndButtons_data();
+    void EachBoxStyleHasItsIconAndButtons();
 };
 
 // A modal window that nobody answers would hold the case in its exec() until
@@ -628,6 +632,57 @@ void DialogsTest::AboutShowsTheVersionInTheLanguage() {
     QCOMPARE(shownButton, button);
     QVERIFY(icon);
     QVERIFY(!ApplicationIcon().isNull());
+}
+
+void DialogsTest::EachBoxStyleHasItsIconAndButtons_data() {
+    QTest::addColumn<int>("style");  // BoxStyle
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("clicked");
+    QTest::addColumn<int>("answer");  // BoxAnswer
+    QTest::newRow("OK") << static_cast<int>(BoxStyle::Ok) << QMessageBox::Warning
+                        << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok
+                        << static_cast<int>(BoxAnswer::Ok);
+    // The exit questions: Yes/No that names no icon shows the exclamation.
+    QTest::newRow("Yes/No") << static_cast<int>(BoxStyle::YesNo) << QMessageBox::Warning
+                            << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::No
+                            << static_cast<int>(BoxAnswer::No);
+    QTest::newRow("Yes/No question") << static_cast<int>(BoxStyle::YesNoQuestion) << QMessageBox::Question
+                                     << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes
+                                     << static_cast<int>(BoxAnswer::Yes);
+}
+
+void DialogsTest::EachBoxStyleHasItsIconAndButtons() {
+    QFETCH(int, style);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QMessageBox::StandardButton, clicked);
+    QFETCH(int, answer);
+    WindowFixture w;
+    QtMessageBoxes boxes;
+    boxes.SetParent(&w.app->Frame());
+    QString title;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons shownButtons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool iconDrawn = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        if (!box) return;
+        title = box->windowTitle();
+        shownIcon = box->icon();
+        iconDrawn = !box->iconPixmap().isNull();
+        shownButtons = box->standardButtons();
+        if (box->defaultButton()) defaultButton = box->standardButton(box->defaultButton());
+        QVERIFY(box->button(clicked));
+        box->button(clicked)->click();
+    });
+    const BoxAnswer shownAnswer = ShowMessageBox(boxes, "VostaTCP)Close?", static_cast<BoxStyle>(style));
+    QCOMPARE(title, QStringLiteral("VostaTCP"));
+    QCOMPARE(shownIcon, icon);
+    QVERIFY(iconDrawn);
+    QCOMPARE(shownButtons, buttons);
+    QCOMPARE(defaultButton, buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    QCOMPARE(static_cast<int>(shownAnswer), answer);
 }
 
 }  // namespace

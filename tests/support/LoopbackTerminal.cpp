@@ -6,19 +6,29 @@
 namespace vosta::test {
 namespace {
 
-// The platform's services with the fixture's clock and, when given, its sockets.
-PlatformServices Services(PosixPlatform& posix, SocketNotifier& notifier, SecondsClock& clock,
-                          SocketFactory* sockets) {
-    const PlatformServices services = sockets ? posix.Services(notifier, *sockets) : posix.Services(notifier);
-    return PlatformServices{services.sockets,     services.notifier, services.files, services.settings,
-                            services.directories, services.pause,    clock};
+// The platform's services with the fixture's clock and, when given, its
+// sockets and time.
+PlatformServices Services(PosixPlatform& posix, PollLoop& loop, SecondsClock& clock, const LoopbackOptions& options) {
+    Timers& timers = options.timers ? *options.timers : loop;
+    const PlatformServices services =
+        options.sockets ? posix.Services(loop, timers, *options.sockets) : posix.Services(loop, timers);
+    return PlatformServices{services.sockets,
+                            services.notifier,
+                            services.files,
+                            services.settings,
+                            services.directories,
+                            services.pause,
+                            clock,
+                            options.steadyClock ? *options.steadyClock : services.steadyClock,
+                            services.wallClock,
+                            timers};
 }
 
 }  // namespace
 
 LoopbackTerminal::LoopbackTerminal(const LoopbackOptions& options)
     : folder(options.folderParent),
-      app(Services(posix, loop, clock, options.sockets), window, boxes,
+      app(Services(posix, loop, clock, options), window, boxes,
           SettingsFile::InDirectory(posix.settings, folder.Path(), kSettingsFileName)) {
     if (options.transferInFolder) transfer.SetTransferDirectory(folder.WithSlash());
 }

@@ -65,6 +65,12 @@ struct LoopbackOptions {
         sockets = &factory;
         return *this;
     }
+    // A test's own time: the terminal's timers and milliseconds clock.
+    LoopbackOptions& WithTime(Timers& testTimers, SteadyClock& testClock) {
+        timers = &testTimers;
+        steadyClock = &testClock;
+        return *this;
+    }
 
     // The folder is made in this one; the system's temporary folder when empty.
     std::filesystem::path folderParent;
@@ -73,6 +79,9 @@ struct LoopbackOptions {
     bool transferInFolder = true;
     // The connection's sockets; TCP when null.
     SocketFactory* sockets = nullptr;
+    // The poll loop's timers and the system's clock when null.
+    Timers* timers = nullptr;
+    SteadyClock* steadyClock = nullptr;
 };
 
 struct LoopbackTerminal {

@@ -8,7 +8,10 @@
 #include "os/FileSystem.h"
 #include "os/Pause.h"
 #include "os/SettingsStore.h"
+#include "os/SteadyClock.h"
 #include "os/StreamSocket.h"
+#include "os/Timers.h"
+#include "os/WallClock.h"
 
 namespace vosta {
 
@@ -20,6 +23,9 @@ struct PlatformServices {
     Directories& directories;
     Pause& pause;
     SecondsClock& clock;
+    SteadyClock& steadyClock;
+    WallClock& wallClock;
+    Timers& timers;  // the front end's, like the notifier
 };
 
 }  // namespace vosta

@@ -11,7 +11,7 @@ SettingsFile SettingsIn(PosixPlatform& posix, const std::string& directory) {
 }  // namespace
 
 HeadlessTerminal::HeadlessTerminal(const std::string& settingsDirectory)
-    : app(posix.Services(loop, sockets), window, boxes, SettingsIn(posix, settingsDirectory)) {
+    : app(posix.Services(loop, loop, sockets), window, boxes, SettingsIn(posix, settingsDirectory)) {
     app.view.ConnectToHost("in-memory", 23);
     line.sent.clear();  // the terminal-type offer
     window.directPaints = 0;

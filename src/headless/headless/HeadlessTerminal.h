@@ -30,7 +30,7 @@ public:
     BurstLine line;
     PosixPlatform posix;
     BurstSocketFactory sockets{line};
-    PollLoop loop;  // nothing is watched: the in-memory line has no descriptor
+    PollLoop loop;  // its timers; nothing is watched: the in-memory line has no descriptor
     HeadlessWindow window;
     HeadlessMessageBoxes boxes;
     VostaTerminal app;

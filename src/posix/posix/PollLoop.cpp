@@ -36,7 +36,56 @@ void PollLoop::Unwatch(int fd) {
                    watches_.end());
 }
 
+void PollLoop::StartTimer(TimerHandler& handler, int milliseconds) {
+    StopTimer(handler);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    timers_.push_back({&handler, due, nextSerial_++});
+}
+
+void PollLoop::StopTimer(TimerHandler& handler) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&handler](const Timer& t) { return t.handler == &handler; }),
+                  timers_.end());
+}
+
+long long PollLoop::TimerDueIn(const TimerHandler& handler) const {
+    for (const Timer& t : timers_) {
+        if (t.handler != &handler) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - std::chrono::steady_clock::now());
+        return std::max<long long>(0, left.count());
+    }
+    return -1;
+}
+
+void PollLoop::RunDueTimers() {
+    // A call may start or stop any timer, its own included; one started
+    // during this pass (a later serial) waits for the next round.
+    const auto now = std::chrono::steady_clock::now();
+    const uint64_t lastSerial = nextSerial_;
+    for (;;) {
+        const auto it = std::find_if(timers_.begin(), timers_.end(),
+                                     [&](const Timer& t) { return t.due <= now && t.serial < lastSerial; });
+        if (it == timers_.end()) return;
+        TimerHandler* handler = it->handler;
+        timers_.erase(it);
+        handler->OnTimer();
+    }
+}
+
 int PollLoop::RunOnce(int timeoutMs) {
+    if (!timers_.empty()) {
+        // The wait ends when the next timer is due.
+        auto next = timers_.front().due;
+        for (const Timer& t : timers_) next = std::min(next, t.due);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+        const long long untilDue = std::max<long long>(0, left.count());
+        if (timeoutMs < 0 || untilDue < timeoutMs) timeoutMs = static_cast<int>(untilDue);
+    }
+    const int called = PollOnce(timeoutMs);
+    if (!timers_.empty()) RunDueTimers();
+    return called;
+}
+
+int PollLoop::PollOnce(int timeoutMs) {
     // A round allocates nothing while few descriptors are watched, so that a
     // long run (a flood of output) keeps its memory. Locals, not members: a
     // handler may run a round of its own (a box's modal loop).

@@ -1,7 +1,8 @@
 #pragma once
 // A small poll(2) event loop for tests and tools: the read and close
-// notifications of watched sockets, dispatched on the calling thread. The Qt
-// front end drives the same handlers through QSocketNotifier instead.
+// notifications of watched sockets and the timers' calls, dispatched on the
+// calling thread. The Qt front end drives the same handlers through
+// QSocketNotifier and QTimer instead.
 
 #include <chrono>
 #include <cstdint>
@@ -9,18 +10,26 @@
 #include <vector>
 
 #include "os/SocketNotifier.h"
+#include "os/Timers.h"
 
 namespace vosta {
 
-class PollLoop : public SocketNotifier {
+class PollLoop : public SocketNotifier, public Timers {
 public:
     void Watch(int fd, ReadableHandler& handler) override;
     void SetEnabled(int fd, bool enabled) override;
     void Unwatch(int fd) override;
 
-    // One round: waits up to timeoutMs (0: not at all) for a watched, enabled
-    // descriptor to poll readable and calls the handlers of those that do.
-    // Returns the number of handlers called.
+    void StartTimer(TimerHandler& handler, int milliseconds) override;
+    void StopTimer(TimerHandler& handler) override;
+    // Milliseconds until the handler's call is due (0 when overdue), or -1
+    // when none is.
+    long long TimerDueIn(const TimerHandler& handler) const;
+
+    // One round: waits up to timeoutMs (0: not at all), or until the next
+    // timer is due, for a watched, enabled descriptor to poll readable; calls
+    // the handlers of those that do, then the timers that are due. Returns the
+    // number of handlers called.
     int RunOnce(int timeoutMs);
 
     // Rounds until done() holds or timeoutMs has passed; whether done() held.
@@ -39,10 +48,20 @@ private:
         bool enabled;
         uint64_t serial;  // tells a fd watched anew from the one polled
     };
+    struct Timer {
+        TimerHandler* handler;
+        std::chrono::steady_clock::time_point due;
+        uint64_t serial;
+    };
     Watched* Find(int fd);
+    // The descriptors' part of a round.
+    int PollOnce(int timeoutMs);
+    // Calls the timers due by now, each once.
+    void RunDueTimers();
 
     std::vector<Watched> watches_;
     uint64_t nextSerial_ = 1;
+    std::vector<Timer> timers_;
 };
 
 }  // namespace vosta

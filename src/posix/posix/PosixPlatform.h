@@ -1,7 +1,8 @@
 #pragma once
 // The POSIX adapters of every operating-system interface of the core, one
-// each, for the program and the tools. The socket notifier is the caller's:
-// a poll loop in tools and tests, the Qt event loop in the program.
+// each, for the program and the tools. The socket notifier and the timers
+// are the caller's: a poll loop in tools and tests, the Qt event loop in the
+// program.
 
 #include <chrono>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "posix/CodePage932Names.h"
 #include "posix/IniProfile.h"
 #include "posix/PosixFile.h"
+#include "posix/SystemClocks.h"
 #include "posix/TcpClient.h"
 #include "posix/WorkingDirectory.h"
 
@@ -30,11 +32,14 @@ struct PosixPlatform {
     PosixDirectories directories{names};
     ThreadPause pause;
     SystemSecondsClock clock;
+    MonotonicClock steadyClock;
+    LocalWallClock wallClock;
 
-    PlatformServices Services(SocketNotifier& notifier) { return Services(notifier, sockets); }
+    PlatformServices Services(SocketNotifier& notifier, Timers& timers) { return Services(notifier, timers, sockets); }
     // The same with other sockets (an in-memory connection, say).
-    PlatformServices Services(SocketNotifier& notifier, SocketFactory& otherSockets) {
-        return PlatformServices{otherSockets, notifier, files, settings, directories, pause, clock};
+    PlatformServices Services(SocketNotifier& notifier, Timers& timers, SocketFactory& otherSockets) {
+        return PlatformServices{otherSockets, notifier, files,      settings, directories,
+                                pause,        clock,    steadyClock, wallClock, timers};
     }
 };
 

@@ -16,7 +16,7 @@ SettingsFile SettingsFileFor(PosixPlatform& posix, const char* argv0) {
 }
 
 VostaApp::VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
-    : terminal_(posix_.Services(notifier_), view_, boxes_, settingsFile(posix_)) {}
+    : terminal_(posix_.Services(notifier_, timers_), view_, boxes_, settingsFile(posix_)) {}
 
 VostaApp::~VostaApp() {
     qApp->removeEventFilter(this);

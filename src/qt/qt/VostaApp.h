@@ -22,6 +22,7 @@
 #include "qt/QtMessageBoxes.h"
 #include "qt/QtSaveFileDialog.h"
 #include "qt/QtSocketNotifier.h"
+#include "qt/QtTimers.h"
 #include "qt/TerminalFont.h"
 #include "qt/ViewWindow.h"
 
@@ -53,6 +54,7 @@ private:
 
     PosixPlatform posix_;
     QtSocketNotifier notifier_;
+    QtTimers timers_;
     QtMessageBoxes boxes_;
     QtHostDialogs hostDialogs_;
     QtSaveFileDialog saveFile_;

@@ -1,0 +1,66 @@
+// The system's clocks as the core sees them: the milliseconds move on with
+// a sleep, and the local time is the C library's broken-down local time of
+// the same moment, with the milliseconds of the second.
+
+#include "posix/SystemClocks.h"
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vosta {
+namespace {
+
+TEST(SystemClocksTest, TheMillisecondsMoveOnWithASleep) {
+    MonotonicClock clock;
+    const long long before = clock.NowMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const long long after = clock.NowMilliseconds();
+    EXPECT_GE(after - before, 30);
+}
+
+TEST(SystemClocksTest, TheLocalTimeIsTheLibrarysLocalTimeOfThisMoment) {
+    LocalWallClock clock;
+    for (int reading = 0; reading < 3; ++reading) {  // the kept fields of the second serve again
+        const time_t before = ::time(nullptr);
+        const LocalTime now = clock.Now();
+        const time_t after = ::time(nullptr);
+        if (before != after) continue;  // a second ended in between: nothing to compare
+        tm fields{};
+        ASSERT_NE(::localtime_r(&before, &fields), nullptr);
+        EXPECT_EQ(now.year, fields.tm_year + 1900);
+        EXPECT_EQ(now.month, fields.tm_mon + 1);
+        EXPECT_EQ(now.day, fields.tm_mday);
+        EXPECT_EQ(now.hour, fields.tm_hour);
+        EXPECT_EQ(now.minute, fields.tm_min);
+        EXPECT_EQ(now.second, fields.tm_sec);
+        EXPECT_GE(now.millisecond, 0);
+        EXPECT_LT(now.millisecond, 1000);
+    }
+}
+
+TEST(SystemClocksTest, TheTimeZoneOfTheProcessApplies) {
+    // UTC and a zone nine hours ahead give the same minute and second, nine hours apart.
+    const char* saved = ::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const LocalTime utc = LocalWallClock().Now();
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    const LocalTime japan = LocalWallClock().Now();
+    if (saved) {
+        ::setenv("TZ", before.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+    if (utc.minute != japan.minute) GTEST_SKIP() << "a minute ended between the readings";
+    EXPECT_EQ((utc.hour + 9) % 24, japan.hour);
+}
+
+}  // namespace
+}  // namespace vosta

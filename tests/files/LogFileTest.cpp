@@ -75,7 +75,7 @@ protected:
     HeadlessMessageBoxes boxes;
     MessageCatalog messages{boxes};
     ScriptedSaveDialog dialog;
-    LogFile log{test::DiskFiles(), test::DiskDirectories()};
+    LogFile log{test::DiskFiles(), test::DiskDirectories(), test::Disk().wallClock};
 };
 
 TEST_F(LogFileTest, AnExistingFileIsEmptiedAndHoldsOnlyTheLinesSince) {

@@ -44,16 +44,19 @@ const ExpectedRow kExpectedBar[] = {
     {MenuEntryKind::Popup, 0, "&File", "ﾌｧｲﾙ(&F)"},
     {MenuEntryKind::Item, 32776, "&Open Log File", "ログファイルを開く(&O)"},
     {MenuEntryKind::Item, 32777, "&Close Log File", "ログファイルを閉じる(&C)"},
+    {MenuEntryKind::CheckItem, 32800, "Log &Timestamps", "ログのタイムスタンプ(&T)"},
     {MenuEntryKind::Separator, 0, "", ""},
     {MenuEntryKind::Item, 57665, "E&xit", "終了(&X)"},
     {MenuEntryKind::Popup, 0, "&Com", "通信(&C)"},
     {MenuEntryKind::Item, 32773, "&Connect", "前接続(&C)"},
     {MenuEntryKind::Item, 32785, "&Sel Connect", "選択接続(&E)"},
     {MenuEntryKind::Item, 32774, "&Disconnect", "切断(&D)"},
+    {MenuEntryKind::CheckItem, 32801, "&Reconnect Automatically", "自動再接続(&R)"},
     {MenuEntryKind::Separator, 0, "", ""},
     {MenuEntryKind::Item, 32775, "&Options", "設定(&O)"},
     {MenuEntryKind::Popup, 0, "&View", "表示(&V)"},
     {MenuEntryKind::Item, 32782, "&Font...", "ﾌｫﾝﾄ(&F)..."},
+    {MenuEntryKind::CheckItem, 32802, "&Status Bar", "ステータスバー(&S)"},
     {MenuEntryKind::Popup, 0, "&Help", "ﾍﾙﾌﾟ(&H)"},
     {MenuEntryKind::Item, 32781, "&Contents", "目次(&C)"},
     {MenuEntryKind::Separator, 0, "", ""},
@@ -63,13 +66,18 @@ const ExpectedRow kExpectedBar[] = {
 // Enabling as a set of update handlers would answer.
 class EnabledUnless : public CommandEnabling {
 public:
-    explicit EnabledUnless(std::vector<CommandId> disabled) : disabled_(std::move(disabled)) {}
+    explicit EnabledUnless(std::vector<CommandId> disabled, std::vector<CommandId> checked = {})
+        : disabled_(std::move(disabled)), checked_(std::move(checked)) {}
     bool IsEnabled(CommandId command) const override {
         return std::find(disabled_.begin(), disabled_.end(), command) == disabled_.end();
+    }
+    bool IsChecked(CommandId command) const override {
+        return std::find(checked_.begin(), checked_.end(), command) != checked_.end();
     }
 
 private:
     std::vector<CommandId> disabled_;
+    std::vector<CommandId> checked_;
 };
 
 TEST(MenuTableTest, BothBarsHoldTheSameEntriesWithTheirOwnCaptions) {
@@ -88,6 +96,22 @@ TEST(MenuTableTest, BothBarsHoldTheSameEntriesWithTheirOwnCaptions) {
         EXPECT_EQ(english[i].caption, row.english) << i;
         EXPECT_EQ(japanese[i].caption, ToCp932(row.japanese)) << i;
     }
+}
+
+TEST(MenuTableTest, CheckItemsShowTheirMarkAndOtherEntriesNever) {
+    // Every command named checked: only the three check items show it.
+    std::vector<CommandId> all;
+    for (const MenuRow& row : LanguageMenuRows) all.push_back(row.command);
+    const EnabledUnless enabling({}, all);
+    for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
+        std::vector<int> checked;
+        for (const MenuEntry& entry : LanguageMenuBar(language, enabling)) {
+            if (entry.checked) checked.push_back(static_cast<int>(entry.command));
+        }
+        EXPECT_EQ(checked, (std::vector<int>{32800, 32801, 32802})) << language;
+    }
+    const EnabledUnless noneChecked({}, {CommandId::Connect});
+    for (const MenuEntry& entry : LanguageMenuBar(kLanguageEnglish, noneChecked)) EXPECT_FALSE(entry.checked);
 }
 
 TEST(MenuTableTest, ThePlaceholderBarHoldsOneBlankItem) {

@@ -30,6 +30,15 @@ inline constexpr int kHostListSlots = 256;
 inline constexpr const char* kHostListDefault = " ";
 inline constexpr int kHostListReadSize = 40;
 
+// The operator's check items, "1" on and "0" off; each is written when the
+// operator toggles it, so a file nobody toggled them in stays as it was.
+inline constexpr const char* kAutoReconnectKey = "AutoReconnect";  // Com > Reconnect Automatically
+inline constexpr bool kAutoReconnectDefault = false;
+inline constexpr const char* kStatusBarKey = "StatusBar";  // View > Status Bar
+inline constexpr bool kStatusBarDefault = true;
+inline constexpr const char* kLogTimestampsKey = "LogTimestamps";  // File > Log Timestamps
+inline constexpr bool kLogTimestampsDefault = false;
+
 inline constexpr const char* kWindowPosKey = "WindowPos";
 inline constexpr const char* kWindowPosDefault = "0,1,-1,-1,-1,-1,165,85,1029,715";
 inline constexpr int kWindowPosReadSize = 68;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ini/SettingsKeys.h"
+#include "settings/CheckItemSettings.h"
 
 namespace vosta {
 
@@ -13,11 +14,16 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
     : platform(platformServices),
       messages(boxes),
       settings(std::move(settingsFile)),
-      log(platform.files, platform.directories),
+      log(platform.files, platform.directories, platform.wallClock),
       transfer(viewConnection_, platform.files),
       view(terminal, window, platform, transfer),
       terminal(window, messages, TerminalLinks{view, transfer, log}),
       doc(terminal.doc) {}
+
+void VostaTerminal::ReadDocumentSettings() {
+    vosta::ReadDocumentSettings(settings, doc, messages.currentLanguage);
+    log.timestamps = ReadCheckItem(settings, kLogTimestampsKey, kLogTimestampsDefault);
+}
 
 void VostaTerminal::ReadViewSettings() {
     ReadFontSettings(settings, kSectionFont, font);

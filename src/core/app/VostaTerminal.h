@@ -28,8 +28,10 @@ public:
     VostaTerminal(const VostaTerminal&) = delete;
     VostaTerminal& operator=(const VostaTerminal&) = delete;
 
-    // The document's creation and destruction: "Language" and "Port".
-    void ReadDocumentSettings() { vosta::ReadDocumentSettings(settings, doc, messages.currentLanguage); }
+    // The document's creation: "Language" and "Port", then the log's
+    // "LogTimestamps". Its destruction writes "Language" and "Port"; the
+    // check items are written when the operator toggles them.
+    void ReadDocumentSettings();
     void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.currentLanguage); }
     // The view's creation: the font, then the current host.
     void ReadViewSettings();

@@ -2,27 +2,41 @@
 
 #include <cstring>
 
+#include "files/LogTimestamp.h"
 #include "terminal/TerminalDocument.h"
 
 namespace vosta {
 
-LogFile::LogFile(FileSystem& files, Directories& directories) : directories_(directories), file_(files.NewFile()) {}
+LogFile::LogFile(FileSystem& files, Directories& directories, WallClock& clock)
+    : files_(files), directories_(directories), clock_(clock), file_(files.NewFile()) {}
 
 bool LogFile::Open(const std::string& path) {
     Close();
     int cause = 0;
-    return file_->Open(path.c_str(), OsFile::Mode::WriteCreate, cause);
+    if (!file_->Open(path.c_str(), OsFile::Mode::WriteCreate, cause)) return false;
+    const size_t slash = path.rfind('/');
+    nameText_ = files_.TextOfName(slash == std::string::npos ? path : path.substr(slash + 1)).value_or("");
+    return true;
 }
 
-void LogFile::Close() { file_->Abort(); }
+void LogFile::Close() {
+    file_->Abort();
+    nameText_.clear();
+}
 
 void LogFile::WriteCompletedLine(const uint8_t* row) {
-    uint8_t line[kColumns + 2];
-    std::memcpy(line, row, kColumns);
-    line[kColumns] = '\r';
-    line[kColumns + 1] = '\n';
+    uint8_t line[kLogTimestampLength + kColumns + 2];
+    uint8_t* end = line;
+    if (timestamps) {
+        FormatLogTimestamp(clock_.Now(), end);
+        end += kLogTimestampLength;
+    }
+    std::memcpy(end, row, kColumns);
+    end += kColumns;
+    *end++ = '\r';
+    *end++ = '\n';
     int cause = 0;
-    if (!file_->WriteAll(line, sizeof line, cause)) Close();  // no message: logging just stops
+    if (!file_->WriteAll(line, static_cast<int>(end - line), cause)) Close();  // no message: logging just stops
 }
 
 void LogFile::OnOpenLogFile(SaveFileDialog& dialog, MessageCatalog& messages) {

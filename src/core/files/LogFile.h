@@ -1,7 +1,8 @@
 #pragma once
 // The log file: every completed screen line as its 80 bytes and CR LF, in a
 // file opened for writing, emptied, and held exclusively while it is open.
-// File > Open Log File asks for the file; File > Close Log File stops.
+// File > Open Log File asks for the file; File > Close Log File stops. With
+// File > Log Timestamps on, each line begins with its local time.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "messages/MessageTable.h"
 #include "os/Directories.h"
 #include "os/FileSystem.h"
+#include "os/WallClock.h"
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
 
@@ -21,7 +23,7 @@ inline constexpr int kCloseLogFileCommand = 32777;
 
 class LogFile : public LineLog {
 public:
-    LogFile(FileSystem& files, Directories& directories);
+    LogFile(FileSystem& files, Directories& directories, WallClock& clock);
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
     ~LogFile() override { Close(); }
@@ -32,7 +34,12 @@ public:
     void Close();
 
     bool IsOpen() const override { return file_->IsOpen(); }
+    // The row's 80 bytes and CR LF, after the timestamp when timestamps is on,
+    // in one write.
     void WriteCompletedLine(const uint8_t* row) override;
+    // The open file's name, its last part, as code page 932 text (the status
+    // bar shows it); empty while none is open or when it has no such form.
+    const std::string& NameText() const { return nameText_; }
 
     // File > Open Log File: asks for the file and opens it; the -20 box when
     // it cannot be opened. The working directory is the one from before the
@@ -46,9 +53,16 @@ public:
     bool OpenLogFileEnabled() const { return !IsOpen(); }
     bool CloseLogFileEnabled() const { return IsOpen(); }
 
+    // File > Log Timestamps ([Settings] LogTimestamps); off, the lines are
+    // written as they always were.
+    bool timestamps = false;
+
 private:
+    FileSystem& files_;
     Directories& directories_;
+    WallClock& clock_;
     std::unique_ptr<OsFile> file_;
+    std::string nameText_;
 };
 
 }  // namespace vosta

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace vosta {
 
@@ -61,6 +64,9 @@ public:
     // directory and name), NUL-terminated in out (size bytes). False when the
     // text has no such name or it does not fit. Allocates nothing.
     virtual bool SystemName(const char* text, char* out, int size) = 0;
+    // The code page 932 text of a file system's name (a path the save-file
+    // dialog chose), to be shown; empty when it has none.
+    virtual std::optional<std::string> TextOfName(std::string_view name) = 0;
     // A closed file object; owners make theirs once, not per operation.
     virtual std::unique_ptr<OsFile> NewFile() = 0;
     // Deletes a file. A file that another opener holds exclusively is not

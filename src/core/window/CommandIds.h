@@ -1,7 +1,8 @@
 #pragma once
 // The commands of the menu items and of the main frame's shortcuts. The
 // numbers are the ids of the menu resource the bars were drawn from; the
-// front end keeps them on its menu items.
+// front end keeps them on its menu items. The check items added since have
+// numbers of their own above the resource's.
 
 namespace vosta {
 
@@ -26,6 +27,9 @@ enum class CommandId : int {
     Font = 32782,
     HelpContents = 32781,
     About = 57664,
+    LogTimestamps = 32800,     // File > Log Timestamps
+    AutoReconnect = 32801,     // Com > Reconnect Automatically
+    StatusBar = 32802,         // View > Status Bar
     Placeholder = 65535,  // the one item of the bar the frame is created with
 };
 

@@ -8,12 +8,14 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow LanguageMenuRows[17] = {
+const MenuRow LanguageMenuRows[20] = {
     {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
     {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
     {MenuEntryKind::Item, CommandId::CloseLogFile, "&Close Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x95\xc2\x82\xb6\x82\xe9(&C)"},  // ログファイルを閉じる(&C)
+    {MenuEntryKind::CheckItem, CommandId::LogTimestamps, "Log &Timestamps",
+     "\x83\x8d\x83O\x82\xcc\x83^\x83\x43\x83\x80\x83X\x83^\x83\x93\x83v(&T)"},  // ログのタイムスタンプ(&T)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::Item, CommandId::Exit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},  // 終了(\x1eX\x1fﾘ)
     {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                                  // 通信(&C)
@@ -21,10 +23,14 @@ const MenuRow LanguageMenuRows[17] = {
     {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect",
      "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
     {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},         // 切断(&D)
+    {MenuEntryKind::CheckItem, CommandId::AutoReconnect, "&Reconnect Automatically",
+     "\x8e\xa9\x93\xae\x8d\xc4\x90\xda\x91\xb1(&R)"},  // 自動再接続(&R)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::Item, CommandId::Options, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)
     {MenuEntryKind::Popup, CommandId::None, "&View", "\x95\\\x8e\xa6(&V)"},                   // 表示(&V)
     {MenuEntryKind::Item, CommandId::Font, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
+    {MenuEntryKind::CheckItem, CommandId::StatusBar, "&Status Bar",
+     "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},  // ステータスバー(&S)
     {MenuEntryKind::Popup, CommandId::None, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},       // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
     {MenuEntryKind::Item, CommandId::HelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
@@ -33,16 +39,17 @@ const MenuRow LanguageMenuRows[17] = {
 };
 
 std::vector<MenuEntry> PlaceholderMenuBar(const CommandEnabling& enabling) {
-    return {{MenuEntryKind::Item, CommandId::Placeholder, " ", enabling.IsEnabled(CommandId::Placeholder)}};
+    return {{MenuEntryKind::Item, CommandId::Placeholder, " ", enabling.IsEnabled(CommandId::Placeholder), false}};
 }
 
 std::vector<MenuEntry> LanguageMenuBar(int language, const CommandEnabling& enabling) {
     std::vector<MenuEntry> bar;
     for (const MenuRow& row : LanguageMenuRows) {
-        const bool item = row.kind == MenuEntryKind::Item;
+        const bool check = row.kind == MenuEntryKind::CheckItem;
+        const bool item = row.kind == MenuEntryKind::Item || check;
         bar.push_back({row.kind, row.command,
                        RenderMnemonicCaption(language == kLanguageEnglish ? row.english : row.japanese),
-                       !item || enabling.IsEnabled(row.command)});
+                       !item || enabling.IsEnabled(row.command), check && enabling.IsChecked(row.command)});
     }
     return bar;
 }

@@ -10,8 +10,9 @@
 
 namespace vosta {
 
-// A popup opens a new drop-down; the items and separators after it belong to it.
-enum class MenuEntryKind { Popup, Item, Separator };
+// A popup opens a new drop-down; the items and separators after it belong to
+// it. A check item shows a mark while its setting is on.
+enum class MenuEntryKind { Popup, Item, Separator, CheckItem };
 
 // A row of both language bars, its captions as the menu resource holds them:
 // code page 932 bytes, "&" before the mnemonic, and in Japanese captions 0x1E
@@ -23,7 +24,7 @@ struct MenuRow {
     const char* japanese;
 };
 
-extern const MenuRow LanguageMenuRows[17];
+extern const MenuRow LanguageMenuRows[20];
 
 // An entry as the frame shows it: the caption in code page 932 with "&"
 // before the mnemonic (the kana counterpart left out).
@@ -32,13 +33,16 @@ struct MenuEntry {
     CommandId command;
     std::string caption;
     bool enabled;
+    bool checked;  // a check item's mark; false for every other kind
 };
 
-// Whether a command's item is enabled now: its update handler.
+// Whether a command's item is enabled now (its update handler), and whether
+// a check item's mark shows.
 class CommandEnabling {
 public:
     virtual ~CommandEnabling() = default;
     virtual bool IsEnabled(CommandId command) const = 0;
+    virtual bool IsChecked(CommandId /*command*/) const { return false; }
 };
 
 // The bar the main frame is created with: one blank item without a handler.

@@ -1,5 +1,6 @@
 #include "window/WindowedTerminal.h"
 
+#include "settings/CheckItemSettings.h"
 #include "settings/TerminalSettings.h"
 #include "hosts/HostListDialog.h"
 #include "ini/SettingsKeys.h"
@@ -53,6 +54,10 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             view_.InvalidateView(false);
             break;
         case CommandId::CloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
+        case CommandId::LogTimestamps:  // from the next line on; written at once
+            terminal_.log.timestamps = !terminal_.log.timestamps;
+            WriteCheckItem(terminal_.settings, kLogTimestampsKey, terminal_.log.timestamps);
+            break;
         case CommandId::HelpContents: OnHelpContents(dialogs_.help, terminal_.messages.currentLanguage); break;
         case CommandId::About: OnAppAbout(dialogs_.about, terminal_.messages.currentLanguage); break;
         case CommandId::FileNew: document.OnFileNew(); break;  // the grid and the rest stay as they are
@@ -71,6 +76,13 @@ bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
         case CommandId::CloseLogFile: return terminal_.log.CloseLogFileEnabled();
         case CommandId::Placeholder: return false;  // the placeholder item has no handler
         default: return true;
+    }
+}
+
+bool WindowedTerminal::OnUpdateCheck(CommandId command) const {
+    switch (command) {
+        case CommandId::LogTimestamps: return terminal_.log.timestamps;
+        default: return false;
     }
 }
 

@@ -84,6 +84,8 @@ public:
     FrameAction OnCommand(CommandId command);
     // Whether the item of the command is enabled now.
     bool OnUpdateCommand(CommandId command) const;
+    // Whether the check item of the command shows its mark now.
+    bool OnUpdateCheck(CommandId command) const;
     // True when the keys are one of the frame's shortcuts; its command has run.
     bool TranslateAccelerator(const KeyChord& keys);
 
@@ -111,6 +113,7 @@ public:
 private:
     // CommandEnabling: the update handlers, for the bars' first state.
     bool IsEnabled(CommandId command) const override { return OnUpdateCommand(command); }
+    bool IsChecked(CommandId command) const override { return OnUpdateCheck(command); }
 
     // ExitParticipants
     void WriteWindowPlacement() override;

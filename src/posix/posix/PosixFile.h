@@ -44,6 +44,7 @@ public:
     bool SystemName(const char* text, char* out, int size) override {
         return size > 0 && names_.ToSystem(text, out, static_cast<size_t>(size));
     }
+    std::optional<std::string> TextOfName(std::string_view name) override { return names_.ToText(name); }
     std::unique_ptr<OsFile> NewFile() override { return std::make_unique<PosixFile>(); }
     bool Remove(const char* path, int& cause) override { return PosixFile::Remove(path, cause); }
     bool Rename(const char* from, const char* to, int& cause) override { return PosixFile::Rename(from, to, cause); }

@@ -41,10 +41,15 @@ void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
             case MenuEntryKind::Separator:
                 if (popup) popup->addSeparator();
                 break;
-            case MenuEntryKind::Item: {
+            case MenuEntryKind::Item:
+            case MenuEntryKind::CheckItem: {
                 QAction* action = popup ? popup->addAction(caption) : bar->addAction(caption);
                 action->setProperty(kCommandProperty, static_cast<int>(entry.command));
                 action->setEnabled(entry.enabled);
+                if (entry.kind == MenuEntryKind::CheckItem) {
+                    action->setCheckable(true);
+                    action->setChecked(entry.checked);
+                }
                 const CommandId command = entry.command;
                 QObject::connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
                 break;
@@ -59,7 +64,10 @@ void MainFrame::UpdateItems(QMenu* menu) {
     if (!shell_) return;
     for (QAction* action : menu->actions()) {
         const QVariant command = action->property(kCommandProperty);
-        if (command.isValid()) action->setEnabled(shell_->OnUpdateCommand(static_cast<CommandId>(command.toInt())));
+        if (!command.isValid()) continue;
+        const CommandId id = static_cast<CommandId>(command.toInt());
+        action->setEnabled(shell_->OnUpdateCommand(id));
+        if (action->isCheckable()) action->setChecked(shell_->OnUpdateCheck(id));
     }
 }
 

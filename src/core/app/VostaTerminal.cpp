@@ -18,7 +18,8 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
       transfer(viewConnection_, platform.files),
       view(terminal, window, platform, transfer),
       terminal(window, messages, TerminalLinks{view, transfer, log}),
-      doc(terminal.doc) {}
+      doc(terminal.doc),
+      reconnect(view, platform.timers, platform.steadyClock, terminal.local, messages) {}
 
 void VostaTerminal::ReadDocumentSettings() {
     vosta::ReadDocumentSettings(settings, doc, messages.currentLanguage);
@@ -28,6 +29,7 @@ void VostaTerminal::ReadDocumentSettings() {
 void VostaTerminal::ReadViewSettings() {
     ReadFontSettings(settings, kSectionFont, font);
     ReadCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
+    reconnect.SetEnabled(ReadCheckItem(settings, kAutoReconnectKey, kAutoReconnectDefault));
 }
 
 void VostaTerminal::WriteViewSettings() const {

@@ -1,7 +1,8 @@
 #pragma once
 // One whole terminal, built and wired in one place: the messages, the
 // settings file, the log file, the transfer protocol, the view with its
-// connection and the terminal emulation with its document. The program, the
+// connection, the terminal emulation with its document and the automatic
+// reconnection. The program, the
 // tools, the benchmarks and the tests all make theirs here; every link is a
 // constructor argument or a member, so none can be left out.
 
@@ -9,6 +10,7 @@
 #include "files/LogFile.h"
 #include "settings/SettingsFile.h"
 #include "view/FontDescription.h"
+#include "view/AutoReconnect.h"
 #include "view/TerminalView.h"
 #include "messages/MessageBox.h"
 #include "messages/MessageTable.h"
@@ -33,7 +35,7 @@ public:
     // check items are written when the operator toggles them.
     void ReadDocumentSettings();
     void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.currentLanguage); }
-    // The view's creation: the font, then the current host.
+    // The view's creation: the font, the current host, then "AutoReconnect".
     void ReadViewSettings();
     // The view's destruction: the font, then the current host.
     void WriteViewSettings() const;
@@ -67,6 +69,7 @@ public:
     TerminalCore terminal;
     TerminalDocument& doc;
     LogFont font = BuiltInLogFont();
+    AutoReconnect reconnect;  // follows the view's connection
 };
 
 }  // namespace vosta

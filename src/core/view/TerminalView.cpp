@@ -1,5 +1,6 @@
 #include "view/TerminalView.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vosta {
@@ -30,14 +31,14 @@ void TerminalView::ResetConnectionState() {
 
 void TerminalView::ConnectCurrentHost() { ConnectToHost(hostAddress, hostPort); }
 
-bool TerminalView::MakeSocket() {
+bool TerminalView::MakeSocket(bool boxes) {
     socket.reset();  // the socket of a failed attempt goes first
     closedSocket.reset();
     socket = std::make_unique<CommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
                                               platform_.pause);
     socket->created = socket->Create() ? 1 : 0;
     if (!socket->created) {
-        ShowBox(kSocketNotCreated, BoxStyle::Ok);
+        if (boxes) ShowBox(kSocketNotCreated, BoxStyle::Ok);
         socket.reset();
         return false;
     }
@@ -57,27 +58,57 @@ void TerminalView::ConnectToHost(const std::string& address, int port) {
         ShowBox(kNoPortNumber, BoxStyle::Ok);
         return;
     }
-    if (!MakeSocket()) return;
+    if (AttemptConnection(address, port, true)) BeginSession(true);
+}
 
-    bool connected = socket->Connect(address.c_str(), port);
-    while (!connected) {
-        if (ShowBox(kConnectFailedRetry, BoxStyle::YesNoQuestion) != BoxAnswer::Yes) {
-            socket.reset();
-            return;
-        }
-        if (!MakeSocket()) return;  // each retry on a fresh socket
+bool TerminalView::ConnectQuietly() {
+    if (socket) return false;
+    if (peerAddress_.empty() || peerPort_ <= 0 || peerPort_ > 65535) return false;
+    ResetConnectionState();
+    if (!AttemptConnection(peerAddress_, peerPort_, false)) return false;
+    BeginSession(false);
+    return true;
+}
+
+bool TerminalView::AttemptConnection(const std::string& address, int port, bool boxes) {
+    peerAddress_ = address;
+    peerPort_ = port;
+    bool connected = false;
+    for (;;) {
+        if (!MakeSocket(boxes)) break;  // each try on a fresh socket
+        connecting_ = true;
+        NotifyConnectionState();
         connected = socket->Connect(address.c_str(), port);
+        connecting_ = false;
+        if (connected || !boxes || ShowBox(kConnectFailedRetry, BoxStyle::YesNoQuestion) != BoxAnswer::Yes) break;
     }
+    if (!connected) {
+        socket.reset();
+        NotifyConnectionState();
+    }
+    return connected;
+}
 
+void TerminalView::BeginSession(bool boxes) {
     terminal_.doc.connected = 1;
     // The socket is non-blocking from its creation on: nothing to switch here.
-    if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer)) {
+    if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer) &&
+        boxes) {
         ShowBox(kTerminalTypeOfferNotSent, BoxStyle::Ok);  // the connection stays up
     }
     // Notifications start here, so that none arrives inside the attempt, the
     // offer or its box; what the controller sent meanwhile raises one at once.
     if (socket) socket->StartNotifications();
+    NotifyConnectionState();
     window_.RepaintNow();
+}
+
+void TerminalView::RemoveObserver(ConnectionObserver& observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), &observer), observers_.end());
+}
+
+void TerminalView::NotifyConnectionState() {
+    for (ConnectionObserver* observer : observers_) observer->OnConnectionStateChanged();
 }
 
 // ---- Disconnecting
@@ -93,6 +124,7 @@ void TerminalView::Disconnect() {
         closedSocket = std::move(socket);
     }
     terminal_.doc.connected = 0;
+    NotifyConnectionState();
 }
 
 void TerminalView::DisconnectAndRedraw() {
@@ -107,6 +139,7 @@ void TerminalView::OnSocketClose() {
     local.PutLocalText(terminal_.messages.GetMessageText(kConnectionClosed));
     local.PutLocalText("\r\n");
     Disconnect();
+    for (ConnectionObserver* observer : observers_) observer->OnConnectionLost();
 }
 
 bool TerminalView::OnUpdateConnect() const { return terminal_.doc.connected != 1; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "connection/CommSocket.h"
 #include "transfer/ControllerIo.h"
@@ -19,6 +20,7 @@
 #include "terminal/WindowServices.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
+#include "view/ConnectionObserver.h"
 
 namespace vosta {
 
@@ -52,6 +54,24 @@ public:
     // above 65535 is refused like a port of 0.
     void ConnectToHost(const std::string& address, int port);
     void ConnectCurrentHost();
+    // One attempt at the address and port of the last connection, as the
+    // automatic reconnection makes it: the reset of ResetConnectionState
+    // first, then no box at all (no retry prompt, no socket or offer
+    // failure). True when connected; the caller decides what follows.
+    bool ConnectQuietly();
+    // The address and port of the connection, of the attempt in progress or
+    // of the last one made; empty and 0 before any.
+    const std::string& PeerAddress() const { return peerAddress_; }
+    int PeerPort() const { return peerPort_; }
+    // A connection attempt is waiting for its result.
+    bool Connecting() const { return connecting_; }
+
+    // ---- those who follow the connection (ConnectionObserver)
+    void AddObserver(ConnectionObserver& observer) { observers_.push_back(&observer); }
+    void RemoveObserver(ConnectionObserver& observer);
+    // Tells each of them that the state changed; the automatic reconnection
+    // calls it for its own changes too.
+    void NotifyConnectionState();
     // Com > Disconnect (command 32774).
     void OnDisconnect();
     void Disconnect();
@@ -100,14 +120,25 @@ public:
 
 private:
     // A new socket object with keep-alive; false (after the socket-creation
-    // box, with socket null) when the system refuses a socket.
-    bool MakeSocket();
+    // box when boxes is set, with socket null) when the system refuses a socket.
+    bool MakeSocket(bool boxes = true);
+    // Connects a fresh socket to address and port. With boxes, a failure
+    // asks whether to retry (each retry on a fresh socket); without, one try.
+    // False (socket null) when no connection was made.
+    bool AttemptConnection(const std::string& address, int port, bool boxes);
+    // The connection made: the connected flag, the terminal-type offer (its
+    // failure box only with boxes), notifications, a repaint.
+    void BeginSession(bool boxes);
     BoxAnswer ShowBox(MessageCode code, BoxStyle style);
 
     TerminalCore& terminal_;
     WindowServices& window_;
     PlatformServices platform_;
     TransferProtocol& transfer_;
+    std::vector<ConnectionObserver*> observers_;
+    std::string peerAddress_;
+    int peerPort_ = 0;
+    bool connecting_ = false;
 };
 
 }  // namespace vosta

@@ -26,9 +26,12 @@ struct TitleState {
 };
 
 // The text of code 10; " - [address：name]" while connected (a full-width
-// colon); " - [working directory]" or " - [..?..]"; then the text of code 70
-// while logging. No part is cut, however long.
-std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state, Directories& directories);
+// colon), or else " - " and reconnecting while the automatic reconnection
+// tries ("Reconnecting to ADDR (attempt N)…", empty when it does not);
+// " - [working directory]" or " - [..?..]"; then the text of code 70 while
+// logging. No part is cut, however long.
+std::string ComposeWindowTitle(MessageCatalog& messages, const TitleState& state, Directories& directories,
+                               const std::string& reconnecting = {});
 
 class WindowTitle {
 public:
@@ -36,7 +39,7 @@ public:
 
     // The first call after start-up sets the bare program name; each later
     // call sets the composed title when it differs from the last one set.
-    void UpdateWindowTitle(MessageCatalog& messages, const TitleState& state);
+    void UpdateWindowTitle(MessageCatalog& messages, const TitleState& state, const std::string& reconnecting = {});
 
     const std::string& LastTitle() const { return lastTitle_; }
 

@@ -4,6 +4,7 @@
 #include "settings/TerminalSettings.h"
 #include "hosts/HostListDialog.h"
 #include "ini/SettingsKeys.h"
+#include "view/ReconnectTexts.h"
 
 namespace vosta {
 
@@ -32,16 +33,29 @@ void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& pa
     rendering.Paint(clientWidth, clientHeight, painter);
     const TitleState state{terminal_.doc.connected == 1, terminal_.view.hostAddress,
                            terminal_.view.hostName, terminal_.log.IsOpen()};
-    title.UpdateWindowTitle(terminal_.messages, state);
+    const AutoReconnect& reconnect = terminal_.reconnect;
+    const std::string reconnecting =
+        reconnect.Trying()
+            ? ReconnectingText(terminal_.messages.currentLanguage, terminal_.view.PeerAddress(), reconnect.Attempt())
+            : std::string();
+    title.UpdateWindowTitle(terminal_.messages, state, reconnecting);
 }
 
 FrameAction WindowedTerminal::OnCommand(CommandId command) {
     switch (command) {
-        case CommandId::Connect: terminal_.view.OnConnect(); break;
-        case CommandId::Disconnect: terminal_.view.OnDisconnect(); break;
+        // The operator's own Connect and Disconnect end the automatic tries.
+        case CommandId::Connect:
+            terminal_.reconnect.Stop();
+            terminal_.view.OnConnect();
+            break;
+        case CommandId::Disconnect:
+            terminal_.reconnect.Stop();
+            terminal_.view.OnDisconnect();
+            break;
         case CommandId::Font: font.OnFont(terminal_.font); break;
         case CommandId::Exit: return ConfirmClose() ? FrameAction::Close : FrameAction::None;
         case CommandId::SelConnect:
+            terminal_.reconnect.Stop();
             RunSelConnect(hosts, hostSettings_, connector_, terminal_.messages, dialogs_.hostDialogs);
             break;
         case CommandId::Options:
@@ -54,6 +68,10 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             view_.InvalidateView(false);
             break;
         case CommandId::CloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
+        case CommandId::AutoReconnect:  // off ends the tries; written at once
+            terminal_.reconnect.SetEnabled(!terminal_.reconnect.Enabled());
+            WriteCheckItem(terminal_.settings, kAutoReconnectKey, terminal_.reconnect.Enabled());
+            break;
         case CommandId::LogTimestamps:  // from the next line on; written at once
             terminal_.log.timestamps = !terminal_.log.timestamps;
             WriteCheckItem(terminal_.settings, kLogTimestampsKey, terminal_.log.timestamps);
@@ -71,7 +89,7 @@ bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
     switch (command) {
         case CommandId::Connect:
         case CommandId::SelConnect: return terminal_.view.OnUpdateConnect();
-        case CommandId::Disconnect: return terminal_.view.OnUpdateDisconnect();
+        case CommandId::Disconnect: return terminal_.view.OnUpdateDisconnect() || terminal_.reconnect.Trying();
         case CommandId::OpenLogFile: return terminal_.log.OpenLogFileEnabled();
         case CommandId::CloseLogFile: return terminal_.log.CloseLogFileEnabled();
         case CommandId::Placeholder: return false;  // the placeholder item has no handler
@@ -82,6 +100,7 @@ bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
 bool WindowedTerminal::OnUpdateCheck(CommandId command) const {
     switch (command) {
         case CommandId::LogTimestamps: return terminal_.log.timestamps;
+        case CommandId::AutoReconnect: return terminal_.reconnect.Enabled();
         default: return false;
     }
 }

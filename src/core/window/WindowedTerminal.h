@@ -118,7 +118,10 @@ private:
     // ExitParticipants
     void WriteWindowPlacement() override;
     bool IsConnected() const override { return terminal_.doc.connected == 1; }
-    void DisconnectAndRedraw() override { terminal_.view.DisconnectAndRedraw(); }
+    void DisconnectAndRedraw() override {
+        terminal_.reconnect.Stop();  // no attempt after the frame has gone
+        terminal_.view.DisconnectAndRedraw();
+    }
     void WriteFont() override;
     void WriteCurrentHost() override;
     void WriteLanguageAndPort() override { terminal_.WriteDocumentSettings(); }

@@ -20,7 +20,7 @@ PlatformServices Services(PosixPlatform& posix, PollLoop& loop, SecondsClock& cl
                             services.pause,
                             clock,
                             options.steadyClock ? *options.steadyClock : services.steadyClock,
-                            services.wallClock,
+                            options.wallClock ? *options.wallClock : services.wallClock,
                             timers};
 }
 

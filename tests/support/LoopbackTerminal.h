@@ -65,10 +65,11 @@ struct LoopbackOptions {
         sockets = &factory;
         return *this;
     }
-    // A test's own time: the terminal's timers and milliseconds clock.
-    LoopbackOptions& WithTime(Timers& testTimers, SteadyClock& testClock) {
+    // A test's own time: the terminal's timers, milliseconds and local time.
+    LoopbackOptions& WithTime(Timers& testTimers, SteadyClock& testClock, WallClock& testWallClock) {
         timers = &testTimers;
         steadyClock = &testClock;
+        wallClock = &testWallClock;
         return *this;
     }
 
@@ -79,9 +80,10 @@ struct LoopbackOptions {
     bool transferInFolder = true;
     // The connection's sockets; TCP when null.
     SocketFactory* sockets = nullptr;
-    // The poll loop's timers and the system's clock when null.
+    // The poll loop's timers and the system's clocks when null.
     Timers* timers = nullptr;
     SteadyClock* steadyClock = nullptr;
+    WallClock* wallClock = nullptr;
 };
 
 struct LoopbackTerminal {

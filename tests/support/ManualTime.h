@@ -1,23 +1,27 @@
 #pragma once
-// Time that moves only when a test moves it: a milliseconds clock and the
-// timers on it. A test makes the next due call, or one that comes early.
+// Time that moves only when a test moves it: a milliseconds clock, the
+// timers on it, and a local time of day the test sets. A test makes the next
+// due call, or one that comes early.
 //
 //   ManualClock clock;
 //   ManualTimers timers{clock};
-//   LoopbackTerminal t(LoopbackOptions().WithTime(timers, clock));
+//   LoopbackTerminal t(LoopbackOptions().WithTime(timers, clock, clock));
 //   timers.RunNext();   // the clock moves to the first due call, which is made
 
 #include <map>
 
 #include "os/SteadyClock.h"
 #include "os/Timers.h"
+#include "os/WallClock.h"
 
 namespace vosta::test {
 
-class ManualClock : public SteadyClock {
+class ManualClock : public SteadyClock, public WallClock {
 public:
     long long NowMilliseconds() override { return now; }
+    LocalTime Now() override { return wall; }
     long long now = 1'000'000;
+    LocalTime wall{2025, 6, 30, 9, 41, 7, 250};
 };
 
 class ManualTimers : public Timers {

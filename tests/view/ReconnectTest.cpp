@@ -107,7 +107,7 @@ protected:
 
     ManualClock clock;
     ManualTimers timers{clock};
-    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock)};
+    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, clock)};
     AutoReconnect& reconnect = t.app.reconnect;
     std::unique_ptr<ScriptedPeer> controller;
     int port = 0;

@@ -49,6 +49,8 @@ public:
     virtual int Read(uint8_t* buffer, int count, int& cause) = 0;
     // Writes every byte. False with cause set on failure.
     virtual bool WriteAll(const uint8_t* data, int count, int& cause) = 0;
+    // The open file's size in bytes; -1 when it cannot be told.
+    virtual long long Size() const = 0;
     // Puts the written data on the disk.
     virtual bool Flush(int& cause) = 0;
     // Closes; the file counts as closed afterwards even when this fails.

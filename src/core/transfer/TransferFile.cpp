@@ -96,9 +96,26 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
         } else {
             position_ = kTransferChunkSize;  // the first read fetches a chunk
         }
+        if (file_->IsOpen()) StartProgress(name, mode);
     }
     session_.endOfFile = 0;
     return code;
+}
+
+void TransferFile::StartProgress(std::string_view name, TransferOpenMode mode) {
+    TransferProgress& progress = session_.progress;
+    // The name is cut where it fits, never inside a double-byte character.
+    size_t length = 0;
+    while (length < name.size()) {
+        const size_t step = IsDBCSLeadByte(static_cast<uint8_t>(name[length])) ? 2 : 1;
+        if (length + step > static_cast<size_t>(kTransferNameShown) || length + step > name.size()) break;
+        length += step;
+    }
+    std::memcpy(progress.name, name.data(), length);
+    progress.name[length] = '\0';
+    progress.bytes = 0;
+    progress.size = mode == TransferOpenMode::Reading ? file_->Size() : -1;
+    ++progress.serial;
 }
 
 void TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
@@ -150,6 +167,7 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
     // ends the file is followed by an empty one.
     if (length < kTransferBlockSize && session_.fillCount < kTransferChunkSize) session_.endOfFile = 1;
     block[length] = 0;
+    session_.progress.bytes += length;
     return length;
 }
 
@@ -163,6 +181,7 @@ MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
     }
     if (!file_->WriteAll(data, length, cause)) return MapFileError(cause, kFileWrite);
     session_.bytesSinceFlush += length;
+    session_.progress.bytes += length;
     return 0;
 }
 

@@ -69,6 +69,9 @@ private:
     // system's name of it into out; false when it is no plain name in the
     // directory, is longer than the file system takes or has no system name.
     bool SystemNameOf(std::string_view name, const char* directory, char (&out)[kMaxFullNameLength + 1]);
+    // A file opened for a transfer: its progress starts with the name, no
+    // bytes and, when reading, the file's size.
+    void StartProgress(std::string_view name, TransferOpenMode mode);
     // Moves the file of the controller's name (its system name in
     // fileName_) to its backup name: prog.as to prog.Bas.
     void BackupExistingFile(std::string_view name, const char* directory);

@@ -125,6 +125,7 @@ MessageCode TransferProtocol::RunCommand() {
             session_.firstError = 0;
             code = file_.OpenTransferFile(PacketName(packet), transferDirectory_, TransferOpenMode::Reading);
             Answer(code);
+            if (file_.IsOpen() && observer_) observer_->OnTransferStarted();
             return code;
         case 'B': {  // create for writing: the controller saves to the PC
             session_.direction = TransferDirection::Writing;
@@ -134,6 +135,7 @@ MessageCode TransferProtocol::RunCommand() {
             session_.writeDirectory[n] = '\0';
             code = file_.OpenTransferFile(PacketName(packet), transferDirectory_, TransferOpenMode::Writing);
             Answer(code);
+            if (file_.IsOpen() && observer_) observer_->OnTransferStarted();
             return code;
         }
         case 'C':

@@ -9,6 +9,7 @@
 #include "messages/MessageTable.h"
 #include "terminal/TerminalLinks.h"
 #include "transfer/TransferFile.h"
+#include "transfer/TransferObserver.h"
 #include "transfer/TransferSession.h"
 
 namespace vosta {
@@ -50,6 +51,9 @@ public:
 
     const TransferSession& Session() const { return session_; }
     TransferFile& File() { return file_; }
+    const TransferFile& File() const { return file_; }
+    // Told after each "A" or "B" that opened its file; null for none.
+    void SetObserver(TransferObserver* observer) { observer_ = observer; }
 
 private:
     MessageCode RunCommand();
@@ -60,6 +64,7 @@ private:
     void Answer(MessageCode code, int blockLength = 0);
 
     ConnectionLink& connection_;
+    TransferObserver* observer_ = nullptr;
     TransferSession session_;
     TransferFile file_;
     uint8_t response_[kResponseSize] = {};

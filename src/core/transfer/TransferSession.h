@@ -34,6 +34,16 @@ enum class TransferDirection {
     Writing = 1,  // set by "B"
 };
 
+// The progress of the transfer, for the status bar, which reads these plain
+// fields when it updates: nothing is told or allocated per packet.
+inline constexpr int kTransferNameShown = 64;  // bytes of the controller's name kept
+struct TransferProgress {
+    char name[kTransferNameShown + 1] = {};  // cut before a pair that would not fit
+    long long bytes = 0;   // handed out ("C") or written ("D") since the "A" or "B"
+    long long size = -1;   // of a file being read; -1 when writing or when it cannot be told
+    unsigned serial = 0;   // transfers opened so far
+};
+
 struct TransferSession {
     int readerState = kReaderIdle;  // the state a burst ended in, inside a packet
     TransferDirection direction = TransferDirection::Reading;
@@ -42,6 +52,7 @@ struct TransferSession {
     int endOfFile = 0;              // the file's last, short chunk has been handed out
     int bytesSinceFlush = 0;        // written since the file was last put on the disk
     int fillCount = 0;              // bytes the last chunk read put into the block buffer
+    TransferProgress progress;
     TransferPacket packet;
 };
 

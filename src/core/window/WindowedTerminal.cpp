@@ -15,6 +15,7 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       title(frame, terminal.platform.directories),
       menu(terminal.messages, frame, view, *this),
       document(terminal.platform.files, terminal.platform.directories),
+      status(terminal, frame),
       terminal_(terminal),
       frame_(frame),
       view_(view),
@@ -22,11 +23,17 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       hostSettings_(terminal.settings),
       connector_(terminal.view) {}
 
+void WindowedTerminal::CreateFrameMenu() {
+    menu.InstallPlaceholder();
+    status.SetShown(ReadCheckItem(terminal_.settings, kStatusBarKey, kStatusBarDefault));
+}
+
 void WindowedTerminal::CreateView() {
     terminal_.font = BuiltInLogFont();
-    terminal_.ReadViewSettings();  // the font description, then the current host
+    terminal_.ReadViewSettings();  // the font description, the current host, the automatic reconnection
     font.CreateAndMeasure(terminal_.font);
     rendering.OnCreate();
+    status.Update();
 }
 
 void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& painter) {
@@ -39,6 +46,7 @@ void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& pa
             ? ReconnectingText(terminal_.messages.currentLanguage, terminal_.view.PeerAddress(), reconnect.Attempt())
             : std::string();
     title.UpdateWindowTitle(terminal_.messages, state, reconnecting);
+    status.UpdateSoon();
 }
 
 FrameAction WindowedTerminal::OnCommand(CommandId command) {
@@ -66,8 +74,16 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             terminal_.log.OnOpenLogFile(dialogs_.saveFile, terminal_.messages);
             // The dialog's closing uncovers the view: its repaint brings the title's logging marker.
             view_.InvalidateView(false);
+            status.Update();
             break;
-        case CommandId::CloseLogFile: terminal_.log.OnCloseLogFile(view_); break;
+        case CommandId::CloseLogFile:
+            terminal_.log.OnCloseLogFile(view_);
+            status.Update();
+            break;
+        case CommandId::StatusBar:  // written at once
+            status.SetShown(!status.Shown());
+            WriteCheckItem(terminal_.settings, kStatusBarKey, status.Shown());
+            break;
         case CommandId::AutoReconnect:  // off ends the tries; written at once
             terminal_.reconnect.SetEnabled(!terminal_.reconnect.Enabled());
             WriteCheckItem(terminal_.settings, kAutoReconnectKey, terminal_.reconnect.Enabled());
@@ -101,6 +117,7 @@ bool WindowedTerminal::OnUpdateCheck(CommandId command) const {
     switch (command) {
         case CommandId::LogTimestamps: return terminal_.log.timestamps;
         case CommandId::AutoReconnect: return terminal_.reconnect.Enabled();
+        case CommandId::StatusBar: return status.Shown();
         default: return false;
     }
 }

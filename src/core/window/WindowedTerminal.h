@@ -22,6 +22,7 @@
 #include "hosts/ViewHostConnector.h"
 #include "app/VostaTerminal.h"
 #include "settings/WindowPosSettings.h"
+#include "window/StatusBar.h"
 #include "window/WindowTitle.h"
 #include "view/ViewFont.h"
 #include "view/ViewRendering.h"
@@ -29,7 +30,7 @@
 namespace vosta {
 
 // The main frame as the core uses it.
-class FrameWindow : public MainWindowText, public MainFrameMenu {
+class FrameWindow : public MainWindowText, public MainFrameMenu, public StatusBarDisplay {
 public:
     // The frame's placement now, for "WindowPos", and whether it is maximized.
     virtual WindowPlacementFields GetWindowPlacement(bool& maximized) const = 0;
@@ -58,15 +59,17 @@ public:
     // The document's creation: "Language" and "Port".
     void CreateDocument() { terminal_.ReadDocumentSettings(); }
     // The frame's creation: "WindowPos", or nullopt for the system's default
-    // place and size; then the placeholder bar.
+    // place and size; then the placeholder bar and "StatusBar", whether the
+    // status bar shows.
     std::optional<WindowPlacementFields> FramePlacement() const { return ReadWindowPos(terminal_.settings); }
-    void CreateFrameMenu() { menu.InstallPlaceholder(); }
+    void CreateFrameMenu();
     // The view window's creation: the font description and the current host,
     // the font and the cell, then the cursor, the history fields and the bars.
     void CreateView();
 
     // ---- the view window
-    // The paint: relayout, the 50 rows, the caret, then the title.
+    // The paint: relayout, the 50 rows, the caret, then the title and, at
+    // most ten times a second, the status bar.
     void OnPaint(int clientWidth, int clientHeight, RowPainter& painter);
     void OnVScroll(ScrollAction action, int thumbPosition) { rendering.OnVScroll(action, thumbPosition); }
     void OnHScroll(ScrollAction action, int thumbPosition, int clientWidth) {
@@ -109,6 +112,7 @@ public:
     DocumentSave document;
     // The host list of both host dialogs, with their selection and flags.
     HostList hosts;
+    StatusBar status;
 
 private:
     // CommandEnabling: the update handlers, for the bars' first state.

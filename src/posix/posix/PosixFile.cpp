@@ -130,6 +130,12 @@ bool PosixFile::WriteAll(const uint8_t* data, int count, int& cause) {
     return false;
 }
 
+long long PosixFile::Size() const {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return -1;
+    return static_cast<long long>(info.st_size);
+}
+
 bool PosixFile::Flush(int& cause) {
     if (::fdatasync(fd_) == 0) return true;
     cause = LastCause(nullptr);

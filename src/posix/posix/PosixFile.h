@@ -27,6 +27,7 @@ public:
     bool Open(const char* path, Mode mode, int& cause) override;
     int Read(uint8_t* buffer, int count, int& cause) override;
     bool WriteAll(const uint8_t* data, int count, int& cause) override;
+    long long Size() const override;  // fstat
     bool Flush(int& cause) override;  // fdatasync
     bool Close(int& cause) override;
     void Abort() override;

@@ -1,0 +1,14 @@
+#pragma once
+// Told when a transfer's file has been opened ("A" for a load, "B" for a
+// save), once per transfer: the status bar then follows its progress in the
+// session's plain fields until the file is closed.
+
+namespace vosta {
+
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    virtual void OnTransferStarted() = 0;
+};
+
+}  // namespace vosta

@@ -1,0 +1,111 @@
+#include "window/StatusBar.h"
+
+namespace vosta {
+
+StatusBar::StatusBar(VostaTerminal& terminal, StatusBarDisplay& display) : terminal_(terminal), display_(display) {
+    terminal_.view.AddObserver(*this);
+    terminal_.transfer.SetObserver(this);
+}
+
+StatusBar::~StatusBar() {
+    terminal_.platform.timers.StopTimer(*this);
+    terminal_.transfer.SetObserver(nullptr);
+    terminal_.view.RemoveObserver(*this);
+}
+
+void StatusBar::SetShown(bool shown) {
+    shown_ = shown;
+    display_.ShowStatusBar(shown_);
+    if (shown_) {
+        Update();
+    } else {
+        terminal_.platform.timers.StopTimer(*this);
+        timerPending_ = false;
+    }
+}
+
+StatusLine StatusBar::Compose(long long now) const {
+    const VostaTerminal& t = terminal_;
+    const int language = t.messages.currentLanguage;
+    StatusLine line;
+
+    ConnectionStatus connection;
+    connection.address = t.view.PeerAddress();
+    if (t.doc.connected) {
+        connection.phase = ConnectionPhase::Connected;
+        connection.name = t.view.hostName;
+        connection.since = connectedSince_;
+    } else if (t.reconnect.Trying()) {
+        connection.phase = ConnectionPhase::Reconnecting;
+        connection.attempt = t.reconnect.Attempt();
+    } else if (t.view.Connecting()) {
+        connection.phase = ConnectionPhase::Connecting;
+    }
+    line.connection = ConnectionStatusText(language, connection);
+    line.logging = LoggingStatusText(language, t.log.IsOpen(), t.log.NameText());
+
+    if (t.transfer.File().IsOpen()) {
+        const TransferSession& session = t.transfer.Session();
+        TransferStatus transfer;
+        transfer.direction = session.direction;
+        transfer.name = session.progress.name;
+        transfer.bytes = session.progress.bytes;
+        transfer.size = session.progress.size;
+        transfer.elapsedMs = now - transferStartMs_;
+        transfer.busyStep = busyStep_;
+        line.transfer = TransferStatusText(language, transfer);
+        line.percent = TransferPercent(transfer);
+    }
+    return line;
+}
+
+void StatusBar::Update() {
+    if (!shown_) return;
+    const long long now = terminal_.platform.steadyClock.NowMilliseconds();
+    lastUpdateMs_ = now;
+    StatusLine line = Compose(now);
+    if (line == line_) return;
+    line_ = std::move(line);
+    display_.SetStatusLine(line_);
+}
+
+void StatusBar::UpdateSoon() {
+    if (!shown_ || timerPending_) return;
+    const long long now = terminal_.platform.steadyClock.NowMilliseconds();
+    const long long since = lastUpdateMs_ < 0 ? kUpdateMs : now - lastUpdateMs_;
+    if (since >= kUpdateMs) {
+        Update();
+        return;
+    }
+    timerPending_ = true;
+    terminal_.platform.timers.StartTimer(*this, static_cast<int>(kUpdateMs - since));
+}
+
+void StatusBar::OnConnectionStateChanged() {
+    const bool connected = terminal_.doc.connected;
+    if (connected && !connected_) connectedSince_ = terminal_.platform.wallClock.Now();
+    connected_ = connected;
+    Update();
+}
+
+void StatusBar::OnTransferStarted() {
+    transferStartMs_ = terminal_.platform.steadyClock.NowMilliseconds();
+    busyStep_ = 0;
+    Update();
+    if (!shown_) return;
+    timerPending_ = true;
+    terminal_.platform.timers.StartTimer(*this, kUpdateMs);
+}
+
+void StatusBar::OnTimer() {
+    timerPending_ = false;
+    ++busyStep_;
+    Update();
+    // A transfer is followed until its file closes.
+    if (shown_ && terminal_.transfer.File().IsOpen()) {
+        timerPending_ = true;
+        terminal_.platform.timers.StartTimer(*this, kUpdateMs);
+    }
+}
+
+}  // namespace vosta

@@ -1,0 +1,102 @@
+#include "window/StatusTexts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "messages/MessageTable.h"
+#include "view/ReconnectTexts.h"
+
+namespace vosta {
+namespace {
+
+constexpr const char* kEllipsis = "\x81\x63";  // …
+constexpr char kBusyMarks[] = {'|', '/', '-', '\\'};
+constexpr long long kShortestRatedMs = 100;
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", std::clamp(value, 0, 99));
+    return text;
+}
+
+std::string ClockTime(const LocalTime& time) {
+    return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);
+}
+
+}  // namespace
+
+std::string ConnectionStatusText(int language, const ConnectionStatus& status) {
+    const bool japanese = language == kLanguageJapanese;
+    switch (status.phase) {
+        case ConnectionPhase::Connecting:
+            // ADDR に接続しています…
+            return japanese ? status.address + " \x82\xc9\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7" +
+                                  kEllipsis
+                            : "Connecting to " + status.address + kEllipsis;
+        case ConnectionPhase::Connected:
+            // ADDR (NAME) に接続中 (HH:MM:SS から)
+            return japanese ? status.address + " (" + status.name + ") \x82\xc9\x90\xda\x91\xb1\x92\x86 (" +
+                                  ClockTime(status.since) + " \x82\xa9\x82\xe7)"
+                            : "Connected to " + status.address + " (" + status.name + ") since " +
+                                  ClockTime(status.since);
+        case ConnectionPhase::Reconnecting: return ReconnectingText(language, status.address, status.attempt);
+        case ConnectionPhase::NotConnected: break;
+    }
+    return japanese ? "\x96\xa2\x90\xda\x91\xb1" : "Not connected";  // 未接続
+}
+
+std::string LoggingStatusText(int language, bool logging, const std::string& name) {
+    const bool japanese = language == kLanguageJapanese;
+    if (!logging) return japanese ? "\x83\x8d\x83O: \x83I\x83t" : "Log: off";  // ログ: オフ
+    return (japanese ? "\x83\x8d\x83O: " : "Log: ") + name;                     // ログ:
+}
+
+int TransferPercent(const TransferStatus& status) {
+    if (status.direction != TransferDirection::Reading || status.size < 0) return -1;
+    if (status.size == 0) return 100;
+    return static_cast<int>(std::clamp<long long>(status.bytes * 100 / status.size, 0, 100));
+}
+
+std::string TransferStatusText(int language, const TransferStatus& status) {
+    const bool japanese = language == kLanguageJapanese;
+    const bool load = status.direction == TransferDirection::Reading;
+    std::string text;
+    if (japanese) {
+        text = load ? "\x93\xc7\x8d\x9e\x92\x86 " : "\x95\xdb\x91\xb6\x92\x86 ";  // 読込中 / 保存中
+    } else {
+        text = load ? "Loading " : "Saving ";
+    }
+    text += status.name + ": " + GroupedDigits(status.bytes);
+    const int percent = TransferPercent(status);
+    if (percent >= 0) text += (japanese ? " / " : " of ") + GroupedDigits(status.size);
+    text += japanese ? " \x83o\x83\x43\x83g" : " bytes";  // バイト
+    if (percent >= 0) text += " (" + std::to_string(percent) + "%)";
+    if (status.elapsedMs >= kShortestRatedMs) text += ", " + RateText(status.bytes, status.elapsedMs);
+    text += ' ';
+    text += kBusyMarks[static_cast<unsigned>(status.busyStep) % sizeof kBusyMarks];
+    return text;
+}
+
+std::string GroupedDigits(long long value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return negative ? "-" + digits : digits;
+}
+
+std::string RateText(long long bytes, long long elapsedMs) {
+    if (elapsedMs <= 0) return "";
+    const double perSecond = static_cast<double>(bytes) * 1000.0 / static_cast<double>(elapsedMs);
+    // Each unit up to where its rounded figure would read 1024.
+    char text[32];
+    if (perSecond < 1023.5) {
+        std::snprintf(text, sizeof text, "%.0f B/s", perSecond);
+    } else if (perSecond / 1024.0 < 1023.95) {
+        std::snprintf(text, sizeof text, "%.1f KB/s", perSecond / 1024.0);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f MB/s", perSecond / (1024.0 * 1024.0));
+    }
+    return text;
+}
+
+}  // namespace vosta

@@ -1,0 +1,161 @@
+// The status bar's line as the frame is told it, over loopback TCP on the
+// test's own time: the connection's states in the order they come (the
+// reconnection's attempts among them), the log, and a load and a save whose
+// figures move only at the updates, at most one each tenth of a second.
+
+#include "window/StatusBar.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/LoopbackTerminal.h"
+#include "support/ManualTime.h"
+#include "support/ScriptedPeer.h"
+#include "support/TransferPackets.h"
+
+namespace vosta::test {
+namespace {
+
+class RecordingStatusDisplay : public StatusBarDisplay {
+public:
+    void ShowStatusBar(bool shown) override { shownStates.push_back(shown); }
+    void SetStatusLine(const StatusLine& line) override {
+        lines.push_back(line);
+        if (connections.empty() || connections.back() != line.connection) connections.push_back(line.connection);
+    }
+    std::vector<bool> shownStates;
+    std::vector<StatusLine> lines;
+    std::vector<std::string> connections;  // each change of the connection's text
+};
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    void Connect() {
+        t.view.ConnectToHost("127.0.0.1", port);
+        ASSERT_EQ(t.doc.connected, 1);
+        ASSERT_TRUE(peer->WaitUntilReceived(3));  // the terminal-type offer
+    }
+    // The controller sends a packet and the terminal answers it.
+    void Serve(const std::string& packet, const std::string& answerStart) {
+        const size_t before = peer->ReceivedCount();
+        peer->Send(packet);
+        ASSERT_TRUE(t.RunUntil([&] { return peer->ReceivedSince(before).find(answerStart) != std::string::npos; }));
+        ASSERT_TRUE(t.RunUntil([&] { return peer->ReceivedSince(before).find('\x17') != std::string::npos; }));
+    }
+    const StatusLine& Last() const { return display.lines.back(); }
+
+    ManualClock clock;
+    ManualTimers timers{clock};
+    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, clock)};
+    std::unique_ptr<ScriptedPeer> peer = std::make_unique<ScriptedPeer>();
+    int port = peer->Port();
+    RecordingStatusDisplay display;
+    StatusBar bar{t.app, display};
+};
+
+TEST_F(StatusBarTest, TheConnectionsStatesComeInTheirOrderWithTheReconnectionsAttempts) {
+    t.app.reconnect.SetEnabled(true);
+    bar.Update();
+    Connect();
+    peer->Close();
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    peer.reset();  // nobody listens: attempt 1 fails
+    ASSERT_TRUE(timers.RunNext());
+    peer = std::make_unique<ScriptedPeer>(port);
+    clock.wall = {2025, 6, 30, 9, 41, 13, 0};
+    ASSERT_TRUE(timers.RunNext());  // attempt 2 connects
+    ASSERT_EQ(t.doc.connected, 1);
+    EXPECT_EQ(display.connections, (std::vector<std::string>{
+                                       "Not connected",
+                                       "Connecting to 127.0.0.1\x81\x63",
+                                       "Connected to 127.0.0.1 (IPNAME) since 09:41:07",
+                                       "Not connected",  // the close, before the first attempt is set
+                                       "Reconnecting to 127.0.0.1 (attempt 1)\x81\x63",
+                                       "Reconnecting to 127.0.0.1 (attempt 2)\x81\x63",
+                                       "Connected to 127.0.0.1 (IPNAME) since 09:41:13",
+                                   }));
+    EXPECT_EQ(bar.Line(), Last());
+}
+
+TEST_F(StatusBarTest, TheLogIsOffOrNamedAndALogChangeWaitsForTheNextTenthOfASecond) {
+    bar.Update();
+    EXPECT_EQ(Last().logging, "Log: off");
+    ASSERT_TRUE(t.app.log.Open(t.folder.PathOf("session.log")));
+    bar.UpdateSoon();  // just after an update: held back
+    EXPECT_EQ(Last().logging, "Log: off");
+    EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
+    bar.UpdateSoon();  // one timer, however often asked
+    ASSERT_TRUE(timers.RunNext());
+    EXPECT_EQ(Last().logging, "Log: session.log");
+    EXPECT_FALSE(timers.AnyDue());
+    t.app.log.Close();
+    clock.now += StatusBar::kUpdateMs;
+    bar.UpdateSoon();  // long enough after the last one: at once
+    EXPECT_EQ(Last().logging, "Log: off");
+    t.app.messages.currentLanguage = kLanguageJapanese;
+    bar.Update();
+    EXPECT_EQ(Last().logging, "\x83\x8d\x83O: \x83I\x83t");  // ログ: オフ
+    EXPECT_EQ(Last().connection, "\x96\xa2\x90\xda\x91\xb1");  // 未接続
+}
+
+TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
+    t.folder.Write("prog.as", std::string(4096, 'x'));
+    Connect();
+    Serve(Packet('A', "prog.as"), Answer('A', 0));
+    EXPECT_EQ(Last().transfer, "Loading prog.as: 0 of 4,096 bytes (0%) |");
+    EXPECT_EQ(Last().percent, 0);
+    EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
+
+    const size_t told = display.lines.size();
+    for (int block = 0; block < 3; ++block) Serve(Packet('C'), "\x02" "C    0");
+    EXPECT_EQ(display.lines.size(), told);  // the blocks tell the bar nothing
+    ASSERT_TRUE(timers.RunNext());          // a tenth of a second on: 1536 bytes
+    EXPECT_EQ(Last().transfer, "Loading prog.as: 1,536 of 4,096 bytes (37%), 15.0 KB/s /");
+    EXPECT_EQ(Last().percent, 37);
+    EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
+
+    for (int block = 0; block < 5; ++block) Serve(Packet('C'), "\x02" "C    0");  // to the end and its SUB
+    ASSERT_TRUE(timers.RunNext());
+    EXPECT_EQ(Last().transfer, "Loading prog.as: 4,096 of 4,096 bytes (100%), 20.0 KB/s -");
+    Serve(Packet('E'), Answer('E', 0));
+    ASSERT_TRUE(timers.RunNext());  // closed: the field empties and the updates stop
+    EXPECT_EQ(Last().transfer, "");
+    EXPECT_EQ(Last().percent, -1);
+    EXPECT_FALSE(timers.AnyDue());
+}
+
+TEST_F(StatusBarTest, ASaveShowsItsBytesAndRateWithoutAShare) {
+    Connect();
+    Serve(Packet('B', "saved.as"), Answer('B', 0));
+    EXPECT_EQ(Last().transfer, "Saving saved.as: 0 bytes |");
+    peer->Send(Packet('D', std::string(1000, 'y')));
+    ASSERT_TRUE(t.RunUntil([&] { return t.app.transfer.Session().progress.bytes == 1000; }));
+    clock.now += 400;  // the timer comes late: the rate is over the whole time
+    ASSERT_TRUE(timers.RunNext());
+    EXPECT_EQ(Last().transfer, "Saving saved.as: 1,000 bytes, 2.4 KB/s /");
+    EXPECT_EQ(Last().percent, -1);
+    t.view.OnDisconnect();  // the file closes with the connection, and the field with it
+    EXPECT_EQ(Last().transfer, "");
+    EXPECT_EQ(Last().connection, "Not connected");
+}
+
+TEST_F(StatusBarTest, HiddenItIsToldNothingAndShownAgainItIsUpToDate) {
+    bar.Update();
+    bar.SetShown(false);
+    const size_t told = display.lines.size();
+    Connect();
+    t.folder.Write("prog.as", "abc");
+    Serve(Packet('A', "prog.as"), Answer('A', 0));
+    EXPECT_EQ(display.lines.size(), told);
+    EXPECT_FALSE(timers.AnyDue());
+    bar.SetShown(true);
+    EXPECT_EQ(display.shownStates, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Last().connection, "Connected to 127.0.0.1 (IPNAME) since 09:41:07");
+    EXPECT_EQ(Last().transfer, "Loading prog.as: 0 of 3 bytes (0%) |");
+}
+
+}  // namespace
+}  // namespace vosta::test

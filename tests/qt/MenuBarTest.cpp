@@ -61,20 +61,26 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("file");
     QTest::addColumn<QStringList>("com");
+    QTest::addColumn<QStringList>("view");
     QTest::addColumn<QStringList>("help");
     QTest::newRow("English") << "1" << QStringList{"&File", "&Com", "&View", "&Help"}
-                             << QStringList{"&Open Log File", "&Close Log File", "-", "E&xit"}
-                             << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "-", "&Options"}
+                             << QStringList{"&Open Log File", "&Close Log File", "Log &Timestamps", "-", "E&xit"}
+                             << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically", "-",
+                                            "&Options"}
+                             << QStringList{"&Font...", "&Status Bar"}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
     // The 0x1E/0x1F marks become the Latin mnemonic, the kana mark is not shown.
     QTest::newRow("Japanese") << "0"
                               << QStringList{QString::fromUtf8("ﾌｧｲﾙ(&F)"), QString::fromUtf8("通信(&C)"),
                                              QString::fromUtf8("表示(&V)"), QString::fromUtf8("ﾍﾙﾌﾟ(&H)")}
                               << QStringList{QString::fromUtf8("ログファイルを開く(&O)"),
-                                             QString::fromUtf8("ログファイルを閉じる(&C)"), "-",
+                                             QString::fromUtf8("ログファイルを閉じる(&C)"),
+                                             QString::fromUtf8("ログのタイムスタンプ(&T)"), "-",
                                              QString::fromUtf8("終了(&X)")}
                               << QStringList{QString::fromUtf8("前接続(&C)"), QString::fromUtf8("選択接続(&E)"),
-                                             QString::fromUtf8("切断(&D)"), "-", QString::fromUtf8("設定(&O)")}
+                                             QString::fromUtf8("切断(&D)"), QString::fromUtf8("自動再接続(&R)"), "-",
+                                             QString::fromUtf8("設定(&O)")}
+                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)")}
                               << QStringList{QString::fromUtf8("目次(&C)"), "-",
                                              QString::fromUtf8("バージョン情報(&A)...")};
 }
@@ -84,6 +90,7 @@ void MenuBarTest::EachLanguageHasItsBar() {
     QFETCH(QStringList, titles);
     QFETCH(QStringList, file);
     QFETCH(QStringList, com);
+    QFETCH(QStringList, view);
     QFETCH(QStringList, help);
     WindowFixture w("[Settings]\r\nLanguage=" + language.toStdString() + "\r\n");
     QMenuBar* bar = w.app->Frame().menuBar();
@@ -91,7 +98,15 @@ void MenuBarTest::EachLanguageHasItsBar() {
     QCOMPARE(Items(Popup(bar, 0)), file);
     QCOMPARE(Items(Popup(bar, 1)), com);
     QCOMPARE(Items(Popup(bar, 3)), help);
-    QCOMPARE(Items(Popup(bar, 2)).size(), 1);  // View > Font
+    QCOMPARE(Items(Popup(bar, 2)), view);
+    // The three check items carry a mark: the status bar's on, the other two off.
+    const QList<QAction*> checks{Popup(bar, 0)->actions().at(2), Popup(bar, 1)->actions().at(3),
+                                 Popup(bar, 2)->actions().at(1)};
+    for (QAction* check : checks) QVERIFY(check->isCheckable());
+    QCOMPARE(checks.at(0)->isChecked(), false);
+    QCOMPARE(checks.at(1)->isChecked(), false);
+    QCOMPARE(checks.at(2)->isChecked(), true);
+    QVERIFY(!Popup(bar, 1)->actions().at(0)->isCheckable());  // Connect is a plain item
 }
 
 void MenuBarTest::ItemsFollowTheirUpdateHandlers() {

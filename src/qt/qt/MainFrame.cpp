@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
 
 #include "qt/CodePage932Text.h"
 
@@ -18,6 +21,38 @@ constexpr int kDefaultHeight = 480;
 
 MainFrame::MainFrame() {
     resize(kDefaultWidth, kDefaultHeight);
+    // Under the view, outside it: the grid's rows come from the view's own height.
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    const auto field = [bar] {
+        auto* label = new QLabel(bar);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
+    connection_ = field();
+    transfer_ = field();
+    logging_ = field();
+    share_ = new QProgressBar(bar);
+    share_->setRange(0, 100);
+    share_->setTextVisible(false);
+    share_->setFixedWidth(100);
+    share_->setMaximumHeight(bar->fontMetrics().height());
+    share_->hide();
+    bar->addWidget(connection_, 1);
+    bar->addWidget(transfer_);
+    bar->addWidget(share_);
+    bar->addPermanentWidget(logging_);
+}
+
+void MainFrame::ShowStatusBar(bool shown) { statusBar()->setVisible(shown); }
+
+void MainFrame::SetStatusLine(const StatusLine& line) {
+    connection_->setText(FromCodePage932(line.connection));
+    transfer_->setText(FromCodePage932(line.transfer));
+    transfer_->setVisible(!line.transfer.empty());
+    logging_->setText(FromCodePage932(line.logging));
+    share_->setVisible(line.percent >= 0);
+    if (line.percent >= 0) share_->setValue(line.percent);
 }
 
 void MainFrame::ApplyPlacement(const std::optional<WindowPlacementFields>& placement) {

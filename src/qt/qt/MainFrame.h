@@ -1,8 +1,8 @@
 #pragma once
-// The main frame: the window with the menu bar around the terminal view. It
-// takes its placement from "WindowPos", builds its menu bars from the
-// entries the core gives it, shows the title, and on close asks the core
-// first.
+// The main frame: the window with the menu bar and the status bar around
+// the terminal view. It takes its placement from "WindowPos", builds its
+// menu bars from the entries the core gives it, shows the title and the
+// status bar's texts, and on close asks the core first.
 
 #include <QMainWindow>
 
@@ -12,7 +12,9 @@
 #include "settings/WindowPosSettings.h"
 #include "window/WindowedTerminal.h"
 
+class QLabel;
 class QMenu;
+class QProgressBar;
 
 namespace vosta::qt {
 
@@ -31,6 +33,14 @@ public:
     void SetWindowText(const std::string& text) override;
     void SetMenu(const std::vector<MenuEntry>& entries) override;
     WindowPlacementFields GetWindowPlacement(bool& maximized) const override;
+    void ShowStatusBar(bool shown) override;
+    void SetStatusLine(const StatusLine& line) override;
+
+    // The status bar's fields: the connection, the transfer, a load's share, the log.
+    QLabel* ConnectionField() const { return connection_; }
+    QLabel* TransferField() const { return transfer_; }
+    QProgressBar* ShareField() const { return share_; }
+    QLabel* LoggingField() const { return logging_; }
 
     // File > Exit after its question: the frame closes without asking again.
     void CloseConfirmed();
@@ -43,6 +53,10 @@ private:
     void UpdateItems(QMenu* menu);
 
     WindowedTerminal* shell_ = nullptr;
+    QLabel* connection_ = nullptr;
+    QLabel* transfer_ = nullptr;
+    QProgressBar* share_ = nullptr;
+    QLabel* logging_ = nullptr;
     bool exitConfirmed_ = false;
     bool asking_ = false;
     bool closed_ = false;

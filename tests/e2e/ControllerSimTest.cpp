@@ -460,6 +460,60 @@ TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore)
     }
 }
 
+// --pace: a slow controller's transfers go block by block as they always
+// do, and the pace is said in the log; a pace out of its range is refused.
+TEST(ControllerSimPace, APacedSaveAndLoadCarryEveryBlockAndTheLogSaysThePace) {
+    SimProcess sim(SimBinary(), {"--pace", "3", "--block", "100"});
+    const std::string program = TextOfSize(450);
+    sim.WriteProgram("t.as", program);
+    LoopbackClient client(sim.Port());
+    client.ReadUntil(">");
+
+    client.Send(std::string("save t") + "\r\n");
+    client.ReadUntil("\n");
+    EXPECT_EQ(ReadPacket(client).command, 'B');
+    client.Send(Answer('B', 0));
+    std::string received;
+    ControllerPacket packet;
+    int blocks = 0;
+    while ((packet = ReadPacket(client)).command == 'D') {
+        received += packet.data;
+        ++blocks;
+    }
+    EXPECT_EQ(packet.command, 'E');
+    EXPECT_EQ(received, program);
+    EXPECT_EQ(blocks, 5);
+    client.Send(Answer('E', 0));
+    client.ReadUntil(">");
+
+    client.Send(std::string("load t") + "\r\n");
+    client.ReadUntil("\n");
+    EXPECT_EQ(ReadPacket(client).command, 'A');
+    client.Send(Answer('A', 0));
+    for (const char* block : {"LINE 1\r\n", "LINE 2\r\n"}) {
+        EXPECT_EQ(ReadPacket(client).command, 'C');
+        client.Send(Answer('C', 0, block));
+    }
+    EXPECT_EQ(ReadPacket(client).command, 'C');
+    client.Send(Answer('C', 0, std::string(1, kSub)));
+    EXPECT_EQ(ReadPacket(client).command, 'E');
+    client.Send(Answer('E', 0));
+    EXPECT_EQ(client.ReadUntil(">"), "Loaded t.as, 16 bytes\r\n>");
+    EXPECT_EQ(sim.ReadProgram("t.as"), "LINE 1\r\nLINE 2\r\n");
+    EXPECT_NE(sim.Log().find("blocks of 100 bytes, 3 ms before each"), std::string::npos) << sim.Log();
+}
+
+TEST(ControllerSimPace, APaceOutsideNoughtToASecondIsRefused) {
+    for (const char* pace : {"-1", "1001", "x"}) {
+        SCOPED_TRACE(pace);
+        int status = -1;
+        const std::string output =
+            RunProgram("timeout 10 " + SimBinary() + " --port 0 --pace " + pace + " 2>&1", status);
+        EXPECT_EQ(status, 2) << output;
+        EXPECT_EQ(output.rfind(std::string("vosta-controller-sim: bad pace ") + pace, 0), 0u) << output;
+    }
+}
+
 // A controller at work prints on its own; a line end sent meanwhile (the
 // terminal's exit probe) does not get the idle answer CR LF ">".
 TEST_F(ControllerSimTest, BusyPrintsStepsAndAnswersALineEndOnlyAfterwards) {

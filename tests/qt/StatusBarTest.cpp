@@ -17,6 +17,7 @@
 
 #include "QtTests.h"
 #include "WindowFixture.h"
+#include "qt/ElidedLabel.h"
 #include "support/TransferPackets.h"
 
 namespace vosta::qt::test {
@@ -100,6 +101,15 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     QVERIFY(WindowFixture::WaitFor([&] { return frame.ShareField()->value() == 50; }));
     QVERIFY2(frame.TransferField()->text().startsWith("Loading prog.as: 2,048 of 4,096 bytes (50%), "),
              qPrintable(frame.TransferField()->text()));
+    // In a bar too narrow for every field the connection gives way: the
+    // transfer's text shows whole, the connection's beginning with an ellipsis.
+    frame.resize(560, frame.height());
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.width() == 560; }));
+    QCoreApplication::processEvents();
+    QVERIFY(frame.TransferField()->width() >= frame.TransferField()->sizeHint().width());
+    QVERIFY2(frame.ConnectionField()->shownText().endsWith(QChar(0x2026)),
+             qPrintable(frame.ConnectionField()->shownText()));
+    QVERIFY(frame.ConnectionField()->text().startsWith(frame.ConnectionField()->shownText().chopped(1)));
     for (int block = 0; block < 5; ++block) peer.Send(Packet('C'));  // the rest and the SUB
     peer.Send(Packet('E'));
     QVERIFY(WindowFixture::WaitFor([&] { return peer.Received().find(Answer('E', 0)) != std::string::npos; }));

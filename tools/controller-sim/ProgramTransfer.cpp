@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "SimLog.h"
 
@@ -50,7 +51,7 @@ std::string Failed(const char* what, const std::string& reason) {
 }  // namespace
 
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize) {
+                           const std::string& name, size_t blockSize, std::chrono::milliseconds pace) {
     std::string problem;
     const auto program = store.Read(name, &problem);
     if (!program) return Failed("Save", problem);
@@ -71,6 +72,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
     size_t blocks = 0;
     while (sent < program->size() && writeFailure == 0) {
         const size_t n = std::min(blockSize, program->size() - sent);
+        if (pace.count() > 0) std::this_thread::sleep_for(pace);
         link.SendPacket('D', std::string_view(*program).substr(sent, n));
         sent += n;
         ++blocks;
@@ -94,7 +96,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
 }
 
 std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
-                             const std::string& name) {
+                             const std::string& name, std::chrono::milliseconds pace) {
     int writeFailure = 0;  // no "D" in a load; kept for Await
     PacketAnswer answer;
     link.SendPacket('A', name);
@@ -106,6 +108,7 @@ std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
     std::string program;
     std::string failure;
     for (;;) {
+        if (pace.count() > 0) std::this_thread::sleep_for(pace);
         link.SendPacket('C');
         if (auto fault = Await(link, 'C', answer, writeFailure); !fault.empty()) {
             return Failed("Load", fault);

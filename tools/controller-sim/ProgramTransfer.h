@@ -2,6 +2,7 @@
 // The two transfers of the file commands, as the controller runs them.
 // Each returns the line the console reports it with.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -12,13 +13,16 @@ namespace vosta::sim {
 
 // save: the program goes from the store to the terminal, which writes it
 // to the PC: "B" with the name, the data in "D" blocks of blockSize bytes,
-// then "E".
+// each after a wait of pace, then "E".
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize);
+                           const std::string& name, size_t blockSize,
+                           std::chrono::milliseconds pace = std::chrono::milliseconds(0));
 
 // load: the program comes from the PC into the store: "A" with the name,
-// "C" requests until the block that holds SUB alone, then "E".
+// "C" requests, each after a wait of pace, until the block that holds SUB
+// alone, then "E".
 std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
-                             const std::string& name);
+                             const std::string& name,
+                             std::chrono::milliseconds pace = std::chrono::milliseconds(0));
 
 }  // namespace vosta::sim

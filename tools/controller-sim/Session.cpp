@@ -143,8 +143,8 @@ std::string Session::Transfer(const CommandLine& line) {
     if (name.empty()) return Line(error);
     LogLine((line.command == Command::Save ? "saving " : "loading ") + name);
     const std::string report =
-        line.command == Command::Save ? SaveToTerminal(m_link, m_store, name, m_blockSize)
-                                      : LoadFromTerminal(m_link, m_store, name);
+        line.command == Command::Save ? SaveToTerminal(m_link, m_store, name, m_blockSize, m_pace)
+                                      : LoadFromTerminal(m_link, m_store, name, m_pace);
     LogLine(report);
     return Line(report);
 }

@@ -2,6 +2,7 @@
 // One terminal's session at the console: banner, prompt, line editing and
 // the commands, until the terminal disconnects.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -18,8 +19,10 @@ class Session {
 public:
     // negotiate: open like a standard Telnet server (offers first, the
     // banner only once the terminal has answered them and named its type).
-    Session(Connection& connection, const ProgramStore& store, size_t blockSize, bool negotiate = false)
-        : m_connection(connection), m_store(store), m_blockSize(blockSize), m_negotiate(negotiate) {}
+    // pace: the wait before each block of a transfer.
+    Session(Connection& connection, const ProgramStore& store, size_t blockSize, bool negotiate = false,
+            std::chrono::milliseconds pace = std::chrono::milliseconds(0))
+        : m_connection(connection), m_store(store), m_blockSize(blockSize), m_negotiate(negotiate), m_pace(pace) {}
 
     // Returns only by SessionClosed.
     [[noreturn]] void Run();
@@ -40,6 +43,7 @@ private:
     const ProgramStore& m_store;
     size_t m_blockSize;
     bool m_negotiate;
+    std::chrono::milliseconds m_pace;
     TelnetInput m_telnet;
     ConsoleLine m_console;
     PacketLink m_link{m_connection};

@@ -1,7 +1,7 @@
 // vosta-controller-sim: a simulated robot controller console on TCP, for
 // demos, training and end-to-end tests of the terminal.
 //
-//   vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--samples] [--negotiate]
+//   vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--pace MS] [--samples] [--negotiate]
 //
 // One session at a time. The first line on stdout names the address and
 // port listened on ("listening 127.0.0.1 41234"), so that --port 0 can be
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,16 +37,20 @@ struct Options {
     int port = 2323;
     std::string store;  // empty: a temporary folder with the samples
     long block = 256;
+    long paceMs = 0;
     bool samples = false;
     bool negotiate = false;
 };
 
 constexpr const char* kUsage =
-    "usage: vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--samples] [--negotiate]\n"
+    "usage: vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--pace MS] [--samples]\n"
+    "                            [--negotiate]\n"
     "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port N       TCP port, 0 for any free one (default 2323)\n"
     "  --store DIR    folder of the programs (default: a temporary folder with two samples)\n"
     "  --block N      size of the data blocks a save sends, 1 to 4000 (default 256)\n"
+    "  --pace MS      wait MS milliseconds, 0 to 1000, before each block of a save and each\n"
+    "                 request of a load, as a controller with slow memory does (default 0)\n"
     "  --samples      put the two sample programs into --store DIR where missing\n"
     "  --negotiate    open each session as a standard Telnet server does: option offers\n"
     "                 first, the terminal type asked for once they are answered\n";
@@ -106,6 +111,10 @@ Options ParseOptions(int argc, char** argv) {
             const char* text = value();
             if (!ParseNumber(text, 1, 4000, number)) Usage("bad block size " + std::string(text));
             options.block = number;
+        } else if (arg == "--pace") {
+            const char* text = value();
+            if (!ParseNumber(text, 0, 1000, number)) Usage("bad pace " + std::string(text));
+            options.paceMs = number;
         } else {
             Usage("unknown option " + arg);
         }
@@ -191,13 +200,15 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     LogLine("listening on " + options.address + " port " + std::to_string(ntohs(bound.sin_port)) +
             ", store " + folder.string() + (temporary ? " (temporary)" : "") + ", blocks of " +
-            std::to_string(options.block) + " bytes");
+            std::to_string(options.block) + " bytes" +
+            (options.paceMs > 0 ? ", " + std::to_string(options.paceMs) + " ms before each" : ""));
 
     std::string peer;
     for (int fd; (fd = AcceptNext(listener, peer)) >= 0;) {
         LogLine("session with " + peer);
         Connection connection(fd);
-        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate);
+        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate,
+                        std::chrono::milliseconds(options.paceMs));
         try {
             session.Run();
         } catch (const SessionClosed& closed) {

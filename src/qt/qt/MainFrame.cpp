@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "qt/CodePage932Text.h"
+#include "qt/ElidedLabel.h"
 
 namespace vosta::qt {
 
@@ -29,13 +30,13 @@ MainFrame::MainFrame() {
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    connection_ = field();
+    connection_ = new ElidedLabel(bar);
     transfer_ = field();
     logging_ = field();
     share_ = new QProgressBar(bar);
     share_->setRange(0, 100);
     share_->setTextVisible(false);
-    share_->setFixedWidth(100);
+    share_->setFixedWidth(80);
     share_->setMaximumHeight(bar->fontMetrics().height());
     share_->hide();
     bar->addWidget(connection_, 1);

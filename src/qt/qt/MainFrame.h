@@ -18,6 +18,8 @@ class QProgressBar;
 
 namespace vosta::qt {
 
+class ElidedLabel;
+
 class MainFrame : public QMainWindow, public FrameWindow {
 public:
     MainFrame();
@@ -36,8 +38,9 @@ public:
     void ShowStatusBar(bool shown) override;
     void SetStatusLine(const StatusLine& line) override;
 
-    // The status bar's fields: the connection, the transfer, a load's share, the log.
-    QLabel* ConnectionField() const { return connection_; }
+    // The status bar's fields: the connection (which gives way to the
+    // others when the bar is narrow), the transfer, a load's share, the log.
+    ElidedLabel* ConnectionField() const { return connection_; }
     QLabel* TransferField() const { return transfer_; }
     QProgressBar* ShareField() const { return share_; }
     QLabel* LoggingField() const { return logging_; }
@@ -53,7 +56,7 @@ private:
     void UpdateItems(QMenu* menu);
 
     WindowedTerminal* shell_ = nullptr;
-    QLabel* connection_ = nullptr;
+    ElidedLabel* connection_ = nullptr;
     QLabel* transfer_ = nullptr;
     QProgressBar* share_ = nullptr;
     QLabel* logging_ = nullptr;

@@ -1,0 +1,189 @@
+// The program vostatcp on a real X display against the simulated
+// controller: with Com > Reconnect Automatically on, the controller is
+// stopped and started again on the same port, and the window is connected
+// again within 10 s; during the load of a 2 MB program the status bar shows
+// the load's progress. Screenshots of both are kept to look at.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "XDisplay.h"
+#include "headless/SettingsFileName.h"
+#include "support/SimProcess.h"
+#include "support/TempDirectory.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
+
+class OperatorStatusEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
+            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+        }
+        std::filesystem::create_directories(pc);
+        std::filesystem::create_directories(demo);
+    }
+
+    // vostatcp in the demo folder with these settings, connected from Com > Connect.
+    void StartConnected(const std::string& settings) {
+        ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+        std::ofstream(demo / kSettingsFileName, std::ios::binary)
+            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim->Port()
+            << "\r\nWindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\n" << settings;
+        std::map<std::string, std::string> environment = display.Environment();
+        environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
+        terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
+        window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+        ASSERT_TRUE(window) << Diagnostics();
+        ASSERT_TRUE(display.Focus(*window));
+        std::this_thread::sleep_for(500ms);  // the first idle moment: the menu bar
+        geometry = display.Geometry(*window);
+        ASSERT_TRUE(geometry);
+        const auto connected = [&] { return sim->Log().find("terminal type VT100") != std::string::npos; };
+        for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
+            ASSERT_TRUE(display.Click(geometry->x + 20, geometry->y + 10));  // File, then Right to Com
+            ASSERT_TRUE(display.Key("Right"));
+            ASSERT_TRUE(display.Key("c"));
+            if (WaitUntil(connected, 5s)) break;
+            display.Key("Escape");
+        }
+        ASSERT_TRUE(connected()) << Diagnostics();
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // The screen as a PNG, also kept in the build folder to look at.
+    QImage Screenshot(const std::string& name) {
+        const std::filesystem::path file = folder.Path() / (name + ".png");
+        if (!display.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
+        std::error_code ignored;
+        std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
+        std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        return QImage(QString::fromStdString(file.string()));
+    }
+
+    // The dark pixels of the status bar between two x offsets of the window:
+    // the bar is the last text line above the window's bottom edge.
+    int StatusInk(const QImage& image, int fromX, int toX) const {
+        int ink = 0;
+        const int bottom = geometry->y + geometry->height;
+        for (int y = bottom - 20; y < bottom - 2; ++y)
+            for (int x = geometry->x + fromX; x < geometry->x + toX; ++x) ink += Dark(image, x, y) ? 1 : 0;
+        return ink;
+    }
+
+    std::string Diagnostics() {
+        return "\nsim: " + (sim ? sim->Log() : std::string("(stopped)")) +
+               "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") + "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
+    }
+
+    TempDirectory folder;
+    std::filesystem::path pc = folder.Path() / "pc";
+    std::filesystem::path demo = folder.Path() / "demo";
+    std::unique_ptr<SimProcess> sim = std::make_unique<SimProcess>(SimBinary());
+    XDisplay display{folder.Path()};
+    Child terminal;
+    std::optional<std::string> window;
+    std::optional<WindowGeometry> geometry;
+};
+
+TEST_F(OperatorStatusEndToEndTest, AControllerThatRestartsOnItsPortIsConnectedAgainWithin10Seconds) {
+    StartConnected("AutoReconnect=1\r\n");
+    const int port = sim->Port();
+    ASSERT_TRUE(display.Type("dir"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim->Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
+
+    // The controller goes away: the title says which attempt is due; the
+    // first, 2 s on, is refused, and the title moves on to the second.
+    ASSERT_EQ(sim->Terminate(), 0);
+    sim.reset();
+    ASSERT_TRUE(display.FindWindow("Reconnecting to 127\\.0\\.0\\.1 \\(attempt 1\\)", 10s)) << Diagnostics();
+    ASSERT_TRUE(display.FindWindow("Reconnecting to 127\\.0\\.0\\.1 \\(attempt 2\\)", 10s)) << Diagnostics();
+    Screenshot("reconnecting");
+
+    // Back on the same port: connected again within 10 s, the old screen kept.
+    sim = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--port", std::to_string(port)});
+    ASSERT_EQ(sim->Port(), port);
+    const auto restarted = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return sim->Log().find("terminal type VT100") != std::string::npos; }, 10s))
+        << Diagnostics();
+    EXPECT_LT(std::chrono::steady_clock::now() - restarted, 10s);
+    ASSERT_TRUE(display.FindWindow("VostaTCP - \\[127\\.0\\.0\\.1", 5s)) << "the title names the host again" << Diagnostics();
+    std::this_thread::sleep_for(500ms);
+    const QImage again = Screenshot("reconnected");
+    ASSERT_FALSE(again.isNull());
+    // The status bar says connected: its left part has text, as it did before.
+    EXPECT_GT(StatusInk(again, 4, 300), 0) << Diagnostics();
+}
+
+TEST_F(OperatorStatusEndToEndTest, TheStatusBarShowsTheProgressOfATwoMegabyteLoad) {
+    // About 2 MB of program lines (no NUL or ETB in a block).
+    std::string program;
+    for (int line = 0; program.size() < 2 * 1024 * 1024; ++line) {
+        program += "  GO place" + std::to_string(line) + "  ; a program line of the load test, padded out\r\n";
+    }
+    std::ofstream(pc / "big.as", std::ios::binary) << program;
+    // A controller that takes a millisecond per block: some five seconds for the 4096 blocks.
+    sim = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--pace", "1"});
+    StartConnected("");
+    const QImage idle = Screenshot("status-idle");
+    ASSERT_FALSE(idle.isNull());
+    const int idleMiddle = StatusInk(idle, 300, 560);
+
+    ASSERT_TRUE(display.Type("load " + (pc / "big").string()));
+    ASSERT_TRUE(display.Key("Return"));
+    // Screenshots while the load goes on: the bar's middle shows the load's
+    // text and its share (none of it is there while idle).
+    const auto stored = [&] { return sim->Log().find("load big.as: stored") != std::string::npos; };
+    int during = 0, withProgress = 0;
+    while (!stored() && during < 200) {
+        const QImage shot = Screenshot("status-load");
+        ++during;
+        if (!shot.isNull() && !stored() && StatusInk(shot, 300, 560) > idleMiddle + 50) {
+            ++withProgress;
+            std::error_code ignored;
+            std::filesystem::copy_file(folder.Path() / "status-load.png",
+                                       std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / "status-load-progress.png",
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+    }
+    ASSERT_TRUE(WaitUntil(stored, 60s)) << Diagnostics();
+    EXPECT_EQ(sim->ReadProgram("big.as"), program);
+    EXPECT_GT(withProgress, 0) << during << " screenshots during the load, none with its progress" << Diagnostics();
+    // Done: the bar's middle is empty again.
+    ASSERT_TRUE(WaitUntil([&] { return StatusInk(Screenshot("status-after"), 300, 560) <= idleMiddle; }, 5s))
+        << Diagnostics();
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -200,6 +200,14 @@ TEST(CheckItemsTest, TheOperatorsConnectAndSelConnectEndTheTries) {
     }
 }
 
+TEST(CheckItemsTest, TheFramesCloseEndsTheTries) {
+    Started s;
+    ControllerCloses(s);
+    s.shell.CloseFrame();
+    EXPECT_FALSE(s.app.reconnect.Trying());
+    EXPECT_EQ(s.headless.loop.TimerDueIn(s.app.reconnect), -1);
+}
+
 TEST(CheckItemsTest, InJapaneseTheTitleAndTheBarSayItInJapanese) {
     Started s("[Settings]\r\nLanguage=0\r\n");
     ControllerCloses(s);

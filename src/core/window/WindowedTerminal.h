@@ -98,9 +98,13 @@ public:
     // The window's close (close box, Alt+F4) and File > Exit: probes the
     // controller and asks; true when the frame goes on to close.
     bool ConfirmClose();
-    // The frame closes: "WindowPos"; the view disconnects and writes the font
-    // and the current host; the document writes "Language" and "Port".
-    void CloseFrame() { RunExitSequence(*this); }
+    // The frame closes: the automatic tries end; "WindowPos"; the view
+    // disconnects and writes the font and the current host; the document
+    // writes "Language" and "Port".
+    void CloseFrame() {
+        terminal_.reconnect.Stop();
+        RunExitSequence(*this);
+    }
 
     VostaTerminal& Terminal() { return terminal_; }
 
@@ -122,10 +126,7 @@ private:
     // ExitParticipants
     void WriteWindowPlacement() override;
     bool IsConnected() const override { return terminal_.doc.connected == 1; }
-    void DisconnectAndRedraw() override {
-        terminal_.reconnect.Stop();  // no attempt after the frame has gone
-        terminal_.view.DisconnectAndRedraw();
-    }
+    void DisconnectAndRedraw() override { terminal_.view.DisconnectAndRedraw(); }
     void WriteFont() override;
     void WriteCurrentHost() override;
     void WriteLanguageAndPort() override { terminal_.WriteDocumentSettings(); }

@@ -54,8 +54,9 @@ void StatusBarTest::TheBarSaysTheConnectionAndTheLogInTheLanguage_data() {
     QTest::addColumn<QString>("connected");  // a pattern
     QTest::addColumn<QString>("logOff");
     QTest::addColumn<QString>("logOn");
-    QTest::newRow("English") << "1" << "Not connected" << "^Connected to 127\\.0\\.0\\.1 \\(SIM\\) since \\d\\d:\\d\\d:\\d\\d$"
-                             << "Log: off" << "Log: run.log";
+    QTest::newRow("English") << "1" << "Not connected"
+                             << "^Connected to 127\\.0\\.0\\.1 \\(SIM\\) since \\d\\d:\\d\\d:\\d\\d$" << "Log: off"
+                             << "Log: run.log";
     QTest::newRow("Japanese") << "0" << QString::fromUtf8("未接続")
                               << QString::fromUtf8("^127\\.0\\.0\\.1 \\(SIM\\) に接続中 \\(\\d\\d:\\d\\d:\\d\\d から\\)$")
                               << QString::fromUtf8("ログ: オフ") << QString::fromUtf8("ログ: run.log");
@@ -149,7 +150,8 @@ void StatusBarTest::TheCheckItemsAreStoredInTheSettingsFile() {
         QVERIFY(w.Terminal().reconnect.Enabled());
         QVERIFY(!w.app->Shell().status.Shown());
         ini = w.dir.Read(kSettingsFileName);
-        QCOMPARE(QString::fromStdString(ini), QStringLiteral("[Settings]\r\nLogTimestamps=1\r\nAutoReconnect=1\r\nStatusBar=0\r\n"));
+        QCOMPARE(QString::fromStdString(ini),
+                 QStringLiteral("[Settings]\r\nLogTimestamps=1\r\nAutoReconnect=1\r\nStatusBar=0\r\n"));
     }
     WindowFixture next(ini);
     QMenuBar* bar = next.app->Frame().menuBar();

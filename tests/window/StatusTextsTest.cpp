@@ -31,13 +31,15 @@ const ConnectionCase kConnectionCases[] = {
      "Connected to 192.168.0.2 (ROBOT) since 09:04:07",
      // 192.168.0.2 (ROBOT) に接続中 (09:04:07 から)
      "192.168.0.2 (ROBOT) \x82\xc9\x90\xda\x91\xb1\x92\x86 (09:04:07 \x82\xa9\x82\xe7)"},
-    {"connected_name_in_japanese", {ConnectionPhase::Connected, "10.0.0.5", "\x83\x8d\x83{", {2025, 1, 1, 23, 59, 58, 0}, 0},
+    {"connected_name_in_japanese",
+     {ConnectionPhase::Connected, "10.0.0.5", "\x83\x8d\x83{", {2025, 1, 1, 23, 59, 58, 0}, 0},
      "Connected to 10.0.0.5 (\x83\x8d\x83{) since 23:59:58",
      "10.0.0.5 (\x83\x8d\x83{) \x82\xc9\x90\xda\x91\xb1\x92\x86 (23:59:58 \x82\xa9\x82\xe7)"},
     {"reconnecting", {ConnectionPhase::Reconnecting, "192.168.0.2", "ROBOT", {}, 4},
      "Reconnecting to 192.168.0.2 (attempt 4)\x81\x63",
      // 192.168.0.2 に再接続しています (4 回目)…
-     "192.168.0.2 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (4 \x89\xf1\x96\xda)\x81\x63"},
+     "192.168.0.2 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (4 "
+     "\x89\xf1\x96\xda)\x81\x63"},
 };
 
 class ConnectionStatusTextTest : public ::testing::TestWithParam<ConnectionCase> {};
@@ -54,7 +56,8 @@ TEST(LoggingStatusTextTest, SaysOffOrTheLogsName) {
     EXPECT_EQ(LoggingStatusText(kLanguageEnglish, false, ""), "Log: off");
     EXPECT_EQ(LoggingStatusText(kLanguageEnglish, true, "session.log"), "Log: session.log");
     EXPECT_EQ(LoggingStatusText(kLanguageJapanese, false, ""), "\x83\x8d\x83O: \x83I\x83t");  // ログ: オフ
-    EXPECT_EQ(LoggingStatusText(kLanguageJapanese, true, "\x8b\x4c\x98\x5e.log"), "\x83\x8d\x83O: \x8b\x4c\x98\x5e.log");
+    EXPECT_EQ(LoggingStatusText(kLanguageJapanese, true, "\x8b\x4c\x98\x5e.log"),
+              "\x83\x8d\x83O: \x8b\x4c\x98\x5e.log");  // 記録.log
 }
 
 struct TransferCase {
@@ -77,7 +80,8 @@ const TransferCase kTransferCases[] = {
      "Loading big.as: 1,048,576 of 2,097,152 bytes (50%), 1.2 MB/s -",
      // 読込中 big.as: 1,048,576 / 2,097,152 バイト (50%), 1.2 MB/s -
      "\x93\xc7\x8d\x9e\x92\x86 big.as: 1,048,576 / 2,097,152 \x83o\x83\x43\x83g (50%), 1.2 MB/s -"},
-    {"load_rounds_its_share_down", {kLoad, "a.as", 1999, 2000, 99, 3}, 99, "Loading a.as: 1,999 of 2,000 bytes (99%) \\",
+    {"load_rounds_its_share_down", {kLoad, "a.as", 1999, 2000, 99, 3}, 99,
+     "Loading a.as: 1,999 of 2,000 bytes (99%) \\",
      "\x93\xc7\x8d\x9e\x92\x86 a.as: 1,999 / 2,000 \x83o\x83\x43\x83g (99%) \\"},
     {"load_done", {kLoad, "a.as", 2000, 2000, 2000, 4}, 100, "Loading a.as: 2,000 of 2,000 bytes (100%), 1000 B/s |",
      "\x93\xc7\x8d\x9e\x92\x86 a.as: 2,000 / 2,000 \x83o\x83\x43\x83g (100%), 1000 B/s |"},

@@ -43,15 +43,15 @@ void PollLoop::StartTimer(TimerHandler& handler, int milliseconds) {
 }
 
 void PollLoop::StopTimer(TimerHandler& handler) {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&handler](const Timer& t) { return t.handler == &handler; }),
-                  timers_.end());
+    const auto isHandlers = [&handler](const Timer& t) { return t.handler == &handler; };
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), isHandlers), timers_.end());
 }
 
 long long PollLoop::TimerDueIn(const TimerHandler& handler) const {
     for (const Timer& t : timers_) {
         if (t.handler != &handler) continue;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - std::chrono::steady_clock::now());
-        return std::max<long long>(0, left.count());
+        const auto left = t.due - std::chrono::steady_clock::now();
+        return std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count());
     }
     return -1;
 }

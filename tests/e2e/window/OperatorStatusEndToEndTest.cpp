@@ -138,7 +138,8 @@ TEST_F(OperatorStatusEndToEndTest, AControllerThatRestartsOnItsPortIsConnectedAg
     ASSERT_TRUE(WaitUntil([&] { return sim->Log().find("terminal type VT100") != std::string::npos; }, 10s))
         << Diagnostics();
     EXPECT_LT(std::chrono::steady_clock::now() - restarted, 10s);
-    ASSERT_TRUE(display.FindWindow("VostaTCP - \\[127\\.0\\.0\\.1", 5s)) << "the title names the host again" << Diagnostics();
+    ASSERT_TRUE(display.FindWindow("VostaTCP - \\[127\\.0\\.0\\.1", 5s))
+        << "the title names the host again" << Diagnostics();
     std::this_thread::sleep_for(500ms);
     const QImage again = Screenshot("reconnected");
     ASSERT_FALSE(again.isNull());

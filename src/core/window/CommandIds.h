@@ -27,6 +27,9 @@ enum class CommandId : int {
     HelpContents = 32781,
     About = 57664,
     Placeholder = 65535,  // the one item of the bar the frame is created with
+    // The window's own shortcuts, no item of the menu resource.
+    HistoryPageBack = 33024,     // Shift+Page Up
+    HistoryPageForward = 33025,  // Shift+Page Down
 };
 
 }  // namespace vosta

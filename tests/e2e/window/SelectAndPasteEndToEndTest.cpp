@@ -189,6 +189,30 @@ TEST_F(SelectAndPasteEndToEndTest, DirPastedWithShiftInsertIsRunByTheController)
     Screenshot("pasted");
 }
 
+// Pasted file commands with a path on the PC go the way typed ones go: the
+// save is served into the path's folder, and the load waits for it to end.
+TEST_F(SelectAndPasteEndToEndTest, PastedSaveAndLoadAreInterceptedAndServedOneAfterTheOther) {
+    const std::filesystem::path pc = folder.Path() / "pc";
+    std::filesystem::create_directories(pc);
+    const std::string program = sim.ReadProgram("prog1.as");
+    ASSERT_TRUE(StartConnected()) << Diagnostics();
+    const std::string path = (pc / "prog1").string();
+    ASSERT_TRUE(display.OfferSelection("clipboard", "save " + path + "\nload " + path + "\n"));
+    // Two lines: the question first, Yes its default button.
+    ASSERT_TRUE(display.Key("shift+Insert"));
+    const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << Diagnostics();
+    Screenshot("paste-question");
+    ASSERT_TRUE(display.Focus(*box));
+    ASSERT_TRUE(display.Key("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return sim.Log().find("Loaded prog1.as") != std::string::npos; }, 20s))
+        << Diagnostics();
+    EXPECT_EQ(ReadFile(pc / "prog1.as"), program);
+    const std::string log = sim.Log();
+    EXPECT_LT(log.find("line \"save prog1\""), log.find("Saved prog1.as")) << log;
+    EXPECT_LT(log.find("Saved prog1.as"), log.find("line \"load prog1\"")) << log;
+}
+
 TEST_F(SelectAndPasteEndToEndTest, TheWheelRolledUpOverTheTextShowsTheHistory) {
     ASSERT_TRUE(StartConnected()) << Diagnostics();
     ASSERT_TRUE(ListTheProgram()) << Diagnostics();

@@ -543,6 +543,26 @@ TEST(HostileControllerTest, NamesThatLeaveTheDirectoryAreRefused) {
     rig.ExpectOutsideUntouched();
 }
 
+// The first trial of a peer against a terminal started in the home folder:
+// read ".netrc", replace ".bashrc", delete ".profile". Each name is refused
+// with -1046, the commands after a refused open find no file, and the three
+// files stay as they were, without a backup.
+TEST(HostileControllerTest, HiddenNamesAreRefusedAndTheirFilesStay) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::pair<std::string, std::string> hidden[] = {
+        {".netrc", "machine plant login op password secret\n"}, {".bashrc", "export PATH\n"}, {".profile", "umask 022\n"}};
+    for (const auto& [name, contents] : hidden) rig.WriteInner(name, contents);
+    const std::string stream = Packet('A', ".netrc") + Packet('C') + Packet('E') + Packet('B', ".bashrc") +
+                               Packet('D', "x") + Packet('E') + Packet('F', ".profile");
+    const std::string expected = Answer('A', -1046) + Answer('C', -1014) + Answer('E', -1014) + Answer('B', -1046) +
+                                 Answer('D', -1014) + Answer('E', -1014) + Answer('F', -1046);
+    EXPECT_EQ(Escaped(rig.Exchange(stream, expected.size())), Escaped(expected));
+    for (const auto& [name, contents] : hidden) EXPECT_EQ(rig.ReadInner(name), contents) << name;
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{".bashrc", ".netrc", ".profile"}));
+    rig.ExpectOutsideUntouched();
+}
+
 // ---- A misbehaving peer
 
 // The terminal-type request asked over and over is answered once per

@@ -219,6 +219,30 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "inner"));
 }
 
+// A controller's program name never begins with ".": a hidden file is
+// refused for reading, writing and deleting alike, even where it exists, and
+// stays as it was. A dot further in is an ordinary part of a name.
+TEST_F(TransferFileTest, HiddenNamesAreIllegalAndTheirFilesStay) {
+    const std::pair<std::string, std::string> hidden[] = {
+        {".netrc", "machine plant login op password secret"}, {".bashrc", "export PATH"}, {".prog.as", "program"}};
+    for (const auto& [name, contents] : hidden) dir.Write(name, contents);
+    for (const auto& [name, contents] : hidden) {
+        for (const TransferDirection direction : {TransferDirection::Reading, TransferDirection::Writing}) {
+            session.direction = direction;
+            EXPECT_EQ(file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Reading), -1046) << name;
+            EXPECT_EQ(file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Writing), -1046) << name;
+            EXPECT_EQ(file.DeleteTransferFile(name, directory.c_str()), -1046) << name;
+            EXPECT_FALSE(file.IsOpen()) << name;
+        }
+        EXPECT_EQ(dir.Read(name), contents) << name;
+    }
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{".bashrc", ".netrc", ".prog.as"}));  // no backup, nothing removed
+    dir.Write("a..b", "dots inside");
+    ASSERT_EQ(OpenForReading("a..b"), 0);
+    EXPECT_EQ(ReadAllBlocks().front(), "dots inside");
+    EXPECT_EQ(file.CloseTransferFile(), 0);
+}
+
 TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
     const std::string name = "\x83\x5c.as";  // ソ, a double-byte character whose trail byte is 0x5C
     const std::string onDisk = "\xe3\x82\xbd.as";  // its UTF-8 name

@@ -42,7 +42,8 @@ MessageCode MapFileError(int cause, int kind, TransferDirection direction) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    // "." and ".." among them: the directory itself and the one above.
+    if (name.empty() || name.front() == '.') return false;
     // "/" is never a trail byte, so it separates wherever it stands.
     if (name.find('/') != std::string_view::npos) return false;
     // NUL and the control bytes are no trail bytes either: refused wherever they stand.

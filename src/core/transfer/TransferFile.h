@@ -40,8 +40,9 @@ enum class TransferOpenMode {
 MessageCode MapFileError(int cause, int kind, TransferDirection direction);
 
 // True when the controller's name names a file in the directory itself: not
-// empty, not "." or "..", no NUL or other control byte, and no "/" and no "\"
-// outside a double-byte character.
+// empty, no NUL or other control byte, and no "/" and no "\" outside a
+// double-byte character; and not hidden: a controller's program name never
+// begins with ".", so such a name (".", "..", ".bashrc") is refused.
 bool IsPlainFileName(std::string_view name);
 
 class TransferFile {

@@ -32,20 +32,24 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 home="$scratch/home folder"
 mkdir -p "$scratch/bin" "$home"
-printf '%s\n' '#!/bin/sh' 'printf "%s %s\n" "$(stat -c %a .)" "$(pwd)" >>"$HOME/started"' >"$scratch/bin/vostatcp"
+cat >"$scratch/bin/vostatcp" <<'STAND_IN'
+#!/bin/sh
+printf '%s %s\n' "$(stat -c %a .)" "$(pwd)" >>"$HOME/started"
+STAND_IN
 chmod +x "$scratch/bin/vostatcp"
 for start in 1 2; do
   HOME="$home" XDG_CACHE_HOME="$scratch/cache" PATH="$scratch/bin:$PATH" timeout 20 gio launch "$data/desktop/$id.desktop" ||
     fail "gio could not start the desktop entry"
   for _ in $(seq 100); do
-    [ "$(cat "$home/started" 2>/dev/null | wc -l)" -ge "$start" ] && break
+    [ -f "$home/started" ] && [ "$(wc -l <"$home/started")" -ge "$start" ] && break
     sleep 0.1
   done
 done
 expected_starts="$(printf '700 %s\n700 %s' "$home/VostaTCP" "$home/VostaTCP")"
 [ "$(cat "$home/started" 2>/dev/null)" = "$expected_starts" ] ||
   fail "the desktop entry does not start vostatcp in ~/VostaTCP of mode 0700: $(cat "$home/started" 2>/dev/null)"
-[ "$(ls -A "$home" | sort | tr '\n' ' ')" = "VostaTCP started " ] || fail "the home folder holds $(ls -A "$home")"
+in_home="$(find "$home" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
+[ "$in_home" = "VostaTCP started " ] || fail "the home folder holds $in_home"
 grep -qx "Icon=$id" "$data/desktop/$id.desktop" || fail "the desktop entry names another icon"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$data/desktop/$id.metainfo.xml" ||
   fail "the metainfo names another desktop entry"

@@ -552,7 +552,9 @@ TEST(HostileControllerTest, HiddenNamesAreRefusedAndTheirFilesStay) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
     const std::pair<std::string, std::string> hidden[] = {
-        {".netrc", "machine plant login op password secret\n"}, {".bashrc", "export PATH\n"}, {".profile", "umask 022\n"}};
+        {".netrc", "machine plant login op password secret\n"},
+        {".bashrc", "export PATH\n"},
+        {".profile", "umask 022\n"}};
     for (const auto& [name, contents] : hidden) rig.WriteInner(name, contents);
     const std::string stream = Packet('A', ".netrc") + Packet('C') + Packet('E') + Packet('B', ".bashrc") +
                                Packet('D', "x") + Packet('E') + Packet('F', ".profile");
@@ -576,7 +578,9 @@ TEST(HostileControllerTest, LinksInTheFolderLeadNowhereOutside) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
     const std::filesystem::path outside = rig.folder.Path() / "outside.as";
-    for (const char* name : {"link", "link.as"}) std::filesystem::create_symlink(outside, rig.folder.Path() / "inner" / name);
+    for (const char* name : {"link", "link.as"}) {
+        std::filesystem::create_symlink(outside, rig.folder.Path() / "inner" / name);
+    }
     std::filesystem::create_symlink(rig.folder.Path() / "made.as", rig.folder.Path() / "inner" / "dangling");
     std::filesystem::create_hard_link(outside, rig.folder.Path() / "inner" / "hard");
     std::string stream, expected;
@@ -609,7 +613,9 @@ TEST(HostileControllerTest, ASaveWhoseBackupNameCannotBeFreedIsRefused) {
     ASSERT_TRUE(rig.Connect());
     std::filesystem::create_symlink(rig.folder.Path() / "outside.as", rig.folder.Path() / "inner" / "link.as");
     rig.WriteInner("prog.as", "the old program");
-    for (const char* backup : {"link.Bas", "prog.Bas"}) std::filesystem::create_directory(rig.folder.Path() / "inner" / backup);
+    for (const char* backup : {"link.Bas", "prog.Bas"}) {
+        std::filesystem::create_directory(rig.folder.Path() / "inner" / backup);
+    }
     std::string stream, expected;
     for (const char* name : {"link.as", "prog.as"}) {
         stream += Packet('B', name) + Packet('D', "written by the peer") + Packet('E');

@@ -115,7 +115,8 @@ TEST(PosixFileTest, PlainFileModesOpenOnlyARegularFileOfItsOwnName) {
             const bool writing = mode == PosixFile::Mode::WritePlainFile;
             PosixFile file;
             int cause = -1;
-            EXPECT_EQ(file.Open(c.path.c_str(), mode, cause), allowed) << c.what << (writing ? ", writing" : ", reading");
+            EXPECT_EQ(file.Open(c.path.c_str(), mode, cause), allowed)
+                << c.what << (writing ? ", writing" : ", reading");
             EXPECT_EQ(file.IsOpen(), allowed) << c.what;
             if (!allowed) {
                 EXPECT_EQ(cause, kCauseAccessDenied) << c.what << (writing ? ", writing" : ", reading");

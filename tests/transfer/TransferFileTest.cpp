@@ -217,7 +217,9 @@ TEST_F(TransferFileTest, AFileWhoseBackupNameCannotBeFreedIsNotWritten) {
         TempDirectory fresh, outside;
         outside.Write("target", "outside");
         c.make(fresh, outside);
-        const auto kindOf = [&](const char* name) { return std::filesystem::symlink_status(fresh.Path() / name).type(); };
+        const auto kindOf = [&](const char* name) {
+            return std::filesystem::symlink_status(fresh.Path() / name).type();
+        };
         const auto fileKind = kindOf("prog.as"), backupKind = kindOf("prog.Bas");
         directory = fresh.WithSlash();
         EXPECT_EQ(OpenForWriting("prog.as"), -1070) << c.what;
@@ -286,7 +288,9 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
                                                   "link", "link.as"}));
 
     session.direction = TransferDirection::Writing;
-    for (const char* name : {"link", "dangling", "fifo.as"}) EXPECT_EQ(file.DeleteTransferFile(name, folder.c_str()), 0) << name;
+    for (const char* name : {"link", "dangling", "fifo.as"}) {
+        EXPECT_EQ(file.DeleteTransferFile(name, folder.c_str()), 0) << name;
+    }
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"dangling.as", "hard", "hard.Bas", "hard.as", "link.as"}));
     EXPECT_EQ(outside.Names(), (std::set<std::string>{"second", "second.as", "target"}));
     EXPECT_EQ(outside.Read("target"), "outside");

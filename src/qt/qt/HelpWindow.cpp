@@ -33,8 +33,8 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& installedFolder)
 void HelpWindow::ShowFile(const char* fileName) {
     const QString name = QString::fromLatin1(fileName);
     setWindowTitle(QStringLiteral("VostaTCP Help - %1").arg(name));
-    // By its bare name: the working directory's, which a copy there can
-    // change; without one, the installed file.
+    // By its bare name: the working directory's first, so that a copy there
+    // is the one shown; without one, the installed file.
     QFile file(name);
     const bool installed = !file.exists();
     if (installed) file.setFileName(QDir(installedFolder_).filePath(name));

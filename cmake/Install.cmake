@@ -30,9 +30,14 @@ endif()
 install(TARGETS ${VOSTA_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help window opens the help files by bare name in the working
-# directory; here they wait to be copied there.
+# directory, and, when that has none, here: it is told this folder of the
+# install prefix when it is compiled (the package builds with /usr).
 install(FILES ${VOSTA_DATA_DIR}/help/VOSTATCPE.HLP ${VOSTA_DATA_DIR}/help/VOSTATCPJ.HLP
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vostatcp)
+if(VOSTA_HAVE_WINDOW)
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/qt/qt/HelpWindow.cpp TARGET_DIRECTORY vosta_qt APPEND PROPERTY
+               COMPILE_DEFINITIONS VOSTA_INSTALLED_HELP_DIR="${CMAKE_INSTALL_FULL_DATADIR}/vostatcp")
+endif()
 
 set(VOSTA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${VOSTA_DATA_DIR}/icons/vostatcp.svg

@@ -7,7 +7,9 @@ set(CPACK_PACKAGE_NAME vostatcp)
 set(CPACK_PACKAGE_VERSION ${VOSTA_VERSION})
 set(CPACK_PACKAGE_VENDOR Tarnholm)
 set(CPACK_PACKAGE_CONTACT "Tarnholm VostaTCP maintainers <vostatcp@tarnholm.example>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Where the build's prefix says (scripts/package builds with /usr), so that
+# the help files' folder compiled into the window program is the package's.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

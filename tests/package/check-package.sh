@@ -63,6 +63,16 @@ bad_modes="$(awk '$1 !~ /^d/ {
   }' <<<"$listing")"
 [ -z "$bad_modes" ] || fail "files with the wrong mode or owner: $bad_modes"
 
+# Help > Contents falls back on the package's help files: the window program
+# names their folder.
+if [ "$window" = ON ]; then
+  unpacked="$work/unpacked"
+  rm -rf "$unpacked"
+  dpkg-deb -x "$deb" "$unpacked"
+  grep -q -a -F /usr/share/vostatcp "$unpacked/usr/bin/vostatcp" ||
+    fail "vostatcp does not name /usr/share/vostatcp for its help files"
+fi
+
 # The dependencies come from dpkg-shlibdeps: the C++ runtime at least, and
 # Qt's widgets library when the window program is in.
 depends="$(dpkg-deb -f "$deb" Depends)"

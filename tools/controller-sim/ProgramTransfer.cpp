@@ -50,7 +50,7 @@ std::string Failed(const char* what, const std::string& reason) {
 }  // namespace
 
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize) {
+                           const std::string& name, size_t blockSize, const SaveFaults& faults) {
     std::string problem;
     const auto program = store.Read(name, &problem);
     if (!program) return Failed("Save", problem);
@@ -61,7 +61,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
 
     int writeFailure = 0;
     PacketAnswer answer;
-    link.SendPacket('B', name);
+    link.SendPacket('B', faults.nameSent.empty() ? name : faults.nameSent);
     if (auto fault = Await(link, 'B', answer, writeFailure); !fault.empty()) {
         return Failed("Save", fault);
     }
@@ -70,7 +70,11 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
     size_t sent = 0;
     size_t blocks = 0;
     while (sent < program->size() && writeFailure == 0) {
-        const size_t n = std::min(blockSize, program->size() - sent);
+        if (faults.closeAfter && sent >= *faults.closeAfter) {
+            throw SessionClosed("closed in the middle of the save after " + std::to_string(sent) + " bytes, as asked");
+        }
+        size_t n = std::min(blockSize, program->size() - sent);
+        if (faults.closeAfter) n = std::min(n, *faults.closeAfter - sent);
         link.SendPacket('D', std::string_view(*program).substr(sent, n));
         sent += n;
         ++blocks;

@@ -3,6 +3,7 @@
 // Each returns the line the console reports it with.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "PacketLink.h"
@@ -10,11 +11,17 @@
 
 namespace vosta::sim {
 
+// How a save departs from the plain one, on purpose.
+struct SaveFaults {
+    std::string nameSent;              // when not empty, the "B" packet's name instead of the program's
+    std::optional<size_t> closeAfter;  // the connection closes once this many data bytes went out
+};
+
 // save: the program goes from the store to the terminal, which writes it
 // to the PC: "B" with the name, the data in "D" blocks of blockSize bytes,
-// then "E".
+// then "E". A closeAfter fault ends the session by SessionClosed.
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize);
+                           const std::string& name, size_t blockSize, const SaveFaults& faults = {});
 
 // load: the program comes from the PC into the store: "A" with the name,
 // "C" requests until the block that holds SUB alone, then "E".

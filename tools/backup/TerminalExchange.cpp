@@ -8,6 +8,9 @@
 
 #include "TerminalExchange.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,7 +157,15 @@ public:
     }
 
     void SetWaitHook(std::function<void()> hook) override { hook_ = std::move(hook); }
-    bool Create() override { return socket_.Create(); }
+    // Without Nagle's wait: a typed key or an answer goes out at once rather
+    // than after the controller's delayed acknowledgement of the one before
+    // (the same bytes, in more segments).
+    bool Create() override {
+        if (!socket_.Create()) return false;
+        const int on = 1;
+        ::setsockopt(socket_.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        return true;
+    }
     void SetKeepAlive(int value) override { socket_.SetKeepAlive(value); }
     bool Connect(const char* address, int port) override {
         ++seen_.attempts;

@@ -1,5 +1,8 @@
 #include "BackupFolders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -144,6 +147,21 @@ std::optional<FolderContent> HashFolder(const std::filesystem::path& folder) {
     }
     content.sha256 = Sha256::Hex(whole.Finish());
     return content;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    auto sync = [](const std::filesystem::path& path, int flags) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fsync(fd) == 0;
+        return ::close(fd) == 0 && synced;
+    };
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && !sync(entry.path(), O_RDONLY)) return false;
+    }
+    return !error && sync(folder, O_RDONLY | O_DIRECTORY);
 }
 
 std::vector<std::string> PruneBackups(const std::filesystem::path& controllerFolder, int keep,

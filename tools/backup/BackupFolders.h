@@ -69,6 +69,10 @@ struct FolderContent {
 // Nothing when a file cannot be read.
 std::optional<FolderContent> HashFolder(const std::filesystem::path& folder);
 
+// Puts the folder's files and the folder itself on the disk; false when
+// one of them cannot be.
+bool SyncFolder(const std::filesystem::path& folder);
+
 // Keeps the newest `keep` complete backups and removes the older ones; a
 // failed or partial folder goes once it is older than the oldest backup
 // kept (without any backup, the newest `keep` of them stay). The folder

@@ -83,8 +83,13 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
         if (!content || content->files == 0) {
             result.failure = FailureKind::NoTransfer;
             result.reason = content ? "the transfer left no file" : "the saved files cannot be read back";
+        } else if (!SyncFolder(partial)) {
+            result.failure = FailureKind::NoTransfer;
+            result.reason = "the saved files cannot be put on the disk";
         } else {
+            // Complete on the disk first, then named complete.
             fs::rename(partial, home / stamp, error);
+            if (!error) SyncFolder(home);
             if (error) {
                 result.failure = FailureKind::NoTransfer;
                 result.reason = "cannot name the backup " + stamp + ": " + error.message();

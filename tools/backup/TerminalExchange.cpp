@@ -219,6 +219,7 @@ private:
 
 // The files of the transfer, kept inside the backup folder: a path outside
 // it is refused as access denied (the write-protected answer) and noted.
+// Writes are counted for the progress.
 class FolderFiles : public FileSystem {
 public:
     FolderFiles(FileSystem& files, std::string folder, Observations& seen, ExchangeEvents& events)
@@ -274,7 +275,10 @@ public:
         folder_.Written(count);
         return true;
     }
-    bool Flush(int& cause) override { return file_->Flush(cause); }
+    // Put on the disk once, when the backup is complete and before its folder
+    // is named so (SyncFolder), not every 8 kB: a plant's worth of parallel
+    // flushes would make the disk the bottleneck for no gain.
+    bool Flush(int&) override { return file_->IsOpen(); }
     bool Close(int& cause) override { return file_->Close(cause); }
     void Abort() override { file_->Abort(); }
 

@@ -62,7 +62,7 @@ std::string ForConsole(const std::string& text) {
 
 }  // namespace
 
-std::string Session::Prompt() const { return faults_.noPrompt ? std::string() : std::string(kPrompt); }
+std::string Session::Prompt() const { return behaviour_.noPrompt ? std::string() : std::string(kPrompt); }
 
 void Session::Negotiate() {
     connection_.Send(telnet_.OpenNegotiation());
@@ -143,14 +143,14 @@ std::string Session::Transfer(const CommandLine& line) {
     std::string error;
     const std::string name = ProgramName(line, error);
     if (name.empty()) return Line(error);
-    if (line.command == Command::Save && faults_.saveError) {
-        LogLine("save " + name + " refused with code " + std::to_string(*faults_.saveError) + " as asked");
-        return Line("Save failed: " + std::to_string(*faults_.saveError));
+    if (line.command == Command::Save && behaviour_.saveError) {
+        LogLine("save " + name + " refused with code " + std::to_string(*behaviour_.saveError) + " as asked");
+        return Line("Save failed: " + std::to_string(*behaviour_.saveError));
     }
     LogLine((line.command == Command::Save ? "saving " : "loading ") + name);
     const std::string report =
         line.command == Command::Save
-            ? SaveToTerminal(link_, store_, name, blockSize_, {faults_.saveName, faults_.closeAfter})
+            ? SaveToTerminal(link_, store_, name, blockSize_, {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate})
             : LoadFromTerminal(link_, store_, name);
     LogLine(report);
     return Line(report);

@@ -16,13 +16,15 @@
 
 namespace vosta::sim {
 
-// Ways a controller misbehaves on purpose, for tests and demonstrations of
-// what a terminal or a backup run makes of them. None is on by default.
-struct ControllerFaults {
+// How a controller departs from a plain one: faults on purpose, for tests
+// and demonstrations of what a terminal or a backup run makes of them, and
+// the pace of a controller busy with its own work. None by default.
+struct ControllerBehaviour {
     bool noPrompt = false;              // the prompt is never sent
     std::optional<int> saveError;       // a save is answered "Save failed: CODE", no transfer
     std::optional<size_t> closeAfter;   // a save closes the connection once this many data bytes went out
     std::string saveName;               // the name a save's "B" packet carries instead of the typed one
+    size_t saveRate = 0;                // when not 0, a save sends at most this many bytes a second
 };
 
 class Session {
@@ -30,12 +32,12 @@ public:
     // negotiate: open like a standard Telnet server (offers first, the
     // banner only once the terminal has answered them and named its type).
     Session(Connection& connection, const ProgramStore& store, size_t blockSize, bool negotiate = false,
-            ControllerFaults faults = {})
+            ControllerBehaviour behaviour = {})
         : connection_(connection),
           store_(store),
           blockSize_(blockSize),
           negotiate_(negotiate),
-          faults_(std::move(faults)) {}
+          behaviour_(std::move(behaviour)) {}
 
     // Returns only by SessionClosed.
     [[noreturn]] void Run();
@@ -59,7 +61,7 @@ private:
     const ProgramStore& store_;
     size_t blockSize_;
     bool negotiate_;
-    ControllerFaults faults_;
+    ControllerBehaviour behaviour_;
     TelnetInput telnet_;
     ConsoleLine console_;
     PacketLink link_{connection_};

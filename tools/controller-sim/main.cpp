@@ -3,7 +3,7 @@
 //
 //   vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]
 //                        [--samples] [--negotiate] [--no-prompt] [--save-error CODE]
-//                        [--close-after BYTES] [--save-name NAME]
+//                        [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]
 //
 // One session at a time per controller. With --count N the process stands
 // for N controllers, each on a port and with a store of its own, served on
@@ -47,7 +47,7 @@ struct Options {
     long block = 256;
     bool samples = false;
     bool negotiate = false;
-    ControllerFaults faults;
+    ControllerBehaviour behaviour;
 };
 
 // The most controllers one process stands for.
@@ -56,7 +56,7 @@ constexpr long kMaxCount = 1000;
 constexpr const char* kUsage =
     "usage: vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]\n"
     "                            [--samples] [--negotiate] [--no-prompt] [--save-error CODE]\n"
-    "                            [--close-after BYTES] [--save-name NAME]\n"
+    "                            [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]\n"
     "  --listen ADDR      IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port N           TCP port, 0 for any free one (default 2323)\n"
     "  --count N          stand for N controllers, 1 to 1000 (default 1): on the --port\n"
@@ -72,7 +72,9 @@ constexpr const char* kUsage =
     "  --close-after BYTES  close the connection in the middle of a save, once BYTES\n"
     "                     bytes of the program went out\n"
     "  --save-name NAME   name the file NAME in a save's transfer instead of the program's\n"
-    "                     name (a name with a folder tries to leave the terminal's folder)\n";
+    "                     name (a name with a folder tries to leave the terminal's folder)\n"
+    "  --save-rate BYTES  send a save's data no faster than BYTES a second, as a controller\n"
+    "                     busy with its own work does\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "vosta-controller-sim: %s\n%s", problem.c_str(), kUsage);
@@ -105,7 +107,7 @@ Options ParseOptions(int argc, char** argv) {
             continue;
         }
         if (arg == "--no-prompt") {
-            options.faults.noPrompt = true;
+            options.behaviour.noPrompt = true;
             continue;
         }
         // Taken only by an option that has a value, so that an unknown option
@@ -135,14 +137,18 @@ Options ParseOptions(int argc, char** argv) {
             if (!ParseNumber(text, -99999, 99999, number) || number == 0) {
                 Usage("bad save error code " + std::string(text) + " (a nonzero number)");
             }
-            options.faults.saveError = static_cast<int>(number);
+            options.behaviour.saveError = static_cast<int>(number);
         } else if (arg == "--close-after") {
             const char* text = value();
             if (!ParseNumber(text, 0, 1L << 30, number)) Usage("bad byte count " + std::string(text));
-            options.faults.closeAfter = static_cast<size_t>(number);
+            options.behaviour.closeAfter = static_cast<size_t>(number);
+        } else if (arg == "--save-rate") {
+            const char* text = value();
+            if (!ParseNumber(text, 1, 1L << 30, number)) Usage("bad save rate " + std::string(text));
+            options.behaviour.saveRate = static_cast<size_t>(number);
         } else if (arg == "--save-name") {
-            options.faults.saveName = value();
-            if (options.faults.saveName.empty()) Usage("empty save name");
+            options.behaviour.saveName = value();
+            if (options.behaviour.saveName.empty()) Usage("empty save name");
         } else if (arg == "--store") {
             options.store = value();
         } else if (arg == "--block") {
@@ -209,7 +215,7 @@ void Serve(int listener, const ProgramStore& store, const Options& options, cons
     for (int fd; (fd = AcceptNext(listener, peer)) >= 0;) {
         LogLine("session with " + peer);
         Connection connection(fd);
-        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate, options.faults);
+        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate, options.behaviour);
         try {
             session.Run();
         } catch (const SessionClosed& closed) {

@@ -33,6 +33,7 @@
 #include "posix/PosixPlatform.h"
 #include "ini/SettingsKeys.h"
 #include "settings/SettingsFile.h"
+#include "terminal/ReceiveInterpreter.h"
 #include "terminal/TerminalDocument.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
@@ -44,6 +45,7 @@ constexpr uint8_t kIac = 0xFF, kSb = 0xFA, kSe = 0xF0, kWill = 0xFB, kDont = 0xF
 constexpr int kEnter = 0x0D;
 constexpr int kRoundMs = 50;                    // one poll round while waiting
 constexpr auto kRetryPause = std::chrono::seconds(1);  // before a connect is tried again
+constexpr auto kCoalesceWait = std::chrono::milliseconds(1);  // after a short burst of a transfer
 constexpr const char* kMemorySettings = "(the controller of this backup)";
 
 std::string Printable(const std::string& text) {
@@ -86,6 +88,7 @@ struct Observations {
     };
     std::vector<Answer> answers;  // the transfer answers sent, in order
     bool peerClosed = false;
+    long long received = 0;  // bytes read from the controller
     int attempts = 0;
     long long bytesWritten = 0;
     std::string refusedPath;         // a file the terminal tried to use outside the folder
@@ -188,6 +191,7 @@ public:
     int Receive(uint8_t* buffer, int count) override {
         const int n = socket_.Receive(buffer, count);
         if (n == 0) seen_.peerClosed = true;
+        if (n > 0) seen_.received += n;
         return n;
     }
     Readable Peek() const override {
@@ -420,12 +424,18 @@ private:
     }
 
     // Poll rounds until done() holds (true), or the connection closed or the
-    // time ran out (false).
+    // time ran out (false). Coalescing, a round that found less than a full
+    // burst waits a moment before the next, so that a controller that sends
+    // its packets one by one is read a few at a time rather than woken for
+    // each; a controller that keeps the bursts full is never held up.
     template <typename Done>
-    bool RunUntil(Done done) {
+    bool RunUntil(Done done, bool coalesce = false) {
         while (!done()) {
             if (seen_.peerClosed || !Connected() || deadline_.Passed()) return done();
+            const long long before = seen_.received;
             loop_.RunOnce(std::min(kRoundMs, std::max(1, deadline_.MillisecondsLeft())));
+            const long long got = seen_.received - before;
+            if (coalesce && got > 0 && got < kReceiveBufferSize) std::this_thread::sleep_for(kCoalesceWait);
         }
         return true;
     }
@@ -548,7 +558,7 @@ ExchangeResult Exchange::Run() {
     app_.view.OnChar(kEnter, 1, 0);
 
     // The transfer, up to the controller's prompt after it.
-    if (!RunUntil([this] { return PromptShown(); })) {
+    if (!RunUntil([this] { return PromptShown(); }, true)) {
         int closed = 0;
         const int opened = OpenFiles(closed);
         const std::string during = opened > closed

@@ -68,7 +68,8 @@ void Progress::Stage(size_t index, ExchangeStage stage) {
         row.started = std::chrono::steady_clock::now();
     }
     row.stage = stage;
-    if (stage == ExchangeStage::Connecting || stage == ExchangeStage::Saving) {
+    // The live table shows the stage itself; plain lines tell two of them.
+    if (mode_ == Mode::Plain && (stage == ExchangeStage::Connecting || stage == ExchangeStage::Saving)) {
         Line(Label(index) + ": " + StageName(stage));
     }
 }

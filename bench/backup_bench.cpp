@@ -12,24 +12,20 @@
 // controllers paced to 2 MB/s (--save-rate), where a controller's time is
 // mostly waiting, as with a real controller busy with its own work.
 //
-// The stores and the backups live in a temporary folder under
-// VOSTA_BENCH_DIR (the system's temporary folder by default): the terminal
-// puts the data on the disk every 8 kB, so the disk under it counts.
+// The backups go into a temporary folder under VOSTA_BENCH_DIR (the
+// system's temporary folder by default); each is put on the disk once,
+// before its folder is named complete.
 //
 //   build/release/bench/backup_bench [--benchmark_filter=...]
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +35,12 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/SimProcess.h"
+#include "support/TempDirectory.h"
 
 extern char** environ;
 
@@ -53,7 +51,7 @@ namespace fs = std::filesystem;
 constexpr int kControllers = 100;
 constexpr size_t kProgramBytes = 1 << 20;
 
-const std::string kSimBinary = VOSTA_TOOLS_DIR "/controller-sim/vosta-controller-sim";
+const std::string kSimBinary = vosta::test::SimBinary();
 const std::string kBackupBinary = VOSTA_TOOLS_DIR "/backup/vosta-backup";
 
 std::string ProgramText(int controller) {
@@ -65,16 +63,16 @@ std::string ProgramText(int controller) {
     return text;
 }
 
-pid_t Spawn(const std::vector<std::string>& arguments, int stdoutFd) {
+// Starts a program with its output thrown away.
+pid_t Spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     std::vector<std::string> copy = arguments;
     for (std::string& argument : copy) argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (stdoutFd < 0) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -82,59 +80,34 @@ pid_t Spawn(const std::vector<std::string>& arguments, int stdoutFd) {
     return pid;
 }
 
-// The simulated plant: the stores and one simulator for all of them,
-// sending at most rate bytes a second (0: no limit).
+// The simulated plant: one simulator for all of the controllers, sending
+// at most rate bytes a second (0: no limit), and a folder for the backups.
 class Plant {
 public:
-    explicit Plant(long rate) {
-        const char* parent = std::getenv("VOSTA_BENCH_DIR");
-        std::string pattern = (fs::path(parent && *parent ? parent : fs::temp_directory_path().c_str()) /
-                               "vosta-backup-bench-XXXXXX")
-                                  .string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-        for (int i = 1; i <= kControllers; ++i) {
-            fs::create_directories(folder_ / "stores" / std::to_string(i));
-            std::ofstream(folder_ / "stores" / std::to_string(i) / "backup.as", std::ios::binary) << ProgramText(i);
-        }
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        std::vector<std::string> arguments = {kSimBinary, "--port", "0", "--count", std::to_string(kControllers),
-                                              "--store", (folder_ / "stores").string()};
-        if (rate > 0) arguments.insert(arguments.end(), {"--save-rate", std::to_string(rate)});
-        sim_ = Spawn(arguments, fds[1]);
-        ::close(fds[1]);
-        std::string lines;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::count(lines.begin(), lines.end(), '\n') < kControllers) {
-            pollfd pfd{fds[0], POLLIN, 0};
-            char buffer[4096];
-            const ssize_t n = ::poll(&pfd, 1, 1000) > 0 ? ::read(fds[0], buffer, sizeof buffer) : 0;
-            if (n <= 0 && std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no port lines");
-            if (n > 0) lines.append(buffer, static_cast<size_t>(n));
-        }
-        ::close(fds[0]);
-        std::istringstream in(lines);
+    explicit Plant(long rate)
+        : sim_(kSimBinary, rate > 0 ? std::vector<std::string>{"--save-rate", std::to_string(rate)}
+                                    : std::vector<std::string>{},
+               false, kControllers),
+          folder_(BenchParent()) {
         for (int i = 0; i < kControllers; ++i) {
-            std::string word, address;
-            int port = 0;
-            in >> word >> address >> port;
-            hosts_.push_back("127.0.0.1:" + std::to_string(port) + "=cell" + std::to_string(i + 1));
+            std::ofstream(sim_.StoreOf(static_cast<size_t>(i)) / "backup.as", std::ios::binary) << ProgramText(i + 1);
+            hosts_.push_back("127.0.0.1:" + std::to_string(sim_.PortOf(static_cast<size_t>(i))) + "=cell" +
+                             std::to_string(i + 1));
         }
-    }
-    ~Plant() {
-        ::kill(sim_, SIGTERM);
-        ::waitpid(sim_, nullptr, 0);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return folder_.Path(); }
     const std::vector<std::string>& Hosts() const { return hosts_; }
 
 private:
-    fs::path folder_;
-    pid_t sim_ = -1;
+    // The parent of the backups' folder: VOSTA_BENCH_DIR, or (empty) the system's temporary folder.
+    static fs::path BenchParent() {
+        const char* parent = std::getenv("VOSTA_BENCH_DIR");
+        return parent && *parent ? fs::path(parent) : fs::path();
+    }
+
+    vosta::test::SimProcess sim_;
+    vosta::test::TempDirectory folder_;
     std::vector<std::string> hosts_;
 };
 
@@ -173,7 +146,7 @@ void BackupPlant(benchmark::State& state) {
             arguments.push_back(host);
         }
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = Spawn(arguments, -1);
+        const pid_t pid = Spawn(arguments);
         int status = 0;
         rusage usage{};
         ::wait4(pid, &status, 0, &usage);

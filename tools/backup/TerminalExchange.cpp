@@ -23,15 +23,15 @@
 #include <utility>
 
 #include "app/VostaTerminal.h"
+#include "headless/HeadlessWindow.h"
 #include "hosts/HostList.h"
 #include "hosts/HostSettings.h"
-#include "headless/HeadlessWindow.h"
+#include "ini/SettingsKeys.h"
 #include "messages/MessageCodes.h"
 #include "posix/CodePage932Names.h"
 #include "posix/IniProfile.h"
 #include "posix/PollLoop.h"
 #include "posix/PosixPlatform.h"
-#include "ini/SettingsKeys.h"
 #include "settings/SettingsFile.h"
 #include "terminal/ReceiveInterpreter.h"
 #include "terminal/TerminalDocument.h"
@@ -455,6 +455,7 @@ private:
 
     const ExchangeRequest& request_;
     ExchangeEvents& events_;
+    const Clock::time_point started_ = Clock::now();
     Observations seen_;
     Deadline deadline_;
     PollLoop loop_;
@@ -535,7 +536,9 @@ ExchangeResult Exchange::Run() {
     events_.Stage(ExchangeStage::WaitingForPrompt);
     if (!RunUntil([this] { return PromptShown(); })) {
         if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
-            return Failed(FailureKind::NoPrompt, "no prompt \"" + request_.prompt + "\" on the cursor row; it shows \"" +
+            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();
+            return Failed(FailureKind::NoPrompt, "no prompt \"" + request_.prompt + "\" within " +
+                                                     std::to_string(waited) + " s; the cursor row shows \"" +
                                                      Printable(CursorRow()) + "\"");
         }
         return WaitFailed(FailureKind::NoPrompt, "before the prompt");

@@ -22,7 +22,7 @@ else()
   set(VOSTA_HAVE_WINDOW OFF)
 endif()
 
-set(VOSTA_PROGRAMS vosta-controller-sim vosta-replay)
+set(VOSTA_PROGRAMS vosta-backup vosta-controller-sim vosta-replay)
 if(VOSTA_HAVE_WINDOW)
   list(PREPEND VOSTA_PROGRAMS vostatcp)
 endif()
@@ -38,6 +38,11 @@ if(VOSTA_HAVE_WINDOW)
   set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/qt/qt/HelpWindow.cpp TARGET_DIRECTORY vosta_qt APPEND PROPERTY
                COMPILE_DEFINITIONS VOSTA_INSTALLED_HELP_DIR="${CMAKE_INSTALL_FULL_DATADIR}/vostatcp")
 endif()
+
+# The nightly backup's user units, where systemd looks for those of
+# packages (under /usr/local for a local install); enabled by the user only.
+install(FILES ${VOSTA_DATA_DIR}/systemd/vostatcp-backup.service ${VOSTA_DATA_DIR}/systemd/vostatcp-backup.timer
+        DESTINATION lib/systemd/user)
 
 set(VOSTA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${VOSTA_DATA_DIR}/icons/vostatcp.svg
@@ -94,6 +99,12 @@ if(BUILD_TESTING)
   add_test(NAME DesktopData
            COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-desktop-data.sh ${VOSTA_DATA_DIR} ${VOSTA_APP_ID})
   set_tests_properties(DesktopData PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+  # The nightly backup's timer and service as systemd reads them.
+  add_test(NAME SystemdUnits
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-systemd-units.sh ${VOSTA_DATA_DIR}/systemd
+                   $<TARGET_FILE:vosta-backup>)
+  set_tests_properties(SystemdUnits PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 
   # Builds the package from these sources in a tree of its own (a release
   # build without tests) and checks it. It compiles, so it runs alone: the

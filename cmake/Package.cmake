@@ -23,9 +23,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "controller and that folder. A host list, a log file and English and\n"
   "Japanese menus come with it.\n"
   "\n"
-  "The package also holds vosta-controller-sim, a simulated controller\n"
-  "console, and vosta-replay, which replays captured controller output\n"
-  "through the terminal.")
+  "The package also holds vosta-backup, which saves the programs of every\n"
+  "controller of the host list at once and tells which ones changed (with a\n"
+  "systemd user timer for a nightly run, not enabled),\n"
+  "vosta-controller-sim, a simulated controller console, and vosta-replay,\n"
+  "which replays captured controller output through the terminal.")
 if(NOT VOSTA_HAVE_WINDOW)
   string(APPEND CPACK_PACKAGE_DESCRIPTION
     "\n\nThis build holds the tools and the data only: the window program is not\npart of it.")

@@ -26,6 +26,7 @@ esac
 
 id=com.tarnholm.vostatcp
 expected=(
+  ./usr/bin/vosta-backup
   ./usr/bin/vosta-controller-sim
   ./usr/bin/vosta-replay
   ./usr/share/doc/vostatcp/changelog.gz
@@ -33,7 +34,10 @@ expected=(
   ./usr/share/icons/hicolor/128x128/apps/$id.png
   ./usr/share/icons/hicolor/48x48/apps/$id.png
   ./usr/share/icons/hicolor/scalable/apps/$id.svg
+  ./usr/lib/systemd/user/vostatcp-backup.service
+  ./usr/lib/systemd/user/vostatcp-backup.timer
   ./usr/share/lintian/overrides/vostatcp
+  ./usr/share/man/man1/vosta-backup.1.gz
   ./usr/share/man/man1/vosta-controller-sim.1.gz
   ./usr/share/man/man1/vosta-replay.1.gz
   ./usr/share/vostatcp/VOSTATCPE.HLP

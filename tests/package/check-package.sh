@@ -30,9 +30,9 @@ expected=(
   ./usr/bin/vosta-replay
   ./usr/share/doc/vostatcp/changelog.gz
   ./usr/share/doc/vostatcp/copyright
-  ./usr/share/icons/hicolor/128x128/apps/$id.png
-  ./usr/share/icons/hicolor/48x48/apps/$id.png
-  ./usr/share/icons/hicolor/scalable/apps/$id.svg
+  ./usr/share/icons/hicolor/128x128/apps/"$id.png"
+  ./usr/share/icons/hicolor/48x48/apps/"$id.png"
+  ./usr/share/icons/hicolor/scalable/apps/"$id.svg"
   ./usr/share/lintian/overrides/vostatcp
   ./usr/share/man/man1/vosta-controller-sim.1.gz
   ./usr/share/man/man1/vosta-replay.1.gz
@@ -42,8 +42,8 @@ expected=(
 if [ "$window" = ON ]; then
   expected+=(
     ./usr/bin/vostatcp
-    ./usr/share/applications/$id.desktop
-    ./usr/share/metainfo/$id.metainfo.xml
+    ./usr/share/applications/"$id.desktop"
+    ./usr/share/metainfo/"$id.metainfo.xml"
     ./usr/share/man/man1/vostatcp.1.gz
   )
 fi

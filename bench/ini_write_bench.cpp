@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "posix/IniProfile.h"
-#include "settings/SettingsKeys.h"
+#include "ini/SettingsKeys.h"
 
 namespace {
 

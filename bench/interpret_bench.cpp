@@ -58,21 +58,21 @@ std::string ShiftJisText() {
 // Whether every row above the cursor row ends at column 79 as the stream
 // above intends: a character in columns 0 and 1, the "x" in column 2, and the
 // NUL of a moved character in column 79.
-bool RowsEndAtColumn79(const CVostaDoc& doc) {
-    for (int r = 0; r < doc.m_nCursorRow; ++r) {
+bool RowsEndAtColumn79(const TerminalDocument& doc) {
+    for (int r = 0; r < doc.cursorRow; ++r) {
         const uint8_t* row = doc.ScreenRow(r);
         if (!IsDBCSLeadByte(row[0]) || row[2] != 'x' || row[kColumns - 1] != 0) return false;
         for (int c = 3; c < kColumns - 1; c += 2) {
             if (!IsDBCSLeadByte(row[c])) return false;
         }
     }
-    return doc.m_nCursorRow > 0;
+    return doc.cursorRow > 0;
 }
 
 // The argument "runs" selects the path: 1 stores plain bytes a run at a time,
 // as the terminal does; 0 takes the byte path alone, for comparison.
 // shape: what the stream must have left on the screen after its first pass.
-void Interpret(benchmark::State& state, const std::string& stream, bool (*shape)(const CVostaDoc&) = nullptr) {
+void Interpret(benchmark::State& state, const std::string& stream, bool (*shape)(const TerminalDocument&) = nullptr) {
     HeadlessTerminal headless;
     TerminalCore& terminal = headless.core;
     terminal.receiver.StoreRuns(state.range(0) != 0);
@@ -89,7 +89,7 @@ void Interpret(benchmark::State& state, const std::string& stream, bool (*shape)
     for (auto _ : state) {
         int position = 0;
         terminal.receiver.InterpretBytes(bytes, position, length);
-        benchmark::DoNotOptimize(terminal.doc.m_Screen);
+        benchmark::DoNotOptimize(terminal.doc.screen);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }

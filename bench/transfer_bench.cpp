@@ -323,7 +323,7 @@ struct LoopbackTerminal {
     PosixPlatform posix;
     BenchFolder folder;
     VostaTerminal app;
-    CVostaView& view = app.view;
+    TerminalView& view = app.view;
     int port = 0;
     int listener;
     Controller controller;
@@ -334,7 +334,7 @@ struct LoopbackTerminal {
 void BM_SaveOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
     LoopbackTerminal t(program, static_cast<size_t>(state.range(0)));
-    if (t.app.doc.m_bConnected != 1) return state.SkipWithError("not connected");
+    if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Save); !failure.empty()) {
             return state.SkipWithError(failure.c_str());
@@ -349,7 +349,7 @@ void BM_LoadOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
     LoopbackTerminal t(program, 512);
     t.folder.Write("bench.as", program);
-    if (t.app.doc.m_bConnected != 1) return state.SkipWithError("not connected");
+    if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Load); !failure.empty()) {
             return state.SkipWithError(failure.c_str());
@@ -498,7 +498,7 @@ void BM_TerminalTimePerCRequest(benchmark::State& state) {
     folder.Write("bench.as", program);
     std::snprintf(app.view.TransferDirectory, sizeof app.view.TransferDirectory, "%s", folder.WithSlash().c_str());
     app.view.ConnectToHost("fed", 23);
-    if (sockets.last == nullptr || app.doc.m_bConnected != 1) return state.SkipWithError("not connected");
+    if (sockets.last == nullptr || app.doc.connected != 1) return state.SkipWithError("not connected");
     FedLink& link = *sockets.last;
     TransferProtocol& protocol = app.transfer;
 

@@ -1,8 +1,12 @@
 # Fails when a source of the common or core layer includes a POSIX, Linux or
-# Qt header, or a header of a layer above it. Run: cmake -DROOT=src -P this file.
+# Qt header, or a header of a layer above it; and when a folder of the core
+# includes a folder that comes after it in the core's order. Run:
+# cmake -DROOT=src -P this file.
+cmake_policy(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT (the src folder) is not set")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 set(forbidden
   "#[ \t]*include[ \t]*<(unistd|fcntl|poll|pwd|grp|netdb|dirent|dlfcn|pthread|spawn|termios|iconv|syslog|signal|sched|semaphore|libgen|glob|fnmatch|langinfo|ifaddrs)\\.h>"
   "#[ \t]*include[ \t]*<(sys|netinet|arpa|linux|net)/"
@@ -25,4 +29,35 @@ endforeach()
 if(found)
   message(FATAL_ERROR "common and core must reach the system only through their interfaces:${found}")
 endif()
-message(STATUS "common and core include no system or front-end header")
+
+# The core's folders, each of which may include only itself and the folders
+# before it (and the common layer, which is below them all).
+set(core_order os terminal transfer connection view settings hosts files app window)
+file(GLOB common_folders LIST_DIRECTORIES true RELATIVE ${ROOT}/common ${ROOT}/common/*)
+file(GLOB core_folders LIST_DIRECTORIES true RELATIVE ${ROOT}/core ${ROOT}/core/*)
+foreach(folder IN LISTS core_folders)
+  if(NOT folder IN_LIST core_order)
+    string(APPEND found "\n  src/core/${folder} has no place in the core's order (cmake/CheckLayerIncludes.cmake)")
+  endif()
+endforeach()
+foreach(folder IN LISTS core_order)
+  list(FIND core_order ${folder} rank)
+  file(GLOB_RECURSE files ${ROOT}/core/${folder}/*.h ${ROOT}/core/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^/\"]*)/.*$" "\\1" included "${line}")
+      if(included IN_LIST common_folders)
+        continue()
+      endif()
+      list(FIND core_order "${included}" included_rank)
+      if(included_rank EQUAL -1 OR included_rank GREATER rank)
+        string(APPEND found "\n  ${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "a core folder includes only itself and the folders before it (${core_order}):${found}")
+endif()
+message(STATUS "common and core include no system or front-end header, and no core folder includes one after it")

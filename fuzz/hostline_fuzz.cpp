@@ -17,7 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/HostList.h"
+#include "hosts/HostList.h"
 #include "support/FuzzCheck.h"
 #include "text/CodePage932.h"
 
@@ -82,7 +82,7 @@ std::unordered_map<std::string, std::string> Cycle(const std::unordered_map<std:
     MemoryHostSettings settings;
     settings.values = values;
     list.LoadSlots(settings, currentAddress);
-    FUZZ_CHECK(list.SelectedHostIndex >= 0 && list.SelectedHostIndex < kHostSlots, "the selection is a slot");
+    FUZZ_CHECK(list.selectedHostIndex >= 0 && list.selectedHostIndex < kHostSlots, "the selection is a slot");
     for (int n = 0; n < kHostSlots; ++n) {
         FUZZ_CHECK(std::string_view(list.Slot(n)).size() < static_cast<size_t>(kHostSlotBytes), "a slot ends in it");
     }

@@ -1,5 +1,5 @@
 // The receive path: whatever the controller sends, cut into bursts wherever
-// the input says and with m_nRows from 0 to 50, goes through the real
+// the input says and with visibleRows from 0 to 50, goes through the real
 // receive interpreter of a whole terminal, transfers served in a folder inside
 // a sentinel folder. After every burst the grid and the interpreters stay
 // within their bounds; after every input nothing outside the transfer

@@ -32,14 +32,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/CurrentHostSettings.h"
-#include "app/DocumentSettings.h"
-#include "app/SettingsFile.h"
-#include "app/WindowPosSettings.h"
-#include "connection/FontDescription.h"
+#include "settings/TerminalSettings.h"
+#include "settings/SettingsFile.h"
+#include "settings/WindowPosSettings.h"
+#include "view/FontDescription.h"
 #include "posix/IniProfile.h"
-#include "settings/IniText.h"
-#include "settings/SettingsKeys.h"
+#include "ini/IniText.h"
+#include "ini/SettingsKeys.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzWorld.h"
 #include "text/CodePage932.h"
@@ -241,9 +240,9 @@ struct ProgramSettings {
 
 ProgramSettings ReadProgramSettings(const SettingsFile& settings) {
     ProgramSettings s;
-    CVostaDoc doc;
+    TerminalDocument doc;
     ReadDocumentSettings(settings, doc, s.language);
-    s.port = doc.m_szPort;
+    s.port = doc.serialPort;
     s.placement = ReadWindowPos(settings);
     ReadFontSettings(settings, kSectionFont, s.font);
     ReadCurrentHost(settings, s.address, s.name, s.hostPort);
@@ -260,8 +259,8 @@ void WriteProgramSettings(const SettingsFile& settings, const ProgramSettings& s
     if (s.placement) WriteWindowPos(settings, *s.placement, false);
     WriteFontSettings(settings, kSectionFont, s.font);
     WriteCurrentHost(settings, s.address, s.name, s.hostPort);
-    CVostaDoc doc;
-    std::memcpy(doc.m_szPort, s.port.c_str(), s.port.size() + 1);
+    TerminalDocument doc;
+    std::memcpy(doc.serialPort, s.port.c_str(), s.port.size() + 1);
     WriteDocumentSettings(settings, doc, s.language);
 }
 

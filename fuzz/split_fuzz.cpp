@@ -27,20 +27,20 @@ struct Outcome {
 
 Outcome Take(const FuzzTerminal& terminal) {
     const HeadlessTerminal& t = terminal.t;
-    const CVostaDoc& doc = t.doc;
+    const TerminalDocument& doc = t.doc;
     const ReceiveInterpreter& r = t.core.receiver;
-    return {std::string(reinterpret_cast<const char*>(doc.m_Screen), kScreenStoreBytes),
-            std::string(reinterpret_cast<const char*>(doc.m_History), kHistoryStoreBytes),
+    return {std::string(reinterpret_cast<const char*>(doc.screen), kScreenStoreBytes),
+            std::string(reinterpret_cast<const char*>(doc.history), kHistoryStoreBytes),
             t.line.sent,
-            doc.m_nCursorRow,
-            doc.m_nCursorCol,
-            doc.m_nHistoryLine,
-            static_cast<int>(r.TelnetState),
-            r.EscapeMode,
+            doc.cursorRow,
+            doc.cursorCol,
+            doc.historyLine,
+            static_cast<int>(r.telnetState),
+            r.escapeMode,
             t.core.escape.EscapeLength,
-            r.HeldLeadByte.heldLeadByte,
-            r.HeldLeadByte.trailColumn,
-            std::string(reinterpret_cast<const char*>(t.core.escape.EscapeBuffer), sizeof t.core.escape.EscapeBuffer)};
+            r.heldLeadByte.heldLeadByte,
+            r.heldLeadByte.trailColumn,
+            std::string(reinterpret_cast<const char*>(t.core.escape.escapeBuffer), sizeof t.core.escape.escapeBuffer)};
 }
 
 // The first field that differs, for the report.

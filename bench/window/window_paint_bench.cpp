@@ -45,7 +45,7 @@ struct Window {
     Window() {
         char pattern[] = "/tmp/vosta-bench-XXXXXX";
         folder = ::mkdtemp(pattern);
-        app = std::make_unique<qt::CVostaApp>([this](PosixPlatform& posix) {
+        app = std::make_unique<qt::VostaApp>([this](PosixPlatform& posix) {
             return SettingsFile::InDirectory(posix.settings, folder, "vostatcp.INI");
         });
         app->InitInstance();
@@ -62,7 +62,7 @@ struct Window {
         std::filesystem::remove_all(folder, ignored);
     }
     std::string folder;
-    std::unique_ptr<qt::CVostaApp> app;
+    std::unique_ptr<qt::VostaApp> app;
 };
 
 std::unique_ptr<Window> g_window;  // made at first use, gone before the application
@@ -77,7 +77,7 @@ Window& TheWindow() {
 // drawn once, at the first paint; BM_GridPainterFirstPaint shows that cost.
 void BM_GridPainterFiftyJapaneseRows(benchmark::State& state) {
     Window& w = TheWindow();
-    const CVostaDoc& doc = w.app->Terminal().doc;
+    const TerminalDocument& doc = w.app->Terminal().doc;
     qt::GridGlyphs glyphs(qt::FontFromLogFont(BuiltInLogFont()));
     QImage frame(80 * 8, 50 * 17, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -92,7 +92,7 @@ BENCHMARK(BM_GridPainterFiftyJapaneseRows)->Unit(benchmark::kMicrosecond);
 // tile drawn by Qt, as after a font change.
 void BM_GridPainterFirstPaint(benchmark::State& state) {
     Window& w = TheWindow();
-    const CVostaDoc& doc = w.app->Terminal().doc;
+    const TerminalDocument& doc = w.app->Terminal().doc;
     const QFont font = qt::FontFromLogFont(BuiltInLogFont());
     QImage frame(80 * 8, 50 * 17, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -109,7 +109,7 @@ BENCHMARK(BM_GridPainterFirstPaint)->Unit(benchmark::kMillisecond);
 void BM_ViewRepaintFiftyJapaneseRows(benchmark::State& state) {
     Window& w = TheWindow();
     for (auto _ : state) w.app->View().RepaintNow();
-    state.counters["rows_visible"] = w.app->Terminal().doc.m_nRows;
+    state.counters["rows_visible"] = w.app->Terminal().doc.visibleRows;
 }
 BENCHMARK(BM_ViewRepaintFiftyJapaneseRows)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 // How the receive-path targets read their input: a short header that sets the
 // terminal up and says where the bursts end, then the controller's bytes.
 //
-//   byte 0     m_nRows, modulo 51 (0 to 50)
+//   byte 0     visibleRows, modulo 51 (0 to 50)
 //   byte 1     options, see below
 //   byte 2     k, the number of cut offsets
 //   2k bytes   the cut offsets, 16-bit little-endian, each modulo the

@@ -137,17 +137,17 @@ void FuzzWorld::RestoreTransferDirectory() {
 
 FuzzTerminal::FuzzTerminal(FuzzWorld& world, const BurstInput& input)
     : t(world.SettingsDirectory()), rows(input.rows) {
-    t.doc.m_nRows = rows;
+    t.doc.visibleRows = rows;
     const std::string directory = world.TransferDirectory();
     std::snprintf(t.app.view.TransferDirectory, sizeof t.app.view.TransferDirectory, "%s", directory.c_str());
-    t.app.messages.CurrentLanguage = (input.options & kJapanese) ? 0 : 1;
+    t.app.messages.currentLanguage = (input.options & kJapanese) ? 0 : 1;
     if (input.options & kLogOn) FUZZ_CHECK(t.app.log.Open(world.LogPath()), "the log file opens");
     if (input.options & kShortSends) t.line.sendLimit = 5;
 }
 
 void FuzzTerminal::Feed(std::string_view burst) {
     t.line.pending.append(burst.data(), burst.size());
-    while (!t.line.pending.empty() && t.doc.m_bConnected) t.app.view.OnSocketReceive();
+    while (!t.line.pending.empty() && t.doc.connected) t.app.view.OnSocketReceive();
 }
 
 namespace {
@@ -161,25 +161,25 @@ void CheckPairState(const OutputPairState& state) {
 }  // namespace
 
 void FuzzTerminal::CheckInvariants() const {
-    const CVostaDoc& doc = t.doc;
+    const TerminalDocument& doc = t.doc;
     const ReceiveInterpreter& receiver = t.core.receiver;
     const EscapeSequenceInterpreter& escape = t.core.escape;
-    FUZZ_CHECK(doc.m_nRows == rows, "the visible rows stay as set");
-    FUZZ_CHECK(doc.m_nCursorCol >= 0 && doc.m_nCursorCol < kColumns, "cursor column within 0..79");
-    FUZZ_CHECK(doc.m_nCursorRow >= 0 && doc.m_nCursorRow < kScreenRows, "cursor row within 0..49");
-    FUZZ_CHECK(doc.m_nHistoryLine >= 0 && doc.m_nHistoryLine < kHistoryLines, "history line within 0..199");
+    FUZZ_CHECK(doc.visibleRows == rows, "the visible rows stay as set");
+    FUZZ_CHECK(doc.cursorCol >= 0 && doc.cursorCol < kColumns, "cursor column within 0..79");
+    FUZZ_CHECK(doc.cursorRow >= 0 && doc.cursorRow < kScreenRows, "cursor row within 0..49");
+    FUZZ_CHECK(doc.historyLine >= 0 && doc.historyLine < kHistoryLines, "history line within 0..199");
     FUZZ_CHECK(escape.EscapeLength >= 0 && escape.EscapeLength <= 16, "escape length within 0..16");
-    for (int i = escape.EscapeLength; i < static_cast<int>(sizeof escape.EscapeBuffer); ++i) {
-        FUZZ_CHECK(escape.EscapeBuffer[i] == 0, "the escape buffer is zero behind the collected bytes");
+    for (int i = escape.EscapeLength; i < static_cast<int>(sizeof escape.escapeBuffer); ++i) {
+        FUZZ_CHECK(escape.escapeBuffer[i] == 0, "the escape buffer is zero behind the collected bytes");
     }
-    FUZZ_CHECK(receiver.EscapeMode == 0 || receiver.EscapeMode == 1, "escape mode is a flag");
-    FUZZ_CHECK(t.core.local.LocalEscapeMode == 0 || t.core.local.LocalEscapeMode == 1, "local escape mode is a flag");
-    FUZZ_CHECK(receiver.TelnetState >= TelnetCommandState::Ground &&
-                   receiver.TelnetState <= TelnetCommandState::TerminalTypeSubnegotiation,
+    FUZZ_CHECK(receiver.escapeMode == 0 || receiver.escapeMode == 1, "escape mode is a flag");
+    FUZZ_CHECK(t.core.local.localEscapeMode == 0 || t.core.local.localEscapeMode == 1, "local escape mode is a flag");
+    FUZZ_CHECK(receiver.telnetState >= TelnetCommandState::Ground &&
+                   receiver.telnetState <= TelnetCommandState::TerminalTypeSubnegotiation,
                "a Telnet state of the table");
-    FUZZ_CHECK(receiver.ReceiveBusy == 0, "no pass runs between bursts");
-    CheckPairState(receiver.HeldLeadByte);
-    CheckPairState(t.core.local.LocalHeldLeadByte);
+    FUZZ_CHECK(receiver.receiveBusy == 0, "no pass runs between bursts");
+    CheckPairState(receiver.heldLeadByte);
+    CheckPairState(t.core.local.localHeldLeadByte);
     const int reader = t.app.transfer.ReaderState();
     FUZZ_CHECK(reader == 0 || reader == 1 || reader == 2 || reader == 4, "a packet reader state");
     const TransferSession& session = t.app.transfer.Session();

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(nullptr);
 
     const char* argv0 = argc > 0 ? argv[0] : "vostatcp";
-    vosta::qt::CVostaApp app([argv0](vosta::PosixPlatform& posix) { return vosta::qt::SettingsFileFor(posix, argv0); });
+    vosta::qt::VostaApp app([argv0](vosta::PosixPlatform& posix) { return vosta::qt::SettingsFileFor(posix, argv0); });
     if (!app.InitInstance()) return 1;
     return application.exec();
 }

@@ -1,6 +1,6 @@
 // Finding and setting values in INI text as the Windows profile functions do.
 
-#include "settings/IniText.h"
+#include "ini/IniText.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@ const char* Text(ScriptedPeerView& t, MessageCode code) { return t.messages.GetM
 
 // ReceiveByte never waits: ask again until something other than "nothing
 // waiting" comes, for at most timeoutMs.
-int ReceiveByteWithin(CVostaView& view, int timeoutMs = 2000) {
+int ReceiveByteWithin(TerminalView& view, int timeoutMs = 2000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int r = view.ReceiveByte();
     while (r == -2 && std::chrono::steady_clock::now() < deadline) {
@@ -40,8 +40,8 @@ int ReceiveByteWithin(CVostaView& view, int timeoutMs = 2000) {
 }
 
 void ExpectIdle(ScriptedPeerView& t) {
-    EXPECT_EQ(t.doc.m_bConnected, 0);
-    EXPECT_EQ(t.view.m_pSocket, nullptr);
+    EXPECT_EQ(t.doc.connected, 0);
+    EXPECT_EQ(t.view.socket, nullptr);
     EXPECT_TRUE(t.view.OnUpdateConnect());
     EXPECT_FALSE(t.view.OnUpdateDisconnect());
     EXPECT_EQ(t.loop.WatchCount(), 0);
@@ -54,9 +54,9 @@ TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
     t.view.ConnectToHost("127.0.0.1", t.peer.Port());
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
-    EXPECT_EQ(t.doc.m_bConnected, 1);
-    ASSERT_NE(t.view.m_pSocket, nullptr);
-    EXPECT_EQ(t.view.m_pSocket->m_bCreated, 1);
+    EXPECT_EQ(t.doc.connected, 1);
+    ASSERT_NE(t.view.socket, nullptr);
+    EXPECT_EQ(t.view.socket->created, 1);
     EXPECT_FALSE(t.view.OnUpdateConnect());  // Connect and Sel Connect disabled
     EXPECT_TRUE(t.view.OnUpdateDisconnect());
     EXPECT_EQ(t.window.directPaints, 1);  // the repaint that puts the host into the title
@@ -67,10 +67,10 @@ TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
 TEST(ConnectionTest, TheConnectionsSocketHasKeepAliveOn) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
-    ASSERT_NE(t.view.m_pSocket, nullptr);
+    ASSERT_NE(t.view.socket, nullptr);
     int keepAlive = 0;
     socklen_t length = sizeof keepAlive;
-    ASSERT_EQ(::getsockopt(t.view.m_pSocket->Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length), 0);
+    ASSERT_EQ(::getsockopt(t.view.socket->Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length), 0);
     EXPECT_NE(keepAlive, 0);
 }
 
@@ -79,26 +79,26 @@ TEST(ConnectionTest, ConnectsToAHostName) {
     t.view.ConnectToHost("localhost", t.peer.Port());
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
 }
 
 TEST(ConnectionTest, ConnectCommandResetsTheStateOfBurstsAndTransferThenConnectsTheCurrentHost) {
     ScriptedPeerView t;
-    t.terminal.receiver.ReceiveBusy = 1;
-    t.terminal.receiver.ReceiveLength = 7;
-    t.terminal.receiver.ReceivePosition = 3;
+    t.terminal.receiver.receiveBusy = 1;
+    t.terminal.receiver.receiveLength = 7;
+    t.terminal.receiver.receivePosition = 3;
     int position = 0;
     ASSERT_EQ(t.transfer.ServeTransferPacket(reinterpret_cast<const uint8_t*>("\x05\x02"), position, 2, ""), 0);
     ASSERT_NE(t.transfer.ReaderState(), 0);  // a packet cut by the end of a burst
-    t.view.m_strHostAddress = "127.0.0.1";
-    t.view.m_nHostPort = t.peer.Port();
+    t.view.hostAddress = "127.0.0.1";
+    t.view.hostPort = t.peer.Port();
     t.view.OnConnect();
     EXPECT_EQ(t.transfer.ReaderState(), 0);
-    EXPECT_EQ(t.terminal.receiver.ReceiveBusy, 0);
-    EXPECT_EQ(t.terminal.receiver.ReceiveLength, 0);
-    EXPECT_EQ(t.terminal.receiver.ReceivePosition, 0);
+    EXPECT_EQ(t.terminal.receiver.receiveBusy, 0);
+    EXPECT_EQ(t.terminal.receiver.receiveLength, 0);
+    EXPECT_EQ(t.terminal.receiver.receivePosition, 0);
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
 }
 
 TEST(ConnectionTest, EmptyAddressShowsItsBoxAndMakesNoSocket) {
@@ -154,7 +154,7 @@ TEST(ConnectionTest, RetryAfterARefusalConnectsOnAFreshSocketWhenTheControllerHa
     int failedFd = -1;
     // While the prompt is up, the controller starts listening on that port.
     t.boxes.whileShown = [&](const std::string&) {
-        failedFd = t.view.m_pSocket ? t.view.m_pSocket->Fd() : -1;
+        failedFd = t.view.socket ? t.view.socket->Fd() : -1;
         refusing.reset();
         late = std::make_unique<ScriptedPeer>(port);
     };
@@ -166,7 +166,7 @@ TEST(ConnectionTest, RetryAfterARefusalConnectsOnAFreshSocketWhenTheControllerHa
     ASSERT_TRUE(late->WaitUntilReceived(3));
     EXPECT_EQ(late->Received(), "\xFF\xFB\x18"s);
     EXPECT_EQ(late->Connections(), 1);
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
 }
 
 TEST(ConnectionTest, UnresolvableNameShowsTheRetryPrompt) {
@@ -257,7 +257,7 @@ TEST(ConnectionTest, ConnectWaitKeepsPumpingPaintEvents) {
     };
     t.view.ConnectToHost("127.0.0.1", ntohs(at.sin_port));
     EXPECT_GE(t.window.pumps, 5);
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
     EXPECT_TRUE(t.boxes.shown.empty());
     t.view.Disconnect();
     for (int fd : {accepted, filler, listener}) {
@@ -313,7 +313,7 @@ TEST(ConnectionTest, SendToAPeerThatClosesMidSendFailsWithoutASignalAndTheCloseF
     EXPECT_EQ(t.view.SendBuffer(big.data(), static_cast<int>(big.size())), -1);
     EXPECT_GE(t.window.pumps, 3);  // the window was painted while the send waited
     t.window.onPump = nullptr;
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
     EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
     ExpectIdle(t);
 }
@@ -326,13 +326,13 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     t.peer.Send("\x05\x02" "Bopen.as\x17" "hello\r\n>");  // a transfer file left open
     ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
     t.peer.Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
     EXPECT_EQ(t.RowText(0), "hello");
     EXPECT_EQ(t.RowText(1), ">");  // completed by the first CR LF
     EXPECT_EQ(t.RowText(2), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(3), "VostaTCP)Connection closed.");
-    EXPECT_EQ(t.doc.m_nCursorRow, 4);
-    EXPECT_EQ(t.doc.m_nCursorCol, 0);
+    EXPECT_EQ(t.doc.cursorRow, 4);
+    EXPECT_EQ(t.doc.cursorCol, 0);
     EXPECT_EQ(t.HistoryText(1), ">");
     EXPECT_EQ(t.HistoryText(3), "VostaTCP)Connection closed.");
     EXPECT_FALSE(t.transfer.File().IsOpen());  // the transfer file is closed
@@ -345,10 +345,10 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
 
 TEST(ConnectionTest, PeerCloseInJapaneseWritesTheJapaneseTexts) {
     ScriptedPeerView t;
-    t.messages.CurrentLanguage = kLanguageJapanese;
+    t.messages.currentLanguage = kLanguageJapanese;
     ASSERT_TRUE(t.Connect());
     t.peer.Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
     std::string error = Text(t, -100);
     error.resize(error.size() - 2);  // without its LF CR
     EXPECT_EQ(t.RowText(1), error);
@@ -362,9 +362,9 @@ TEST(ConnectionTest, EveryByteBeforeTheCloseIsInterpretedBeforeTheClosingLines) 
     for (int i = 0; i < 300; ++i) burst += "line " + std::to_string(i) + "\r\n";  // several 4096-byte bursts
     t.peer.Send(burst);
     t.peer.Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
-    const int last = t.doc.m_nRows - 1;
-    EXPECT_EQ(t.doc.m_nCursorRow, last);
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    const int last = t.doc.visibleRows - 1;
+    EXPECT_EQ(t.doc.cursorRow, last);
     EXPECT_EQ(t.RowText(last - 1), "VostaTCP)Connection closed.");
     EXPECT_EQ(t.RowText(last - 2), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(last - 3), "");  // the empty line the last CR LF began
@@ -376,7 +376,7 @@ TEST(ConnectionTest, PeerResetIsReportedLikeAClose) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
     t.peer.Close(/*reset=*/true);
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
     EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(2), "VostaTCP)Connection closed.");
     ExpectIdle(t);
@@ -394,11 +394,11 @@ TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnd
         t.peer.Close();
         t.peer.WaitUntilFlushed();
         t.loop.RunFor(150);
-        closedInsideTheBox = t.doc.m_bConnected == 0;
+        closedInsideTheBox = t.doc.connected == 0;
         rowInsideTheBox = t.RowText(0);
     };
     t.peer.Send("A\x05\x01");  // an ENQ followed by no STX: a protocol fault
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
     EXPECT_FALSE(closedInsideTheBox);
     EXPECT_EQ(rowInsideTheBox, "A");  // no second pass began inside the first
     ASSERT_EQ(t.boxes.shown.size(), 1u);
@@ -416,10 +416,10 @@ TEST(ConnectionTest, ACloseInsideABoxOfARunningPassWaitsUntilThePassHasEnded) {
         t.peer.Close();  // nothing is queued before the close
         t.peer.WaitUntilFlushed();
         t.loop.RunFor(150);  // the box's modal loop keeps polling the socket
-        connectedInsideTheBox = t.doc.m_bConnected == 1;
+        connectedInsideTheBox = t.doc.connected == 1;
     };
     t.peer.Send("A\x05\x01");  // a protocol fault: its box opens in the middle of the pass
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
     EXPECT_TRUE(connectedInsideTheBox);
     ASSERT_EQ(t.boxes.shown.size(), 1u);
     EXPECT_EQ(t.RowText(0), "A");
@@ -455,7 +455,7 @@ TEST(ConnectionTest, ConnectsAgainAfterADisconnect) {
     ASSERT_TRUE(t.peer.WaitForConnection(2));
     ASSERT_TRUE(t.peer.WaitUntilReceived(6));
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18\xFF\xFB\x18"s);
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ViewHostConnector.h"
+#include "hosts/ViewHostConnector.h"
 #include "support/ScriptedPeerView.h"
 #include "support/SimProcess.h"
 
@@ -33,19 +33,19 @@ TEST(TelnetOptionConnectionTest, EachConnectStartsANewNegotiation) {
              selConnect.ResetAndConnect();
          }},
     };
-    t.view.m_strHostAddress = "127.0.0.1";
-    t.view.m_nHostPort = t.peer.Port();
+    t.view.hostAddress = "127.0.0.1";
+    t.view.hostPort = t.peer.Port();
     int connections = 0;
     for (const auto& c : connects) {
         SCOPED_TRACE(c.how);
         const size_t before = t.peer.Received().size();
         c.connect();
-        ASSERT_EQ(t.doc.m_bConnected, 1);
+        ASSERT_EQ(t.doc.connected, 1);
         ASSERT_TRUE(t.peer.WaitForConnection(++connections));
         // The same requests twice in one connection: answered the first time only.
         const std::string line = "line " + std::to_string(connections);
         t.peer.Send(kRequests + line + kRequests + "!\r\n");
-        ASSERT_TRUE(t.RunUntil([&] { return t.HistoryText(t.doc.m_nHistoryLine - 1) == line + "!"; }));
+        ASSERT_TRUE(t.RunUntil([&] { return t.HistoryText(t.doc.historyLine - 1) == line + "!"; }));
         t.view.Disconnect();
         ASSERT_TRUE(t.peer.WaitForTerminalClose());  // everything the terminal sent has arrived
         EXPECT_EQ(Escaped(t.peer.ReceivedSince(before)), Escaped(kOffer + kAnswers));

@@ -59,9 +59,9 @@ class ControllerSimTest : public ::testing::Test {
 protected:
     // A connected client that has read the banner up to the prompt.
     LoopbackClient& Connect() {
-        m_client = std::make_unique<LoopbackClient>(m_sim.Port());
-        m_banner = m_client->ReadUntil(">");
-        return *m_client;
+        client_ = std::make_unique<LoopbackClient>(sim_.Port());
+        banner_ = client_->ReadUntil(">");
+        return *client_;
     }
 
     // Types a line the way the terminal sends an intercepted file command:
@@ -73,9 +73,9 @@ protected:
         EXPECT_EQ(Escaped(client.ReadUntil("\n")), Escaped(typed + rewritten + "\r\n"));
     }
 
-    SimProcess m_sim{SimBinary()};
-    std::unique_ptr<LoopbackClient> m_client;
-    std::string m_banner;
+    SimProcess sim_{SimBinary()};
+    std::unique_ptr<LoopbackClient> client_;
+    std::string banner_;
 };
 
 TEST_F(ControllerSimTest, AnswersTheTerminalTypeOfferAndLogsTheType) {
@@ -87,14 +87,14 @@ TEST_F(ControllerSimTest, AnswersTheTerminalTypeOfferAndLogsTheType) {
     // An empty line behind it: once its prompt is back, the type was taken.
     client.Send("\r\n");
     EXPECT_EQ(Escaped(client.ReadUntil(">")), "\\x0d\\x0a>");
-    EXPECT_NE(m_sim.Log().find("terminal type VT100"), std::string::npos) << m_sim.Log();
+    EXPECT_NE(sim_.Log().find("terminal type VT100"), std::string::npos) << sim_.Log();
 }
 
 TEST_F(ControllerSimTest, BannerEndsWithThePromptAtColumnZero) {
     Connect();
-    EXPECT_NE(m_banner.find("Simulated robot controller"), std::string::npos) << Escaped(m_banner);
-    ASSERT_GE(m_banner.size(), 3u);
-    EXPECT_EQ(m_banner.substr(m_banner.size() - 3), "\r\n>");
+    EXPECT_NE(banner_.find("Simulated robot controller"), std::string::npos) << Escaped(banner_);
+    ASSERT_GE(banner_.size(), 3u);
+    EXPECT_EQ(banner_.substr(banner_.size() - 3), "\r\n>");
 }
 
 // What the terminal's exit probe relies on: an idle controller answers a
@@ -148,23 +148,23 @@ TEST_F(ControllerSimTest, EchoesTypedBytesAndEditsTheLine) {
 }
 
 TEST_F(ControllerSimTest, DirListsProgramsWithTheirSizes) {
-    m_sim.WriteProgram("extra.pg", TextOfSize(1234));
+    sim_.WriteProgram("extra.pg", TextOfSize(1234));
     LoopbackClient& client = Connect();
     client.Send("dir\r\n");
     client.ReadUntil("\r\n");
     const std::string listing = client.ReadUntil(">");
     for (const char* name : {"prog1.as", "prog2.as", "extra.pg"}) {
-        const std::string size = std::to_string(m_sim.ReadProgram(name).size());
+        const std::string size = std::to_string(sim_.ReadProgram(name).size());
         const size_t row = listing.find(name);
         ASSERT_NE(row, std::string::npos) << Escaped(listing);
         const std::string line = listing.substr(row, listing.find("\r\n", row) - row);
         EXPECT_EQ(line.substr(line.size() - size.size()), size) << line;
     }
-    EXPECT_GT(m_sim.ReadProgram("prog1.as").size(), 2000u);  // the samples are a few KB
+    EXPECT_GT(sim_.ReadProgram("prog1.as").size(), 2000u);  // the samples are a few KB
 }
 
 TEST_F(ControllerSimTest, TypePrintsAProgramWithCrLfAndNoControlBytes) {
-    m_sim.WriteProgram("t.as", "LINE1\nLINE2\r\nA\x05" "B\x1b[2J");
+    sim_.WriteProgram("t.as", "LINE1\nLINE2\r\nA\x05" "B\x1b[2J");
     LoopbackClient& client = Connect();
     client.Send("type t\r\n");
     EXPECT_EQ(Escaped(client.ReadUntil(">")),
@@ -250,7 +250,7 @@ TEST_F(ControllerSimTest, LoadStoresTheServedBlocksInPlaceOfTheOldProgram) {
         "PROGRAM new\r\n", "", "  GO \x82\xa0\xff\x05 home\r\n", "END PROGRAM\r\n"};
     std::string expected;
     for (const std::string& b : blocks) expected += b;
-    ASSERT_LT(expected.size(), m_sim.ReadProgram("prog1.as").size());  // replaced, not overwritten
+    ASSERT_LT(expected.size(), sim_.ReadProgram("prog1.as").size());  // replaced, not overwritten
 
     LoopbackClient& client = Connect();
     TypeFileCommand(client, "lo C:\\robot\\prog1", "lo prog1");
@@ -270,11 +270,11 @@ TEST_F(ControllerSimTest, LoadStoresTheServedBlocksInPlaceOfTheOldProgram) {
     client.Send(Answer('E', 0));
 
     EXPECT_EQ(client.ReadUntil(">"), "Loaded prog1.as, " + std::to_string(expected.size()) + " bytes\r\n>");
-    EXPECT_EQ(Escaped(m_sim.ReadProgram("prog1.as")), Escaped(expected));
+    EXPECT_EQ(Escaped(sim_.ReadProgram("prog1.as")), Escaped(expected));
 }
 
 TEST_F(ControllerSimTest, FailedLoadLeavesTheStoreAlone) {
-    const std::string before = m_sim.ReadProgram("prog2.as");
+    const std::string before = sim_.ReadProgram("prog2.as");
     LoopbackClient& client = Connect();
 
     // No such file on the PC.
@@ -282,7 +282,7 @@ TEST_F(ControllerSimTest, FailedLoadLeavesTheStoreAlone) {
     EXPECT_EQ(ReadPacket(client).data, "missing.as");
     client.Send(Answer('A', -1046));
     EXPECT_EQ(Escaped(client.ReadUntil(">")), "Load failed: -1046\\x0d\\x0a>");
-    EXPECT_FALSE(std::filesystem::exists(m_sim.Store() / "missing.as"));
+    EXPECT_FALSE(std::filesystem::exists(sim_.Store() / "missing.as"));
 
     // A read error after a first block: the terminal's file is still closed.
     TypeFileCommand(client, "load prog2", "load prog2");
@@ -295,7 +295,7 @@ TEST_F(ControllerSimTest, FailedLoadLeavesTheStoreAlone) {
     EXPECT_EQ(ReadPacket(client).command, 'E');
     client.Send(Answer('E', 0));
     EXPECT_EQ(Escaped(client.ReadUntil(">")), "Load failed: -1086\\x0d\\x0a>");
-    EXPECT_EQ(m_sim.ReadProgram("prog2.as"), before);
+    EXPECT_EQ(sim_.ReadProgram("prog2.as"), before);
 }
 
 TEST(ControllerSimDisconnect, TerminalLostMidTransferEndsOnlyThatSession) {
@@ -404,14 +404,14 @@ TEST_F(ControllerSimTest, NamesThatWouldLeaveTheStoreAreRefused) {
         EXPECT_EQ(response.find(kEnq), std::string::npos) << Escaped(response);
         EXPECT_EQ(response.rfind("Error: not a program name: ", 0), 0u) << Escaped(response);
     }
-    EXPECT_FALSE(std::filesystem::exists(m_sim.Store().parent_path() / "x.as"));
-    EXPECT_FALSE(std::filesystem::exists(m_sim.Store().parent_path() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(sim_.Store().parent_path() / "x.as"));
+    EXPECT_FALSE(std::filesystem::exists(sim_.Store().parent_path() / "x"));
 }
 
 // A folder where a program would be: type, save and load each answer with an
 // error line and the prompt, and the session goes on.
 TEST_F(ControllerSimTest, AFolderInPlaceOfAProgramIsAnsweredWithAnError) {
-    std::filesystem::create_directory(m_sim.Store() / "shelf.as");
+    std::filesystem::create_directory(sim_.Store() / "shelf.as");
     LoopbackClient& client = Connect();
 
     client.Send("type shelf\r\n");
@@ -428,7 +428,7 @@ TEST_F(ControllerSimTest, AFolderInPlaceOfAProgramIsAnsweredWithAnError) {
     EXPECT_EQ(ReadPacket(client).command, 'E');
     client.Send(Answer('E', 0));
     EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped("Load failed: cannot store shelf.as\r\n>"));
-    EXPECT_TRUE(std::filesystem::is_directory(m_sim.Store() / "shelf.as"));
+    EXPECT_TRUE(std::filesystem::is_directory(sim_.Store() / "shelf.as"));
 
     client.Send("type prog1\r\n");
     EXPECT_NE(client.ReadUntil(">").find("END PROGRAM"), std::string::npos);
@@ -486,7 +486,7 @@ TEST_F(ControllerSimTest, StopsCleanlyOnSigtermDuringASession) {
     LoopbackClient& client = Connect();
     client.Send("di");
     EXPECT_EQ(client.ReadUntil("di"), "di");
-    EXPECT_EQ(m_sim.Terminate(), 0) << m_sim.Log();
+    EXPECT_EQ(sim_.Terminate(), 0) << sim_.Log();
 }
 
 }  // namespace

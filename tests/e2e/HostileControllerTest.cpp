@@ -132,7 +132,7 @@ struct HostileRig : ScriptedPeerView {
 
     int WaitingBytes() const {
         int waiting = 0;
-        if (view.m_pSocket == nullptr || ::ioctl(view.m_pSocket->Fd(), FIONREAD, &waiting) != 0) return -1;
+        if (view.socket == nullptr || ::ioctl(view.socket->Fd(), FIONREAD, &waiting) != 0) return -1;
         return waiting;
     }
 
@@ -160,7 +160,7 @@ struct HostileRig : ScriptedPeerView {
     // The grid's completed lines and the cursor row, as text.
     std::string Screen() const {
         std::string text;
-        for (int row = 0; row <= doc.m_nCursorRow; ++row) text += RowText(row) + "\n";
+        for (int row = 0; row <= doc.cursorRow; ++row) text += RowText(row) + "\n";
         return text;
     }
 };
@@ -301,7 +301,7 @@ TEST(HostileControllerTest, FloodWithTheLogOnKeepsMemoryAndStaysResponsive) {
                     highest.anonymous = std::max(highest.anonymous, now.anonymous);
                 }
             }
-            return std::memcmp(rig.doc.ScreenRow(rig.doc.m_nCursorRow), doneRow.data(), kColumns) == 0;
+            return std::memcmp(rig.doc.ScreenRow(rig.doc.cursorRow), doneRow.data(), kColumns) == 0;
         },
         600000);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -535,7 +535,7 @@ TEST(HostileControllerTest, NamesThatLeaveTheDirectoryAreRefused) {
                 << command << " " << Escaped(name.substr(0, 40));
         }
     }
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.m_nHistoryLine >= 39; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.historyLine >= 39; }));
     EXPECT_EQ(rig.HistoryText(0), "VostaTCP)Illegal file name.");
     EXPECT_EQ(rig.HistoryText(38), "VostaTCP)Illegal file name.");
     EXPECT_EQ(rig.InnerNames(), std::set<std::string>{"a"});
@@ -571,7 +571,7 @@ TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
     ASSERT_EQ(rig.Exchange(Packet('B', "part.as") + Packet('D', "first\r\n"), 8), Answer('B', 0));
     rig.peer.Send("\x05\x02" "D" + partial);  // no ETB
     rig.peer.Close();
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }));
     EXPECT_EQ(rig.ReadInner("part.as"), "first\r\n" + partial);
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("part.as"))) << "the transfer file is still open";
     EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
@@ -586,7 +586,7 @@ TEST(HostileControllerTest, PeerThatStopsReadingMakesTheSendWaitAndLosesNothing)
     rig.peer.SetReceiveBufferSize(4096);
     ASSERT_TRUE(rig.Connect());
     const int small = 4096;
-    ASSERT_EQ(::setsockopt(rig.view.m_pSocket->Fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    ASSERT_EQ(::setsockopt(rig.view.socket->Fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
     const std::string program = ProgramText(1 << 20);
     rig.WriteInner("big.as", program);
     const std::string answers = Answer('A', 0) + LoadAnswers(program) + Answer('E', 0);
@@ -626,7 +626,7 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
     ASSERT_TRUE(rig.RunUntil([&] { return std::filesystem::file_size(path) == data.size(); }));  // all of it written
     rig.peer.Send("\x05\x02" "D" "cut off");  // the reset may or may not let this through
     rig.peer.Close(true);
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.m_bConnected == 0; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }));
     const std::string saved = rig.ReadInner("save.as");
     EXPECT_TRUE(saved == data || saved == data + "cut off") << "the file holds " << saved.size() << " bytes";
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("save.as"))) << "the transfer file is still open";

@@ -135,10 +135,10 @@ struct ServerTerminal {
               SettingsFile::InDirectory(posix.settings, folder.Path().string(), "vostatcp.INI")) {}
     ~ServerTerminal() { view.Disconnect(); }
 
-    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.m_nCursorRow)); }
+    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.cursorRow)); }
     std::string Screen() const {
         std::string text;
-        for (int row = 0; row <= doc.m_nCursorRow; ++row) text += TrimmedRow(doc.ScreenRow(row)) + "\n";
+        for (int row = 0; row <= doc.cursorRow; ++row) text += TrimmedRow(doc.ScreenRow(row)) + "\n";
         return text;
     }
 
@@ -148,8 +148,8 @@ struct ServerTerminal {
     PosixPlatform posix;
     TempDirectory folder;
     VostaTerminal app;
-    CVostaView& view = app.view;
-    CVostaDoc& doc = app.doc;
+    TerminalView& view = app.view;
+    TerminalDocument& doc = app.doc;
 };
 
 TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
@@ -159,10 +159,10 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     OneConnectionTelnetd server;
     ASSERT_GT(server.Port(), 0) << server.Problem();
     ServerTerminal t;
-    t.view.m_strHostAddress = "127.0.0.1";
-    t.view.m_nHostPort = server.Port();
+    t.view.hostAddress = "127.0.0.1";
+    t.view.hostPort = server.Port();
     t.view.OnConnect();
-    ASSERT_EQ(t.doc.m_bConnected, 1);
+    ASSERT_EQ(t.doc.connected, 1);
     ASSERT_TRUE(server.Start(kWaitMs)) << server.Problem();
 
     // Without the answers to its offers the server never asks for the
@@ -174,7 +174,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
                           << (server.Exited(status) ? "\ntelnetd has exited" : "");
 
     // No byte of the negotiation reached the grid, and none was read as a packet.
-    for (int row = 0; row <= t.doc.m_nCursorRow; ++row) {
+    for (int row = 0; row <= t.doc.cursorRow; ++row) {
         const std::string text = TrimmedRow(t.doc.ScreenRow(row));
         for (const char c : text) EXPECT_LT(static_cast<uint8_t>(c), 0xF0) << "row " << row << ": " << Escaped(text);
     }
@@ -186,7 +186,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     t.view.OnChar('r', 1, 0);
     EXPECT_TRUE(t.loop.RunUntil([&] { return t.CursorRowText() == prompt + " r"; }, kWaitMs))
         << "cursor row \"" << Escaped(t.CursorRowText()) << "\"";
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ExitCheck.h"
+#include "window/ExitCheck.h"
 #include "app/VostaTerminal.h"
 #include "headless/HeadlessWindow.h"
 #include "posix/PollLoop.h"
@@ -68,10 +68,10 @@ public:
     // cursor row and the controller has taken the terminal type, so that no
     // byte of the Telnet exchange is still on its way.
     ::testing::AssertionResult Connect() {
-        view.m_strHostAddress = "127.0.0.1";
-        view.m_nHostPort = sim.Port();
+        view.hostAddress = "127.0.0.1";
+        view.hostPort = sim.Port();
         view.OnConnect();
-        if (doc.m_bConnected != 1) return ::testing::AssertionFailure() << "not connected";
+        if (doc.connected != 1) return ::testing::AssertionFailure() << "not connected";
         if (!RunUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; })) {
             return ::testing::AssertionFailure() << "the terminal type never reached the controller\n" << sim.Log();
         }
@@ -115,12 +115,12 @@ public:
         return WaitForPrompt();
     }
 
-    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.m_nCursorRow)); }
+    std::string CursorRowText() const { return TrimmedRow(doc.ScreenRow(doc.cursorRow)); }
 
     // The completed lines, oldest first.
     std::vector<std::string> Completed() const {
         std::vector<std::string> lines;
-        for (int line = 0; line < doc.m_nHistoryLine; ++line) lines.push_back(TrimmedRow(doc.HistoryLine(line)));
+        for (int line = 0; line < doc.historyLine; ++line) lines.push_back(TrimmedRow(doc.HistoryLine(line)));
         return lines;
     }
 
@@ -137,7 +137,7 @@ public:
     // The bytes waiting unread on the terminal's socket.
     int WaitingBytes() const {
         int waiting = 0;
-        if (view.m_pSocket == nullptr || ::ioctl(view.m_pSocket->Fd(), FIONREAD, &waiting) != 0) return -1;
+        if (view.socket == nullptr || ::ioctl(view.socket->Fd(), FIONREAD, &waiting) != 0) return -1;
         return waiting;
     }
 
@@ -149,9 +149,9 @@ public:
     PosixPlatform posix;
     TempDirectory pc;
     VostaTerminal app;
-    CVostaView& view = app.view;
+    TerminalView& view = app.view;
     TransferProtocol& protocol = app.transfer;
-    CVostaDoc& doc = app.doc;
+    TerminalDocument& doc = app.doc;
     SecondsClock& clock = posix.clock;
     SimProcess sim;
     int cutPackets = 0;  // notification rounds that ended inside a packet
@@ -187,7 +187,7 @@ TEST(TerminalEndToEnd, GridShowsTheTypedLineThenTheControllersOutcome) {
     EXPECT_EQ(t.Completed(), (Lines{"", "Simulated robot controller (vosta-controller-sim)",
                                     "Type help for the list of commands.", ">" + typed,
                                     "Saved prog1.as, " + size + " bytes"}));
-    EXPECT_EQ(t.doc.m_nCursorCol, 1);  // after the prompt
+    EXPECT_EQ(t.doc.cursorCol, 1);  // after the prompt
 }
 
 TEST(TerminalEndToEnd, SavingAgainKeepsThePreviousFileAsItsBackup) {
@@ -337,15 +337,15 @@ TEST(TerminalEndToEnd, ControllerClosingTheConnectionWritesTheTwoLines) {
         }
 
         ASSERT_EQ(t.sim.Terminate(), 0) << t.sim.Log();  // the simulator ends the session, closing the socket
-        ASSERT_TRUE(t.RunUntil([&] { return t.doc.m_bConnected == 0; }));
+        ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
 
         const Lines lines = t.Completed();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
                   (Lines{"VostaTCP)Communication error.", "VostaTCP)Connection closed."}));
         EXPECT_EQ(t.CursorRowText(), "");
-        EXPECT_EQ(t.doc.m_nCursorCol, 0);
-        EXPECT_EQ(t.view.m_pSocket, nullptr);
+        EXPECT_EQ(t.doc.cursorCol, 0);
+        EXPECT_EQ(t.view.socket, nullptr);
         EXPECT_EQ(t.loop.WatchCount(), 0);
         EXPECT_FALSE(t.protocol.File().IsOpen());
         EXPECT_TRUE(t.view.OnUpdateConnect());
@@ -371,7 +371,7 @@ TEST(TerminalEndToEnd, ExitProbeOfAnIdleControllerLeavesTheGridAndTheConnectionA
     const Lines listing(lines.begin() + static_cast<long>(before.size()) + 1, lines.end());
     EXPECT_EQ(listing.back(), "2 program(s)");
     EXPECT_EQ(listing[0].rfind("prog1.as", 0), 0u) << listing[0];
-    EXPECT_EQ(t.doc.m_bConnected, 1);
+    EXPECT_EQ(t.doc.connected, 1);
 }
 
 TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {

@@ -63,13 +63,13 @@ void WhenModal(std::function<void(T*)> act) {
               [act](QWidget* w) { act(qobject_cast<T*>(w)); });
 }
 
-QAction* MenuItem(CVostaApp& app, int popup, int command) {
+QAction* MenuItem(VostaApp& app, int popup, int command) {
     for (QAction* a : app.Frame().menuBar()->actions().at(popup)->menu()->actions())
         if (a->property("vostaCommand").toInt() == command) return a;
     return nullptr;
 }
 
-bool ItemEnabled(CVostaApp& app, int popup, int command) {
+bool ItemEnabled(VostaApp& app, int popup, int command) {
     emit app.Frame().menuBar()->actions().at(popup)->menu()->aboutToShow();
     return MenuItem(app, popup, command)->isEnabled();
 }
@@ -193,7 +193,7 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
     QFETCH(QStringList, labels);
     QFETCH(QStringList, buttons);
     WindowFixture w(Ini(kThreeHosts, language));
-    w.Terminal().view.m_strHostAddress = "10.0.0.2";  // the current host: its entry is preselected
+    w.Terminal().view.hostAddress = "10.0.0.2";  // the current host: its entry is preselected
     bool ran = false;
     WhenModal<QDialog>([&](QDialog* modal) {
         Form f(modal);
@@ -260,8 +260,8 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
         QCOMPARE(keys.at("IPName(" + std::to_string(n) + ")"), std::string(saved[n].second));
     }
     QCOMPARE(keys.at("IPAddress(255)"), std::string());
-    QCOMPARE(w.Terminal().view.m_strHostAddress, std::string("10.0.0.2"));  // the editor never changes the current host
-    QCOMPARE(w.Doc().m_bConnected, 0);
+    QCOMPARE(w.Terminal().view.hostAddress, std::string("10.0.0.2"));  // the editor never changes the current host
+    QCOMPARE(w.Doc().connected, 0);
 }
 
 void DialogsTest::TheEditorsCancelWritesNothing_data() {
@@ -327,7 +327,7 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
                         .arg(language)
                         .arg(peer.Port())
                         .toStdString());
-    QCOMPARE(w.Terminal().view.m_nHostPort, peer.Port());
+    QCOMPARE(w.Terminal().view.hostPort, peer.Port());
     QVERIFY(ItemEnabled(*w.app, 1, kCommandSelConnect));
     bool ran = false;
     QString boxText;
@@ -362,11 +362,11 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
     QVERIFY(ran);
     QCOMPARE(boxText, refusal);
     QCOMPARE(entriesAfterBox, (QStringList{Line("10.0.0.1", "A"), Line("127.0.0.1", "SIM")}));
-    QCOMPARE(w.Doc().m_bConnected, 1);
+    QCOMPARE(w.Doc().connected, 1);
     QVERIFY(peer.WaitForConnection());
     QVERIFY(peer.WaitUntilReceived(3));  // the terminal's opening negotiation
-    QCOMPARE(w.Terminal().view.m_strHostAddress, std::string("127.0.0.1"));
-    QCOMPARE(w.Terminal().view.m_strHostName, std::string("SIM"));
+    QCOMPARE(w.Terminal().view.hostAddress, std::string("127.0.0.1"));
+    QCOMPARE(w.Terminal().view.hostName, std::string("SIM"));
     const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read("vostatcp.INI"));
     QCOMPARE(keys.at("IPAddress"), std::string("127.0.0.1"));
     QCOMPARE(keys.at("IPName"), std::string("SIM"));

@@ -115,7 +115,7 @@ void FontMappingTest::ViewFontChangesTheCellAndCancelChangesNothing() {
     });
     w.app->Shell().OnCommand(kCommandFont);
     QCOMPARE(startedWith, QStringLiteral("IPAGothic"));  // "Fixedsys" as it stands in
-    QCOMPARE(w.Doc().m_nCellWidth, 8);
+    QCOMPARE(w.Doc().cellWidth, 8);
     QCOMPARE(w.Terminal().font.height, 0);
     QCOMPARE(w.app->View().CaretState().width, 2);
 
@@ -133,13 +133,13 @@ void FontMappingTest::ViewFontChangesTheCellAndCancelChangesNothing() {
     QCOMPARE(QByteArray(chosen.faceName), QByteArray("IPAGothic"));
     const CellSize cell = MeasureCell(FontFromLogFont(chosen));
     QVERIFY(cell.width >= 10);
-    QCOMPARE(w.Doc().m_nCellWidth, cell.width);
-    QCOMPARE(w.Doc().m_nCellHeight, cell.height);
+    QCOMPARE(w.Doc().cellWidth, cell.width);
+    QCOMPARE(w.Doc().cellHeight, cell.height);
     QCOMPARE(w.app->View().CaretState().width, cell.width / 4);
     QCOMPARE(w.app->View().CaretState().height, cell.height);
     // The next paint fits the rows of the new cell into the same height.
     QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
-    QCOMPARE(w.Doc().m_nRows, std::min(50, w.Canvas()->height() / cell.height));
+    QCOMPARE(w.Doc().visibleRows, std::min(50, w.Canvas()->height() / cell.height));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ private:
     }
     // The grid with the cursor out of the way, below the rows looked at.
     static void Put(WindowFixture& w, int row, int column, const char* bytes) {
-        w.Doc().m_nCursorRow = 10;
+        w.Doc().cursorRow = 10;
         std::memcpy(w.Doc().ScreenRow(row) + column, bytes, std::strlen(bytes));
     }
 };
@@ -54,7 +54,7 @@ private:
 void GridDrawingTest::CellsArePlacedByTheirIndexAndPairsSpanTwoCells() {
     WindowFixture w;
     QVERIFY(w.shown);
-    const int cw = w.Doc().m_nCellWidth, ch = w.Doc().m_nCellHeight;
+    const int cw = w.Doc().cellWidth, ch = w.Doc().cellHeight;
     QCOMPARE(cw, 8);   // IPAGothic at 16 pixels for "Fixedsys"
     QCOMPARE(ch, 17);
     Put(w, 0, 0, "A");
@@ -98,7 +98,7 @@ void GridDrawingTest::APairIsTwoCellsWideAlsoWhenTheGlyphIsNot() {
     // advance 15: they are drawn stretched to the 16 pixels of two cells.
     WindowFixture w("[Font]\r\nHeight=-15\r\nFaceName=IPAGothic\r\nPitchAndFamily=49\r\n");
     QVERIFY(w.shown);
-    const int cw = w.Doc().m_nCellWidth, ch = w.Doc().m_nCellHeight;
+    const int cw = w.Doc().cellWidth, ch = w.Doc().cellHeight;
     QCOMPARE(cw, 8);
     Put(w, 0, 10, "\x84\x9f\x84\x9f");  // ──
     const RowInk row(Render(w), 0, ch);
@@ -114,9 +114,9 @@ void GridDrawingTest::TheCaretIsASolidQuarterCellAtTheCursor() {
     QVERIFY(QTest::qWaitForWindowActive(&w.app->Frame()));
     w.Canvas()->setFocus();
     QVERIFY(WindowFixture::WaitFor([&] { return w.Canvas()->hasFocus(); }));
-    w.Doc().m_nCursorCol = 5;
-    w.Doc().m_nCursorRow = 2;
-    const int cw = w.Doc().m_nCellWidth, ch = w.Doc().m_nCellHeight;
+    w.Doc().cursorCol = 5;
+    w.Doc().cursorRow = 2;
+    const int cw = w.Doc().cellWidth, ch = w.Doc().cellHeight;
     const QImage image = Render(w);
     for (int y = 2 * ch; y < 3 * ch; ++y) {
         QCOMPARE(image.pixel(5 * cw, y) & 0xFFFFFF, 0u);

@@ -7,7 +7,7 @@
 
 #include "QtTests.h"
 #include "WindowFixture.h"
-#include "connection/VirtualKeys.h"
+#include "view/VirtualKeys.h"
 #include "qt/KeyMapping.h"
 
 namespace vosta::qt::test {
@@ -122,7 +122,7 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     QTest::qWait(100);  // nothing more follows
     QCOMPARE(peer.ReceivedSince(3), expected);
     QVERIFY(canvas->hasFocus());
-    QCOMPARE(w.Doc().m_bConnected, 1);
+    QCOMPARE(w.Doc().connected, 1);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void MenuBarTest::ItemsFollowTheirUpdateHandlers() {
     QVERIFY(Item(file, "&Close Log File")->isEnabled());
 
     Item(com, "&Disconnect")->trigger();  // Com > Disconnect works
-    QCOMPARE(w.Doc().m_bConnected, 0);
+    QCOMPARE(w.Doc().connected, 0);
     QVERIFY(peer.WaitForTerminalClose());
 }
 

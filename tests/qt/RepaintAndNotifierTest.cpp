@@ -51,7 +51,7 @@ void RepaintAndNotifierTest::ABurstAsksForFewUpdates() {
     for (int i = 0; i < 400; ++i) lines += "line " + std::to_string(i) + " of the burst, some 40 bytes long\r\n";
     lines += "end";
     peer.Send(lines);
-    QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(w.Doc().m_nCursorRow) == "end"; }));
+    QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(w.Doc().cursorRow) == "end"; }));
     // Every stored byte asked for a repaint; the window asked Qt at most
     // once per paint. Without the flag this would be the byte count.
     const long long updates = w.app->View().UpdateCalls() - before;
@@ -62,7 +62,7 @@ void RepaintAndNotifierTest::ABoxInTheMiddleOfAPassHoldsTheSocketBack() {
     ScriptedPeer peer;
     WindowFixture w;
     QVERIFY(w.Connect(peer));
-    const int fd = w.Terminal().view.m_pSocket->Fd();
+    const int fd = w.Terminal().view.socket->Fd();
     QString text;
     bool heldWhileShown = false;
     WindowFixture::AnswerNextModal([&](QWidget* modal) {
@@ -87,10 +87,10 @@ void RepaintAndNotifierTest::TheControllersCloseEndsTheConnection() {
     ScriptedPeer peer;
     WindowFixture w;
     QVERIFY(w.Connect(peer));
-    const int fd = w.Terminal().view.m_pSocket->Fd();
+    const int fd = w.Terminal().view.socket->Fd();
     peer.Send(">");
     peer.Close();
-    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().m_bConnected == 0; }));
+    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().connected == 0; }));
     QVERIFY(!w.app->Notifier().IsWatched(fd));
     QCOMPARE(w.RowText(1), std::string("VostaTCP)Communication error."));
     QCOMPARE(w.RowText(2), std::string("VostaTCP)Connection closed."));

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/MenuTable.h"
+#include "window/MenuTable.h"
 #include "qt/TerminalCanvas.h"
 #include "qt/VostaApp.h"
 #include "support/IniTempDir.h"
@@ -29,7 +29,7 @@ struct WindowFixture {
     explicit WindowFixture(const std::string& ini = "", bool idle = true) {
         if (!ini.empty()) dir.Write("vostatcp.INI", ini);
         const std::string folder = dir.Path();
-        app = std::make_unique<CVostaApp>([folder](PosixPlatform& posix) {
+        app = std::make_unique<VostaApp>([folder](PosixPlatform& posix) {
             return SettingsFile::InDirectory(posix.settings, folder, "vostatcp.INI");
         });
         app->InitInstance();
@@ -39,16 +39,16 @@ struct WindowFixture {
     }
 
     VostaTerminal& Terminal() { return app->Terminal(); }
-    CVostaDoc& Doc() { return app->Terminal().doc; }
+    TerminalDocument& Doc() { return app->Terminal().doc; }
     TerminalCanvas* Canvas() { return app->View().Canvas(); }
 
     // Com > Connect to the peer, as host "SIM".
     bool Connect(vosta::test::ScriptedPeer& peer) {
-        Terminal().view.m_strHostAddress = "127.0.0.1";
-        Terminal().view.m_strHostName = "SIM";
-        Terminal().view.m_nHostPort = peer.Port();
+        Terminal().view.hostAddress = "127.0.0.1";
+        Terminal().view.hostName = "SIM";
+        Terminal().view.hostPort = peer.Port();
         app->Shell().OnCommand(kCommandConnect);
-        return Doc().m_bConnected == 1 && peer.WaitUntilReceived(3);
+        return Doc().connected == 1 && peer.WaitUntilReceived(3);
     }
 
     // Answers the next modal box or dialog from inside its event loop: act
@@ -67,7 +67,7 @@ struct WindowFixture {
     }
 
     vosta::testing::IniTempDir dir;
-    std::unique_ptr<CVostaApp> app;
+    std::unique_ptr<VostaApp> app;
     bool shown = false;
 };
 

@@ -23,7 +23,7 @@ ScriptedPeerView::ScriptedPeerView()
 bool ScriptedPeerView::Connect() {
     if (!peer.IsListening()) return false;
     view.ConnectToHost("127.0.0.1", peer.Port());
-    return doc.m_bConnected == 1 && peer.WaitUntilReceived(3);
+    return doc.connected == 1 && peer.WaitUntilReceived(3);
 }
 
 bool ScriptedPeerView::RunUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/VostaTerminal.h"
-#include "clock/SecondsClock.h"
+#include "os/SecondsClock.h"
 #include "headless/HeadlessWindow.h"
 #include "posix/PollLoop.h"
 #include "posix/PosixPlatform.h"
@@ -78,9 +78,9 @@ struct ScriptedPeerView {
     VostaTerminal app;
     MessageCatalog& messages = app.messages;
     TerminalCore& terminal = app.terminal;
-    CVostaView& view = app.view;
+    TerminalView& view = app.view;
     TransferProtocol& transfer = app.transfer;
-    CVostaDoc& doc = app.doc;
+    TerminalDocument& doc = app.doc;
     ScriptedPeer peer;
 };
 

@@ -28,8 +28,8 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    int Port() const { return m_port; }
-    const std::filesystem::path& Store() const { return m_store; }
+    int Port() const { return port_; }
+    const std::filesystem::path& Store() const { return store_; }
     std::string Log() const;  // what the simulator wrote on stderr so far
 
     std::string ReadProgram(const std::string& name) const;  // throws when missing
@@ -42,11 +42,11 @@ public:
 private:
     void Kill();
 
-    std::filesystem::path m_folder;  // temporary: store/ and sim.log
-    std::filesystem::path m_store;
-    pid_t m_pid = -1;
-    int m_stdout = -1;
-    int m_port = 0;
+    std::filesystem::path folder_;  // temporary: store/ and sim.log
+    std::filesystem::path store_;
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+    int port_ = 0;
 };
 
 class LoopbackClient {
@@ -68,8 +68,8 @@ public:
 private:
     void ReadMore(std::chrono::steady_clock::time_point deadline, std::string_view waitingFor);
 
-    int m_fd = -1;
-    std::string m_pending;
+    int fd_ = -1;
+    std::string pending_;
 };
 
 // Bytes as readable text for failure messages: \xNN for the unprintable.

@@ -30,7 +30,7 @@ struct TestTerminal {
     HeadlessMessageBoxes& boxes = headless.boxes;
     MessageCatalog& messages = app.messages;
     TerminalCore& core = app.terminal;
-    CVostaDoc& doc = app.doc;
+    TerminalDocument& doc = app.doc;
     BurstLine& link = headless.line;  // the controller's side: pending, sent, sendLimit
 };
 

@@ -30,7 +30,7 @@ TEST(AllocationTest, InterpretingAMegabyteAllocatesNothing) {
                                    static_cast<int>(stream.size()));
     EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(position, static_cast<int>(stream.size()));
-    EXPECT_EQ(t.doc.m_nHistoryLine, 199);
+    EXPECT_EQ(t.doc.historyLine, 199);
 }
 
 }  // namespace

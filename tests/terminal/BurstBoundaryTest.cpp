@@ -22,12 +22,12 @@ struct Snapshot {
 };
 
 Snapshot Take(const TestTerminal& t) {
-    return {std::string(reinterpret_cast<const char*>(t.doc.m_Screen), kScreenStoreBytes),
-            std::string(reinterpret_cast<const char*>(t.doc.m_History), kHistoryStoreBytes),
+    return {std::string(reinterpret_cast<const char*>(t.doc.screen), kScreenStoreBytes),
+            std::string(reinterpret_cast<const char*>(t.doc.history), kHistoryStoreBytes),
             t.link.sent,
-            t.doc.m_nCursorRow,
-            t.doc.m_nCursorCol,
-            t.doc.m_nHistoryLine};
+            t.doc.cursorRow,
+            t.doc.cursorCol,
+            t.doc.historyLine};
 }
 
 const std::vector<std::string>& EdgeStreams() {
@@ -77,19 +77,19 @@ TEST(BurstBoundaryTest, RandomStreamsKeepEveryFieldInRange) {
         for (char& c : bytes) {
             c = static_cast<char>(random() % 4 ? interesting[random() % sizeof interesting] : random() % 256);
         }
-        t.doc.m_nRows = static_cast<int>(random() % 51);
+        t.doc.visibleRows = static_cast<int>(random() % 51);
         t.Receive(bytes);
-        ASSERT_GE(t.doc.m_nCursorCol, 0);
-        ASSERT_LE(t.doc.m_nCursorCol, 79);
-        ASSERT_GE(t.doc.m_nCursorRow, 0);
-        ASSERT_LE(t.doc.m_nCursorRow, 49);
-        ASSERT_GE(t.doc.m_nHistoryLine, 0);
-        ASSERT_LE(t.doc.m_nHistoryLine, 199);
+        ASSERT_GE(t.doc.cursorCol, 0);
+        ASSERT_LE(t.doc.cursorCol, 79);
+        ASSERT_GE(t.doc.cursorRow, 0);
+        ASSERT_LE(t.doc.cursorRow, 49);
+        ASSERT_GE(t.doc.historyLine, 0);
+        ASSERT_LE(t.doc.historyLine, 199);
         ASSERT_LE(t.core.escape.EscapeLength, 16);
-        ASSERT_EQ(t.core.escape.EscapeBuffer[16], 0);
-        ASSERT_LE(t.core.receiver.TelnetState, TelnetCommandState::TerminalTypeSubnegotiation);
+        ASSERT_EQ(t.core.escape.escapeBuffer[16], 0);
+        ASSERT_LE(t.core.receiver.telnetState, TelnetCommandState::TerminalTypeSubnegotiation);
     }
-    for (int i = kHistoryLines * kColumns; i < kHistoryStoreBytes; ++i) ASSERT_EQ(t.doc.m_History[i], ' ');
+    for (int i = kHistoryLines * kColumns; i < kHistoryStoreBytes; ++i) ASSERT_EQ(t.doc.history[i], ' ');
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ class EscapeMoveTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(EscapeMoveTest, MovesTheCursor) {
     const MoveCase& c = GetParam();
     TestTerminal t;
-    t.doc.m_nCursorRow = c.startRow;
-    t.doc.m_nCursorCol = c.startCol;
+    t.doc.cursorRow = c.startRow;
+    t.doc.cursorCol = c.startCol;
     t.Receive("\x1b" + c.afterEsc);
-    EXPECT_EQ(t.doc.m_nCursorRow, c.row);
-    EXPECT_EQ(t.doc.m_nCursorCol, c.col);
+    EXPECT_EQ(t.doc.cursorRow, c.row);
+    EXPECT_EQ(t.doc.cursorCol, c.col);
     EXPECT_EQ(t.core.escape.EscapeLength, 0);
     EXPECT_EQ(t.Row(0), Padded(""));  // nothing of a sequence is stored
 }
@@ -75,14 +75,14 @@ TEST(EscapeSequenceTest, UnknownFinalByteCollectsUntilAKnownOne) {
     t.Receive("abc\x1b[?25hHello");
     // "H" of Hello ends the sequence as a cursor position: home, then "ello".
     EXPECT_EQ(t.RowText(0), "ello");
-    EXPECT_EQ(t.doc.m_nCursorCol, 4);
+    EXPECT_EQ(t.doc.cursorCol, 4);
 }
 
 TEST(EscapeSequenceTest, FullBufferDropsTheNextByteAndEnds) {
     TestTerminal t;
     t.Receive("\x1b[" + std::string(15, '1') + "Hx");
     EXPECT_EQ(t.RowText(0), "x");  // the H was dropped, nothing moved
-    EXPECT_EQ(t.doc.m_nCursorCol, 1);
+    EXPECT_EQ(t.doc.cursorCol, 1);
 }
 
 TEST(EscapeSequenceTest, SequenceSpansBursts) {
@@ -90,8 +90,8 @@ TEST(EscapeSequenceTest, SequenceSpansBursts) {
     t.Receive("\x1b[1");
     t.Receive("0;2");
     t.Receive("0H");
-    EXPECT_EQ(t.doc.m_nCursorRow, 9);
-    EXPECT_EQ(t.doc.m_nCursorCol, 19);
+    EXPECT_EQ(t.doc.cursorRow, 9);
+    EXPECT_EQ(t.doc.cursorCol, 19);
 }
 
 // Erase cases on a screen full of "#" with the history written too.
@@ -107,18 +107,18 @@ class EraseTest : public ::testing::TestWithParam<EraseCase> {};
 TEST_P(EraseTest, BlanksExactlyTheCells) {
     const EraseCase& c = GetParam();
     TestTerminal t;
-    std::memset(t.doc.m_Screen, '#', kScreenRows * kColumns);
-    std::memset(t.doc.m_History, '#', kHistoryLines * kColumns);
-    t.doc.m_nCursorRow = 2;
-    t.doc.m_nCursorCol = 5;
+    std::memset(t.doc.screen, '#', kScreenRows * kColumns);
+    std::memset(t.doc.history, '#', kHistoryLines * kColumns);
+    t.doc.cursorRow = 2;
+    t.doc.cursorCol = 5;
     t.Receive("\x1b" + c.afterEsc);
     for (int i = 0; i < kScreenRows * kColumns; ++i) {
         const uint8_t expected = (i >= c.firstBlank && i <= c.lastBlank) ? ' ' : '#';
-        ASSERT_EQ(t.doc.m_Screen[i], expected) << "cell " << i;
+        ASSERT_EQ(t.doc.screen[i], expected) << "cell " << i;
     }
-    EXPECT_EQ(t.doc.m_History[0], '#');  // the history is never erased
-    EXPECT_EQ(t.doc.m_nCursorRow, c.row);
-    EXPECT_EQ(t.doc.m_nCursorCol, c.col);
+    EXPECT_EQ(t.doc.history[0], '#');  // the history is never erased
+    EXPECT_EQ(t.doc.cursorRow, c.row);
+    EXPECT_EQ(t.doc.cursorCol, c.col);
 }
 
 INSTANTIATE_TEST_SUITE_P(

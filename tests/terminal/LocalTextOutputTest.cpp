@@ -19,9 +19,9 @@ TEST(LocalTextOutputTest, ClosingReportCompletesTheCurrentLineFirst) {
     EXPECT_EQ(t.HistoryRow(0), Padded(">sav"));
     EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(2), "VostaTCP)Connection closed.");
-    EXPECT_EQ(t.doc.m_nCursorRow, 3);
-    EXPECT_EQ(t.doc.m_nCursorCol, 0);
-    EXPECT_EQ(t.doc.m_nHistoryLine, 3);
+    EXPECT_EQ(t.doc.cursorRow, 3);
+    EXPECT_EQ(t.doc.cursorCol, 0);
+    EXPECT_EQ(t.doc.historyLine, 3);
 }
 
 TEST(LocalTextOutputTest, TelnetAndControlBytesAreData) {
@@ -37,14 +37,14 @@ TEST(LocalTextOutputTest, WrapsAndMovesALeadByteAtColumn79WithItsOwnHeldByte) {
     t.PutLocal((std::string(79, 'a') + "\x83\x41" "b").c_str());
     EXPECT_EQ(t.Row(0), std::string(79, 'a') + '\0');
     EXPECT_EQ(t.RowText(1), "\x83\x41" "b");
-    EXPECT_EQ(t.core.receiver.HeldLeadByte.heldLeadByte, 0);
+    EXPECT_EQ(t.core.receiver.heldLeadByte.heldLeadByte, 0);
 }
 
 TEST(LocalTextOutputTest, PairFromColumn78StaysOnItsLine) {
     TestTerminal t;
     t.PutLocal((std::string(78, 'a') + "\x83\x8d").c_str());
     EXPECT_EQ(t.Row(0), std::string(78, 'a') + "\x83\x8d");
-    EXPECT_EQ(t.doc.m_nCursorRow, 1);
+    EXPECT_EQ(t.doc.cursorRow, 1);
 }
 
 // Only a sequence that runs ends the pair in progress; one abandoned (ESC and
@@ -82,8 +82,8 @@ TEST(LocalTextOutputTest, EscapeCollectionIsShared) {
     TestTerminal t;
     t.Receive("\x1b[2");  // begun by the receive side
     t.PutLocal("\x1b" ";3H");
-    EXPECT_EQ(t.doc.m_nCursorRow, 1);
-    EXPECT_EQ(t.doc.m_nCursorCol, 2);
+    EXPECT_EQ(t.doc.cursorRow, 1);
+    EXPECT_EQ(t.doc.cursorCol, 2);
 }
 
 }  // namespace

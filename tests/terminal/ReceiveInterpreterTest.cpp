@@ -19,9 +19,9 @@ TEST(ReceiveInterpreterTest, EightyBytesThenCrLfWrapAndAddAnEmptyLine) {
     t.Receive(line + "\r\n");
     EXPECT_EQ(t.HistoryRow(0), line);
     EXPECT_EQ(t.HistoryRow(1), Padded(""));
-    EXPECT_EQ(t.doc.m_nHistoryLine, 2);
-    EXPECT_EQ(t.doc.m_nCursorRow, 2);
-    EXPECT_EQ(t.doc.m_nCursorCol, 0);
+    EXPECT_EQ(t.doc.historyLine, 2);
+    EXPECT_EQ(t.doc.cursorRow, 2);
+    EXPECT_EQ(t.doc.cursorCol, 0);
 }
 
 // What a stream leaves on the first two rows, the cursor and the wire.
@@ -44,8 +44,8 @@ TEST_P(StreamTest, LeavesTheExpectedGrid) {
     t.Receive(c.bytes);
     EXPECT_EQ(t.Row(0), Padded(c.row0));
     EXPECT_EQ(t.Row(1), Padded(c.row1));
-    EXPECT_EQ(t.doc.m_nCursorRow, c.cursorRow);
-    EXPECT_EQ(t.doc.m_nCursorCol, c.cursorCol);
+    EXPECT_EQ(t.doc.cursorRow, c.cursorRow);
+    EXPECT_EQ(t.doc.cursorCol, c.cursorCol);
     EXPECT_EQ(t.link.sent, c.sent);
 }
 
@@ -102,24 +102,24 @@ TEST(ReceiveInterpreterTest, HistoryKeepsTheLast199CompletedLinesAndTheCurrentOn
     stream += "now";
     t.Receive(stream);  // more than one burst's worth: delivered in bursts of 4096
     while (!t.link.pending.empty()) t.core.receiver.ProcessReceive();
-    EXPECT_EQ(t.doc.m_nHistoryLine, 199);
+    EXPECT_EQ(t.doc.historyLine, 199);
     EXPECT_EQ(t.HistoryRow(0), Padded("line 52"));
     EXPECT_EQ(t.HistoryRow(198), Padded("line 250"));
     EXPECT_EQ(t.HistoryRow(199), Padded("now"));
     // The vertical range stopped growing at 200 - rows.
     EXPECT_EQ(t.window.vertical.max, 200 - 25);
     EXPECT_EQ(t.window.vertical.pos, 200 - 25);
-    EXPECT_EQ(t.doc.m_nCursorRow, 24);
+    EXPECT_EQ(t.doc.cursorRow, 24);
     EXPECT_EQ(t.RowText(23), "line 250");
     EXPECT_EQ(t.RowText(24), "now");
 }
 
 TEST(ReceiveInterpreterTest, LineFeedBelowTheVisibleRowsStopsAtTheLastStoreRow) {
     TestTerminal t;
-    t.doc.m_nRows = 0;  // a window lower than one cell
+    t.doc.visibleRows = 0;  // a window lower than one cell
     t.Receive(std::string(60, '\n'));
-    EXPECT_EQ(t.doc.m_nCursorRow, 49);
-    EXPECT_EQ(t.doc.m_nHistoryLine, 60);
+    EXPECT_EQ(t.doc.cursorRow, 49);
+    EXPECT_EQ(t.doc.historyLine, 60);
 }
 
 TEST(ReceiveInterpreterTest, LogReceivesEachCompletedRowWithTheNulOfAMovedCharacter) {
@@ -145,15 +145,15 @@ TEST(ReceiveInterpreterTest, ShortTerminalTypeAnswerShowsBoxAndGoesOn) {
 TEST(ReceiveInterpreterTest, FullBurstGetsItsTerminatingZero) {
     TestTerminal t;
     t.Receive(std::string(4096, 'q'));
-    EXPECT_EQ(t.core.receiver.ReceiveLength, 4096);
-    EXPECT_EQ(t.core.receiver.ReceiveBuffer[4096], 0);
-    EXPECT_EQ(t.doc.m_nHistoryLine, 51);  // 4096 = 51 full rows and 16 bytes
-    EXPECT_EQ(t.doc.m_nCursorCol, 16);
+    EXPECT_EQ(t.core.receiver.receiveLength, 4096);
+    EXPECT_EQ(t.core.receiver.receiveBuffer[4096], 0);
+    EXPECT_EQ(t.doc.historyLine, 51);  // 4096 = 51 full rows and 16 bytes
+    EXPECT_EQ(t.doc.cursorCol, 16);
 }
 
 TEST(ReceiveInterpreterTest, NothingIsReadWhileDisconnected) {
     TestTerminal t;
-    t.doc.m_bConnected = 0;
+    t.doc.connected = 0;
     t.Receive("abc");
     EXPECT_EQ(t.link.pending, "abc");
     EXPECT_EQ(t.RowText(0), "");
@@ -161,13 +161,13 @@ TEST(ReceiveInterpreterTest, NothingIsReadWhileDisconnected) {
 
 TEST(ReceiveInterpreterTest, PassStartsOnTheLiveScreenAndEndsWithRepaint) {
     TestTerminal t;
-    t.doc.m_bShowHistory = 1;
-    t.doc.m_nScrollCol = 7;
+    t.doc.showHistory = 1;
+    t.doc.scrollColumn = 7;
     t.window.horizontal.pos = 7;
     const long long before = t.window.repaints;
     t.Receive("\r");
-    EXPECT_EQ(t.doc.m_bShowHistory, 0);
-    EXPECT_EQ(t.doc.m_nScrollCol, 0);
+    EXPECT_EQ(t.doc.showHistory, 0);
+    EXPECT_EQ(t.doc.scrollColumn, 0);
     EXPECT_EQ(t.window.horizontal.pos, 0);
     EXPECT_GT(t.window.repaints, before);
 }
@@ -183,7 +183,7 @@ TEST(ReceiveInterpreterTest, NotificationDuringABoxIsServedAfterThePass) {
     t.link.sendLimit = 0;  // the terminal-type answer fails and opens the box
     t.Receive("first\xff\xfa\x18\x01\xff\xf0-rest"s);
     EXPECT_EQ(t.Row(0), Padded("first-restsecond"));
-    EXPECT_EQ(t.core.receiver.ReceiveBusy, 0);
+    EXPECT_EQ(t.core.receiver.receiveBusy, 0);
 }
 
 }  // namespace

@@ -205,15 +205,15 @@ std::string Difference(Side& runs, Side& bytes) {
     const EscapeSequenceInterpreter& ea = a.core.escape;
     const EscapeSequenceInterpreter& eb = b.core.escape;
     const std::pair<const char*, bool> checks[] = {
-        {"screen", std::memcmp(a.doc.m_Screen, b.doc.m_Screen, kScreenStoreBytes) == 0},
-        {"history", std::memcmp(a.doc.m_History, b.doc.m_History, kHistoryStoreBytes) == 0},
-        {"cursor", a.doc.m_nCursorRow == b.doc.m_nCursorRow && a.doc.m_nCursorCol == b.doc.m_nCursorCol},
-        {"history line", a.doc.m_nHistoryLine == b.doc.m_nHistoryLine},
-        {"held lead byte", ra.HeldLeadByte.heldLeadByte == rb.HeldLeadByte.heldLeadByte},
-        {"pair in progress", ra.HeldLeadByte.trailColumn == rb.HeldLeadByte.trailColumn},
-        {"telnet state", ra.TelnetState == rb.TelnetState},
-        {"escape", ra.EscapeMode == rb.EscapeMode && ea.EscapeLength == eb.EscapeLength &&
-                       std::memcmp(ea.EscapeBuffer, eb.EscapeBuffer, sizeof ea.EscapeBuffer) == 0},
+        {"screen", std::memcmp(a.doc.screen, b.doc.screen, kScreenStoreBytes) == 0},
+        {"history", std::memcmp(a.doc.history, b.doc.history, kHistoryStoreBytes) == 0},
+        {"cursor", a.doc.cursorRow == b.doc.cursorRow && a.doc.cursorCol == b.doc.cursorCol},
+        {"history line", a.doc.historyLine == b.doc.historyLine},
+        {"held lead byte", ra.heldLeadByte.heldLeadByte == rb.heldLeadByte.heldLeadByte},
+        {"pair in progress", ra.heldLeadByte.trailColumn == rb.heldLeadByte.trailColumn},
+        {"telnet state", ra.telnetState == rb.telnetState},
+        {"escape", ra.escapeMode == rb.escapeMode && ea.EscapeLength == eb.EscapeLength &&
+                       std::memcmp(ea.escapeBuffer, eb.escapeBuffer, sizeof ea.escapeBuffer) == 0},
         {"sent", a.link.sent == b.link.sent},
         {"boxes", BoxTexts(a) == BoxTexts(b)},
         {"beeps", a.window.beeps == b.window.beeps},
@@ -260,8 +260,8 @@ TEST(RunEquivalenceTest, RandomStreamsLeaveTheSameTerminalAsTheBytePath) {
         Side runs(true, dir, "runs", "runs" + std::to_string(i) + ".log");
         Side bytes(false, dir, "bytes", "bytes" + std::to_string(i) + ".log");
         for (Side* side : {&runs, &bytes}) {
-            side->t.doc.m_nRows = rows;
-            side->t.doc.m_nHistoryLine = historyLine;
+            side->t.doc.visibleRows = rows;
+            side->t.doc.historyLine = historyLine;
             side->Deliver(stream, cuts);
         }
         const std::string difference = Difference(runs, bytes);

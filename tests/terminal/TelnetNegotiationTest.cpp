@@ -92,9 +92,9 @@ void ExpectOutcome(NegotiationRig& rig, const NegotiationCase& c, const std::str
     EXPECT_EQ(Escaped(rig.t.link.sent), Escaped(c.sent)) << c.name << how;
     EXPECT_EQ(rig.t.Row(0), Padded(c.row0)) << c.name << how;
     EXPECT_EQ(rig.t.Row(1), Padded(c.row1)) << c.name << how;
-    EXPECT_EQ(rig.t.doc.m_nCursorRow, c.cursorRow) << c.name << how;
-    EXPECT_EQ(rig.t.doc.m_nCursorCol, c.cursorCol) << c.name << how;
-    EXPECT_EQ(rig.t.core.receiver.TelnetState, TelnetCommandState::Ground) << c.name << how;
+    EXPECT_EQ(rig.t.doc.cursorRow, c.cursorRow) << c.name << how;
+    EXPECT_EQ(rig.t.doc.cursorCol, c.cursorCol) << c.name << how;
+    EXPECT_EQ(rig.t.core.receiver.telnetState, TelnetCommandState::Ground) << c.name << how;
     EXPECT_TRUE(rig.t.boxes.shown.empty()) << c.name << how;
     EXPECT_EQ(rig.protocol.ReaderState(), 0) << c.name << how;
     EXPECT_TRUE(rig.dir.Names().empty()) << c.name << how;

@@ -1,4 +1,4 @@
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@ namespace vosta {
 namespace {
 
 TEST(VostaDocTest, RowsLieOneBehindTheOther) {
-    CVostaDoc doc;
+    TerminalDocument doc;
     EXPECT_EQ(doc.ScreenRow(1) - doc.ScreenRow(0), 80);
-    EXPECT_EQ(doc.ScreenRow(49) + 80 + 131, doc.m_Screen + sizeof doc.m_Screen);
-    EXPECT_EQ(doc.HistoryLine(199) + 80 + 281, doc.m_History + kHistoryStoreBytes);
+    EXPECT_EQ(doc.ScreenRow(49) + 80 + 131, doc.screen + sizeof doc.screen);
+    EXPECT_EQ(doc.HistoryLine(199) + 80 + 281, doc.history + kHistoryStoreBytes);
 }
 
 // Dropping lines far past the window's end keeps the store exactly as if
 // every line had moved: lines in order, line 199 and the spare bytes blank.
 TEST(VostaDocTest, DroppingLinesKeepsTheStoreInOrder) {
-    CVostaDoc doc;
+    TerminalDocument doc;
     for (int n = 0; n < 1000; ++n) {
         std::memset(doc.HistoryLine(199), 'a' + n % 26, kColumns);
         doc.DropOldestHistoryLine();
@@ -26,7 +26,7 @@ TEST(VostaDocTest, DroppingLinesKeepsTheStoreInOrder) {
         if (n >= 198) {
             ASSERT_EQ(doc.HistoryLine(0)[0], 'a' + (n - 198) % 26) << n;
         }
-        for (int i = 199 * kColumns; i < kHistoryStoreBytes; ++i) ASSERT_EQ(doc.m_History[i], ' ') << n;
+        for (int i = 199 * kColumns; i < kHistoryStoreBytes; ++i) ASSERT_EQ(doc.history[i], ' ') << n;
     }
 }
 

@@ -308,7 +308,7 @@ TEST(InterceptCommandLineTest, AControllerThatHasClosedIsGivenUpOnAfterTheWait) 
     t.peer.Close();
     ASSERT_TRUE(t.peer.WaitUntilFlushed());
     // The controller's end of the stream has reached the terminal's socket.
-    pollfd end{t.view.m_pSocket->Fd(), POLLRDHUP, 0};
+    pollfd end{t.view.socket->Fd(), POLLRDHUP, 0};
     ASSERT_EQ(::poll(&end, 1, ScriptedPeer::kDefaultTimeoutMs), 1);
     char directory[kTransferDirectorySize];
     EXPECT_EQ(InterceptCommandLine("fdi", directory, t.view, t.clock, kHome), -110);

@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
     const std::optional<std::string> directoryText = t.posix.names.ToText(directory);
     if (!directoryText) Fail("--dir has no code page 932 form: " + directory);
     directory = *directoryText;
-    t.app.messages.CurrentLanguage = language;
-    t.doc.m_nRows = rows;
+    t.app.messages.currentLanguage = language;
+    t.doc.visibleRows = rows;
     std::memcpy(t.app.view.TransferDirectory, directory.data(), directory.size());
     if (!logPath.empty() && !t.app.log.Open(logPath)) Fail("cannot open log file " + logPath);
 
@@ -162,18 +162,18 @@ int main(int argc, char** argv) {
     const HeadlessWindow& window = t.window;
     const HeadlessMessageBoxes& boxes = t.boxes;
     const std::string& sent = t.line.sent;
-    const CVostaDoc& doc = t.doc;
-    std::printf("{\"cursor\": [%d, %d], ", doc.m_nCursorRow, doc.m_nCursorCol);
-    std::printf("\"historyLine\": %d, ", doc.m_nHistoryLine);
-    std::printf("\"rows\": %d, ", doc.m_nRows);
+    const TerminalDocument& doc = t.doc;
+    std::printf("{\"cursor\": [%d, %d], ", doc.cursorRow, doc.cursorCol);
+    std::printf("\"historyLine\": %d, ", doc.historyLine);
+    std::printf("\"rows\": %d, ", doc.visibleRows);
     if (window.verticalSet) {
         std::printf("\"vscroll\": [%d, %d], ", window.vertical.max, window.vertical.pos);
     } else {
         std::printf("\"vscroll\": [0, 0], ");
     }
-    PrintRows("screen", doc.m_Screen, kScreenRows);
+    PrintRows("screen", doc.screen, kScreenRows);
     std::printf(", ");
-    PrintRows("history", doc.m_History, kHistoryLines);
+    PrintRows("history", doc.history, kHistoryLines);
     std::printf(", \"sent\": \"%s\", ", Hex(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()).c_str());
     std::printf("\"boxes\": [");
     for (size_t i = 0; i < boxes.shown.size(); ++i) {

@@ -129,7 +129,7 @@ const MessageEntry MessageTable[30] = {
 const char* MessageCatalog::GetMessageText(MessageCode code) const {
     const char* fallback = "";  // the table always holds the row of kCommunicationError
     for (const MessageEntry* row = MessageTable; row->code != 0; ++row) {
-        const char* text = CurrentLanguage == kLanguageJapanese ? row->japanese : row->english;
+        const char* text = currentLanguage == kLanguageJapanese ? row->japanese : row->english;
         if (text == nullptr) continue;  // absent in this language: the fallback
         if (row->code == code) return text;
         if (row->code == kCommunicationError) fallback = text;

@@ -25,7 +25,7 @@ class MessageCatalog {
 public:
     explicit MessageCatalog(MessageBoxDisplay& boxes) : boxes_(boxes) {}
 
-    // The text of a code in CurrentLanguage; a code without a row (the
+    // The text of a code in currentLanguage; a code without a row (the
     // protocol faults among them) gives the text of kCommunicationError.
     // Never null, never a box.
     const char* GetMessageText(MessageCode code) const;
@@ -41,7 +41,7 @@ public:
 
     MessageBoxDisplay& Boxes() { return boxes_; }
 
-    int CurrentLanguage = kLanguageEnglish;  // 0 Japanese, 1 English
+    int currentLanguage = kLanguageEnglish;  // 0 Japanese, 1 English
 
 private:
     MessageBoxDisplay& boxes_;

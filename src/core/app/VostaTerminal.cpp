@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "settings/SettingsKeys.h"
+#include "ini/SettingsKeys.h"
 
 namespace vosta {
 
@@ -21,12 +21,12 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
 
 void VostaTerminal::ReadViewSettings() {
     ReadFontSettings(settings, kSectionFont, font);
-    ReadCurrentHost(settings, view.m_strHostAddress, view.m_strHostName, view.m_nHostPort);
+    ReadCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
 }
 
 void VostaTerminal::WriteViewSettings() const {
     WriteFontSettings(settings, kSectionFont, font);
-    WriteCurrentHost(settings, view.m_strHostAddress, view.m_strHostName, view.m_nHostPort);
+    WriteCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
 }
 
 }  // namespace vosta

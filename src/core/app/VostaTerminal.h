@@ -5,12 +5,11 @@
 // tools, the benchmarks and the tests all make theirs here; every link is a
 // constructor argument or a member, so none can be left out.
 
-#include "app/CurrentHostSettings.h"
-#include "app/DocumentSettings.h"
-#include "app/LogFile.h"
-#include "app/SettingsFile.h"
-#include "connection/FontDescription.h"
-#include "connection/VostaView.h"
+#include "settings/TerminalSettings.h"
+#include "files/LogFile.h"
+#include "settings/SettingsFile.h"
+#include "view/FontDescription.h"
+#include "view/TerminalView.h"
 #include "messages/MessageBox.h"
 #include "messages/MessageTable.h"
 #include "os/PlatformServices.h"
@@ -30,8 +29,8 @@ public:
     VostaTerminal& operator=(const VostaTerminal&) = delete;
 
     // The document's creation and destruction: "Language" and "Port".
-    void ReadDocumentSettings() { vosta::ReadDocumentSettings(settings, doc, messages.CurrentLanguage); }
-    void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.CurrentLanguage); }
+    void ReadDocumentSettings() { vosta::ReadDocumentSettings(settings, doc, messages.currentLanguage); }
+    void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.currentLanguage); }
     // The view's creation: the font, then the current host.
     void ReadViewSettings();
     // The view's destruction: the font, then the current host.
@@ -43,12 +42,12 @@ private:
     // only keeps a reference until both exist.
     class ViewConnection : public ConnectionLink {
     public:
-        explicit ViewConnection(CVostaView& view) : view_(view) {}
+        explicit ViewConnection(TerminalView& view) : view_(view) {}
         int ReceiveAvailable(uint8_t* buffer, int count) override { return view_.ReceiveAvailable(buffer, count); }
         int SendRaw(const uint8_t* data, int count) override { return view_.SendRaw(data, count); }
 
     private:
-        CVostaView& view_;
+        TerminalView& view_;
     };
 
 public:
@@ -62,9 +61,9 @@ private:
 
 public:
     TransferProtocol transfer;  // answers through the view
-    CVostaView view;            // the connection of the emulation below
+    TerminalView view;            // the connection of the emulation below
     TerminalCore terminal;
-    CVostaDoc& doc;
+    TerminalDocument& doc;
     LogFont font = BuiltInLogFont();
 };
 

@@ -4,13 +4,13 @@
 
 namespace vosta {
 
-CCommSocket::CCommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
+CommSocket::CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
                          SocketNotifier& notifier, Pause& pause)
     : socket_(std::move(socket)), events_(events), notifier_(notifier), pause_(pause) {
     socket_->SetWaitHook([&window] { window.PumpPaintEvents(); });
 }
 
-void CCommSocket::Close() {
+void CommSocket::Close() {
     // Unwatched before the descriptor is closed, so that the notifier never
     // polls a number the system may hand out again.
     if (watchedFd_ >= 0) notifier_.Unwatch(watchedFd_);
@@ -18,13 +18,13 @@ void CCommSocket::Close() {
     socket_->Close();
 }
 
-void CCommSocket::StartNotifications() {
+void CommSocket::StartNotifications() {
     if (watchedFd_ >= 0 || socket_->Fd() < 0) return;
     watchedFd_ = socket_->Fd();
     notifier_.Watch(watchedFd_, *this);
 }
 
-void CCommSocket::OnReadable() {
+void CommSocket::OnReadable() {
     if (inReceive_) {
         // A message box of the running pass runs a modal loop that polled the
         // socket again. A second pass must not start and the running one
@@ -42,7 +42,7 @@ void CCommSocket::OnReadable() {
     }
 }
 
-void CCommSocket::OnReceive(int /*nErrorCode*/) {
+void CommSocket::OnReceive(int /*nErrorCode*/) {
     pause_.Yield();  // the sleep of zero milliseconds
     inReceive_ = true;
     events_.OnSocketReceive();
@@ -54,6 +54,6 @@ void CCommSocket::OnReceive(int /*nErrorCode*/) {
     }
 }
 
-void CCommSocket::OnClose(int /*nErrorCode*/) { events_.OnSocketClose(); }
+void CommSocket::OnClose(int /*nErrorCode*/) { events_.OnSocketClose(); }
 
 }  // namespace vosta

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "connection/SocketNotifier.h"
+#include "os/SocketNotifier.h"
 #include "os/Pause.h"
 #include "os/StreamSocket.h"
 #include "terminal/WindowServices.h"
@@ -25,14 +25,14 @@ public:
     virtual void OnSocketClose() = 0;
 };
 
-class CCommSocket : public ReadableHandler {
+class CommSocket : public ReadableHandler {
 public:
     // Waits of Connect and Send pump the window's paint events.
-    CCommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
+    CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
                 SocketNotifier& notifier, Pause& pause);
-    ~CCommSocket() override { Close(); }
-    CCommSocket(const CCommSocket&) = delete;
-    CCommSocket& operator=(const CCommSocket&) = delete;
+    ~CommSocket() override { Close(); }
+    CommSocket(const CommSocket&) = delete;
+    CommSocket& operator=(const CommSocket&) = delete;
 
     bool Create() { return socket_->Create(); }
     void SetKeepAlive(int value) { socket_->SetKeepAlive(value); }
@@ -58,7 +58,7 @@ public:
     // Tells the owner, which writes the closing lines and disconnects.
     virtual void OnClose(int nErrorCode);
 
-    int m_bCreated = 0;
+    int created = 0;
 
 private:
     std::unique_ptr<StreamSocket> socket_;

@@ -2,8 +2,8 @@
 // Everything the terminal's core asks of the operating system, handed to the
 // application object in one piece.
 
-#include "clock/SecondsClock.h"
-#include "connection/SocketNotifier.h"
+#include "os/SecondsClock.h"
+#include "os/SocketNotifier.h"
 #include "os/Directories.h"
 #include "os/FileSystem.h"
 #include "os/Pause.h"

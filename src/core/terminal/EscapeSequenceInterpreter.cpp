@@ -20,53 +20,53 @@ long long MoveCount(const char* parameters) {
 }
 
 // CUP / HVP: row;column counted from 1.
-void CursorPosition(CVostaDoc& doc, const char* parameters) {
+void CursorPosition(TerminalDocument& doc, const char* parameters) {
     int row = 0;
     int column = 0;
     RuntimeScanTwoInts(parameters, row, column);
     row = std::clamp(row, 1, kScreenRows);
     column = std::clamp(column, 1, kColumns);
-    doc.m_nCursorRow = row - 1;
-    doc.m_nCursorCol = column - 1;
+    doc.cursorRow = row - 1;
+    doc.cursorCol = column - 1;
 }
 
 // CUU cursor up
-void CursorUp(CVostaDoc& doc, const char* parameters) {
-    doc.m_nCursorRow = Bound(doc.m_nCursorRow - MoveCount(parameters), 0, kScreenRows - 1);
+void CursorUp(TerminalDocument& doc, const char* parameters) {
+    doc.cursorRow = Bound(doc.cursorRow - MoveCount(parameters), 0, kScreenRows - 1);
 }
 
 // CUD cursor down
-void CursorDown(CVostaDoc& doc, const char* parameters) {
-    doc.m_nCursorRow = Bound(doc.m_nCursorRow + MoveCount(parameters), 0, kScreenRows - 1);
+void CursorDown(TerminalDocument& doc, const char* parameters) {
+    doc.cursorRow = Bound(doc.cursorRow + MoveCount(parameters), 0, kScreenRows - 1);
 }
 
 // CUF cursor forward
-void CursorForward(CVostaDoc& doc, const char* parameters) {
-    doc.m_nCursorCol = Bound(doc.m_nCursorCol + MoveCount(parameters), 0, kColumns - 1);
+void CursorForward(TerminalDocument& doc, const char* parameters) {
+    doc.cursorCol = Bound(doc.cursorCol + MoveCount(parameters), 0, kColumns - 1);
 }
 
 // CUB cursor backward
-void CursorBackward(CVostaDoc& doc, const char* parameters) {
-    doc.m_nCursorCol = Bound(doc.m_nCursorCol - MoveCount(parameters), 0, kColumns - 1);
+void CursorBackward(TerminalDocument& doc, const char* parameters) {
+    doc.cursorCol = Bound(doc.cursorCol - MoveCount(parameters), 0, kColumns - 1);
 }
 
 // ED erase in display: 0 cursor to end, 1 start to cursor, other whole store and home.
-void EraseInDisplay(CVostaDoc& doc, const char* parameters) {
-    const int cursor = doc.m_nCursorRow * kColumns + doc.m_nCursorCol;
+void EraseInDisplay(TerminalDocument& doc, const char* parameters) {
+    const int cursor = doc.cursorRow * kColumns + doc.cursorCol;
     switch (RuntimeAtoi(parameters)) {
-        case 0: std::memset(doc.m_Screen + cursor, ' ', kScreenStoreBytes - cursor); break;
-        case 1: std::memset(doc.m_Screen, ' ', cursor + 1); break;
+        case 0: std::memset(doc.screen + cursor, ' ', kScreenStoreBytes - cursor); break;
+        case 1: std::memset(doc.screen, ' ', cursor + 1); break;
         default:
-            std::memset(doc.m_Screen, ' ', kScreenStoreBytes);
-            doc.m_nCursorRow = 0;
-            doc.m_nCursorCol = 0;
+            std::memset(doc.screen, ' ', kScreenStoreBytes);
+            doc.cursorRow = 0;
+            doc.cursorCol = 0;
     }
 }
 
 // EL erase in line: 0 cursor to column 79, 1 column 0 to cursor, other whole row.
-void EraseInLine(CVostaDoc& doc, const char* parameters) {
-    uint8_t* row = doc.ScreenRow(doc.m_nCursorRow);
-    const int column = doc.m_nCursorCol;
+void EraseInLine(TerminalDocument& doc, const char* parameters) {
+    uint8_t* row = doc.ScreenRow(doc.cursorRow);
+    const int column = doc.cursorCol;
     switch (RuntimeAtoi(parameters)) {
         case 0: std::memset(row + column, ' ', kColumns - column); break;
         case 1: std::memset(row, ' ', column + 1); break;
@@ -75,7 +75,7 @@ void EraseInLine(CVostaDoc& doc, const char* parameters) {
 }
 
 // SGR select graphic rendition: the grid keeps no attributes.
-void SetGraphicRendition(CVostaDoc&, const char*) {}
+void SetGraphicRendition(TerminalDocument&, const char*) {}
 
 }  // namespace
 
@@ -95,11 +95,11 @@ const std::array<SequenceHandler, 256> EscapeSequenceInterpreter::HandlerOf = []
 }();
 
 void EscapeSequenceInterpreter::Abandon() {
-    std::memset(EscapeBuffer, 0, sizeof EscapeBuffer);
+    std::memset(escapeBuffer, 0, sizeof escapeBuffer);
     EscapeLength = 0;
 }
 
-bool EscapeSequenceInterpreter::EndOrBegin(CVostaDoc& doc, uint8_t b, OutputPairState& pair) {
+bool EscapeSequenceInterpreter::EndOrBegin(TerminalDocument& doc, uint8_t b, OutputPairState& pair) {
     if (EscapeLength >= kBufferLimit) {  // full: this byte is dropped
         Abandon();
         return false;
@@ -109,12 +109,12 @@ bool EscapeSequenceInterpreter::EndOrBegin(CVostaDoc& doc, uint8_t b, OutputPair
             Abandon();
             return false;
         }
-        EscapeBuffer[0] = b;
+        escapeBuffer[0] = b;
         EscapeLength = 1;
         return true;
     }
     // A final byte: the parameters collected so far, zero-terminated, go to its handler.
-    HandlerOf[b](doc, reinterpret_cast<const char*>(EscapeBuffer + 1));
+    HandlerOf[b](doc, reinterpret_cast<const char*>(escapeBuffer + 1));
     pair.ForgetPair();
     Abandon();
     return false;

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "terminal/GridWriter.h"
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 
 namespace vosta {
 
-using SequenceHandler = void (*)(CVostaDoc& doc, const char* parameters);
+using SequenceHandler = void (*)(TerminalDocument& doc, const char* parameters);
 
 struct SequenceEntry {
     uint8_t finalByte;  // 0xFF ends the table
@@ -28,14 +28,14 @@ public:
     // control sequence, or too long: nothing moved and the pair stays). A
     // parameter byte is only stored, here; the first byte, a final byte and
     // a full collection go out of line.
-    bool CollectEscapeByte(CVostaDoc& doc, uint8_t b, OutputPairState& pair) {
+    bool CollectEscapeByte(TerminalDocument& doc, uint8_t b, OutputPairState& pair) {
         if (EscapeLength == 0 || EscapeLength >= kBufferLimit || HandlerOf[b] != nullptr) return EndOrBegin(doc, b, pair);
-        EscapeBuffer[EscapeLength++] = b;
+        escapeBuffer[EscapeLength++] = b;
         return true;
     }
 
     // "[" at index 0, then up to 15 collected bytes; index 16 is always 0.
-    uint8_t EscapeBuffer[17] = {};
+    uint8_t escapeBuffer[17] = {};
     int EscapeLength = 0;  // 0 when no sequence is being collected
 
 private:
@@ -43,7 +43,7 @@ private:
     // The handler of each final byte of SequenceTable; null for every other byte.
     static const std::array<SequenceHandler, 256> HandlerOf;
 
-    bool EndOrBegin(CVostaDoc& doc, uint8_t b, OutputPairState& pair);
+    bool EndOrBegin(TerminalDocument& doc, uint8_t b, OutputPairState& pair);
     void Abandon();
 };
 

@@ -7,17 +7,17 @@
 namespace vosta {
 
 void GridWriter::BeginPass() {
-    doc_.m_bShowHistory = 0;
-    doc_.m_nScrollCol = 0;
+    doc_.showHistory = 0;
+    doc_.scrollColumn = 0;
     window_.SetScrollPos(ScrollBar::Horizontal, 0, true);
 }
 
 bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
     // The cursor is read afresh for every byte (a paint may have moved the
     // row between two bytes) and kept in locals while the cells are written.
-    int column = doc_.m_nCursorCol;
-    uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
-    uint8_t* mirror = doc_.HistoryLine(doc_.m_nHistoryLine);
+    int column = doc_.cursorCol;
+    uint8_t* row = doc_.ScreenRow(doc_.cursorRow);
+    uint8_t* mirror = doc_.HistoryLine(doc_.historyLine);
     const bool completesPair = state.trailColumn == column;
     const bool lead = IsDBCSLeadByte(b);
     state.trailColumn = -1;
@@ -36,17 +36,17 @@ bool GridWriter::PutByte(uint8_t b, OutputPairState& state) {
     row[column] = mirror[column] = b;
     window_.InvalidateView(false);
     if (column >= kColumns - 1) {
-        doc_.m_nCursorCol = column;
+        doc_.cursorCol = column;
         return true;
     }
-    doc_.m_nCursorCol = column + 1;
+    doc_.cursorCol = column + 1;
     return false;
 }
 
 void GridWriter::PutRun(const uint8_t* bytes, int count, OutputPairState& state) {
-    const int column = doc_.m_nCursorCol;
-    std::memcpy(doc_.ScreenRow(doc_.m_nCursorRow) + column, bytes, static_cast<size_t>(count));
-    std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine) + column, bytes, static_cast<size_t>(count));
+    const int column = doc_.cursorCol;
+    std::memcpy(doc_.ScreenRow(doc_.cursorRow) + column, bytes, static_cast<size_t>(count));
+    std::memcpy(doc_.HistoryLine(doc_.historyLine) + column, bytes, static_cast<size_t>(count));
     // Byte by byte, a lead byte begins a pair unless it completes one. So the
     // lead bytes at the end of the run alternate: an odd number of them leaves
     // a pair begun by the last byte. When the run is lead bytes only, a pair
@@ -55,53 +55,53 @@ void GridWriter::PutRun(const uint8_t* bytes, int count, OutputPairState& state)
     while (leads < count && IsDBCSLeadByte(bytes[count - 1 - leads])) ++leads;
     if (leads == count && state.trailColumn == column) ++leads;
     state.trailColumn = leads % 2 == 1 ? column + count : -1;
-    doc_.m_nCursorCol = column + count;
+    doc_.cursorCol = column + count;
     window_.InvalidateView(false);
 }
 
 void GridWriter::LineFeed(OutputPairState& state) {
     state.ForgetPair();
-    const uint8_t* row = doc_.ScreenRow(doc_.m_nCursorRow);
+    const uint8_t* row = doc_.ScreenRow(doc_.cursorRow);
     if (log_.IsOpen()) log_.WriteCompletedLine(row);
 
-    std::memcpy(doc_.HistoryLine(doc_.m_nHistoryLine), row, kColumns);
-    if (doc_.m_nHistoryLine == kHistoryLines - 1) {
+    std::memcpy(doc_.HistoryLine(doc_.historyLine), row, kColumns);
+    if (doc_.historyLine == kHistoryLines - 1) {
         doc_.DropOldestHistoryLine();  // full: the oldest line is dropped
     } else {
-        ++doc_.m_nHistoryLine;
+        ++doc_.historyLine;
     }
 
-    const int rows = doc_.m_nRows;
-    if (doc_.m_nHistoryLine >= rows) {
-        const int max = doc_.m_nHistoryLine - rows + 1;
+    const int rows = doc_.visibleRows;
+    if (doc_.historyLine >= rows) {
+        const int max = doc_.historyLine - rows + 1;
         window_.SetScrollRange(ScrollBar::Vertical, 0, max, false);
         window_.SetScrollPos(ScrollBar::Vertical, max, true);
     }
 
-    if (doc_.m_nCursorRow == rows - 1) {
+    if (doc_.cursorRow == rows - 1) {
         std::memmove(doc_.ScreenRow(0), doc_.ScreenRow(1), (rows - 1) * kColumns);
         std::memset(doc_.ScreenRow(rows - 1), ' ', kColumns);
-    } else if (doc_.m_nCursorRow < kScreenRows - 1) {
+    } else if (doc_.cursorRow < kScreenRows - 1) {
         // Below the last visible row the line feed advances and stops at row 49.
-        ++doc_.m_nCursorRow;
+        ++doc_.cursorRow;
     }
     PlaceCaret();
 }
 
 void GridWriter::CarriageReturn(OutputPairState& state) {
     state.ForgetPair();
-    doc_.m_nCursorCol = 0;
+    doc_.cursorCol = 0;
     PlaceCaret();
 }
 
 void GridWriter::Backspace(OutputPairState& state) {
     state.ForgetPair();
-    if (doc_.m_nCursorCol > 0) --doc_.m_nCursorCol;
+    if (doc_.cursorCol > 0) --doc_.cursorCol;
     PlaceCaret();
 }
 
 void GridWriter::PlaceCaret() {
-    window_.SetCaretPos(doc_.m_nCursorCol * doc_.m_nCellWidth, doc_.m_nCursorRow * doc_.m_nCellHeight);
+    window_.SetCaretPos(doc_.cursorCol * doc_.cellWidth, doc_.cursorRow * doc_.cellHeight);
 }
 
 }  // namespace vosta

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "terminal/TerminalLinks.h"
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {
@@ -27,7 +27,7 @@ struct OutputPairState {
 class GridWriter {
 public:
     // log: where each completed row is written while it is open.
-    GridWriter(CVostaDoc& doc, WindowServices& window, LineLog& log) : doc_(doc), window_(window), log_(log) {}
+    GridWriter(TerminalDocument& doc, WindowServices& window, LineLog& log) : doc_(doc), window_(window), log_(log) {}
 
     // Start of an interpreter pass: back to the live screen and its first column.
     void BeginPass();
@@ -52,7 +52,7 @@ public:
     void MessageBeep() { window_.MessageBeep(); }
 
 private:
-    CVostaDoc& doc_;
+    TerminalDocument& doc_;
     WindowServices& window_;
     LineLog& log_;
 };

@@ -7,14 +7,14 @@ void LocalTextOutput::PutLocalText(const char* text) {
     for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p != 0; ++p) {
         const uint8_t b = *p;
         if (b == '\n') {
-            writer_.LineFeed(LocalHeldLeadByte);
+            writer_.LineFeed(localHeldLeadByte);
         } else if (b == '\r') {
-            writer_.CarriageReturn(LocalHeldLeadByte);
+            writer_.CarriageReturn(localHeldLeadByte);
         } else if (b == 27) {
-            LocalEscapeMode = 1;
-        } else if (LocalEscapeMode) {
-            if (!escape_.CollectEscapeByte(doc_, b, LocalHeldLeadByte)) LocalEscapeMode = 0;
-        } else if (writer_.PutByte(b, LocalHeldLeadByte)) {
+            localEscapeMode = 1;
+        } else if (localEscapeMode) {
+            if (!escape_.CollectEscapeByte(doc_, b, localHeldLeadByte)) localEscapeMode = 0;
+        } else if (writer_.PutByte(b, localHeldLeadByte)) {
             PutLocalText("\r\n");  // the wrap after column 79
         }
     }

@@ -7,23 +7,23 @@
 
 #include "terminal/EscapeSequenceInterpreter.h"
 #include "terminal/GridWriter.h"
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 
 namespace vosta {
 
 class LocalTextOutput {
 public:
-    LocalTextOutput(CVostaDoc& doc, GridWriter& writer, EscapeSequenceInterpreter& escape)
+    LocalTextOutput(TerminalDocument& doc, GridWriter& writer, EscapeSequenceInterpreter& escape)
         : doc_(doc), writer_(writer), escape_(escape) {}
 
     // The text ends at its first zero byte (code page 932).
     void PutLocalText(const char* text);
 
-    int LocalEscapeMode = 0;
-    OutputPairState LocalHeldLeadByte;
+    int localEscapeMode = 0;
+    OutputPairState localHeldLeadByte;
 
 private:
-    CVostaDoc& doc_;
+    TerminalDocument& doc_;
     GridWriter& writer_;
     EscapeSequenceInterpreter& escape_;
 };

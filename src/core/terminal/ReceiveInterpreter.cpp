@@ -39,17 +39,17 @@ uint64_t NotPlainMarks(uint64_t word) {
 }  // namespace
 
 void ReceiveInterpreter::ResetBurstState() {
-    ReceiveBusy = 0;
-    ReceiveLength = 0;
-    ReceivePosition = 0;
+    receiveBusy = 0;
+    receiveLength = 0;
+    receivePosition = 0;
     readPending_ = false;
 }
 
 void ReceiveInterpreter::ForgetOptionAnswers() { std::memset(lastAnswer_, 0, sizeof lastAnswer_); }
 
 void ReceiveInterpreter::ProcessReceive() {
-    if (!doc_.m_bConnected) return;
-    if (ReceiveBusy) {
+    if (!doc_.connected) return;
+    if (receiveBusy) {
         // A message box of the running pass let this notification in. Reading
         // now would overwrite the buffer under that pass; serve it afterwards.
         readPending_ = true;
@@ -57,18 +57,18 @@ void ReceiveInterpreter::ProcessReceive() {
     }
     do {
         readPending_ = false;
-        ReceiveBusy = 1;
-        ReceiveLength = 0;
-        std::memset(ReceiveBuffer, 0, kReceiveBufferSize);
-        const int n = connection_.ReceiveAvailable(ReceiveBuffer, kReceiveBufferSize);
-        ReceiveLength = n;
+        receiveBusy = 1;
+        receiveLength = 0;
+        std::memset(receiveBuffer, 0, kReceiveBufferSize);
+        const int n = connection_.ReceiveAvailable(receiveBuffer, kReceiveBufferSize);
+        receiveLength = n;
         if (n > 0) {
-            ReceivePosition = 0;
-            ReceiveBuffer[n] = 0;
-            Interpret(ReceiveBuffer, ReceivePosition, ReceiveLength, true);
+            receivePosition = 0;
+            receiveBuffer[n] = 0;
+            Interpret(receiveBuffer, receivePosition, receiveLength, true);
         }
-        ReceiveBusy = 0;
-    } while (readPending_ && doc_.m_bConnected);
+        receiveBusy = 0;
+    } while (readPending_ && doc_.connected);
 }
 
 void ReceiveInterpreter::InterpretBytes(const uint8_t* bytes, int& position, int length) {
@@ -82,99 +82,99 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
         // from the first byte. Only the end of a burst leaves a packet cut, so
         // this happens here and nowhere later in the pass.
         --position;
-        TelnetState = Ground;
+        telnetState = Ground;
         ServePacket(bytes, position, length);
         ++position;
     }
     for (; position < length; ++position) {
         const uint8_t b = bytes[position];
-        if (TelnetState == Ground && IsPlain(b)) {
+        if (telnetState == Ground && IsPlain(b)) {
             // The common case: outside any Telnet command, a data byte that no
             // Telnet state acts on.
-            if (EscapeMode) {
+            if (escapeMode) {
                 // The plain bytes of a sequence are all collected here, up to
                 // its end: nothing else acts on them.
-                bool goesOn = escape_.CollectEscapeByte(doc_, b, HeldLeadByte);
+                bool goesOn = escape_.CollectEscapeByte(doc_, b, heldLeadByte);
                 while (goesOn && position + 1 < length && IsPlain(bytes[position + 1])) {
-                    goesOn = escape_.CollectEscapeByte(doc_, bytes[++position], HeldLeadByte);
+                    goesOn = escape_.CollectEscapeByte(doc_, bytes[++position], heldLeadByte);
                 }
-                if (!goesOn) EscapeMode = 0;
-            } else if (storeRuns_ && HeldLeadByte.heldLeadByte == 0 && doc_.m_nCursorCol < kColumns - 1) {
+                if (!goesOn) escapeMode = 0;
+            } else if (storeRuns_ && heldLeadByte.heldLeadByte == 0 && doc_.cursorCol < kColumns - 1) {
                 // With no lead byte held, it and the plain bytes after it are
                 // stored at once, up to column 78; column 79 takes the byte path.
                 const int run = PlainRunLength(bytes + position, length - position);
-                writer_.PutRun(bytes + position, run, HeldLeadByte);
+                writer_.PutRun(bytes + position, run, heldLeadByte);
                 position += run - 1;
-            } else if (writer_.PutByte(b, HeldLeadByte)) {
+            } else if (writer_.PutByte(b, heldLeadByte)) {
                 Wrap();
             }
             continue;
         }
-        if (TelnetState == TerminalTypeSubnegotiation) {  // inside SB TERMINAL-TYPE ... IAC SE
+        if (telnetState == TerminalTypeSubnegotiation) {  // inside SB TERMINAL-TYPE ... IAC SE
             if (b == SE) {
-                TelnetState = Ground;
+                telnetState = Ground;
                 AnswerTerminalType();
             }
             continue;
         }
-        if (TelnetState >= DoOption && TelnetState <= WontOption) {
+        if (telnetState >= DoOption && telnetState <= WontOption) {
             // The option byte, whatever its value: never data, never a control byte.
             TakeOption(b);
             continue;
         }
         switch (b) {
             case ENQ:
-                TelnetState = Ground;
+                telnetState = Ground;
                 ServePacket(bytes, position, length);
                 continue;
             case BEL:
-                TelnetState = Ground;
+                telnetState = Ground;
                 writer_.MessageBeep();
                 continue;
             case BS:
-                TelnetState = Ground;
-                writer_.Backspace(HeldLeadByte);
+                telnetState = Ground;
+                writer_.Backspace(heldLeadByte);
                 continue;
             case LF:
-                TelnetState = Ground;
-                writer_.LineFeed(HeldLeadByte);
+                telnetState = Ground;
+                writer_.LineFeed(heldLeadByte);
                 continue;
             case CR:
-                TelnetState = Ground;
-                writer_.CarriageReturn(HeldLeadByte);
+                telnetState = Ground;
+                writer_.CarriageReturn(heldLeadByte);
                 continue;
             case ESC:
-                TelnetState = Ground;
-                EscapeMode = 1;
+                telnetState = Ground;
+                escapeMode = 1;
                 continue;
             case TERMINAL_TYPE:
-                if (TelnetState == AfterSb) { TelnetState = TerminalTypeSubnegotiation; continue; }
+                if (telnetState == AfterSb) { telnetState = TerminalTypeSubnegotiation; continue; }
                 break;
             case SB:
-                if (TelnetState == AfterIac) { TelnetState = AfterSb; continue; }
+                if (telnetState == AfterIac) { telnetState = AfterSb; continue; }
                 break;
             case DO:
-                if (TelnetState == AfterIac) { TelnetState = DoOption; continue; }
+                if (telnetState == AfterIac) { telnetState = DoOption; continue; }
                 break;
             case DONT:
-                if (TelnetState == AfterIac) { TelnetState = DontOption; continue; }
+                if (telnetState == AfterIac) { telnetState = DontOption; continue; }
                 break;
             case WILL:
-                if (TelnetState == AfterIac) { TelnetState = WillOption; continue; }
+                if (telnetState == AfterIac) { telnetState = WillOption; continue; }
                 break;
             case WONT:
-                if (TelnetState == AfterIac) { TelnetState = WontOption; continue; }
+                if (telnetState == AfterIac) { telnetState = WontOption; continue; }
                 break;
             case IAC:
-                TelnetState = AfterIac;  // from Ground, AfterIac and AfterSb; the others are handled above
+                telnetState = AfterIac;  // from Ground, AfterIac and AfterSb; the others are handled above
                 continue;
             case NOP: case DM: case BRK: case IP: case AO: case AYT: case EC: case EL: case GA:
-                if (TelnetState == AfterIac) { TelnetState = Ground; continue; }  // consumed, nothing to do
+                if (telnetState == AfterIac) { telnetState = Ground; continue; }  // consumed, nothing to do
                 break;
             default:
                 break;
         }
-        TelnetState = Ground;
+        telnetState = Ground;
         DataByte(b);
     }
     writer_.RequestRepaint();
@@ -191,7 +191,7 @@ void ReceiveInterpreter::Wrap() {
 // So the cursor and the pair state, read once for the run, are what each of
 // its bytes would have found.
 int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
-    const int room = kColumns - 1 - doc_.m_nCursorCol;
+    const int room = kColumns - 1 - doc_.cursorCol;
     const int limit = count < room ? count : room;
     int n = 1;  // the first byte is plain: the caller has seen it
     for (; n + 8 <= limit; n += 8) {  // eight bytes at a time while they are all plain
@@ -203,9 +203,9 @@ int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
 }
 
 void ReceiveInterpreter::DataByte(uint8_t b) {
-    if (EscapeMode) {
-        if (!escape_.CollectEscapeByte(doc_, b, HeldLeadByte)) EscapeMode = 0;
-    } else if (writer_.PutByte(b, HeldLeadByte)) {
+    if (escapeMode) {
+        if (!escape_.CollectEscapeByte(doc_, b, heldLeadByte)) escapeMode = 0;
+    } else if (writer_.PutByte(b, heldLeadByte)) {
         Wrap();
     }
 }
@@ -229,8 +229,8 @@ void ReceiveInterpreter::AnswerTerminalType() { SendTelnet(kTerminalTypeAnswer, 
 // option. DO TERMINAL-TYPE needs no answer: the terminal offered WILL
 // TERMINAL-TYPE at connect.
 void ReceiveInterpreter::TakeOption(uint8_t option) {
-    const TelnetCommandState request = TelnetState;
-    TelnetState = Ground;
+    const TelnetCommandState request = telnetState;
+    telnetState = Ground;
     uint8_t answer = 0;
     switch (request) {
         case DoOption:

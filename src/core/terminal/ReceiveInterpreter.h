@@ -11,7 +11,7 @@
 #include "terminal/EscapeSequenceInterpreter.h"
 #include "terminal/GridWriter.h"
 #include "terminal/TerminalLinks.h"
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 
 namespace vosta {
 
@@ -37,7 +37,7 @@ enum class TelnetCommandState : int {
 class ReceiveInterpreter {
 public:
     // transferDirectory: the view's TransferDirectory, read at every packet.
-    ReceiveInterpreter(CVostaDoc& doc, GridWriter& writer, EscapeSequenceInterpreter& escape,
+    ReceiveInterpreter(TerminalDocument& doc, GridWriter& writer, EscapeSequenceInterpreter& escape,
                        MessageCatalog& messages, ConnectionLink& connection, TransferLink& transfer,
                        const char* transferDirectory)
         : doc_(doc),
@@ -67,13 +67,13 @@ public:
     // to hold the runs against the byte path.
     void StoreRuns(bool on) { storeRuns_ = on; }
 
-    uint8_t ReceiveBuffer[kReceiveBufferSize + 1] = {};
-    int ReceiveLength = 0;
-    int ReceivePosition = 0;
-    int ReceiveBusy = 0;
-    TelnetCommandState TelnetState = TelnetCommandState::Ground;
-    int EscapeMode = 0;
-    OutputPairState HeldLeadByte;  // the held lead byte and the pair in progress
+    uint8_t receiveBuffer[kReceiveBufferSize + 1] = {};
+    int receiveLength = 0;
+    int receivePosition = 0;
+    int receiveBusy = 0;
+    TelnetCommandState telnetState = TelnetCommandState::Ground;
+    int escapeMode = 0;
+    OutputPairState heldLeadByte;  // the held lead byte and the pair in progress
 
 private:
     void Interpret(const uint8_t* bytes, int& position, int length, bool sharedBuffer);
@@ -89,7 +89,7 @@ private:
     void DataByte(uint8_t b);
     void Wrap();
 
-    CVostaDoc& doc_;
+    TerminalDocument& doc_;
     GridWriter& writer_;
     EscapeSequenceInterpreter& escape_;
     MessageCatalog& messages_;

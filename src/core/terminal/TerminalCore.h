@@ -9,7 +9,7 @@
 #include "terminal/LocalTextOutput.h"
 #include "terminal/ReceiveInterpreter.h"
 #include "terminal/TerminalLinks.h"
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {
@@ -21,7 +21,7 @@ struct TerminalCore {
           receiver(doc, writer, escape, messages, links.connection, links.transfer, links.transferDirectory),
           local(doc, writer, escape) {}
 
-    CVostaDoc doc;
+    TerminalDocument doc;
     MessageCatalog& messages;
     EscapeSequenceInterpreter escape;
     GridWriter writer;

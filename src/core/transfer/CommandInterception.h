@@ -12,10 +12,10 @@
 
 #include <string_view>
 
-#include "connection/ControllerIo.h"
+#include "transfer/ControllerIo.h"
 #include "messages/MessageCodes.h"
 #include "transfer/TransferSession.h"
-#include "clock/SecondsClock.h"
+#include "os/SecondsClock.h"
 
 namespace vosta {
 

@@ -34,7 +34,7 @@ public:
     HeadlessMessageBoxes boxes;
     VostaTerminal app;
     TerminalCore& core = app.terminal;
-    CVostaDoc& doc = app.doc;
+    TerminalDocument& doc = app.doc;
 };
 
 }  // namespace vosta

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "text/CodePage932.h"
-#include "settings/IniText.h"
+#include "ini/IniText.h"
 #include "posix/PosixIo.h"
 #include "text/RuntimeNumbers.h"
 

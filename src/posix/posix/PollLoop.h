@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "connection/SocketNotifier.h"
+#include "os/SocketNotifier.h"
 
 namespace vosta {
 

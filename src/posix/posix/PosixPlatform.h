@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "clock/SecondsClock.h"
+#include "os/SecondsClock.h"
 #include "os/PlatformServices.h"
 #include "posix/CodePage932Names.h"
 #include "posix/IniProfile.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "app/AboutDialog.h"
+#include "window/AboutDialog.h"
 
 namespace vosta::qt {
 

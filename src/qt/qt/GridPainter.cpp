@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "terminal/VostaDoc.h"
+#include "terminal/TerminalDocument.h"
 #include "text/CodePage932.h"
 
 namespace vosta::qt {

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "connection/ViewRendering.h"
+#include "view/ViewRendering.h"
 #include "qt/GridGlyphs.h"
 
 namespace vosta::qt {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/Help.h"
+#include "window/Help.h"
 
 class QPlainTextEdit;
 

@@ -8,8 +8,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "app/HostListDialog.h"
-#include "app/SelConnectDialog.h"
+#include "hosts/HostListDialog.h"
+#include "hosts/SelConnectDialog.h"
 #include "qt/CodePage932Text.h"
 
 namespace vosta::qt {
@@ -55,7 +55,7 @@ std::string EditText(const QLineEdit* edit) { return ToCodePage932(edit->text())
 
 }  // namespace
 
-HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, CHostListDialog* editor,
+HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, HostListDialog* editor,
                                QWidget* parent)
     : QDialog(parent), dialog_(dialog) {
     setWindowTitle(FromCodePage932(texts.title));
@@ -173,10 +173,10 @@ void HostDialogForm::SetNameText(const std::string& text) { name_->setText(FromC
 void HostDialogForm::LimitAddressText(int characters) { Limit(address_, characters); }
 void HostDialogForm::LimitNameText(int characters) { Limit(name_, characters); }
 
-void QtHostDialogs::RunHostListDialog(CHostListDialog& dialog) { Run(dialog, &dialog); }
-void QtHostDialogs::RunSelConnectDialog(CSelConnectDialog& dialog) { Run(dialog, nullptr); }
+void QtHostDialogs::RunHostListDialog(HostListDialog& dialog) { Run(dialog, &dialog); }
+void QtHostDialogs::RunSelConnectDialog(SelConnectDialog& dialog) { Run(dialog, nullptr); }
 
-void QtHostDialogs::Run(HostDialog& dialog, CHostListDialog* editor) {
+void QtHostDialogs::Run(HostDialog& dialog, HostListDialog* editor) {
     const HostDialogTemplate* texts = FindHostDialogTemplate(dialog.TemplateId());
     if (!texts) return;  // no form for the template: counts as Cancel
     HostDialogForm form(*texts, dialog, editor, parent_.data());

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "app/HostDialog.h"
-#include "app/HostDialogControls.h"
+#include "hosts/HostDialog.h"
+#include "hosts/HostDialogControls.h"
 
 class QLineEdit;
 class QListWidget;
@@ -19,7 +19,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace vosta {
-class CHostListDialog;
+class HostListDialog;
 }
 
 namespace vosta::qt {
@@ -27,7 +27,7 @@ namespace vosta::qt {
 class HostDialogForm : public QDialog, public HostDialogControls {
 public:
     // editor: the host list editor's own buttons; null for Sel Connect.
-    HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, CHostListDialog* editor, QWidget* parent);
+    HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, HostListDialog* editor, QWidget* parent);
 
     // HostDialogControls
     int GetCount() const override;
@@ -60,12 +60,12 @@ private:
 // The modal showing of the host dialogs, over the main frame.
 class QtHostDialogs : public HostDialogRunner {
 public:
-    void RunHostListDialog(CHostListDialog& dialog) override;
-    void RunSelConnectDialog(CSelConnectDialog& dialog) override;
+    void RunHostListDialog(HostListDialog& dialog) override;
+    void RunSelConnectDialog(SelConnectDialog& dialog) override;
     void SetParent(QWidget* parent) { parent_ = parent; }
 
 private:
-    void Run(HostDialog& dialog, CHostListDialog* editor);
+    void Run(HostDialog& dialog, HostListDialog* editor);
     QPointer<QWidget> parent_;
 };
 

@@ -1,6 +1,6 @@
 #include "qt/KeyMapping.h"
 
-#include "connection/VirtualKeys.h"
+#include "view/VirtualKeys.h"
 #include "qt/CodePage932Text.h"
 
 namespace vosta::qt {

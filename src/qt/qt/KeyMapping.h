@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/Accelerators.h"
+#include "window/Accelerators.h"
 
 namespace vosta::qt {
 

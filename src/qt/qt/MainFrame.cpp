@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/MenuTable.h"
+#include "window/MenuTable.h"
 #include "qt/CodePage932Text.h"
 
 namespace vosta::qt {
@@ -19,19 +19,19 @@ constexpr int kDefaultHeight = 480;
 QString Caption(const std::string& caption) { return FromCodePage932(RenderMnemonicCaption(caption)); }
 }  // namespace
 
-CMainFrame::CMainFrame() {
+MainFrame::MainFrame() {
     resize(kDefaultWidth, kDefaultHeight);
 }
 
-void CMainFrame::ApplyPlacement(const std::optional<WindowPlacementFields>& placement) {
+void MainFrame::ApplyPlacement(const std::optional<WindowPlacementFields>& placement) {
     if (!placement) return;
     move(placement->left, placement->top);
     resize(std::max(1, placement->right - placement->left), std::max(1, placement->bottom - placement->top));
 }
 
-void CMainFrame::SetWindowText(const std::string& text) { setWindowTitle(FromCodePage932(text)); }
+void MainFrame::SetWindowText(const std::string& text) { setWindowTitle(FromCodePage932(text)); }
 
-void CMainFrame::SetMenu(int resourceId) {
+void MainFrame::SetMenu(int resourceId) {
     auto* bar = new QMenuBar(this);
     QMenu* popup = nullptr;
     for (const MenuEntry& entry : LoadMenu(resourceId)) {
@@ -57,7 +57,7 @@ void CMainFrame::SetMenu(int resourceId) {
     installedMenu_ = resourceId;
 }
 
-void CMainFrame::UpdateItems(QMenu* menu) {
+void MainFrame::UpdateItems(QMenu* menu) {
     if (!shell_) return;
     for (QAction* action : menu->actions()) {
         const QVariant command = action->property(kCommandProperty);
@@ -65,17 +65,17 @@ void CMainFrame::UpdateItems(QMenu* menu) {
     }
 }
 
-void CMainFrame::OnCommand(int commandId) {
+void MainFrame::OnCommand(int commandId) {
     if (!shell_) return;
     if (shell_->OnCommand(commandId) == FrameAction::Close) CloseConfirmed();
 }
 
-void CMainFrame::CloseConfirmed() {
+void MainFrame::CloseConfirmed() {
     exitConfirmed_ = true;
     close();
 }
 
-WindowPlacementFields CMainFrame::GetWindowPlacement(bool& maximized) const {
+WindowPlacementFields MainFrame::GetWindowPlacement(bool& maximized) const {
     maximized = isMaximized();
     // The normal rectangle, its corner where the frame's border begins, as
     // move() places it.
@@ -92,7 +92,7 @@ WindowPlacementFields CMainFrame::GetWindowPlacement(bool& maximized) const {
     return fields;
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainFrame::closeEvent(QCloseEvent* event) {
     if (closed_ || asking_ || !shell_) {
         // Closing already, or its question is on the screen.
         if (!closed_) event->ignore();

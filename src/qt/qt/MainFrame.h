@@ -7,16 +7,16 @@
 
 #include <optional>
 
-#include "app/WindowPosSettings.h"
-#include "app/WindowedTerminal.h"
+#include "settings/WindowPosSettings.h"
+#include "window/WindowedTerminal.h"
 
 class QMenu;
 
 namespace vosta::qt {
 
-class CMainFrame : public QMainWindow, public FrameWindow {
+class MainFrame : public QMainWindow, public FrameWindow {
 public:
-    CMainFrame();
+    MainFrame();
 
     // Set once the windowed terminal exists, before the frame is shown.
     void SetTerminal(WindowedTerminal* shell) { shell_ = shell; }

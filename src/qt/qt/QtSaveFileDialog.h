@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/SaveFileDialog.h"
+#include "files/SaveFileDialog.h"
 
 namespace vosta::qt {
 

@@ -12,7 +12,7 @@
 
 #include <unordered_map>
 
-#include "connection/SocketNotifier.h"
+#include "os/SocketNotifier.h"
 
 namespace vosta::qt {
 

@@ -6,7 +6,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-#include "app/WindowedTerminal.h"
+#include "window/WindowedTerminal.h"
 #include "qt/GridGlyphs.h"
 #include "qt/GridPainter.h"
 #include "qt/KeyMapping.h"
@@ -48,7 +48,7 @@ bool TerminalCanvas::event(QEvent* event) {
 void TerminalCanvas::paintEvent(QPaintEvent*) {
     window_.BeginPaint();
     GridGlyphs& glyphs = Glyphs();
-    const CVostaDoc& doc = shell_.Terminal().doc;
+    const TerminalDocument& doc = shell_.Terminal().doc;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);  // the whole surface is drawn anew
     // The rows go straight into the window's backing store when it is an
@@ -60,12 +60,12 @@ void TerminalCanvas::paintEvent(QPaintEvent*) {
     if (store && GridPainter::Takes(*store) && store->devicePixelRatio() == 1.0 &&
         toStore.type() <= QTransform::TxTranslate) {
         const QRect surface(QPoint(qRound(toStore.dx()), qRound(toStore.dy())), size());
-        GridPainter rows(glyphs, *store, surface, doc.m_nCellWidth, doc.m_nCellHeight);
+        GridPainter rows(glyphs, *store, surface, doc.cellWidth, doc.cellHeight);
         shell_.OnPaint(width(), height(), rows);
     } else {
         if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
         frame_.fill(Qt::white);
-        GridPainter rows(glyphs, frame_, frame_.rect(), doc.m_nCellWidth, doc.m_nCellHeight);
+        GridPainter rows(glyphs, frame_, frame_.rect(), doc.cellWidth, doc.cellHeight);
         shell_.OnPaint(width(), height(), rows);
         painter.drawImage(0, 0, frame_);
     }

@@ -5,8 +5,8 @@
 
 #include <QFont>
 
-#include "connection/FontDescription.h"
-#include "connection/ViewFont.h"
+#include "view/FontDescription.h"
+#include "view/ViewFont.h"
 
 class QWidget;
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "app/WindowedTerminal.h"
-#include "connection/ScrollCodes.h"
+#include "window/WindowedTerminal.h"
+#include "view/ScrollCodes.h"
 #include "qt/TerminalCanvas.h"
 
 namespace vosta::qt {

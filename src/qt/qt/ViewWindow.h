@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "connection/ViewRendering.h"
+#include "view/ViewRendering.h"
 #include "terminal/WindowServices.h"
 
 namespace vosta {

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "app/MenuTable.h"
+#include "window/MenuTable.h"
 #include "posix/WorkingDirectory.h"
 #include "qt/DialogColours.h"
 #include "qt/KeyMapping.h"
@@ -16,20 +16,20 @@ SettingsFile SettingsFileFor(PosixPlatform& posix, const char* argv0) {
     return SettingsFile(posix.settings, posix.directories, ProfileNameForExecutable(CurrentExecutablePath(argv0)));
 }
 
-CVostaApp::CVostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
+VostaApp::VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
     : terminal_(posix_.Services(notifier_), view_, boxes_, settingsFile(posix_)) {}
 
-CVostaApp::~CVostaApp() {
+VostaApp::~VostaApp() {
     qApp->removeEventFilter(this);
     frame_.reset();  // the widgets go before the terminal logic they forward to
     shell_.reset();
 }
 
-bool CVostaApp::InitInstance() {
+bool VostaApp::InitInstance() {
     InstallFontSubstitutes();
     // The socket library needs no start here; the descriptors are the system's.
     SetDialogColours();
-    frame_ = std::make_unique<CMainFrame>();  // its window is made when it is shown
+    frame_ = std::make_unique<MainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));
     frame_->setWindowIcon(ApplicationIcon());
     shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_,
@@ -55,9 +55,9 @@ bool CVostaApp::InitInstance() {
     return true;
 }
 
-void CVostaApp::OnIdle() { shell_->OnIdle(false); }
+void VostaApp::OnIdle() { shell_->OnIdle(false); }
 
-bool CVostaApp::eventFilter(QObject* watched, QEvent* event) {
+bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !frame_ || !shell_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);

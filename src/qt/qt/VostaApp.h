@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/VostaTerminal.h"
-#include "app/WindowedTerminal.h"
+#include "window/WindowedTerminal.h"
 #include "posix/PosixPlatform.h"
 #include "qt/AboutBox.h"
 #include "qt/HelpWindow.h"
@@ -27,18 +27,18 @@
 
 namespace vosta::qt {
 
-class CVostaApp : public QObject {
+class VostaApp : public QObject {
 public:
     // settingsFile: where the settings are, normally "vostatcp.INI" in the
     // working directory (SettingsFileFor).
-    explicit CVostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile);
-    ~CVostaApp() override;
+    explicit VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile);
+    ~VostaApp() override;
 
     // The document, then the frame with its placement and the placeholder
     // bar, then the view; shows the frame. The command line is not read.
     bool InitInstance();
 
-    CMainFrame& Frame() { return *frame_; }
+    MainFrame& Frame() { return *frame_; }
     WindowedTerminal& Shell() { return *shell_; }
     VostaTerminal& Terminal() { return terminal_; }
     ViewWindow& View() { return view_; }
@@ -61,7 +61,7 @@ private:
     ViewWindow view_;
     QtFontServices fonts_;
     VostaTerminal terminal_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<WindowedTerminal> shell_;
 };
 

@@ -1,0 +1,78 @@
+// The keys the operator types, passed on to the controller byte by
+// byte; Enter first hands the cursor row to the command interception.
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "view/VirtualKeys.h"
+#include "view/TerminalView.h"
+#include "transfer/CommandInterception.h"
+
+namespace vosta {
+namespace {
+
+constexpr uint8_t kCrLf[2] = {0x0D, 0x0A};
+
+}  // namespace
+
+void TerminalView::OnKeyDown(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
+    // The arrows as the controller's own control codes; SendByte sends only
+    // while connected. Keys that yield no character send nothing.
+    switch (nChar) {
+        case VK_LEFT: SendByte(0x14); break;
+        case VK_UP: SendByte(0x0C); break;
+        case VK_RIGHT: SendByte(0x12); break;
+        case VK_DOWN: SendByte(0x0E); break;
+        default: break;
+    }
+    // The platform's default handling does nothing visible for the view.
+}
+
+void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
+    TerminalDocument& doc = terminal_.doc;
+    if (doc.connected != 1) return;  // nothing sent, shown or sounded
+    if ((nChar & 0xFF) != 0x0D) {
+        SendByte(nChar);
+        return;
+    }
+
+    // Enter. The line is the cursor row of the live screen from column 1
+    // (column 0 holds the prompt): 79 cells, and a NUL so that the
+    // interception can read it as a text.
+    const int row = doc.cursorRow >= 0 && doc.cursorRow < kScreenRows ? doc.cursorRow : 0;
+    uint8_t line[kColumns];
+    std::memcpy(line, doc.ScreenRow(row) + 1, kColumns - 1);
+    line[kColumns - 1] = 0;
+
+    char directory[kTransferDirectorySize] = {};
+    const std::optional<std::string> home = platform_.directories.HomeDirectory();
+    const int r = InterceptCommandLine(reinterpret_cast<const char*>(line), directory, *this, platform_.clock,
+                                       home ? home->c_str() : nullptr);
+
+    if (r == 0) {
+        // Rewritten and sent; its echo was read away unseen. The typed line is
+        // completed in the grid: cells 1 to 79 pass through the interpreter
+        // over themselves and the wrap after column 79 moves on to the next
+        // line, logging the row and putting it into the history.
+        std::memset(TransferDirectory, 0, sizeof TransferDirectory);
+        std::memcpy(TransferDirectory, directory, ::strnlen(directory, sizeof directory - 1));
+        doc.cursorCol = 1;
+        int position = 0;
+        terminal_.receiver.InterpretBytes(line, position, kColumns - 1);
+        return;
+    }
+    if (r == kUseFileManager) {
+        // A refused disk command: "Please operate with File-manager or Explorer." on a new line.
+        const char* text = terminal_.messages.GetMessageText(kUseFileManager);
+        int position = 0;
+        terminal_.receiver.InterpretBytes(reinterpret_cast<const uint8_t*>(text), position,
+                                          static_cast<int>(std::strlen(text)));
+    }
+    // Not intercepted (-1) or refused: the line the controller has
+    // received character by character ends with CR LF.
+    std::memset(TransferDirectory, 0, sizeof TransferDirectory);
+    SendBuffer(kCrLf, sizeof kCrLf);
+}
+
+}  // namespace vosta

@@ -1,0 +1,146 @@
+#include "view/TerminalView.h"
+
+#include <utility>
+
+namespace vosta {
+
+TerminalView::TerminalView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
+                       TransferLink& transfer)
+    : terminal_(terminal), window_(window), platform_(platform), transfer_(transfer) {}
+
+TerminalView::~TerminalView() {
+    socket.reset();
+    closedSocket.reset();
+}
+
+BoxAnswer TerminalView::ShowBox(MessageCode code, BoxStyle style) { return terminal_.messages.ShowMessage(code, style); }
+
+// ---- Connecting
+
+void TerminalView::OnConnect() {
+    ResetConnectionState();
+    ConnectCurrentHost();
+}
+
+void TerminalView::ResetConnectionState() {
+    terminal_.receiver.ResetBurstState();
+    terminal_.receiver.ForgetOptionAnswers();
+    transfer_.ResetForConnection();
+}
+
+void TerminalView::ConnectCurrentHost() { ConnectToHost(hostAddress, hostPort); }
+
+bool TerminalView::MakeSocket() {
+    socket.reset();  // the socket of a failed attempt goes first
+    closedSocket.reset();
+    socket = std::make_unique<CommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
+                                              platform_.pause);
+    socket->created = socket->Create() ? 1 : 0;
+    if (!socket->created) {
+        ShowBox(kSocketNotCreated, BoxStyle::Ok);
+        socket.reset();
+        return false;
+    }
+    socket->SetKeepAlive(2000);
+    // The platform's blocking time-out of 2000 ms only paced its waits; the
+    // waits of the socket are paced by its slices and never give up by time.
+    return true;
+}
+
+void TerminalView::ConnectToHost(const std::string& address, int port) {
+    if (socket) return;  // a connection or an attempt exists: Connect is not enabled then
+    if (address.empty()) {
+        ShowBox(kNoIpAddress, BoxStyle::Ok);  // a text of spaces goes on
+        return;
+    }
+    if (port <= 0 || port > 65535) {
+        ShowBox(kNoPortNumber, BoxStyle::Ok);
+        return;
+    }
+    if (!MakeSocket()) return;
+
+    bool connected = socket->Connect(address.c_str(), port);
+    while (!connected) {
+        if (ShowBox(kConnectFailedRetry, BoxStyle::YesNoQuestion) != BoxAnswer::Yes) {
+            socket.reset();
+            return;
+        }
+        if (!MakeSocket()) return;  // each retry on a fresh socket
+        connected = socket->Connect(address.c_str(), port);
+    }
+
+    terminal_.doc.connected = 1;
+    // The socket is non-blocking from its creation on: nothing to switch here.
+    if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer)) {
+        ShowBox(kTerminalTypeOfferNotSent, BoxStyle::Ok);  // the connection stays up
+    }
+    // Notifications start here, so that none arrives inside the attempt, the
+    // offer or its box; what the controller sent meanwhile raises one at once.
+    if (socket) socket->StartNotifications();
+    window_.RepaintNow();
+}
+
+// ---- Disconnecting
+
+void TerminalView::OnDisconnect() { DisconnectAndRedraw(); }
+
+void TerminalView::Disconnect() {
+    transfer_.CloseTransferFileIfOpen();
+    if (socket) {
+        socket->ShutdownSend();
+        socket->Close();  // stops its notifications
+        // Its own notification may be what called this: the object goes later.
+        closedSocket = std::move(socket);
+    }
+    terminal_.doc.connected = 0;
+}
+
+void TerminalView::DisconnectAndRedraw() {
+    Disconnect();
+    window_.RepaintNow();
+}
+
+void TerminalView::OnSocketClose() {
+    LocalTextOutput& local = terminal_.local;
+    local.PutLocalText("\r\n");
+    local.PutLocalText(terminal_.messages.GetMessageText(kCommunicationError));
+    local.PutLocalText(terminal_.messages.GetMessageText(kConnectionClosed));
+    local.PutLocalText("\r\n");
+    Disconnect();
+}
+
+bool TerminalView::OnUpdateConnect() const { return terminal_.doc.connected != 1; }
+bool TerminalView::OnUpdateDisconnect() const { return terminal_.doc.connected == 1; }
+
+// ---- Bytes
+
+void TerminalView::SendByte(int c) {
+    if (!terminal_.doc.connected || !socket) return;
+    const uint8_t b = static_cast<uint8_t>(c & 0xFF);
+    socket->Send(&b, 1);  // a failure shows up as the close notification
+}
+
+int TerminalView::SendBuffer(const uint8_t* data, int length) {
+    if (!socket) return -1;
+    return socket->Send(data, length);
+}
+
+int TerminalView::ReceiveByte() {
+    if (!terminal_.doc.connected) return -1;
+    uint8_t b = 0;
+    if (!socket || socket->Receive(&b, 1) != 1) return -2;  // nothing waiting, failure, end of stream
+    return static_cast<int8_t>(b);
+}
+
+void TerminalView::PauseBetweenReads() { platform_.pause.Sleep(1); }
+
+void TerminalView::ProcessReceive() { terminal_.receiver.ProcessReceive(); }
+
+int TerminalView::ReceiveAvailable(uint8_t* buffer, int count) {
+    if (!socket) return -1;
+    return socket->Receive(buffer, count);
+}
+
+int TerminalView::SendRaw(const uint8_t* data, int count) { return SendBuffer(data, count); }
+
+}  // namespace vosta

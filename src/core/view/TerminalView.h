@@ -1,0 +1,113 @@
+#pragma once
+// The terminal view's core, free of any window system: the connection to the
+// controller, the keyboard input (KeyboardInput.cpp) and the transfer
+// directory of the command interception. The front
+// end forwards its menu commands, key events and socket notifications here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "connection/CommSocket.h"
+#include "transfer/ControllerIo.h"
+#include "messages/MessageBox.h"
+#include "messages/MessageCodes.h"
+#include "messages/MessageTable.h"
+#include "os/PlatformServices.h"
+#include "terminal/TerminalCore.h"
+#include "terminal/TerminalLinks.h"
+#include "terminal/WindowServices.h"
+#include "transfer/CommandInterception.h"
+
+namespace vosta {
+
+// IAC WILL TERMINAL-TYPE, sent right after connecting.
+inline constexpr uint8_t kTerminalTypeOffer[3] = {0xFF, 0xFB, 0x18};
+
+class TerminalView : public ConnectionLink, public ControllerIo, public SocketEvents {
+public:
+    // terminal: the emulation whose receive interpreter has this view as its
+    // connection. transfer: reset before each connection, its file closed at
+    // Disconnect. Nothing of either is used while the view is constructed.
+    TerminalView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
+               TransferLink& transfer);
+    // Drops a socket that is still there (no repaint, no settings: the exit
+    // path of the application calls DisconnectAndRedraw first).
+    ~TerminalView() override;
+    TerminalView(const TerminalView&) = delete;
+    TerminalView& operator=(const TerminalView&) = delete;
+
+    // ---- connection
+    // Com > Connect (command 32773): ResetConnectionState, ConnectCurrentHost.
+    void OnConnect();
+    // The reset before each connection, also performed by Sel Connect:
+    // receiveBusy, receiveLength, receivePosition, the Telnet option answers
+    // given, and the reader state, end-of-file flag, first error and
+    // direction of the transfer.
+    void ResetConnectionState();
+    // Opens the connection: the no-address, no-port and socket boxes, the retry prompt
+    // (a fresh socket per retry), the terminal-type offer, a repaint. A port
+    // above 65535 is refused like a port of 0.
+    void ConnectToHost(const std::string& address, int port);
+    void ConnectCurrentHost();
+    // Com > Disconnect (command 32774).
+    void OnDisconnect();
+    void Disconnect();
+    void DisconnectAndRedraw();
+    // Whether the menu items are enabled (Sel Connect uses OnUpdateConnect).
+    bool OnUpdateConnect() const;
+    bool OnUpdateDisconnect() const;
+
+    // ControllerIo: the byte operations of the interception and the exit probe.
+    void SendByte(int c) override;
+    int SendBuffer(const uint8_t* data, int length) override;
+    int ReceiveByte() override;
+    void PauseBetweenReads() override;
+
+    // The receive pump of the interpreter.
+    void ProcessReceive();
+
+    // SocketEvents: a burst waits; the controller closed (the two closing
+    // lines, then Disconnect, which keeps the socket object until the next
+    // connection or the view's end, since its notification is still running).
+    void OnSocketReceive() override { ProcessReceive(); }
+    void OnSocketClose() override;
+
+    // ConnectionLink: the socket as the receive interpreter uses it.
+    int ReceiveAvailable(uint8_t* buffer, int count) override;
+    int SendRaw(const uint8_t* data, int count) override;
+
+    // ---- keyboard (KeyboardInput.cpp)
+    // nChar: a platform-neutral key code (VirtualKeys.h for the arrows).
+    void OnKeyDown(int nChar, int nRepCnt, int nFlags);
+    // nChar: the character code; its low byte is sent. Enter (0x0D) runs the
+    // command interception on the cursor row from column 1.
+    void OnChar(int nChar, int nRepCnt, int nFlags);
+
+    TerminalCore& Terminal() { return terminal_; }
+    WindowServices& Window() { return window_; }
+
+    // The current host (the settings keys kKeyIpAddress, kKeyIpName, kKeyPortNo).
+    std::string hostAddress = "111.111.111.111";
+    std::string hostName = "IPNAME";
+    int hostPort = 23;
+    // The socket of the connection or of the attempt in progress; null when none.
+    std::unique_ptr<CommSocket> socket;
+    // A closed socket whose notification may still be on the stack.
+    std::unique_ptr<CommSocket> closedSocket;
+    // The directory of the last intercepted file command, NUL-terminated.
+    char TransferDirectory[kTransferDirectorySize] = {};
+
+private:
+    // A new socket object with keep-alive; false (after the socket-creation
+    // box, with socket null) when the system refuses a socket.
+    bool MakeSocket();
+    BoxAnswer ShowBox(MessageCode code, BoxStyle style);
+
+    TerminalCore& terminal_;
+    WindowServices& window_;
+    PlatformServices platform_;
+    TransferLink& transfer_;
+};
+
+}  // namespace vosta

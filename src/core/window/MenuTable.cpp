@@ -1,0 +1,67 @@
+#include "window/MenuTable.h"
+
+#include <cstdint>
+
+#include "text/CodePage932.h"
+#include "messages/MessageTable.h"
+
+namespace vosta {
+
+// Each Japanese caption's comment shows it decoded.
+const MenuRow LanguageMenuRows[17] = {
+    {MenuEntryKind::Popup, 0, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
+    {MenuEntryKind::Item, kCommandOpenLogFile, "&Open Log File",
+     "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
+    {MenuEntryKind::Item, kCommandCloseLogFile, "&Close Log File",
+     "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x95\xc2\x82\xb6\x82\xe9(&C)"},  // ログファイルを閉じる(&C)
+    {MenuEntryKind::Separator, 0, "", ""},
+    {MenuEntryKind::Item, kCommandAppExit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},  // 終了(\x1eX\x1fﾘ)
+    {MenuEntryKind::Popup, 0, "&Com", "\x92\xca\x90M(&C)"},                                  // 通信(&C)
+    {MenuEntryKind::Item, kCommandConnect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},          // 前接続(&C)
+    {MenuEntryKind::Item, kCommandSelConnect, "&Sel Connect", "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
+    {MenuEntryKind::Item, kCommandDisconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},         // 切断(&D)
+    {MenuEntryKind::Separator, 0, "", ""},
+    {MenuEntryKind::Item, kCommandOptions, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)
+    {MenuEntryKind::Popup, 0, "&View", "\x95\\\x8e\xa6(&V)"},                   // 表示(&V)
+    {MenuEntryKind::Item, kCommandFont, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
+    {MenuEntryKind::Popup, 0, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},       // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
+    {MenuEntryKind::Item, kCommandHelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
+    {MenuEntryKind::Separator, 0, "", ""},
+    {MenuEntryKind::Item, kCommandAppAbout, "&About Vosta...",
+     "\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1(\x1e\x41\x1f\xca)..."},  // バージョン情報(\x1eA\x1fﾊ)...
+};
+
+std::vector<MenuEntry> LoadMenu(int resourceId) {
+    std::vector<MenuEntry> bar;
+    if (resourceId == kPlaceholderMenu) {
+        bar.push_back({MenuEntryKind::Item, kCommandPlaceholder, " "});
+    } else if (resourceId == kEnglishMenu || resourceId == kJapaneseMenu) {
+        for (const MenuRow& row : LanguageMenuRows)
+            bar.push_back({row.kind, row.commandId, resourceId == kEnglishMenu ? row.english : row.japanese});
+    }
+    return bar;
+}
+
+int MenuResourceFor(int language) { return language == kLanguageEnglish ? kEnglishMenu : kJapaneseMenu; }
+
+std::string RenderMnemonicCaption(const std::string& caption) {
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        const uint8_t b = static_cast<uint8_t>(caption[i]);
+        if (b == 0x1E) {
+            shown.push_back('&');  // the Latin letter that follows is the mnemonic
+        } else if (b == 0x1F) {
+            // Its kana counterpart is not shown: one half-width byte or one pair.
+            if (i + 1 < caption.size()) {
+                const bool pair = IsDBCSLeadByte(static_cast<uint8_t>(caption[i + 1])) && i + 2 < caption.size();
+                i += pair ? 2 : 1;
+            }
+        } else {
+            shown.push_back(caption[i]);
+            if (IsDBCSLeadByte(b) && i + 1 < caption.size()) shown.push_back(caption[++i]);  // a trail byte is never a mark
+        }
+    }
+    return shown;
+}
+
+}  // namespace vosta

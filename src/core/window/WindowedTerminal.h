@@ -1,0 +1,126 @@
+#pragma once
+// The terminal as the windowed program runs it, on the composition root: the
+// start-up steps of the document, the frame and the view; the view window's
+// handlers (paint with the title, scroll, focus, keys, font); the menu
+// commands with their update handlers and the frame's shortcuts; the
+// application's idle hook and exit question; and the writes when the frame
+// closes. The front end forwards its events here and draws what it is told.
+
+#include <optional>
+
+#include "window/AboutDialog.h"
+#include "window/Accelerators.h"
+#include "files/DocumentSave.h"
+#include "window/ExitCheck.h"
+#include "window/ExitSequence.h"
+#include "window/Help.h"
+#include "hosts/HostDialog.h"
+#include "hosts/HostList.h"
+#include "hosts/HostSettings.h"
+#include "files/LogFile.h"
+#include "window/LanguageMenu.h"
+#include "hosts/ViewHostConnector.h"
+#include "app/VostaTerminal.h"
+#include "settings/WindowPosSettings.h"
+#include "window/WindowTitle.h"
+#include "view/ViewFont.h"
+#include "view/ViewRendering.h"
+
+namespace vosta {
+
+// The main frame as the core uses it.
+class FrameWindow : public MainWindowText, public MainFrameMenu {
+public:
+    // The frame's placement now, for "WindowPos", and whether it is maximized.
+    virtual WindowPlacementFields GetWindowPlacement(bool& maximized) const = 0;
+};
+
+// What the front end does after a menu command.
+enum class FrameAction { None, Close };
+
+// The front end's dialogs that the menu commands show: the two host
+// dialogs, the save-file dialog (of the log file and of the document's
+// Save), the help window and the About box.
+struct FrameDialogs {
+    HostDialogRunner& hostDialogs;
+    SaveFileDialog& saveFile;
+    HelpViewer& help;
+    AboutBox& about;
+};
+
+class WindowedTerminal : private ExitParticipants {
+public:
+    WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view, CaretDisplay& caret,
+                     FontServices& fonts, FrameDialogs dialogs);
+
+    // ---- start-up, in this order (the frame's window is made only after
+    // the document, though its object may exist before)
+    // The document's creation: "Language" and "Port".
+    void CreateDocument() { terminal_.ReadDocumentSettings(); }
+    // The frame's creation: "WindowPos", or nullopt for the system's default place and size.
+    std::optional<WindowPlacementFields> FramePlacement() const { return ReadWindowPos(terminal_.settings); }
+    // The view window's creation: the font description and the current host,
+    // the font and the cell, then the cursor, the history fields and the bars.
+    void CreateView();
+
+    // ---- the view window
+    // The paint: relayout, the 50 rows, the caret, then the title.
+    void OnPaint(int clientWidth, int clientHeight, RowPainter& painter);
+    void OnVScroll(int nSBCode, int nPos) { rendering.OnVScroll(nSBCode, nPos); }
+    void OnHScroll(int nSBCode, int nPos, int clientWidth) { rendering.OnHScroll(nSBCode, nPos, clientWidth); }
+    void OnSetFocus() { rendering.OnSetFocus(); }
+    void OnKillFocus() { rendering.OnKillFocus(); }
+    void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }
+    void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
+
+    // ---- commands
+    // A menu command or a shortcut's command; a dialog's command returns
+    // once its dialog has closed. File > Exit asks first and answers Close
+    // when the operator said Yes.
+    FrameAction OnCommand(int commandId);
+    // Whether the item of the command is enabled now.
+    bool OnUpdateCommand(int commandId) const;
+    // True when the keys are one of the frame's shortcuts; its command has run.
+    bool TranslateAccelerator(const KeyChord& keys);
+
+    // ---- the application
+    // After the framework's own idle work: the first pass installs the menu bar.
+    bool OnIdle(bool frameworkResult) { return menu.OnIdle(frameworkResult); }
+    // The window's close (close box, Alt+F4): probes the controller and asks;
+    // true when the frame goes on to close.
+    bool ConfirmClose();
+    // The frame closes: "WindowPos"; the view disconnects and writes the font
+    // and the current host; the document writes "Language" and "Port".
+    void CloseFrame() { RunExitSequence(*this); }
+
+    VostaTerminal& Terminal() { return terminal_; }
+
+    ViewRendering rendering;
+    ViewFont font;
+    WindowTitle title;
+    LanguageMenu menu;
+    // The document's Save and New, with the file it was saved to.
+    DocumentSave document;
+    // The host list of both host dialogs, with their selection and flags.
+    HostList hosts;
+
+private:
+    bool AskBeforeExit(const QueuedMessage& message);
+
+    // ExitParticipants
+    void WriteWindowPlacement() override;
+    bool IsConnected() const override { return terminal_.doc.connected == 1; }
+    void DisconnectAndRedraw() override { terminal_.view.DisconnectAndRedraw(); }
+    void WriteFont() override;
+    void WriteCurrentHost() override;
+    void WriteLanguageAndPort() override { terminal_.WriteDocumentSettings(); }
+
+    VostaTerminal& terminal_;
+    FrameWindow& frame_;
+    WindowServices& view_;
+    FrameDialogs dialogs_;
+    SettingsFileHostSettings hostSettings_;
+    ViewHostConnector connector_;
+};
+
+}  // namespace vosta

@@ -1,0 +1,84 @@
+// The document's language and port, read at creation and written at exit.
+
+#include "support/DiskServices.h"
+#include "settings/TerminalSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "support/IniTempDir.h"
+#include "messages/MessageTable.h"
+
+namespace vosta {
+namespace {
+
+using testing::IniTempDir;
+
+class DocumentSettingsTest : public ::testing::Test {
+protected:
+    // Reads the settings of a file holding section "Settings" with lines.
+    void ReadFrom(const std::string& lines) {
+        dir.Write("vostatcp.INI", "[Settings]\r\n" + lines);
+        ReadDocumentSettings(settings, *doc, language);
+    }
+    IniTempDir dir;
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
+    std::unique_ptr<TerminalDocument> doc = std::make_unique<TerminalDocument>();
+    int language = -1;
+};
+
+TEST_F(DocumentSettingsTest, LanguageIsJapaneseOnlyForZero) {
+    const struct {
+        std::string lines;
+        int expected;
+    } cases[] = {
+        {"", kLanguageEnglish},          {"Language=0\r\n", kLanguageJapanese},
+        {"Language=1\r\n", kLanguageEnglish}, {"Language=2\r\n", kLanguageEnglish},
+        {"Language=7\r\n", kLanguageEnglish}, {"Language=-1\r\n", kLanguageEnglish},
+        {"Language=\r\n", kLanguageEnglish},  // empty: the default
+        {"Language=abc\r\n", kLanguageJapanese},  // no number reads as 0
+        {"Language=0x1\r\n", kLanguageJapanese},
+    };
+    for (const auto& c : cases) {
+        ReadFrom(c.lines);
+        EXPECT_EQ(language, c.expected) << c.lines;
+    }
+}
+
+TEST_F(DocumentSettingsTest, PortIsOneOfTheFourNamesExactlyOrCom1) {
+    const struct {
+        std::string lines;
+        const char* expected;
+    } cases[] = {
+        {"", "COM1"},
+        {"Port=COM3\r\n", "COM3"},
+        {"Port=COM4\r\n", "COM4"},
+        {"Port=com2\r\n", "COM1"},
+        {"Port=COM5\r\n", "COM1"},
+        {"Port=COM2x\r\n", "COM1"},
+        {"Port=  COM2  \r\n", "COM2"},  // blanks around a value are no part of it
+        {"Port=\"COM2\"\r\n", "COM2"},
+        {"Port=COM2" + std::string(30, ' ') + "x\r\n", "COM1"},  // cut to 15 bytes: "COM2" and blanks
+    };
+    for (const auto& c : cases) {
+        std::snprintf(doc->serialPort, sizeof doc->serialPort, "COM4");
+        ReadFrom(c.lines);
+        EXPECT_STREQ(doc->serialPort, c.expected) << c.lines;
+    }
+}
+
+TEST_F(DocumentSettingsTest, WriteStoresLanguageThenPort) {
+    ReadFrom("Language=2\r\nPort=COM3\r\n");
+    WriteDocumentSettings(settings, *doc, language);
+    EXPECT_EQ(dir.Read("vostatcp.INI"), "[Settings]\r\nLanguage=1\r\nPort=COM3\r\n");
+
+    std::remove(dir.File("vostatcp.INI").c_str());
+    WriteDocumentSettings(settings, *doc, kLanguageJapanese);
+    EXPECT_EQ(dir.Read("vostatcp.INI"), "[Settings]\r\nLanguage=0\r\nPort=COM3\r\n");
+}
+
+}  // namespace
+}  // namespace vosta

@@ -1,0 +1,113 @@
+// Where the settings file is: named after the executable, in the working
+// directory of each access.
+
+#include "support/DiskServices.h"
+#include "settings/SettingsFile.h"
+#include "transfer/TransferFile.h"
+#include "posix/WorkingDirectory.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/IniTempDir.h"
+#include "ini/SettingsKeys.h"
+
+namespace vosta {
+namespace {
+
+using testing::IniTempDir;
+
+TEST(SettingsProfileName, IsTheExecutablesNameWithoutExtensionAndIni) {
+    const struct {
+        const char* executable;
+        const char* profile;
+    } cases[] = {
+        {"/usr/bin/vostatcp", "vostatcp.INI"},   {"vostatcp", "vostatcp.INI"},
+        {"VOSTATCP.EXE", "VOSTATCP.INI"},        {"./build/vosta.tcp.bin", "vosta.tcp.INI"},
+        {"C:\\TOOLS\\VT.EXE", "VT.INI"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProfileNameForExecutable(c.executable), c.profile) << c.executable;
+}
+
+TEST(SettingsProfileName, RunningExecutableIsFoundWithoutArgv) {
+    EXPECT_EQ(ProfileNameForExecutable(CurrentExecutablePath(nullptr)), "test_settings.INI");
+}
+
+// Changes the working directory for one test and puts it back.
+class WorkingDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(saved_); }
+    static void Enter(const std::string& dir) { ASSERT_EQ(::chdir(dir.c_str()), 0) << dir; }
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST_F(WorkingDirectoryTest, EachAccessUsesTheWorkingDirectoryOfThatMoment) {
+    IniTempDir first, second;
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    Enter(first.Path());
+    EXPECT_EQ(settings.SettingsFilePath(), std::filesystem::current_path().string() + "/vostatcp.INI");
+    settings.WriteString(kSectionSettings, kLanguageKey, "0");
+    Enter(second.Path());
+    EXPECT_EQ(settings.ReadInt(kSectionSettings, kLanguageKey, 1), 1);
+    EXPECT_FALSE(second.Exists("vostatcp.INI"));
+    settings.WriteString(kSectionSettings, kPortKey, "COM2");
+    Enter(first.Path());
+    EXPECT_EQ(settings.ReadInt(kSectionSettings, kLanguageKey, 1), 0);
+    EXPECT_EQ(first.Read("vostatcp.INI"), "[Settings]\r\nLanguage=0\r\n");
+    EXPECT_EQ(second.Read("vostatcp.INI"), "[Settings]\r\nPort=COM2\r\n");
+}
+
+// A folder whose name has no code page 932 form still holds the settings file
+// and the transfers that name no folder: their paths pass through unconverted.
+TEST_F(WorkingDirectoryTest, AFolderWithoutACodePage932NameHoldsSettingsAndNameOnlyTransfers) {
+    IniTempDir dir;
+    const std::string cafe = dir.File("Caf\xc3\xa9");
+    ASSERT_TRUE(std::filesystem::create_directory(cafe));
+    Enter(cafe);
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    settings.WriteString(kSectionSettings, kPortKey, "COM2");
+    EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM2");
+
+    TransferSession session;
+    session.direction = TransferDirection::Writing;
+    TransferFile file(session, test::DiskFiles());
+    ASSERT_EQ(file.OpenTransferFile("prog.as", "", TransferOpenMode::Writing), 0);
+    ASSERT_EQ(file.WriteTransferBlock(reinterpret_cast<const uint8_t*>("data"), 4), 0);
+    ASSERT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(cafe + "/vostatcp.INI"));
+    EXPECT_TRUE(std::filesystem::exists(cafe + "/prog.as"));
+}
+
+TEST_F(WorkingDirectoryTest, RemovedWorkingDirectoryGivesDefaultsAndWritesNothing) {
+    IniTempDir dir;
+    std::string gone = dir.File("gone");
+    ASSERT_TRUE(std::filesystem::create_directory(gone));
+    Enter(gone);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    SettingsFile settings(test::DiskSettings(), test::DiskDirectories(), "vostatcp.INI");
+    EXPECT_EQ(settings.SettingsFilePath(), "vostatcp.INI");
+    settings.WriteString(kSectionSettings, kPortKey, "COM3");  // fails unreported
+    EXPECT_EQ(settings.ReadString(kSectionSettings, kPortKey, "COM1", 16), "COM1");
+    EXPECT_EQ(dir.EntryCount(), 0);
+}
+
+TEST(SettingsFilePath, LongPathsAreUsedWhole) {
+    IniTempDir dir;
+    std::string deep = dir.Path();
+    for (int i = 0; i < 4; ++i) deep += "/" + std::string(60, static_cast<char>('a' + i));
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), deep, "vostatcp.INI");
+    ASSERT_GT(settings.SettingsFilePath().size(), 255u);
+    settings.WriteString(kSectionSettings, kHostNameKey, "ROBOT1");
+    EXPECT_EQ(settings.ReadString(kSectionSettings, kHostNameKey, "IPNAME", 64), "ROBOT1");
+    EXPECT_TRUE(std::filesystem::exists(deep + "/vostatcp.INI"));
+}
+
+}  // namespace
+}  // namespace vosta

@@ -1,0 +1,143 @@
+// One run of the terminal as the settings file sees it: what a first start
+// reads in an empty folder, what an exit writes, and what the next start
+// reads back. Reads and writes come in the order of start-up and exit:
+// document, main frame, view (font, then current host); at exit the frame,
+// the view, then the document.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "support/DiskServices.h"
+#include "view/FontDescription.h"
+#include "support/IniTempDir.h"
+#include "settings/TerminalSettings.h"
+#include "messages/MessageTable.h"
+#include "ini/SettingsKeys.h"
+#include "settings/WindowPosSettings.h"
+
+namespace vosta {
+namespace {
+
+using testing::IniTempDir;
+
+// What the program holds in memory between start-up and exit.
+struct RunState {
+    std::unique_ptr<TerminalDocument> doc = std::make_unique<TerminalDocument>();
+    int language = kLanguageEnglish;
+    std::optional<WindowPlacementFields> window;
+    LogFont font = BuiltInLogFont();
+    std::string hostAddress, hostName;
+    int hostPort = 0;
+};
+
+RunState StartUp(const SettingsFile& settings) {
+    RunState run;
+    ReadDocumentSettings(settings, *run.doc, run.language);
+    run.window = ReadWindowPos(settings);
+    ReadFontSettings(settings, kSectionFont, run.font);
+    ReadCurrentHost(settings, run.hostAddress, run.hostName, run.hostPort);
+    return run;
+}
+
+void Exit(const SettingsFile& settings, const RunState& run, bool maximized) {
+    WriteWindowPos(settings, run.window.value_or(WindowPlacementFields{}), maximized);
+    WriteFontSettings(settings, kSectionFont, run.font);
+    WriteCurrentHost(settings, run.hostAddress, run.hostName, run.hostPort);
+    WriteDocumentSettings(settings, *run.doc, run.language);
+}
+
+class SettingsLifecycleTest : public ::testing::Test {
+protected:
+    IniTempDir dir;
+    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), "vostatcp.INI");
+};
+
+TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
+    RunState run = StartUp(settings);
+    EXPECT_EQ(run.language, kLanguageEnglish);
+    EXPECT_STREQ(run.doc->serialPort, "COM1");
+    ASSERT_TRUE(run.window.has_value());
+    EXPECT_EQ(run.window->left, 165);
+    EXPECT_EQ(run.window->top, 85);
+    EXPECT_EQ(run.window->right - run.window->left, 864);
+    EXPECT_EQ(run.window->bottom - run.window->top, 630);
+    EXPECT_EQ(run.font.height, 0);
+    EXPECT_STREQ(run.font.faceName, "Fixedsys");
+    EXPECT_EQ(run.hostAddress, "111.111.111.111");
+    EXPECT_EQ(run.hostName, "IPNAME");
+    EXPECT_EQ(run.hostPort, 23);
+    EXPECT_EQ(dir.EntryCount(), 0);
+}
+
+TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
+    RunState run = StartUp(settings);
+    Exit(settings, run, false);
+    const std::string afterFirstExit =
+        "[Settings]\r\n"
+        "WindowPos=0,1,-1,-1,-1,-1,165,85,1029,715\r\n"
+        "IPAddress=111.111.111.111\r\n"
+        "IPName=IPNAME\r\n"
+        "PortNo=23\r\n"
+        "Language=1\r\n"
+        "Port=COM1\r\n";
+    EXPECT_EQ(dir.Read("vostatcp.INI"), afterFirstExit);
+
+    // Second run: Japanese, a host, a font chosen, the window maximized.
+    RunState second = StartUp(settings);
+    second.language = kLanguageJapanese;
+    second.hostAddress = "192.168.0.10";
+    second.hostName = "ROBOT1";
+    second.hostPort = 10023;
+    second.font.height = -16;
+    second.font.weight = 700;
+    second.font.charSet = 0;  // not saved: the next start has 128 again
+    std::memcpy(second.font.faceName, "Terminal", 9);
+    second.window->left = 10;
+    second.window->top = 20;
+    second.window->right = 410;
+    second.window->bottom = 320;
+    Exit(settings, second, true);
+    EXPECT_EQ(dir.Read("vostatcp.INI"),
+              "[Settings]\r\n"
+              "WindowPos=2,1,-1,-1,-1,-1,10,20,410,320\r\n"
+              "IPAddress=192.168.0.10\r\n"
+              "IPName=ROBOT1\r\n"
+              "PortNo=10023\r\n"
+              "Language=0\r\n"
+              "Port=COM1\r\n"
+              "[Font]\r\n"
+              "Height=-16\r\n"
+              "Weight=700\r\n"
+              "Italic=0\r\n"
+              "Underline=0\r\n"
+              "PitchAndFamily=49\r\n"
+              "FaceName=Terminal\r\n");
+
+    RunState third = StartUp(settings);
+    EXPECT_EQ(third.language, kLanguageJapanese);
+    EXPECT_EQ(third.hostAddress, "192.168.0.10");
+    EXPECT_EQ(third.hostName, "ROBOT1");
+    EXPECT_EQ(third.hostPort, 10023);
+    ASSERT_TRUE(third.window.has_value());
+    EXPECT_EQ(third.window->left, 10);
+    EXPECT_EQ(third.window->bottom, 320);
+    EXPECT_EQ(third.font.height, -16);
+    EXPECT_EQ(third.font.weight, 700);
+    EXPECT_EQ(third.font.charSet, kShiftJisCharSet);
+    EXPECT_STREQ(third.font.faceName, "Terminal");
+}
+
+TEST_F(SettingsLifecycleTest, FailedWritesKeepTheValuesInMemory) {
+    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir.File("missing-folder"), "vostatcp.INI");
+    RunState run = StartUp(nowhere);
+    run.hostName = "ROBOT9";
+    Exit(nowhere, run, false);  // nothing reported, nothing thrown
+    EXPECT_EQ(run.hostName, "ROBOT9");
+    EXPECT_EQ(dir.EntryCount(), 0);
+}
+
+}  // namespace
+}  // namespace vosta

@@ -1,0 +1,193 @@
+// The keyboard over a real loopback socket: what the keys put on the wire, and
+// Enter with the command interception against a controller that
+// echoes and prompts.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "view/VirtualKeys.h"
+#include "support/ScriptedPeerView.h"
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int kQuietMs = 100;  // how long "nothing more arrives" is watched for
+
+// A connected view whose peer is a controller console showing its prompt.
+struct AtThePrompt : ScriptedPeerView {
+    AtThePrompt() {
+        peer.SetAnswer(ScriptedPeer::ControllerEcho());
+        connected = Connect();
+        peer.Send(">");
+        prompted = RunUntil([&] { return RowText(0) == ">"; });
+    }
+    // Types text and waits for its echo to stand in the grid after the prompt.
+    bool TypeEchoed(const std::string& text) {
+        Type(text);
+        return RunUntil([&] { return RowText(doc.cursorRow) == ">" + text; });
+    }
+    bool TransferDirectoryIsClear() const {
+        for (char c : view.TransferDirectory) {
+            if (c != 0) return false;
+        }
+        return true;
+    }
+    void SetTransferDirectory(const char* text) { std::strcpy(view.TransferDirectory, text); }
+    // The peer has received exactly `bytes` after the offer, and no more for a while.
+    ::testing::AssertionResult SentExactly(const std::string& bytes) {
+        if (!peer.WaitUntilReceived(3 + bytes.size())) {
+            return ::testing::AssertionFailure() << "only received: " << ::testing::PrintToString(SentAfterOffer());
+        }
+        peer.WaitUntilReceived(3 + bytes.size() + 1, kQuietMs);
+        const std::string sent = SentAfterOffer();
+        if (sent == bytes) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "received " << ::testing::PrintToString(sent);
+    }
+    bool connected = false;
+    bool prompted = false;
+};
+
+TEST(KeyboardInputTest, ArrowKeysSendTheControllerCodesOneBytePerRepeat) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    t.view.OnKeyDown(VK_LEFT, 1, 0);
+    t.view.OnKeyDown(VK_UP, 1, 0);
+    t.view.OnKeyDown(VK_RIGHT, 1, 0);
+    t.view.OnKeyDown(VK_DOWN, 5, 0);  // the repeat count is not used
+    t.view.OnKeyDown(VK_DOWN, 1, 0);  // a repeated key-down
+    EXPECT_TRUE(t.SentExactly("\x14\x0C\x12\x0E\x0E"s));
+}
+
+TEST(KeyboardInputTest, KeysThatYieldNoCharacterSendNothing) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    // Delete, Insert, Home, End, Page Up, Page Down, F1, F12, Shift, Ctrl.
+    for (int key : {0x2E, 0x2D, 0x24, 0x23, 0x21, 0x22, 0x70, 0x7B, 0x10, 0x11}) t.view.OnKeyDown(key, 1, 0);
+    t.view.OnChar('!', 1, 0);  // a marker behind them
+    EXPECT_TRUE(t.SentExactly("!"));
+}
+
+TEST(KeyboardInputTest, CharactersAndControlCodesGoOutAsTheirBytes) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    // Ctrl+C; Ctrl+T, Ctrl+L, Ctrl+R, Ctrl+N (the arrows' bytes); Backspace,
+    // Tab, Escape; a double-byte character as lead and trail byte.
+    for (int c : {0x03, 0x14, 0x0C, 0x12, 0x0E, 0x08, 0x09, 0x1B, 0x83, 0x41}) t.view.OnChar(c, 1, 0);
+    t.view.OnChar(0x161, 1, 0);  // only the low byte
+    EXPECT_TRUE(t.SentExactly("\x03\x14\x0C\x12\x0E\x08\x09\x1B\x83\x41\x61"s));
+}
+
+TEST(KeyboardInputTest, CtrlCSends0x03) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    t.view.OnChar(0x03, 1, 0);
+    EXPECT_TRUE(t.SentExactly("\x03"s));
+}
+
+TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
+    ScriptedPeerView t;
+    std::strcpy(t.view.TransferDirectory, "/keep/");
+    t.view.OnKeyDown(VK_LEFT, 1, 0);
+    t.view.OnChar('a', 1, 0);
+    t.view.OnChar(0x0D, 1, 0);  // Enter does not reach the interception
+    EXPECT_STREQ(t.view.TransferDirectory, "/keep/");
+    EXPECT_EQ(t.doc.historyLine, 0);
+
+    ASSERT_TRUE(t.Connect());
+    t.view.Disconnect();
+    ASSERT_TRUE(t.peer.WaitForTerminalClose());
+    t.view.OnKeyDown(VK_UP, 1, 0);
+    t.view.OnChar('b', 1, 0);
+    t.view.OnChar(0x0D, 1, 0);
+    EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
+    EXPECT_STREQ(t.view.TransferDirectory, "/keep/");
+}
+
+TEST(KeyboardInputTest, EnterOnALineThatIsNoFileCommandSendsCrLfAndClearsTheTransferDirectory) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    ASSERT_TRUE(t.TypeEchoed("here"));
+    t.SetTransferDirectory("/old/");
+    t.view.OnChar(0x0D, 1, 0);
+    EXPECT_TRUE(t.SentExactly("here\r\n"));
+    EXPECT_TRUE(t.TransferDirectoryIsClear());
+    ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));  // the controller's own CR LF and prompt
+    EXPECT_EQ(t.RowText(0), ">here");
+}
+
+TEST(KeyboardInputTest, EnterOnASaveCommandSendsTheRewrittenLineAndCompletesTheTypedOne) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    ASSERT_TRUE(t.TypeEchoed("sa /home/op/robot/prog1"));
+    t.view.OnChar(0x0D, 1, 0);
+    // CAN, the bare name, CR LF; no CR LF of the keyboard's own.
+    EXPECT_TRUE(t.SentExactly("sa /home/op/robot/prog1\x18" "sa prog1\r\n"s));
+    EXPECT_STREQ(t.view.TransferDirectory, "/home/op/robot/");
+    // The typed line went into the history as a completed line; the echo of
+    // the new line was read away unseen.
+    EXPECT_EQ(t.HistoryText(0), ">sa /home/op/robot/prog1");
+    EXPECT_EQ(t.doc.historyLine, 1);
+    EXPECT_EQ(t.doc.cursorRow, 1);
+    EXPECT_EQ(t.doc.cursorCol, 0);
+    ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));  // the prompt after the echo
+    EXPECT_EQ(t.RowText(0), ">sa /home/op/robot/prog1");
+}
+
+TEST(KeyboardInputTest, EnterOnARefusedCommandReadsUpToThePromptAndPrintsMinus110) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    ASSERT_TRUE(t.TypeEchoed("fdi"));
+    t.SetTransferDirectory("/old/");
+    t.view.OnChar(0x0D, 1, 0);
+    // The interception's CR LF, then the keyboard's.
+    EXPECT_TRUE(t.SentExactly("fdi\r\n\r\n"));
+    EXPECT_TRUE(t.TransferDirectoryIsClear());
+    // The answer to the first CR LF was read away; the message stands on a new line.
+    EXPECT_EQ(t.RowText(0), ">fdi");
+    EXPECT_EQ(t.RowText(1), "Please operate with File-manager or Explorer.");
+    // The answer to the keyboard's CR LF is shown as usual.
+    ASSERT_TRUE(t.RunUntil([&] { return t.RowText(2) == ">"; }));
+}
+
+TEST(KeyboardInputTest, EnterTakesTheLiveCursorRowWhileTheHistoryIsShown) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    ASSERT_TRUE(t.TypeEchoed("load p.as"));
+    t.doc.showHistory = 1;
+    t.view.OnChar(0x0D, 1, 0);
+    EXPECT_TRUE(t.SentExactly("load p.as\x18" "load p.as\r\n"s));
+    EXPECT_STREQ(t.view.TransferDirectory, "");
+}
+
+TEST(KeyboardInputTest, EnterExaminesOnlyTheFirst78CharactersOfAFullRow) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    // Column 0 the prompt, then "sa p", spaces, and a "Z" in column 79: the
+    // 79th character of the line, which is not looked at.
+    std::string row = ">sa p";
+    row.resize(kColumns - 1, ' ');
+    row += 'Z';
+    std::memcpy(t.doc.ScreenRow(0), row.data(), kColumns);
+    t.doc.cursorCol = 79;
+    t.view.OnChar(0x0D, 1, 0);
+    EXPECT_TRUE(t.SentExactly("\x18" "sa p\r\n"s));
+    EXPECT_EQ(t.HistoryText(0), row);
+}
+
+TEST(KeyboardInputTest, EnterOnAFullRowWithAnOverlongPathLetsTheTypedLineStand) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    const std::string row = ">sa " + std::string(kColumns - 4, 'a');  // 80 cells, a name far over 15
+    std::memcpy(t.doc.ScreenRow(0), row.data(), kColumns);
+    t.view.OnChar(0x0D, 1, 0);
+    EXPECT_TRUE(t.SentExactly("\r\n"));  // not intercepted: nothing cut, nothing rewritten
+    EXPECT_TRUE(t.TransferDirectoryIsClear());
+}
+
+}  // namespace
+}  // namespace vosta::test

@@ -1,0 +1,410 @@
+// The view's drawing without a window: the relayout at paint time, which
+// bytes each drawn row shows, the scroll codes, the caret, and the font
+// change that resizes the cell. The window is a headless one that keeps its
+// bars' ranges and positions the way the platform does.
+
+#include "view/ViewRendering.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "view/ScrollCodes.h"
+#include "view/ViewFont.h"
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+class RecordingCaret : public CaretDisplay {
+public:
+    void CreateCaret(int width, int height) override {
+        ++created;
+        this->width = width;
+        this->height = height;
+    }
+    void ShowCaret() override { shown = true; }
+    void HideCaret() override { shown = false; }
+    int created = 0, width = -1, height = -1;
+    bool shown = false;
+};
+
+class RecordingPainter : public RowPainter {
+public:
+    void DrawRow(int index, const DrawnRow& row) override {
+        indexes.push_back(index);
+        rows.push_back(row);
+    }
+    std::vector<int> indexes;
+    std::vector<DrawnRow> rows;
+};
+
+std::string LineText(int k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "line %03d", k);
+    return text;
+}
+
+// A terminal whose view window was created, with `completed` lines received
+// ("line 000" ...) and the current line "now" behind them.
+struct RenderedView {
+    explicit RenderedView(int completed = 0) {
+        rendering.OnCreate();
+        Paint(kWidth80, RowsHigh(25));  // the first paint, at the document's 25 rows
+        std::string bytes;
+        for (int k = 0; k < completed; ++k) bytes += LineText(k) + "\r\n";
+        t.Receive(bytes + "now");
+    }
+    static int RowsHigh(int rows) { return rows * 20; }  // the document's 20-pixel cell
+    void Paint(int width, int height) {
+        painter = RecordingPainter();
+        width_ = width;
+        rendering.Paint(width, height, painter);
+    }
+    void VScroll(int code, int pos = 0) { rendering.OnVScroll(code, pos); }
+    void HScroll(int code, int pos = 0) { rendering.OnHScroll(code, pos, width_); }
+    std::string Drawn(int i) const {
+        return std::string(reinterpret_cast<const char*>(painter.rows.at(i).cells), kColumns);
+    }
+
+    static constexpr int kWidth80 = 80 * 8;
+    TestTerminal t;
+    TerminalDocument& doc = t.doc;
+    HeadlessWindow& window = t.window;
+    RecordingCaret caret;
+    ViewRendering rendering{t.doc, t.window, caret};
+    RecordingPainter painter;
+    int width_ = kWidth80;
+};
+
+// What a run of drawn rows shows.
+struct Rows {
+    enum Kind { Line, Now, Blank, Text } kind;
+    int from, to;
+    int firstLine;     // Line: row `from` shows completed line firstLine, and so on
+    std::string text;  // Text
+};
+Rows Lines(int from, int to, int firstLine) { return {Rows::Line, from, to, firstLine, ""}; }
+Rows Now(int row) { return {Rows::Now, row, row, 0, ""}; }
+Rows Blank(int from, int to) { return {Rows::Blank, from, to, 0, ""}; }
+Rows Text(int row, std::string text) { return {Rows::Text, row, row, 0, std::move(text)}; }
+
+TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
+    const struct Case {
+        const char* what;
+        int completed;
+        std::function<void(RenderedView&)> steps;
+        int rows, cursorRow;
+        int vMax, vPos;
+        int hMax, hPos;
+        int showHistory;
+        int x;  // where the visible rows start
+        std::vector<Rows> drawn;
+    } cases[] = {
+        {"a window 30 cells high and 80 wide: no horizontal bar, rows 30 to 49 blank", 3,
+         [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(30)); },
+         30, 3, 0, 0, 0, 0, 0, 0,
+         {Lines(0, 2, 0), Now(3), Blank(4, 49)}},
+        {"a window lower than one cell: no row, nothing rebuilt, every row blank", 100,
+         [](RenderedView& v) { v.Paint(RenderedView::kWidth80, 19); },
+         0, 24, 76, 76, 0, 0, 0, 0,
+         {Blank(0, 49)}},
+        {"higher again after that: the store is rebuilt for the new height", 100,
+         [](RenderedView& v) {
+             v.Paint(RenderedView::kWidth80, 19);
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(10));
+         },
+         10, 9, 91, 91, 0, 0, 0, 0,
+         {Lines(0, 8, 91), Now(9), Blank(10, 49)}},
+        {"growing from 25 to 40 rows after 100 completed lines", 100,
+         [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(40)); },
+         40, 39, 61, 61, 0, 0, 0, 0,
+         {Lines(0, 38, 61), Now(39), Blank(40, 49)}},
+        {"growing with 10 completed lines: rows below the current line keep their bytes", 10,
+         [](RenderedView& v) {
+             std::memcpy(v.doc.ScreenRow(30), Padded("kept").data(), kColumns);
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(40));
+         },
+         40, 10, 0, 0, 0, 0, 0, 0,
+         {Lines(0, 9, 0), Now(10), Blank(11, 29), Text(30, "kept"),
+          Blank(31, 39), Blank(40, 49)}},
+        {"shrinking from 25 to 10 rows: the current line moves up under the last 9 lines", 30,
+         [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(10)); },
+         10, 9, 21, 21, 0, 0, 0, 0,
+         {Lines(0, 8, 21), Now(9), Blank(10, 49)}},
+        {"60 columns wide, Page Right from 18 goes to 20; text shifted, not clipped", 3,
+         [](RenderedView& v) {
+             v.Paint(60 * 8, RenderedView::RowsHigh(25));
+             v.HScroll(SB_THUMBPOSITION, 18);
+             v.HScroll(SB_PAGERIGHT);
+             v.Paint(60 * 8, RenderedView::RowsHigh(25));
+         },
+         25, 3, 0, 0, 20, 20, 0, -20 * 8,
+         {Lines(0, 2, 0), Now(3), Blank(4, 49)}},
+        {"one line up: the history from one above the bottom position", 100,
+         [](RenderedView& v) {
+             v.VScroll(SB_LINEUP);
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
+         },
+         25, 24, 76, 75, 0, 0, 1, 0,
+         {Lines(0, 24, 75), Blank(25, 49)}},
+        {"and back to the live screen with the next received byte", 100,
+         [](RenderedView& v) {
+             v.VScroll(SB_LINEUP);
+             v.t.Receive("!");
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
+         },
+         // The bar stays where it was until the next line feed moves it to the bottom.
+         25, 24, 76, 75, 0, 0, 0, 0,
+         {Lines(0, 23, 76), Text(24, "now!"), Blank(25, 49)}},
+        {"SB_ENDSCROLL alone shows the history at the unchanged position", 100,
+         [](RenderedView& v) {
+             v.VScroll(SB_ENDSCROLL);
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
+         },
+         25, 24, 76, 76, 0, 0, 1, 0,
+         {Lines(0, 23, 76), Text(24, "now"), Blank(25, 49)}},
+        {"the history view after the history is full ends at line 199", 250,
+         [](RenderedView& v) {
+             v.VScroll(SB_PAGEUP);
+             v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
+         },
+         25, 24, 175, 170, 0, 0, 1, 0,
+         // history line 0 holds completed line 51 (0-based) once 250 lines went by
+         {Lines(0, 24, 51 + 170), Blank(25, 49)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderedView v(c.completed);
+        c.steps(v);
+        EXPECT_EQ(v.doc.visibleRows, c.rows);
+        EXPECT_EQ(v.doc.cursorRow, c.cursorRow);
+        EXPECT_EQ(v.window.vertical.max, c.vMax);
+        EXPECT_EQ(v.window.vertical.pos, c.vPos);
+        EXPECT_EQ(v.window.horizontal.max, c.hMax);
+        EXPECT_EQ(v.window.horizontal.pos, c.hPos);
+        EXPECT_EQ(v.doc.scrollColumn, c.hPos);
+        EXPECT_EQ(v.doc.showHistory, c.showHistory);
+        ASSERT_EQ(v.painter.rows.size(), 50u);
+        for (const Rows& run : c.drawn) {
+            for (int i = run.from; i <= run.to; ++i) {
+                SCOPED_TRACE("drawn row " + std::to_string(i));
+                EXPECT_EQ(v.painter.indexes[i], i);
+                EXPECT_EQ(v.painter.rows[i].y, i * 20);
+                std::string expected;
+                switch (run.kind) {
+                    case Rows::Line: expected = LineText(run.firstLine + i - run.from); break;
+                    case Rows::Now: expected = "now"; break;
+                    case Rows::Blank: expected = ""; break;
+                    case Rows::Text: expected = run.text; break;
+                }
+                EXPECT_EQ(v.Drawn(i), Padded(expected));
+                // Rows from visibleRows on are spaces at x 0; visible rows carry the offset.
+                EXPECT_EQ(v.painter.rows[i].x, i < c.rows ? c.x : 0);
+            }
+        }
+        // The caret stands at the cursor cell, never shifted by the offset.
+        EXPECT_EQ(v.window.caretX, v.doc.cursorCol * 8);
+        EXPECT_EQ(v.window.caretY, v.doc.cursorRow * 20);
+    }
+}
+
+TEST(ViewRenderingTest, ScrollCodesMoveTheBarWithinLineAndPageLimits) {
+    // 100 completed lines in 25 rows: positions 0 to 76 for the vertical bar;
+    // 60 columns: 0 to 20 for the horizontal one.
+    const struct {
+        bool vertical;
+        int start, code, nPos, expected;
+    } cases[] = {
+        {true, 76, SB_LINEUP, 0, 75},       {true, 0, SB_LINEUP, 0, 0},
+        {true, 75, SB_LINEDOWN, 0, 76},     {true, 76, SB_LINEDOWN, 0, 76},
+        {true, 30, SB_PAGEUP, 0, 25},       {true, 3, SB_PAGEUP, 0, 0},
+        {true, 30, SB_PAGEDOWN, 0, 35},     {true, 74, SB_PAGEDOWN, 0, 76},
+        {true, 76, SB_THUMBTRACK, 12, 12},  {true, 76, SB_THUMBPOSITION, 40, 40},
+        {true, 30, SB_TOP, 0, 30},          {true, 30, SB_BOTTOM, 0, 30},
+        {true, 30, SB_ENDSCROLL, 99, 30},
+        {false, 18, SB_PAGERIGHT, 0, 20},   {false, 3, SB_PAGELEFT, 0, 0},
+        {false, 19, SB_LINERIGHT, 0, 20},   {false, 20, SB_LINERIGHT, 0, 20},
+        {false, 0, SB_LINELEFT, 0, 0},      {false, 5, SB_THUMBTRACK, 17, 17},
+        {false, 5, SB_LEFT, 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.vertical ? "vertical" : "horizontal") << " from " << c.start
+                                          << " code " << c.code);
+        RenderedView v(100);
+        v.Paint(60 * 8, RenderedView::RowsHigh(25));
+        const long long repaints = v.window.repaints;
+        if (c.vertical) {
+            v.window.vertical.pos = c.start;
+            v.VScroll(c.code, c.nPos);
+            EXPECT_EQ(v.window.vertical.pos, c.expected);
+            EXPECT_EQ(v.doc.showHistory, 1);
+        } else {
+            v.window.horizontal.pos = c.start;
+            v.HScroll(c.code, c.nPos);
+            EXPECT_EQ(v.window.horizontal.pos, c.expected);
+            EXPECT_EQ(v.doc.scrollColumn, c.expected);
+            EXPECT_EQ(v.doc.showHistory, 0);  // the horizontal bar leaves the view as it is
+        }
+        EXPECT_EQ(v.window.repaints, repaints + 1);
+        EXPECT_EQ(v.window.erasingRepaints, 0);
+    }
+}
+
+TEST(ViewRenderingTest, HorizontalScrollInAWindowWiderThanTheGridStaysAtZero) {
+    RenderedView v(3);
+    v.Paint(100 * 8, RenderedView::RowsHigh(25));
+    v.HScroll(SB_PAGERIGHT);  // the largest step is 80 - 100, below the range
+    EXPECT_EQ(v.window.horizontal.pos, 0);
+    EXPECT_EQ(v.doc.scrollColumn, 0);
+}
+
+TEST(ViewRenderingTest, ACellOfZeroPixelsCountsAsOne) {
+    const struct {
+        int cellWidth, cellHeight, width, height, rows, columns;
+    } cases[] = {
+        {0, 0, 640, 500, 50, 640},
+        {8, 0, 640, 30, 30, 80},
+        {0, 20, 40, 500, 25, 40},
+        {8, 20, -5, -5, 0, 0},  // a window with no client area at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cellWidth << "x" << c.cellHeight);
+        RenderedView v(3);
+        v.doc.cellWidth = c.cellWidth;
+        v.doc.cellHeight = c.cellHeight;
+        EXPECT_EQ(v.rendering.VisibleRows(c.height), c.rows);
+        EXPECT_EQ(v.rendering.VisibleColumns(c.width), c.columns);
+        v.Paint(c.width, c.height);
+        EXPECT_EQ(v.doc.visibleRows, c.rows);
+        v.HScroll(SB_PAGERIGHT);
+        EXPECT_GE(v.doc.scrollColumn, 0);
+    }
+}
+
+TEST(ViewRenderingTest, WindowCreationResetsCursorHistoryFieldsAndBars) {
+    RenderedView v(100);
+    v.VScroll(SB_LINEUP);
+    v.Paint(60 * 8, RenderedView::RowsHigh(25));
+    v.rendering.OnCreate();
+    EXPECT_EQ(v.doc.cursorRow, 0);
+    EXPECT_EQ(v.doc.cursorCol, 0);
+    EXPECT_EQ(v.doc.historyLine, 0);
+    EXPECT_EQ(v.doc.showHistory, 0);
+    EXPECT_EQ(v.window.vertical.max, 0);
+    EXPECT_EQ(v.window.vertical.pos, 0);
+    EXPECT_EQ(v.window.horizontal.max, 79);
+    EXPECT_EQ(v.window.horizontal.pos, 0);
+    // The history store itself is not blanked.
+    EXPECT_EQ(v.t.HistoryRow(5), Padded(LineText(5)));
+}
+
+TEST(ViewRenderingTest, CaretIsAQuarterCellWideAndFollowsTheFocus) {
+    RenderedView v(2);
+    v.doc.cellWidth = 10;
+    v.doc.cellHeight = 22;
+    v.rendering.OnSetFocus();
+    EXPECT_EQ(v.caret.created, 1);
+    EXPECT_EQ(v.caret.width, 2);  // 10 / 4
+    EXPECT_EQ(v.caret.height, 22);
+    EXPECT_TRUE(v.caret.shown);
+    EXPECT_EQ(v.window.caretX, 3 * 10);  // after "now"
+    EXPECT_EQ(v.window.caretY, 2 * 22);
+    v.rendering.OnKillFocus();
+    EXPECT_FALSE(v.caret.shown);
+    EXPECT_EQ(v.caret.created, 1);  // hidden, not made anew
+}
+
+class ScriptedFonts : public FontServices {
+public:
+    bool ChooseFont(LogFont& font) override {
+        ++dialogs;
+        if (!chooses) return false;
+        font = chosen;
+        return true;
+    }
+    bool CreateFont(const LogFont& font) override {
+        ++creations;
+        created = font;
+        return creates;
+    }
+    CellSize MeasureCell() override { return measured; }
+    bool chooses = true, creates = true;
+    LogFont chosen = BuiltInLogFont();
+    LogFont created{};
+    CellSize measured{12, 30};
+    int dialogs = 0, creations = 0;
+};
+
+TEST(ViewRenderingTest, FontChoiceChangesTheCellOnlyWhenAFontWasMade) {
+    const struct {
+        const char* what;
+        bool chooses, creates;
+        bool descriptionChanged;
+        int cellWidth, cellHeight;
+        int carets, erasingRepaints;
+    } cases[] = {
+        {"cancel changes nothing", false, true, false, 8, 20, 0, 0},
+        {"a font that cannot be made keeps the cell", true, false, true, 8, 20, 0, 0},
+        {"a font made: cell measured, caret anew, erasing repaint", true, true, true, 12, 30, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderedView v(0);
+        ScriptedFonts fonts;
+        fonts.chooses = c.chooses;
+        fonts.creates = c.creates;
+        fonts.chosen.height = -16;
+        ViewFont font(v.doc, v.window, v.rendering, fonts);
+        LogFont description = BuiltInLogFont();
+        font.OnFont(description);
+        EXPECT_EQ(description.height, c.descriptionChanged ? -16 : 0);
+        EXPECT_EQ(v.doc.cellWidth, c.cellWidth);
+        EXPECT_EQ(v.doc.cellHeight, c.cellHeight);
+        EXPECT_EQ(v.caret.created, c.carets);
+        if (c.carets) {
+            EXPECT_EQ(v.caret.width, 3);
+            EXPECT_EQ(v.caret.height, 30);
+        }
+        EXPECT_EQ(v.window.erasingRepaints, c.erasingRepaints);
+    }
+}
+
+TEST(ViewRenderingTest, ATallerCellShowsFewerRowsRebuiltFromTheHistory) {
+    RenderedView v(100);
+    ScriptedFonts fonts;
+    fonts.measured = {8, 25};
+    ViewFont font(v.doc, v.window, v.rendering, fonts);
+    LogFont description = BuiltInLogFont();
+    font.OnFont(description);
+    v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));  // 500 pixels: 20 rows of 25
+    EXPECT_EQ(v.doc.visibleRows, 20);
+    EXPECT_EQ(v.doc.cursorRow, 19);
+    EXPECT_EQ(v.Drawn(0), Padded(LineText(81)));
+    EXPECT_EQ(v.Drawn(19), Padded("now"));
+    EXPECT_EQ(v.painter.rows[19].y, 19 * 25);
+    EXPECT_EQ(v.window.vertical.max, 81);
+}
+
+TEST(ViewRenderingTest, CreationMeasuresTheCellEvenWithoutAFont) {
+    RenderedView v(0);
+    ScriptedFonts fonts;
+    fonts.creates = false;
+    fonts.measured = {7, 14};  // the default font's metrics
+    ViewFont font(v.doc, v.window, v.rendering, fonts);
+    LogFont description = BuiltInLogFont();
+    description.height = -12;
+    font.CreateAndMeasure(description);
+    EXPECT_EQ(fonts.creations, 1);
+    EXPECT_EQ(fonts.created.height, -12);
+    EXPECT_EQ(v.doc.cellWidth, 7);
+    EXPECT_EQ(v.doc.cellHeight, 14);
+}
+
+}  // namespace
+}  // namespace vosta::test

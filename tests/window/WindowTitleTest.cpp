@@ -1,0 +1,140 @@
+#include "window/WindowTitle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "headless/HeadlessWindow.h"
+#include "support/CaseNames.h"
+#include "support/DiskServices.h"
+#include "posix/WorkingDirectory.h"
+
+namespace vosta {
+namespace {
+
+class RecordingWindowText : public MainWindowText {
+public:
+    void SetWindowText(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+class WindowTitleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = CurrentWorkingDirectory().value_or("/");
+        char pattern[] = "/tmp/vosta-title-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(ChangeWorkingDirectory(dir));
+    }
+    void TearDown() override {
+        ChangeWorkingDirectory(saved);
+        std::system(("rm -rf " + dir).c_str());
+    }
+
+    std::string saved, dir;
+    HeadlessMessageBoxes boxes;
+    MessageCatalog messages{boxes};
+    RecordingWindowText window;
+    WindowTitle title{window, test::DiskDirectories()};
+};
+
+TEST_F(WindowTitleTest, FirstTitleIsTheBareNameThenTheComposedTitleOnlyWhenItChanges) {
+    const TitleState idle;
+    title.UpdateWindowTitle(messages, idle);
+    title.UpdateWindowTitle(messages, idle);
+    title.UpdateWindowTitle(messages, idle);
+    TitleState logging;
+    logging.logging = true;
+    title.UpdateWindowTitle(messages, logging);
+    EXPECT_EQ(window.texts, (std::vector<std::string>{
+                                "Tarnholm Robot Terminal VostaTCP",
+                                "Tarnholm Robot Terminal VostaTCP - [" + dir + "]",
+                                "Tarnholm Robot Terminal VostaTCP - [" + dir + "]- [Logging Now]",
+                            }));
+    EXPECT_EQ(title.LastTitle(), window.texts.back());
+}
+
+TEST_F(WindowTitleTest, FirstTitleIgnoresAConnectedState) {
+    TitleState connected{true, "10.0.0.5", "RC01", true};
+    title.UpdateWindowTitle(messages, connected);
+    EXPECT_EQ(window.texts, (std::vector<std::string>{"Tarnholm Robot Terminal VostaTCP"}));
+}
+
+struct ComposeCase {
+    const char* label;
+    int language;
+    TitleState state;
+    std::string before;  // the text up to the working directory
+    std::string after;   // the text after it
+};
+
+class ComposeTitleTest : public WindowTitleTest, public ::testing::WithParamInterface<ComposeCase> {};
+
+TEST_P(ComposeTitleTest, JoinsNameHostDirectoryAndMarker) {
+    messages.currentLanguage = GetParam().language;
+    EXPECT_EQ(ComposeWindowTitle(messages, GetParam().state, test::DiskDirectories()), GetParam().before + dir + GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ComposeTitleTest,
+    ::testing::Values(
+        ComposeCase{"connected_logging_english", 1, {true, "192.168.0.2", "ROBOT", true},
+                    "Tarnholm Robot Terminal VostaTCP - [192.168.0.2\x81\x46ROBOT] - [", "]- [Logging Now]"},
+        // Tarnholm ロボットターミナル VostaTCP, the host with the full-width colon.
+        ComposeCase{"connected_japanese", 0, {true, "10.0.0.5", "RC01", false},
+                    "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [10.0.0.5\x81\x46RC01] - [",
+                    "]"},
+        // - [ﾛｷﾞﾝｸﾞ中]
+        ComposeCase{"logging_japanese", 0, {false, "10.0.0.5", "RC01", true},
+                    "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [",
+                    "]- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},
+        ComposeCase{"disconnected_hides_the_host", 1, {false, "10.0.0.5", "RC01", false},
+                    "Tarnholm Robot Terminal VostaTCP - [", "]"}),
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
+
+TEST_F(WindowTitleTest, LongHostAndDirectoryAreShownWhole) {
+    std::string deep = dir;
+    for (int i = 0; i < 8; ++i) {
+        deep += "/" + std::string(60, static_cast<char>('a' + i));
+        ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    }
+    ASSERT_TRUE(ChangeWorkingDirectory(deep));
+    const std::string address(300, '1'), name(300, 'N');
+    const std::string composed = ComposeWindowTitle(messages, {true, address, name, true}, test::DiskDirectories());
+    EXPECT_EQ(composed, "Tarnholm Robot Terminal VostaTCP - [" + address + "\x81\x46" + name + "] - [" + deep +
+                            "]- [Logging Now]");
+}
+
+TEST_F(WindowTitleTest, AWorkingDirectoryThatCannotBeObtainedShowsQuestionMarks) {
+    const std::string gone = dir + "/gone";
+    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    ASSERT_TRUE(ChangeWorkingDirectory(gone));
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()), "Tarnholm Robot Terminal VostaTCP - [..?..]");
+}
+
+// The working directory's UTF-8 name is shown as its code page 932 text; a
+// name without one (Café) shows as an unknown directory does.
+TEST_F(WindowTitleTest, TheWorkingDirectoryIsShownAsCodePage932TextOrAsQuestionMarks) {
+    struct Case {
+        const char* onDisk;
+        const char* shown;  // nullptr: "..?.."
+    };
+    for (const Case& c : {Case{"\xe3\x83\xad\xe3\x83\x9c\xe3\x83\x83\xe3\x83\x88", "\x83\x8d\x83\x7b\x83\x62\x83\x67"},
+                          Case{"Caf\xc3\xa9", nullptr}}) {
+        const std::string folder = dir + "/" + c.onDisk;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_TRUE(ChangeWorkingDirectory(folder));
+        const std::string shown = c.shown ? dir + "/" + c.shown : "..?..";
+        EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()),
+                  "Tarnholm Robot Terminal VostaTCP - [" + shown + "]");
+    }
+}
+
+}  // namespace
+}  // namespace vosta

@@ -1,0 +1,289 @@
+// The terminal as the window program drives it: start-up reading the
+// settings in order, the menu items' enabling and commands, the frame's
+// shortcuts, the title after each paint, and what the frame's close writes.
+
+#include "window/WindowedTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/HostListDialog.h"
+#include "window/MenuTable.h"
+#include "hosts/SelConnectDialog.h"
+#include "view/VirtualKeys.h"
+#include "support/IniTempDir.h"
+#include "support/TestTerminal.h"
+
+namespace vosta::test {
+namespace {
+
+using vosta::testing::IniTempDir;
+
+class FakeFrame : public FrameWindow {
+public:
+    void SetWindowText(const std::string& text) override { titles.push_back(text); }
+    void SetMenu(int resourceId) override { menus.push_back(resourceId); }
+    WindowPlacementFields GetWindowPlacement(bool& isMaximized) const override {
+        isMaximized = maximized;
+        return placement;
+    }
+    std::vector<std::string> titles;
+    std::vector<int> menus;
+    WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
+    bool maximized = false;
+};
+
+class FakeCaret : public CaretDisplay {
+public:
+    void CreateCaret(int width, int) override { lastWidth = width; }
+    void ShowCaret() override {}
+    void HideCaret() override {}
+    int lastWidth = -1;
+};
+
+class FixedFonts : public FontServices {
+public:
+    bool ChooseFont(LogFont&) override { return false; }
+    bool CreateFont(const LogFont& font) override {
+        created.push_back(font);
+        return true;
+    }
+    CellSize MeasureCell() override { return {8, 17}; }
+    std::vector<LogFont> created;
+};
+
+// The front end's dialogs, recording what each command asked for.
+class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
+public:
+    void RunHostListDialog(HostListDialog& dialog) override { shown.push_back("editor " + std::to_string(dialog.TemplateId())); }
+    void RunSelConnectDialog(SelConnectDialog& dialog) override {
+        shown.push_back("selconnect " + std::to_string(dialog.TemplateId()));
+    }
+    bool Run(const SaveFileDialogOptions& options, std::string&) override {
+        shown.push_back(std::string("save ") + options.title);
+        return false;
+    }
+    void ShowContents(const char* fileName) override { shown.push_back(std::string("help ") + fileName); }
+    void RunAbout(const AboutDialogTemplate& box) override {
+        shown.push_back("about " + std::to_string(box.id) + " " + box.versionLine);
+    }
+    FrameDialogs All() { return {*this, *this, *this, *this}; }
+    std::vector<std::string> shown;
+};
+
+class NoRows : public RowPainter {
+public:
+    void DrawRow(int, const DrawnRow&) override {}
+};
+
+struct Windowed {
+    explicit Windowed(const std::string& ini = "") {
+        if (!ini.empty()) dir.Write("vostatcp.INI", ini);
+    }
+    IniTempDir dir;
+    HeadlessTerminal headless{dir.Path()};
+    FakeFrame frame;
+    FakeCaret caret;
+    FixedFonts fonts;
+    RecordingDialogs dialogs;
+    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, dialogs.All()};
+    VostaTerminal& app = headless.app;
+};
+
+TEST(WindowedTerminalTest, StartUpReadsTheDocumentThenTheFrameThenTheView) {
+    Windowed w(
+        "[Settings]\r\nLanguage=0\r\nPort=COM3\r\nWindowPos=0,1,-1,-1,-1,-1,5,6,805,606\r\n"
+        "IPAddress=10.0.0.5\r\nIPName=RC01\r\nPortNo=2323\r\n"
+        "[Font]\r\nHeight=-20\r\nWeight=700\r\nFaceName=Courier\r\n");
+    w.shell.CreateDocument();
+    EXPECT_EQ(w.app.messages.currentLanguage, kLanguageJapanese);
+    EXPECT_STREQ(w.app.doc.serialPort, "COM3");
+    const std::optional<WindowPlacementFields> placement = w.shell.FramePlacement();
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->left, 5);
+    EXPECT_EQ(placement->bottom, 606);
+
+    w.app.doc.cursorRow = 7;
+    w.shell.CreateView();
+    ASSERT_EQ(w.fonts.created.size(), 1u);
+    EXPECT_EQ(w.fonts.created[0].height, -20);
+    EXPECT_EQ(w.fonts.created[0].weight, 700);
+    EXPECT_STREQ(w.fonts.created[0].faceName, "Courier");
+    EXPECT_EQ(w.fonts.created[0].charSet, kShiftJisCharSet);  // never saved: the built-in value
+    EXPECT_EQ(w.app.doc.cellWidth, 8);
+    EXPECT_EQ(w.app.doc.cellHeight, 17);
+    EXPECT_EQ(w.app.view.hostAddress, "10.0.0.5");
+    EXPECT_EQ(w.app.view.hostName, "RC01");
+    EXPECT_EQ(w.app.view.hostPort, 2323);
+    EXPECT_EQ(w.app.doc.cursorRow, 0);
+    EXPECT_EQ(w.headless.window.horizontal.max, 79);
+}
+
+TEST(WindowedTerminalTest, AFrameWithoutAParsablePlacementTakesTheDefault) {
+    Windowed w("[Settings]\r\nWindowPos=165,85\r\n");
+    EXPECT_FALSE(w.shell.FramePlacement().has_value());
+}
+
+TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
+    const struct {
+        int command;
+        bool whileConnected, whileIdle;
+    } cases[] = {
+        {kCommandConnect, false, true},      {kCommandSelConnect, false, true},
+        {kCommandDisconnect, true, false},   {kCommandOpenLogFile, true, true},
+        {kCommandCloseLogFile, false, false}, {kCommandPlaceholder, false, false},
+        {kCommandFont, true, true},          {kCommandAppExit, true, true},
+        {kCommandOptions, true, true},       {kCommandHelpContents, true, true},
+        {kCommandAppAbout, true, true},
+    };
+    Windowed w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileConnected);
+    }
+    w.shell.OnCommand(kCommandDisconnect);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileIdle);
+    }
+}
+
+TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
+    const struct {
+        int command;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {kCommandOptions, "editor 113", "editor 112"},
+        {kCommandSelConnect, "selconnect 119", "selconnect 118"},
+        {kCommandOpenLogFile, "save Open Log File.", "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
+        {kCommandFileSave, "save Save As", "save \x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"},
+        {kCommandHelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
+        {kCommandAppAbout, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
+    };
+    for (const auto& c : cases) {
+        for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
+            SCOPED_TRACE(std::to_string(c.command) + " in language " + std::to_string(language));
+            Windowed w;
+            w.app.messages.currentLanguage = language;
+            EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
+            EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{language == kLanguageEnglish ? c.english : c.japanese});
+            EXPECT_TRUE(w.headless.boxes.shown.empty());
+            EXPECT_EQ(w.app.doc.connected, 1);  // cancelled: no connection was made or ended
+        }
+    }
+}
+
+TEST(WindowedTerminalTest, CloseLogFileClosesAndDropsTheMarkerAtOnce) {
+    Windowed w;
+    w.shell.CreateView();
+    ASSERT_TRUE(w.app.log.Open(w.dir.File("run.log")));
+    EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
+    EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
+    const int repaints = w.headless.window.directPaints;
+    w.shell.OnCommand(kCommandCloseLogFile);
+    EXPECT_FALSE(w.app.log.IsOpen());
+    EXPECT_EQ(w.headless.window.directPaints, repaints + 1);
+    EXPECT_TRUE(w.shell.OnUpdateCommand(kCommandOpenLogFile));
+    EXPECT_FALSE(w.shell.OnUpdateCommand(kCommandCloseLogFile));
+    EXPECT_TRUE(w.dialogs.shown.empty());
+}
+
+TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
+    const struct {
+        KeyChord keys;
+        bool taken;
+    } cases[] = {
+        {{'C', true, false, false}, true},   {{'N', true, false, false}, true},
+        {{'O', true, false, false}, true},   {{'S', true, false, false}, true},
+        {{'V', true, false, false}, true},   {{'X', true, false, false}, true},
+        {{'Z', true, false, false}, true},   {{kKeyBackspace, true, false, false}, true},
+        {{kKeyDelete, false, false, true}, true}, {{kKeyInsert, false, false, true}, true},
+        {{kKeyInsert, false, true, false}, true}, {{kKeyF6, false, false, false}, true},
+        {{kKeyF6, false, false, true}, true},
+        // Not in the table: Ctrl+C reaches the controller; other chords go their way.
+        {{'C', false, true, false}, false},  {{'C', true, false, true}, false},
+        {{'F', true, false, false}, false},  {{kKeyDelete, false, false, false}, false},
+        {{kKeyInsert, false, false, false}, false}, {{kKeyF6, false, true, false}, false},
+        {{VK_LEFT, true, false, false}, false},
+    };
+    Windowed w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.keys.virtualKey << " alt " << c.keys.alt << " ctrl "
+                                          << c.keys.ctrl << " shift " << c.keys.shift);
+        EXPECT_EQ(w.shell.TranslateAccelerator(c.keys), c.taken);
+    }
+    // None of them did anything but Alt+S, which asked for a file name: no
+    // box, still connected, nothing sent.
+    EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"save Save As"});
+    EXPECT_TRUE(w.headless.boxes.shown.empty());
+    EXPECT_EQ(w.app.doc.connected, 1);
+    EXPECT_EQ(w.headless.line.sent, "");
+}
+
+TEST(WindowedTerminalTest, FirstPaintSetsTheBareNameThenTheTitleFollowsTheState) {
+    Windowed w;
+    w.shell.CreateView();
+    NoRows rows;
+    w.shell.OnPaint(640, 425, rows);
+    ASSERT_EQ(w.frame.titles.size(), 1u);
+    EXPECT_EQ(w.frame.titles[0], "Tarnholm Robot Terminal VostaTCP");
+    w.shell.OnPaint(640, 425, rows);
+    ASSERT_EQ(w.frame.titles.size(), 2u);
+    // Connected to the headless line's host, the current host's fields.
+    EXPECT_EQ(w.frame.titles[1].rfind("Tarnholm Robot Terminal VostaTCP - [111.111.111.111\x81\x46IPNAME] - [", 0),
+              0u);
+    w.shell.OnPaint(640, 425, rows);
+    EXPECT_EQ(w.frame.titles.size(), 2u);  // unchanged: not set again
+    w.shell.OnCommand(kCommandDisconnect);
+    w.shell.OnPaint(640, 425, rows);
+    ASSERT_EQ(w.frame.titles.size(), 3u);
+    EXPECT_EQ(w.frame.titles[2].find("111.111.111.111"), std::string::npos);
+}
+
+TEST(WindowedTerminalTest, FirstIdleInstallsTheMenuOfTheLanguageOnce) {
+    Windowed w("[Settings]\r\nLanguage=0\r\n");
+    w.shell.CreateDocument();
+    EXPECT_TRUE(w.shell.OnIdle(true));
+    EXPECT_FALSE(w.shell.OnIdle(false));
+    EXPECT_EQ(w.frame.menus, std::vector<int>{kJapaneseMenu});
+}
+
+TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings) {
+    Windowed w;
+    w.shell.CreateDocument();
+    w.shell.CreateView();
+    w.shell.OnCommand(kCommandDisconnect);
+    w.headless.boxes.answers = {BoxAnswer::No, BoxAnswer::Yes};
+    EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::None);  // No: the program goes on
+    EXPECT_FALSE(w.dir.Exists("vostatcp.INI"));
+    EXPECT_EQ(w.shell.OnCommand(kCommandAppExit), FrameAction::Close);
+    ASSERT_EQ(w.headless.boxes.shown.size(), 2u);
+    EXPECT_EQ(w.headless.boxes.shown[1].text, "OK to close VostaTCP ?");
+    EXPECT_EQ(w.headless.boxes.shown[1].style, BoxStyle::YesNo);
+
+    w.frame.maximized = true;
+    w.shell.CloseFrame();
+    // The frame's placement first, then the current host (no font was ever
+    // chosen, so section "Font" is left out), then the document's keys.
+    EXPECT_EQ(w.dir.Read("vostatcp.INI"),
+              "[Settings]\r\nWindowPos=2,1,-1,-1,-1,-1,10,20,650,470\r\n"
+              "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\n"
+              "Language=1\r\nPort=COM1\r\n");
+}
+
+TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {
+    Windowed w;
+    w.shell.CreateView();
+    w.app.font.height = -16;  // a font chosen in this run
+    w.shell.CloseFrame();
+    EXPECT_EQ(w.app.doc.connected, 0);
+    EXPECT_FALSE(w.app.view.socket);
+    const std::string ini = w.dir.Read("vostatcp.INI");
+    EXPECT_NE(ini.find("[Font]\r\nHeight=-16\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vosta::test

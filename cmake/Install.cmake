@@ -108,9 +108,13 @@ if(BUILD_TESTING)
 
   # Builds the package from these sources in a tree of its own (a release
   # build without tests) and checks it. It compiles, so it runs alone: the
-  # timed waits of the other tests are not to compete with a compiler.
-  add_test(NAME DebianPackage
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
-                   ${CMAKE_BINARY_DIR}/package-check ${VOSTA_VERSION} ${VOSTA_HAVE_WINDOW})
-  set_tests_properties(DebianPackage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+  # timed waits of the other tests are not to compete with a compiler. The
+  # package is the same whichever flavour runs the test, so only the
+  # release build has it; and it needs Qt, as scripts/package does.
+  if(VOSTA_HAVE_WINDOW AND NOT VOSTA_SANITIZE)
+    add_test(NAME DebianPackage
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
+                     ${CMAKE_BINARY_DIR}/package-check ${VOSTA_VERSION})
+    set_tests_properties(DebianPackage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+  endif()
 endif()

@@ -2,6 +2,14 @@
 # (scripts/package runs it). Its dependencies come from the shared libraries
 # of the programs, through dpkg-shlibdeps.
 
+# scripts/package asks for the window: a terminal package without the
+# terminal is no use to anybody, so a build without Qt stops here instead.
+option(VOSTA_REQUIRE_WINDOW "Stop when Qt 6 Widgets is missing, instead of leaving vostatcp out" OFF)
+if(VOSTA_REQUIRE_WINDOW AND NOT VOSTA_HAVE_WINDOW)
+  message(FATAL_ERROR "Qt 6 Widgets was not found, so the package would have no vostatcp: "
+                      "scripts/setup installs it (the Debian package qt6-base-dev)")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vostatcp)
 set(CPACK_PACKAGE_VERSION ${VOSTA_VERSION})

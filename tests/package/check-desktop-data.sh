@@ -54,12 +54,14 @@ grep -qx "Icon=$id" "$data/desktop/$id.desktop" || fail "the desktop entry names
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$data/desktop/$id.metainfo.xml" ||
   fail "the metainfo names another desktop entry"
 
+japanese=""
 for help in VOSTATCPE.HLP VOSTATCPJ.HLP; do
   file="$data/help/$help"
   if ! text="$(iconv -f CP932 -t UTF-8 "$file")"; then
     fail "$help is not code page 932 text"
     continue
   fi
+  [ "$help" != VOSTATCPJ.HLP ] || japanese=$text
   # 80 columns: a double-byte character takes two, as in the terminal's grid.
   long="$(LC_ALL=C awk 'length($0) > 80 { print FILENAME ":" FNR }' "$file")"
   [ -z "$long" ] || fail "$help has lines wider than 80 columns: $long"
@@ -68,5 +70,8 @@ for help in VOSTATCPE.HLP VOSTATCPJ.HLP; do
 done
 # The Japanese file holds Japanese: a file saved as UTF-8 by mistake fails
 # the conversion above or shows here as bytes of no code page 932 text.
-iconv -f CP932 -t UTF-8 "$data/help/VOSTATCPJ.HLP" | grep -q 'ヘルプ' || fail "VOSTATCPJ.HLP holds no Japanese heading"
+# Matched in the converted text, not in a pipe into grep -q: grep stops
+# reading at the first match, and iconv, still writing, then dies of
+# SIGPIPE, which pipefail reports as a failure.
+[[ "$japanese" == *ヘルプ* ]] || fail "VOSTATCPJ.HLP holds no Japanese heading"
 exit $status

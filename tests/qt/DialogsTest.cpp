@@ -1,7 +1,8 @@
 // The menu's dialogs clicked through on the offscreen platform, in both
 // languages: the host list editor and Sel Connect over the settings file,
 // the log file's save dialog and the enabling of its two items, the help
-// window with the file of the language, and the About box.
+// window with the file of the language, the About box, and the message
+// boxes' icon and buttons for each style.
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "qt/CodePage932Text.h"
 #include "qt/HelpWindow.h"
 #include "headless/SettingsFileName.h"
+#include "qt/QtMessageBoxes.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -42,18 +44,47 @@ using vosta::test::ScriptedPeer;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// Runs act on the first modal widget that is(…), from inside its event loop.
+// Closes every modal window, the top one first, so that each exec() returns.
+void CloseModals() {
+    for (int i = 0; i < 8; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        if (modal == QApplication::activeModalWidget()) modal->hide();  // a dialog that refused
+    }
+}
+
+// The answers still waiting belong to the case that asked for them: cleanup() ends them.
+constexpr const char* kModalAnswer = "modalAnswer";
+
+// Runs act on the first modal widget that is(…), from inside its event loop,
+// once its window is active. The offscreen platform activates a window after
+// it shows, and activation moves the focus into it: a dialog's widgets behave
+// differently with and without focus (a file dialog's selectFile leaves a
+// focused name field alone), so act meets the same focus every time.
+// act gets null when no such window came within timeoutMs. A failed check in
+// act returns from it with the window still open: every modal window is then
+// closed, so that the case ends and the next one runs.
 void WhenModal(std::function<bool(QWidget*)> is, std::function<void(QWidget*)> act, int timeoutMs = 5000) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setObjectName(kModalAnswer);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, is, act, started, timeoutMs] {
         QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && is(modal);
+        const bool found = modal && is(modal) && modal->isActiveWindow();
         if (!found && started->elapsed() < timeoutMs) return;
         timer->stop();
         timer->deleteLater();
+        if (!found && modal) {
+            const QString what = QStringLiteral("%1 \"%2\" is open, not the modal window awaited, or never active")
+                                     .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+            CloseModals();
+            return;
+        }
         act(found ? modal : nullptr);
+        if (QTest::currentTestFailed()) CloseModals();
     });
     timer->start(20);
 }
@@ -161,6 +192,8 @@ std::string Ini(const char* pattern, const QString& language) { return QString::
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void TheEditorIsClickedThroughAndOkWritesAllKeys_data();
     void TheEditorIsClickedThroughAndOkWritesAllKeys();
     void TheEditorsCancelWritesNothing_data();
@@ -174,7 +207,33 @@ private slots:
     void HelpShowsTheFileOfTheLanguage();
     void AboutShowsTheVersionInTheLanguage_data();
     void AboutShowsTheVersionInTheLanguage();
+    void EachBoxStyleHasItsIconAndButtons_data();
+    void EachBoxStyleHasItsIconAndButtons();
 };
+
+// A modal window that nobody answers would hold the case in its exec() until
+// ctest gives up on the whole program: past the limit it fails and is closed.
+constexpr int kModalLimitMs = 10000;
+
+void DialogsTest::init() {
+    auto* limit = new QTimer(QCoreApplication::instance());
+    limit->setObjectName(kModalAnswer);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, limit, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            const QString what = QStringLiteral("%1 \"%2\" stayed open with nobody to answer it")
+                                     .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+            QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+            CloseModals();
+        }
+    });
+    limit->start(kModalLimitMs);
+}
+
+void DialogsTest::cleanup() {
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTimer*>(kModalAnswer, Qt::FindDirectChildrenOnly));
+    CloseModals();
+}
 
 void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys_data() {
     QTest::addColumn<QString>("language");
@@ -482,7 +541,9 @@ void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
         title = d->windowTitle();
         if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
         asksBeforeOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
-        d->selectFile(folder + QStringLiteral("/robot.doc"));
+        // The operator types the name. selectFile would not do: the name field has the focus.
+        d->setDirectory(folder);
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(QStringLiteral("robot.doc"));
         // The file exists: Qt's dialog asks first, and Yes overwrites it.
         WhenModal<QMessageBox>([](QMessageBox* box) { if (box) box->button(QMessageBox::Yes)->click(); });
         static_cast<QDialog*>(d)->accept();
@@ -523,15 +584,25 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     QFETCH(QString, otherFile);
     WindowFixture w(Ini("[Settings]\r\nLanguage=%1\r\n", language));
     const QString before = QDir::currentPath();
-    vosta::test::TempDirectory work;
+    vosta::test::TempDirectory work, installed;
     QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
-    // Missing: the help window says so and names the file.
+    QVERIFY(!w.app->Help().Window());
+    w.app->Help().SetInstalledFolder(QString::fromStdString(installed.Path()));
+    // Missing in both folders: the help window says so and names the file and both folders.
     MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
     HelpWindow* help = w.app->Help().Window();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->Text().contains(file));
     QVERIFY(help->Text().contains(QStringLiteral("cannot be opened")));
-    // Present, in code page 932: shown converted, by its bare name from the working directory.
+    QVERIFY(help->Text().contains(QString::fromStdString(work.Path())));
+    QVERIFY(help->Text().contains(QString::fromStdString(installed.Path())));
+    // Installed only: the installed file is shown.
+    installed.Write(file.toStdString(), "installed " + file.toStdString() + "\r\n");
+    installed.Write(otherFile.toStdString(), "the other language, installed\r\n");
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
+    QCOMPARE(help->Text(), QStringLiteral("installed ") + file + QStringLiteral("\n"));
+    // Present, in code page 932: shown converted, by its bare name from the
+    // working directory, before the installed one.
     work.Write(file.toStdString(), "\x83w\x83\x8b\x83v " + file.toStdString() + "\r\nline two\r\n");  // ヘルプ
     work.Write(otherFile.toStdString(), "the other language\r\n");
     MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
@@ -572,6 +643,57 @@ void DialogsTest::AboutShowsTheVersionInTheLanguage() {
     QCOMPARE(shownButton, button);
     QVERIFY(icon);
     QVERIFY(!ApplicationIcon().isNull());
+}
+
+void DialogsTest::EachBoxStyleHasItsIconAndButtons_data() {
+    QTest::addColumn<int>("style");  // BoxStyle
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("clicked");
+    QTest::addColumn<int>("answer");  // BoxAnswer
+    QTest::newRow("OK") << static_cast<int>(BoxStyle::Ok) << QMessageBox::Warning
+                        << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok
+                        << static_cast<int>(BoxAnswer::Ok);
+    // The exit questions: Yes/No that names no icon shows the exclamation.
+    QTest::newRow("Yes/No") << static_cast<int>(BoxStyle::YesNo) << QMessageBox::Warning
+                            << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::No
+                            << static_cast<int>(BoxAnswer::No);
+    QTest::newRow("Yes/No question") << static_cast<int>(BoxStyle::YesNoQuestion) << QMessageBox::Question
+                                     << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes
+                                     << static_cast<int>(BoxAnswer::Yes);
+}
+
+void DialogsTest::EachBoxStyleHasItsIconAndButtons() {
+    QFETCH(int, style);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QMessageBox::StandardButton, clicked);
+    QFETCH(int, answer);
+    WindowFixture w;
+    QtMessageBoxes boxes;
+    boxes.SetParent(&w.app->Frame());
+    QString title;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons shownButtons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool iconDrawn = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        if (!box) return;
+        title = box->windowTitle();
+        shownIcon = box->icon();
+        iconDrawn = !box->iconPixmap().isNull();
+        shownButtons = box->standardButtons();
+        if (box->defaultButton()) defaultButton = box->standardButton(box->defaultButton());
+        QVERIFY(box->button(clicked));
+        box->button(clicked)->click();
+    });
+    const BoxAnswer shownAnswer = ShowMessageBox(boxes, "VostaTCP)Close?", static_cast<BoxStyle>(style));
+    QCOMPARE(title, QStringLiteral("VostaTCP"));
+    QCOMPARE(shownIcon, icon);
+    QVERIFY(iconDrawn);
+    QCOMPARE(shownButtons, buttons);
+    QCOMPARE(defaultButton, buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    QCOMPARE(static_cast<int>(shownAnswer), answer);
 }
 
 }  // namespace

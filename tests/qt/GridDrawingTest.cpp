@@ -1,8 +1,10 @@
 // What the terminal widget draws, looked at in its rendered image: each
 // cell at column × cell width, a double-byte character as one glyph two
-// cells wide (also when the face's own glyph is not), black on white, and a
-// solid caret a quarter of a cell wide at the cursor. And its scroll bars,
-// which show the position the core chose for the operator's action.
+// cells wide (also when the face's own glyph is not), black on white, a
+// solid caret a quarter of a cell wide at the cursor, and the rows moved
+// left by the columns scrolled off in a window narrower than the grid. And
+// its scroll bars, which show the position the core chose for the
+// operator's action.
 
 #include <QAbstractSlider>
 #include <QImage>
@@ -43,6 +45,7 @@ private slots:
     void APairIsTwoCellsWideAlsoWhenTheGlyphIsNot();
     void TheCaretIsASolidQuarterCellAtTheCursor();
     void TheVerticalBarShowsThePositionTheCoreChose();
+    void PageRightDrawsTheRowsFromTheFirstColumnScrolledTo();
 
 private:
     static QImage Render(WindowFixture& w) {
@@ -156,6 +159,31 @@ void GridDrawingTest::TheVerticalBarShowsThePositionTheCoreChose() {
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     QCOMPARE(scroll.TopHistoryLine(), 3);
     QCOMPARE(bar->value(), 3);
+}
+
+void GridDrawingTest::PageRightDrawsTheRowsFromTheFirstColumnScrolledTo() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    const int cw = w.Doc().cellWidth, ch = w.Doc().cellHeight;
+    // A window 60 cells wide.
+    MainFrame& frame = w.app->Frame();
+    frame.resize(frame.width() - (w.Canvas()->width() - 60 * cw), frame.height());
+    QVERIFY(WindowFixture::WaitFor([&] { return w.Canvas()->width() == 60 * cw; }));
+    Put(w, 0, 10, "A");
+    Put(w, 0, 62, "B");  // past the window's right edge
+    const RowInk before(Render(w), 0, ch);
+    QVERIFY(before.Count(10 * cw, 11 * cw) > 0);
+    QCOMPARE(before.Count(0, 10 * cw), 0);
+    QCOMPARE(before.Count(11 * cw, 60 * cw), 0);
+
+    // Page Right scrolls five columns: A is drawn in cell 5, and B comes into the window.
+    w.app->View().Bar(ScrollBar::Horizontal)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(w.Terminal().terminal.scroll.ColumnOffset(), 5);
+    const RowInk after(Render(w), 0, ch);
+    QVERIFY(after.Count(5 * cw, 6 * cw) > 0);
+    QVERIFY(after.Count(57 * cw, 58 * cw) > 0);
+    QCOMPARE(after.Count(0, 5 * cw), 0);
+    QCOMPARE(after.Count(6 * cw, 57 * cw), 0);
 }
 
 }  // namespace

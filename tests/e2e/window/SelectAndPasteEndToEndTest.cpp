@@ -180,13 +180,18 @@ TEST_F(SelectAndPasteEndToEndTest, TheFirstRowSelectedWithTheMouseIsCopiedByCtrl
     EXPECT_EQ(linesRun(), linesBefore) << "the controller got a line" << Diagnostics();
 }
 
-TEST_F(SelectAndPasteEndToEndTest, DirPastedWithShiftInsertIsRunByTheController) {
+TEST_F(SelectAndPasteEndToEndTest, DirPastedWithShiftInsertAndHelpWithTheMiddleButtonAreRun) {
     ASSERT_TRUE(StartConnected()) << Diagnostics();
     ASSERT_TRUE(display.OfferSelection("clipboard", "dir\n")) << "xclip did not serve the clipboard";
     ASSERT_TRUE(display.Key("shift+Insert"));
     EXPECT_TRUE(WaitUntil([&] { return sim.Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
     std::this_thread::sleep_for(500ms);  // the listing on the screen, to look at
     Screenshot("pasted");
+    // The middle button pastes the primary selection.
+    ASSERT_TRUE(display.OfferSelection("primary", "help\n")) << "xclip did not serve the primary selection";
+    ASSERT_TRUE(display.ClickButton(geometry.x + 200, geometry.y + 200, 2));
+    EXPECT_TRUE(WaitUntil([&] { return sim.Log().find("line \"help\"") != std::string::npos; }, 10s))
+        << Diagnostics();
 }
 
 // Pasted file commands with a path on the PC go the way typed ones go: the

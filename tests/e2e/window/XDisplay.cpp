@@ -274,6 +274,10 @@ bool XDisplay::Wheel(int x, int y, int notches) {
                     std::to_string(count), "--delay", "50", notches > 0 ? "4" : "5"});
 }
 
+bool XDisplay::ClickButton(int x, int y, int button) {
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
 std::optional<std::string> XDisplay::ReadSelection(const std::string& selection) {
     int status = -1;
     const std::string text =

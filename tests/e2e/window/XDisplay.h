@@ -73,6 +73,8 @@ public:
     bool Drag(int fromX, int fromY, int toX, int toY);
     // The wheel over a point; positive notches roll it up (away from the operator).
     bool Wheel(int x, int y, int notches);
+    // A button other than the left one clicked over a point (2 the middle, 3 the right).
+    bool ClickButton(int x, int y, int button);
 
     // An X selection ("clipboard" or "primary") read as UTF-8 by xclip.
     std::optional<std::string> ReadSelection(const std::string& selection);

@@ -22,7 +22,7 @@ else()
   set(VOSTA_HAVE_WINDOW OFF)
 endif()
 
-set(VOSTA_PROGRAMS vosta-controller-sim vosta-replay)
+set(VOSTA_PROGRAMS vosta-backup vosta-controller-sim vosta-replay)
 if(VOSTA_HAVE_WINDOW)
   list(PREPEND VOSTA_PROGRAMS vostatcp)
 endif()
@@ -30,9 +30,19 @@ endif()
 install(TARGETS ${VOSTA_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help window opens the help files by bare name in the working
-# directory; here they wait to be copied there.
+# directory, and, when that has none, here: it is told this folder of the
+# install prefix when it is compiled (the package builds with /usr).
 install(FILES ${VOSTA_DATA_DIR}/help/VOSTATCPE.HLP ${VOSTA_DATA_DIR}/help/VOSTATCPJ.HLP
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vostatcp)
+if(VOSTA_HAVE_WINDOW)
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/qt/qt/HelpWindow.cpp TARGET_DIRECTORY vosta_qt APPEND PROPERTY
+               COMPILE_DEFINITIONS VOSTA_INSTALLED_HELP_DIR="${CMAKE_INSTALL_FULL_DATADIR}/vostatcp")
+endif()
+
+# The nightly backup's user units, where systemd looks for those of
+# packages (under /usr/local for a local install); enabled by the user only.
+install(FILES ${VOSTA_DATA_DIR}/systemd/vostatcp-backup.service ${VOSTA_DATA_DIR}/systemd/vostatcp-backup.timer
+        DESTINATION lib/systemd/user)
 
 set(VOSTA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${VOSTA_DATA_DIR}/icons/vostatcp.svg
@@ -90,11 +100,21 @@ if(BUILD_TESTING)
            COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-desktop-data.sh ${VOSTA_DATA_DIR} ${VOSTA_APP_ID})
   set_tests_properties(DesktopData PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 
+  # The nightly backup's timer and service as systemd reads them.
+  add_test(NAME SystemdUnits
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-systemd-units.sh ${VOSTA_DATA_DIR}/systemd
+                   $<TARGET_FILE:vosta-backup>)
+  set_tests_properties(SystemdUnits PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
   # Builds the package from these sources in a tree of its own (a release
   # build without tests) and checks it. It compiles, so it runs alone: the
-  # timed waits of the other tests are not to compete with a compiler.
-  add_test(NAME DebianPackage
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
-                   ${CMAKE_BINARY_DIR}/package-check ${VOSTA_VERSION} ${VOSTA_HAVE_WINDOW})
-  set_tests_properties(DebianPackage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+  # timed waits of the other tests are not to compete with a compiler. The
+  # package is the same whichever flavour runs the test, so only the
+  # release build has it; and it needs Qt, as scripts/package does.
+  if(VOSTA_HAVE_WINDOW AND NOT VOSTA_SANITIZE)
+    add_test(NAME DebianPackage
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
+                     ${CMAKE_BINARY_DIR}/package-check ${VOSTA_VERSION})
+    set_tests_properties(DebianPackage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+  endif()
 endif()

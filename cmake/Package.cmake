@@ -2,12 +2,22 @@
 # (scripts/package runs it). Its dependencies come from the shared libraries
 # of the programs, through dpkg-shlibdeps.
 
+# scripts/package asks for the window: a terminal package without the
+# terminal is no use to anybody, so a build without Qt stops here instead.
+option(VOSTA_REQUIRE_WINDOW "Stop when Qt 6 Widgets is missing, instead of leaving vostatcp out" OFF)
+if(VOSTA_REQUIRE_WINDOW AND NOT VOSTA_HAVE_WINDOW)
+  message(FATAL_ERROR "Qt 6 Widgets was not found, so the package would have no vostatcp: "
+                      "scripts/setup installs it (the Debian package qt6-base-dev)")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vostatcp)
 set(CPACK_PACKAGE_VERSION ${VOSTA_VERSION})
 set(CPACK_PACKAGE_VENDOR Tarnholm)
 set(CPACK_PACKAGE_CONTACT "Tarnholm VostaTCP maintainers <vostatcp@tarnholm.example>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Where the build's prefix says (scripts/package builds with /usr), so that
+# the help files' folder compiled into the window program is the package's.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -21,9 +31,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "controller and that folder. A host list, a log file and English and\n"
   "Japanese menus come with it.\n"
   "\n"
-  "The package also holds vosta-controller-sim, a simulated controller\n"
-  "console, and vosta-replay, which replays captured controller output\n"
-  "through the terminal.")
+  "The package also holds vosta-backup, which saves the programs of every\n"
+  "controller of the host list at once and tells which ones changed (with a\n"
+  "systemd user timer for a nightly run, not enabled),\n"
+  "vosta-controller-sim, a simulated controller console, and vosta-replay,\n"
+  "which replays captured controller output through the terminal.")
 if(NOT VOSTA_HAVE_WINDOW)
   string(APPEND CPACK_PACKAGE_DESCRIPTION
     "\n\nThis build holds the tools and the data only: the window program is not\npart of it.")

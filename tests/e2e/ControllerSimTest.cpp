@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -460,57 +461,43 @@ TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore)
     }
 }
 
-// --pace: a slow controller's transfers go block by block as they always
-// do, and the pace is said in the log; a pace out of its range is refused.
-TEST(ControllerSimPace, APacedSaveAndLoadCarryEveryBlockAndTheLogSaysThePace) {
-    SimProcess sim(SimBinary(), {"--pace", "3", "--block", "100"});
-    const std::string program = TextOfSize(450);
-    sim.WriteProgram("t.as", program);
+// --load-rate: a controller busy with its own work asks for a load's blocks
+// no faster than the rate; the load is stored whole all the same, and a
+// rate that is no count of bytes is refused.
+TEST(ControllerSimLoadRate, ARatedLoadAsksForEachBlockOnlyOnceTheDataBeforeItHadItsTime) {
+    SimProcess sim(SimBinary(), {"--load-rate", "10240"});
     LoopbackClient client(sim.Port());
     client.ReadUntil(">");
-
-    client.Send(std::string("save t") + "\r\n");
-    client.ReadUntil("\n");
-    EXPECT_EQ(ReadPacket(client).command, 'B');
-    client.Send(Answer('B', 0));
-    std::string received;
-    ControllerPacket packet;
-    int blocks = 0;
-    while ((packet = ReadPacket(client)).command == 'D') {
-        received += packet.data;
-        ++blocks;
-    }
-    EXPECT_EQ(packet.command, 'E');
-    EXPECT_EQ(received, program);
-    EXPECT_EQ(blocks, 5);
-    client.Send(Answer('E', 0));
-    client.ReadUntil(">");
-
-    client.Send(std::string("load t") + "\r\n");
+    client.Send("load t\r\n");
     client.ReadUntil("\n");
     EXPECT_EQ(ReadPacket(client).command, 'A');
     client.Send(Answer('A', 0));
-    for (const char* block : {"LINE 1\r\n", "LINE 2\r\n"}) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string expected;
+    for (int block = 0; block < 10; ++block) {
         EXPECT_EQ(ReadPacket(client).command, 'C');
-        client.Send(Answer('C', 0, block));
+        const std::string data = TextOfSize(512);
+        client.Send(Answer('C', 0, data));
+        expected += data;
     }
+    // The request after 10 blocks of 512 bytes comes once 5120 bytes at 10240 a second had their half second.
     EXPECT_EQ(ReadPacket(client).command, 'C');
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
     client.Send(Answer('C', 0, std::string(1, kSub)));
     EXPECT_EQ(ReadPacket(client).command, 'E');
     client.Send(Answer('E', 0));
-    EXPECT_EQ(client.ReadUntil(">"), "Loaded t.as, 16 bytes\r\n>");
-    EXPECT_EQ(sim.ReadProgram("t.as"), "LINE 1\r\nLINE 2\r\n");
-    EXPECT_NE(sim.Log().find("blocks of 100 bytes, 3 ms before each"), std::string::npos) << sim.Log();
+    EXPECT_EQ(client.ReadUntil(">"), "Loaded t.as, 5120 bytes\r\n>");
+    EXPECT_EQ(sim.ReadProgram("t.as"), expected);
 }
 
-TEST(ControllerSimPace, APaceOutsideNoughtToASecondIsRefused) {
-    for (const char* pace : {"-1", "1001", "x"}) {
-        SCOPED_TRACE(pace);
+TEST(ControllerSimLoadRate, ARateThatIsNoCountOfBytesIsRefused) {
+    for (const char* rate : {"0", "-5", "x"}) {
+        SCOPED_TRACE(rate);
         int status = -1;
         const std::string output =
-            RunProgram("timeout 10 " + SimBinary() + " --port 0 --pace " + pace + " 2>&1", status);
+            RunProgram("timeout 10 " + SimBinary() + " --port 0 --load-rate " + rate + " 2>&1", status);
         EXPECT_EQ(status, 2) << output;
-        EXPECT_EQ(output.rfind(std::string("vosta-controller-sim: bad pace ") + pace, 0), 0u) << output;
+        EXPECT_EQ(output.rfind(std::string("vosta-controller-sim: bad load rate ") + rate, 0), 0u) << output;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -533,6 +534,116 @@ TEST(HostileControllerTest, NamesThatLeaveTheDirectoryAreRefused) {
     EXPECT_EQ(rig.HistoryText(38), "VostaTCP)Illegal file name.");
     EXPECT_EQ(rig.InnerNames(), std::set<std::string>{"a"});
     EXPECT_EQ(rig.ReadInner("a"), "inside");
+    rig.ExpectOutsideUntouched();
+}
+
+// The first trial of a peer against a terminal started in the home folder:
+// read ".netrc", replace ".bashrc", delete ".profile". Each name is refused
+// with -1046, the commands after a refused open find no file, and the three
+// files stay as they were, without a backup.
+TEST(HostileControllerTest, HiddenNamesAreRefusedAndTheirFilesStay) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::pair<std::string, std::string> hidden[] = {
+        {".netrc", "machine plant login op password secret\n"},
+        {".bashrc", "export PATH\n"},
+        {".profile", "umask 022\n"}};
+    for (const auto& [name, contents] : hidden) rig.WriteInner(name, contents);
+    const std::string stream = Packet('A', ".netrc") + Packet('C') + Packet('E') + Packet('B', ".bashrc") +
+                               Packet('D', "x") + Packet('E') + Packet('F', ".profile");
+    const std::string expected = Answer('A', -1046) + Answer('C', -1014) + Answer('E', -1014) + Answer('B', -1046) +
+                                 Answer('D', -1014) + Answer('E', -1014) + Answer('F', -1046);
+    EXPECT_EQ(Escaped(rig.Exchange(stream, expected.size())), Escaped(expected));
+    for (const auto& [name, contents] : hidden) EXPECT_EQ(rig.ReadInner(name), contents) << name;
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{".bashrc", ".netrc", ".profile"}));
+    rig.ExpectOutsideUntouched();
+}
+
+// ---- Links and other things in the folder that are no file of it
+
+// Saves over a symbolic link (with and without an extension), a dangling
+// link whose target would be made outside, and a file with a second name
+// outside: each "B" is refused as write-protected, the "D" and "E" after it
+// find no file, and the file outside holds what it held, and nothing is made
+// beside it. A load through a link is refused too (-1092). "F" removes a link
+// itself. Then a save of an ordinary name works as ever.
+TEST(HostileControllerTest, LinksInTheFolderLeadNowhereOutside) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::filesystem::path outside = rig.folder.Path() / "outside.as";
+    for (const char* name : {"link", "link.as"}) {
+        std::filesystem::create_symlink(outside, rig.folder.Path() / "inner" / name);
+    }
+    std::filesystem::create_symlink(rig.folder.Path() / "made.as", rig.folder.Path() / "inner" / "dangling");
+    std::filesystem::create_hard_link(outside, rig.folder.Path() / "inner" / "hard");
+    std::string stream, expected;
+    for (const char* name : {"link", "link.as", "dangling", "hard"}) {
+        stream += Packet('B', name) + Packet('D', "written by the peer") + Packet('E');
+        expected += Answer('B', -1070) + Answer('D', -1014) + Answer('E', -1014);
+    }
+    for (const char* name : {"link", "link.as", "dangling"}) {
+        stream += Packet('A', name) + Packet('C');
+        expected += Answer('A', -1092) + Answer('C', -1014);
+    }
+    stream += Packet('F', "link") + Packet('F', "dangling");
+    expected += Answer('F', 0) + Answer('F', 0);
+    EXPECT_EQ(Escaped(rig.Exchange(stream, expected.size())), Escaped(expected));
+    rig.ExpectOutsideUntouched();
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"hard", "link.as"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(rig.folder.Path() / "inner" / "link.as"));
+
+    const std::string save = Packet('B', "prog.as") + Packet('D', "program") + Packet('E');
+    EXPECT_EQ(rig.Exchange(save, 16), Answer('B', 0) + Answer('E', 0));
+    EXPECT_EQ(rig.ReadInner("prog.as"), "program");
+    rig.ExpectOutsideUntouched();
+}
+
+// The backup's name cannot be freed (a folder of that name): the save over a
+// link whose target is outside, and over an ordinary file, is refused, and
+// neither the file outside nor the old file is written.
+TEST(HostileControllerTest, ASaveWhoseBackupNameCannotBeFreedIsRefused) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    std::filesystem::create_symlink(rig.folder.Path() / "outside.as", rig.folder.Path() / "inner" / "link.as");
+    rig.WriteInner("prog.as", "the old program");
+    for (const char* backup : {"link.Bas", "prog.Bas"}) {
+        std::filesystem::create_directory(rig.folder.Path() / "inner" / backup);
+    }
+    std::string stream, expected;
+    for (const char* name : {"link.as", "prog.as"}) {
+        stream += Packet('B', name) + Packet('D', "written by the peer") + Packet('E');
+        expected += Answer('B', -1070) + Answer('D', -1014) + Answer('E', -1014);
+    }
+    EXPECT_EQ(Escaped(rig.Exchange(stream, expected.size())), Escaped(expected));
+    EXPECT_EQ(rig.ReadInner("prog.as"), "the old program");
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"link.Bas", "link.as", "prog.Bas", "prog.as"}));
+    EXPECT_TRUE(std::filesystem::is_empty(rig.folder.Path() / "inner" / "prog.Bas"));
+    rig.ExpectOutsideUntouched();
+}
+
+// A FIFO in the folder, with a writer that never writes: the load and the
+// save of its name are refused at once rather than waiting on it, and the
+// packets after them are served.
+TEST(HostileControllerTest, AFifoInTheFolderIsRefusedWithoutAWait) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    const std::string fifo = rig.InnerFile("pipe.as");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(writer, 0);
+    rig.WriteInner("prog.as", "program");
+    const std::string stream = Packet('A', "pipe.as") + Packet('C') + Packet('B', "pipe.as") + Packet('D', "x") +
+                               Packet('E') + Packet('A', "prog.as") + Packet('C') + Packet('C') + Packet('E');
+    const std::string expected = Answer('A', -1092) + Answer('C', -1014) + Answer('B', -1070) + Answer('D', -1014) +
+                                 Answer('E', -1014) + Answer('A', 0) + Answer('C', 0, "program") +
+                                 Answer('C', 0, "\x1a") + Answer('E', 0);
+    EXPECT_EQ(Escaped(rig.Exchange(stream, expected.size(), 5000)), Escaped(expected));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"pipe.as", "prog.as"}));
+    ::close(writer);
+    ::close(reader);
     rig.ExpectOutsideUntouched();
 }
 

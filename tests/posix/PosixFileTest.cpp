@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "posix/PosixFile.h"
@@ -75,6 +79,63 @@ TEST(PosixFileTest, RealFailuresCarryTheirCause) {
     EXPECT_FALSE(dir.Exists("nofolder"));
 }
 
+// The plain-file modes, for names that the peer chooses, open a regular file
+// under its own name only. Whatever else the name holds is access denied and
+// stays as it was: a symbolic link (its target is neither opened nor made), a
+// FIFO (no wait for a writer or a reader), a device, a folder; for writing
+// also a file with a second name. The other modes, the log file's, still
+// follow a link the operator chose.
+TEST(PosixFileTest, PlainFileModesOpenOnlyARegularFileOfItsOwnName) {
+    TempDirectory dir, outside;
+    outside.Write("target", "outside");
+    dir.Write("plain", "inside");
+    std::filesystem::create_symlink(outside.Path() / "target", dir.Path() / "link");
+    std::filesystem::create_symlink(outside.Path() / "missing", dir.Path() / "dangling");
+    std::filesystem::create_hard_link(outside.Path() / "target", dir.Path() / "second-name");
+    ASSERT_EQ(::mkfifo(dir.PathOf("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.Path() / "folder");
+    struct Case {
+        const char* what;
+        std::string path;
+        bool readable;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"a regular file", dir.PathOf("plain"), true, true},
+        {"a symbolic link", dir.PathOf("link"), false, false},
+        {"a dangling symbolic link", dir.PathOf("dangling"), false, false},
+        {"a file with a second name", dir.PathOf("second-name"), true, false},
+        {"a FIFO", dir.PathOf("fifo"), false, false},
+        {"a folder", dir.PathOf("folder"), false, false},
+        {"a device", "/dev/null", false, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [mode, allowed] : {std::pair{PosixFile::Mode::ReadPlainFile, c.readable},
+                                            std::pair{PosixFile::Mode::WritePlainFile, c.writable}}) {
+            const bool writing = mode == PosixFile::Mode::WritePlainFile;
+            PosixFile file;
+            int cause = -1;
+            EXPECT_EQ(file.Open(c.path.c_str(), mode, cause), allowed)
+                << c.what << (writing ? ", writing" : ", reading");
+            EXPECT_EQ(file.IsOpen(), allowed) << c.what;
+            if (!allowed) {
+                EXPECT_EQ(cause, kCauseAccessDenied) << c.what << (writing ? ", writing" : ", reading");
+            }
+        }
+    }
+    EXPECT_EQ(dir.Read("plain"), "");  // emptied by the open for writing
+    EXPECT_EQ(outside.Read("target"), "outside");
+    EXPECT_EQ(outside.Names(), std::set<std::string>{"target"});  // the dangling link's target was not made
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "fifo"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link"));
+
+    PosixFile log;
+    int cause = -1;
+    ASSERT_TRUE(log.Open(dir.PathOf("link").c_str(), PosixFile::Mode::ReadExisting, cause));
+    uint8_t buffer[16];
+    EXPECT_EQ(log.Read(buffer, sizeof buffer, cause), 7);
+}
+
 TEST(PosixFileTest, WrongDirectionOfAccessIsAccessDenied) {
     TempDirectory dir;
     dir.Write("data", "abc");
@@ -140,6 +201,28 @@ TEST(PosixFileTest, RemoveReportsMissingFileOrFolder) {
     EXPECT_EQ(cause, kCauseFileNotFound);
     EXPECT_FALSE(PosixFile::Remove(dir.PathOf("nofolder/missing").c_str(), cause));
     EXPECT_EQ(cause, kCauseBadPath);
+}
+
+// Remove and Rename act on a symbolic link itself: the file it points to is
+// neither opened, nor removed, nor moved, and a lock on it does not matter.
+TEST(PosixFileTest, RemoveAndRenameActOnALinkItself) {
+    TempDirectory dir, outside;
+    outside.Write("target", "outside");
+    PosixFile held;  // held as the log file holds its file
+    int cause = -1;
+    ASSERT_TRUE(held.Open(outside.PathOf("target").c_str(), PosixFile::Mode::WriteCreate, cause));
+    const uint8_t text[] = "outside";
+    ASSERT_TRUE(held.WriteAll(text, sizeof text - 1, cause));
+    for (const char* name : {"remove", "rename"}) {
+        std::filesystem::create_symlink(outside.Path() / "target", dir.Path() / name);
+    }
+    EXPECT_TRUE(PosixFile::Remove(dir.PathOf("remove").c_str(), cause));
+    EXPECT_TRUE(PosixFile::Rename(dir.PathOf("rename").c_str(), dir.PathOf("renamed").c_str(), cause));
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"renamed"});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "renamed"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "renamed"), outside.Path() / "target");
+    EXPECT_EQ(outside.Names(), std::set<std::string>{"target"});
+    EXPECT_EQ(outside.Read("target"), "outside");
 }
 
 TEST(PosixFileTest, RenameNeverReplacesAnExistingFile) {

@@ -584,15 +584,25 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     QFETCH(QString, otherFile);
     WindowFixture w(Ini("[Settings]\r\nLanguage=%1\r\n", language));
     const QString before = QDir::currentPath();
-    vosta::test::TempDirectory work;
+    vosta::test::TempDirectory work, installed;
     QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
-    // Missing: the help window says so and names the file.
+    QVERIFY(!w.app->Help().Window());
+    w.app->Help().SetInstalledFolder(QString::fromStdString(installed.Path()));
+    // Missing in both folders: the help window says so and names the file and both folders.
     MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
     HelpWindow* help = w.app->Help().Window();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->Text().contains(file));
     QVERIFY(help->Text().contains(QStringLiteral("cannot be opened")));
-    // Present, in code page 932: shown converted, by its bare name from the working directory.
+    QVERIFY(help->Text().contains(QString::fromStdString(work.Path())));
+    QVERIFY(help->Text().contains(QString::fromStdString(installed.Path())));
+    // Installed only: the installed file is shown.
+    installed.Write(file.toStdString(), "installed " + file.toStdString() + "\r\n");
+    installed.Write(otherFile.toStdString(), "the other language, installed\r\n");
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
+    QCOMPARE(help->Text(), QStringLiteral("installed ") + file + QStringLiteral("\n"));
+    // Present, in code page 932: shown converted, by its bare name from the
+    // working directory, before the installed one.
     work.Write(file.toStdString(), "\x83w\x83\x8b\x83v " + file.toStdString() + "\r\nline two\r\n");  // ヘルプ
     work.Write(otherFile.toStdString(), "the other language\r\n");
     MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();

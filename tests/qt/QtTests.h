@@ -1,31 +1,6 @@
 #pragma once
-// The test classes of the window, by name.
+// The test classes of the window, by name. Each file tests/qt/NameTest.cpp
+// defines NewNameTest(); the build finds the files and writes their list,
+// the declarations and AllTests(), into QtTestList.h.
 
-#include <QObject>
-
-#include <map>
-#include <string>
-
-namespace vosta::qt::test {
-
-QObject* NewKeyMappingTest();
-QObject* NewGridDrawingTest();
-QObject* NewMenuBarTest();
-QObject* NewWindowTitleTest();
-QObject* NewFontMappingTest();
-QObject* NewRepaintAndNotifierTest();
-QObject* NewStartUpTest();
-QObject* NewDialogsTest();
-QObject* NewStatusBarTest();
-
-inline std::map<std::string, QObject* (*)()> AllTests() {
-    return {
-        {"KeyMapping", NewKeyMappingTest},   {"GridDrawing", NewGridDrawingTest},
-        {"MenuBar", NewMenuBarTest},         {"WindowTitle", NewWindowTitleTest},
-        {"FontMapping", NewFontMappingTest}, {"RepaintAndNotifier", NewRepaintAndNotifierTest},
-        {"StartUp", NewStartUpTest},         {"Dialogs", NewDialogsTest},
-        {"StatusBar", NewStatusBarTest},
-    };
-}
-
-}  // namespace vosta::qt::test
+#include "QtTestList.h"

@@ -14,6 +14,22 @@
 #include "qt/TerminalFont.h"
 #include "QtTests.h"
 
+namespace {
+
+// The offscreen platform cannot pass a window's size limits on and says so
+// each time a widget sets them: most of a test's output, and nothing about
+// the test. Qt Test logs messages through its own handler, installed when
+// the run starts; this one stands in front of it and drops that line alone.
+constexpr char kOffscreenSizeHintsWarning[] = "This plugin does not support propagateSizeHints()";
+QtMessageHandler qtTestHandler = nullptr;
+
+void DropOffscreenSizeHintsWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message == QLatin1String(kOffscreenSizeHintsWarning)) return;
+    qtTestHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     vosta::qt::InstallFontSubstitutes();
@@ -27,7 +43,12 @@ int main(int argc, char** argv) {
     QObject* test = tests.at(argv[1])();
     std::vector<char*> args{argv[0]};
     for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
-    const int failures = QTest::qExec(test, static_cast<int>(args.size()), args.data());
+    // QTest::qExec's three steps, with the filter put in once Qt Test's handler is in place.
+    QTest::qInit(test, static_cast<int>(args.size()), args.data());
+    qtTestHandler = qInstallMessageHandler(DropOffscreenSizeHintsWarning);
+    const int failures = QTest::qRun();
+    qInstallMessageHandler(qtTestHandler);
+    QTest::qCleanup();
     delete test;
     return failures == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,7 @@ std::string Escaped(std::string_view bytes) {
 }
 
 SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extraArgs,
-                       bool withSamples) {
+                       bool withSamples, int count) {
     folder_ = MakeTempFolder();
     store_ = folder_ / "store";
     std::filesystem::create_directory(store_);
@@ -73,6 +74,10 @@ SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extra
 
     std::vector<std::string> args = {binary, "--port", "0", "--store", store_.string()};
     if (withSamples) args.push_back("--samples");
+    if (count > 1) {
+        args.push_back("--count");
+        args.push_back(std::to_string(count));
+    }
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -98,10 +103,10 @@ SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extra
         throw std::runtime_error("cannot start " + binary + ": " + std::strerror(spawned));
     }
 
-    // The first line names the port: "listening 127.0.0.1 41234".
+    // The first lines name the ports, one for each controller: "listening 127.0.0.1 41234".
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     std::string line;
-    while (line.find('\n') == std::string::npos) {
+    while (std::count(line.begin(), line.end(), '\n') < std::max(count, 1)) {
         pollfd pfd{stdout_, POLLIN, 0};
         char buffer[256];
         const int ready = ::poll(&pfd, 1, MillisecondsUntil(deadline));
@@ -114,13 +119,18 @@ SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extra
         }
         line.append(buffer, static_cast<size_t>(n));
     }
-    std::istringstream words(line);
-    std::string word, address;
-    words >> word >> address >> port_;
-    if (word != "listening" || port_ <= 0) {
-        Kill();
-        throw std::runtime_error("unexpected first line: " + Escaped(line));
+    std::istringstream lines(line);
+    for (int i = 0; i < std::max(count, 1); ++i) {
+        std::string word, address;
+        int port = 0;
+        lines >> word >> address >> port;
+        if (word != "listening" || port <= 0) {
+            Kill();
+            throw std::runtime_error("unexpected first lines: " + Escaped(line));
+        }
+        ports_.push_back(port);
     }
+    port_ = ports_.front();
 }
 
 SimProcess::~SimProcess() { Kill(); }

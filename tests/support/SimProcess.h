@@ -21,15 +21,23 @@ inline std::string SimBinary() { return VOSTA_TOOLS_DIR "/controller-sim/vosta-c
 
 class SimProcess {
 public:
-    // Runs `binary --port 0 --store <temp>/store [--samples] extraArgs...`.
+    // Runs `binary --port 0 --store <temp>/store [--samples] extraArgs...`;
+    // with a count above 1 also `--count N`: N controllers, controller i
+    // (from 1) with the store <temp>/store/i.
     SimProcess(const std::string& binary, std::vector<std::string> extraArgs = {},
-               bool withSamples = true);
+               bool withSamples = true, int count = 1);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
     int Port() const { return port_; }
     const std::filesystem::path& Store() const { return store_; }
+    // The port and the store of controller i, from 0, of a count of them.
+    int PortOf(size_t i) const { return ports_.at(i); }
+    std::filesystem::path StoreOf(size_t i) const {
+        return ports_.size() == 1 ? store_ : store_ / std::to_string(i + 1);
+    }
+    size_t Count() const { return ports_.size(); }
     std::string Log() const;  // what the simulator wrote on stderr so far
 
     std::string ReadProgram(const std::string& name) const;  // throws when missing
@@ -47,6 +55,7 @@ private:
     pid_t pid_ = -1;
     int stdout_ = -1;
     int port_ = 0;
+    std::vector<int> ports_;
 };
 
 class LoopbackClient {

@@ -1,6 +1,8 @@
 // The transfer file on a real temporary directory: blocks handed out, backups
 // made, failures turned into the codes the controller and the operator see.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,19 +165,135 @@ TEST_F(TransferFileTest, AJapaneseFolderIsItsUtf8FolderOnTheDiskAndHoldsTheBacku
     }
 }
 
-TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheFileIsOverwritten) {
+// The backup's name cannot be freed while another opener holds it: the save
+// is refused (a sharing violation), since writing would lose the old file.
+TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheSaveIsRefused) {
     dir.Write("prog.as", "old contents");
     PosixFile held;
     int heldCause = 0;
     ASSERT_TRUE(held.Open(dir.PathOf("prog.Bas").c_str(), PosixFile::Mode::WriteCreate, heldCause));
     const uint8_t kept[] = "kept";
     ASSERT_TRUE(held.WriteAll(kept, 4, heldCause));
-    EXPECT_EQ(OpenForWriting("prog.as"), 0);
-    EXPECT_EQ(Write("new"), 0);
-    EXPECT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(OpenForWriting("prog.as"), -1092);
+    EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(dir.Read("prog.Bas"), "kept");
-    EXPECT_EQ(dir.Read("prog.as"), "new");
+    EXPECT_EQ(dir.Read("prog.as"), "old contents");
     held.Abort();
+}
+
+// Whatever else holds the backup's name stays, and so does the file: a
+// folder, a symbolic link (also when the file itself is one) or a FIFO there
+// refuses the save as write-protected. The file, the thing of the backup's
+// name and the file outside are as they were.
+TEST_F(TransferFileTest, AFileWhoseBackupNameCannotBeFreedIsNotWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(TempDirectory& folder, const TempDirectory& outside)> make;
+    };
+    const auto regularFile = [](TempDirectory& folder, const TempDirectory&) { folder.Write("prog.as", "old"); };
+    const std::vector<Case> cases = {
+        {"a folder",
+         [&](TempDirectory& folder, const TempDirectory& outside) {
+             regularFile(folder, outside);
+             std::filesystem::create_directory(folder.Path() / "prog.Bas");
+         }},
+        {"a symbolic link",
+         [&](TempDirectory& folder, const TempDirectory& outside) {
+             regularFile(folder, outside);
+             std::filesystem::create_symlink(outside.Path() / "target", folder.Path() / "prog.Bas");
+         }},
+        {"a FIFO",
+         [&](TempDirectory& folder, const TempDirectory& outside) {
+             regularFile(folder, outside);
+             ASSERT_EQ(::mkfifo(folder.PathOf("prog.Bas").c_str(), 0600), 0);
+         }},
+        {"a folder, for a file that is a link",
+         [](TempDirectory& folder, const TempDirectory& outside) {
+             std::filesystem::create_symlink(outside.Path() / "target", folder.Path() / "prog.as");
+             std::filesystem::create_directory(folder.Path() / "prog.Bas");
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDirectory fresh, outside;
+        outside.Write("target", "outside");
+        c.make(fresh, outside);
+        const auto kindOf = [&](const char* name) {
+            return std::filesystem::symlink_status(fresh.Path() / name).type();
+        };
+        const auto fileKind = kindOf("prog.as"), backupKind = kindOf("prog.Bas");
+        directory = fresh.WithSlash();
+        EXPECT_EQ(OpenForWriting("prog.as"), -1070) << c.what;
+        EXPECT_FALSE(file.IsOpen()) << c.what;
+        EXPECT_EQ(kindOf("prog.as"), fileKind) << c.what;
+        EXPECT_EQ(kindOf("prog.Bas"), backupKind) << c.what;
+        if (fileKind == std::filesystem::file_type::regular) {
+            EXPECT_EQ(fresh.Read("prog.as"), "old") << c.what;
+        }
+        EXPECT_EQ(fresh.Names(), (std::set<std::string>{"prog.Bas", "prog.as"})) << c.what;
+        EXPECT_EQ(outside.Read("target"), "outside") << c.what;
+        EXPECT_EQ(outside.Names(), std::set<std::string>{"target"}) << c.what;
+    }
+}
+
+// Names in the folder that lead out of it, or are no file: a symbolic link
+// (with and without an extension, and dangling), a FIFO and a device are
+// refused for reading (-1092) and writing (-1070), and a file with a second
+// name outside for writing in place (a name without extension, which has no
+// backup). With an extension, such a file moves to its backup and a new file
+// takes the name, so its other name keeps the old contents. A read of a file
+// with a second name is allowed: its contents are in the folder, under this
+// name. "F" removes a link or a FIFO itself. Nothing outside is touched.
+TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
+    TempDirectory outside;
+    outside.Write("target", "outside");
+    outside.Write("second", "second name");
+    outside.Write("second.as", "second name with extension");
+    for (const char* name : {"link", "link.as"}) {
+        std::filesystem::create_symlink(outside.Path() / "target", dir.Path() / name);
+    }
+    std::filesystem::create_symlink(outside.Path() / "made", dir.Path() / "dangling");
+    std::filesystem::create_symlink(outside.Path() / "made.as", dir.Path() / "dangling.as");
+    std::filesystem::create_hard_link(outside.Path() / "second", dir.Path() / "hard");
+    std::filesystem::create_hard_link(outside.Path() / "second.as", dir.Path() / "hard.as");
+    ASSERT_EQ(::mkfifo(dir.PathOf("fifo.as").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* folder;  // nullptr: the test's directory
+        MessageCode reading;
+        MessageCode writing;
+    };
+    const Case cases[] = {
+        {"link", nullptr, -1092, -1070},  {"link.as", nullptr, -1092, -1070}, {"dangling", nullptr, -1092, -1070},
+        {"dangling.as", nullptr, -1092, -1070}, {"fifo.as", nullptr, -1092, -1070}, {"null", "/dev/", -1092, -1070},
+        {"full", "/dev/", -1092, -1070},  {"hard", nullptr, 0, -1070},
+    };
+    const std::string folder = directory;
+    for (const Case& c : cases) {
+        directory = c.folder ? c.folder : folder;
+        EXPECT_EQ(OpenForReading(c.name), c.reading) << c.name;
+        EXPECT_EQ(file.IsOpen(), c.reading == 0) << c.name;
+        EXPECT_EQ(OpenForWriting(c.name), c.writing) << c.name;
+        EXPECT_FALSE(file.IsOpen()) << c.name;
+    }
+    directory = folder;
+    ASSERT_EQ(OpenForWriting("hard.as"), 0);
+    ASSERT_EQ(Write("new"), 0);
+    ASSERT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(dir.Read("hard.as"), "new");
+    EXPECT_EQ(dir.Read("hard.Bas"), "second name with extension");
+    EXPECT_EQ(outside.Read("second.as"), "second name with extension");
+    EXPECT_EQ(outside.Read("second"), "second name");
+    EXPECT_EQ(outside.Read("target"), "outside");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"dangling", "dangling.as", "fifo.as", "hard", "hard.Bas", "hard.as",
+                                                  "link", "link.as"}));
+
+    session.direction = TransferDirection::Writing;
+    for (const char* name : {"link", "dangling", "fifo.as"}) {
+        EXPECT_EQ(file.DeleteTransferFile(name, folder.c_str()), 0) << name;
+    }
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"dangling.as", "hard", "hard.Bas", "hard.as", "link.as"}));
+    EXPECT_EQ(outside.Names(), (std::set<std::string>{"second", "second.as", "target"}));
+    EXPECT_EQ(outside.Read("target"), "outside");
 }
 
 TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
@@ -217,6 +335,30 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
     EXPECT_EQ(dir.Read("victim.as"), "outside");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"inner", "victim.as"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "inner"));
+}
+
+// A controller's program name never begins with ".": a hidden file is
+// refused for reading, writing and deleting alike, even where it exists, and
+// stays as it was. A dot further in is an ordinary part of a name.
+TEST_F(TransferFileTest, HiddenNamesAreIllegalAndTheirFilesStay) {
+    const std::pair<std::string, std::string> hidden[] = {
+        {".netrc", "machine plant login op password secret"}, {".bashrc", "export PATH"}, {".prog.as", "program"}};
+    for (const auto& [name, contents] : hidden) dir.Write(name, contents);
+    for (const auto& [name, contents] : hidden) {
+        for (const TransferDirection direction : {TransferDirection::Reading, TransferDirection::Writing}) {
+            session.direction = direction;
+            EXPECT_EQ(file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Reading), -1046) << name;
+            EXPECT_EQ(file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Writing), -1046) << name;
+            EXPECT_EQ(file.DeleteTransferFile(name, directory.c_str()), -1046) << name;
+            EXPECT_FALSE(file.IsOpen()) << name;
+        }
+        EXPECT_EQ(dir.Read(name), contents) << name;
+    }
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{".bashrc", ".netrc", ".prog.as"}));  // no backup, nothing removed
+    dir.Write("a..b", "dots inside");
+    ASSERT_EQ(OpenForReading("a..b"), 0);
+    EXPECT_EQ(ReadAllBlocks().front(), "dots inside");
+    EXPECT_EQ(file.CloseTransferFile(), 0);
 }
 
 TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
@@ -292,15 +434,6 @@ TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
         file.AbortTransferFile();
     }
     EXPECT_EQ(dir.Read("prog.as"), "abc");
-}
-
-TEST_F(TransferFileTest, WritingToAFullDiskIsDiskFull) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    directory = "/dev/";
-    ASSERT_EQ(OpenForWriting("full"), 0);
-    EXPECT_EQ(Write("data"), -1072);
-    EXPECT_TRUE(file.IsOpen());  // a failed write leaves the file open for the close
-    EXPECT_EQ(file.CloseTransferFile(), 0);
 }
 
 TEST_F(TransferFileTest, NoOpenFile) {

@@ -19,11 +19,11 @@ constexpr int kSliceMs = 200;
 
 }  // namespace
 
-Connection::~Connection() { ::close(m_fd); }
+Connection::~Connection() { ::close(fd_); }
 
 void Connection::Send(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             if (StopRequested()) throw SessionClosed("simulator stopping");
             continue;
@@ -48,7 +48,7 @@ bool Connection::Fill(int timeoutMs) {
                 lastSlice = true;
             }
         }
-        pollfd pfd{m_fd, POLLIN, 0};
+        pollfd pfd{fd_, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, slice);
         if (ready < 0 && errno != EINTR) {
             throw SessionClosed(std::string("poll failed: ") + std::strerror(errno));
@@ -57,18 +57,18 @@ bool Connection::Fill(int timeoutMs) {
             if (lastSlice) return false;
             continue;
         }
-        const ssize_t n = ::recv(m_fd, m_buffer.data(), m_buffer.size(), 0);
+        const ssize_t n = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n == 0) throw SessionClosed("terminal closed the connection");
         if (n < 0) throw SessionClosed(std::string("receive failed: ") + std::strerror(errno));
-        m_pos = 0;
-        m_len = static_cast<size_t>(n);
+        pos_ = 0;
+        len_ = static_cast<size_t>(n);
         return true;
     }
 }
 
 int Connection::ReadByte(std::optional<Clock::time_point> deadline) {
-    if (m_pos >= m_len) {
+    if (pos_ >= len_) {
         int timeoutMs = -1;
         if (deadline) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -77,12 +77,12 @@ int Connection::ReadByte(std::optional<Clock::time_point> deadline) {
         }
         if (!Fill(timeoutMs)) return -1;
     }
-    return m_buffer[m_pos++];
+    return buffer_[pos_++];
 }
 
 int Connection::PeekIfReady() {
-    if (m_pos >= m_len && !Fill(0)) return -1;
-    return m_buffer[m_pos];
+    if (pos_ >= len_ && !Fill(0)) return -1;
+    return buffer_[pos_];
 }
 
 }  // namespace vosta::sim

@@ -23,7 +23,7 @@ struct SessionClosed : std::runtime_error {
 
 class Connection {
 public:
-    explicit Connection(int fd) : m_fd(fd) {}
+    explicit Connection(int fd) : fd_(fd) {}
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -35,16 +35,16 @@ public:
     int ReadByte(std::optional<Clock::time_point> deadline);
     // The next byte if it has already arrived, without consuming it; -1 if not.
     int PeekIfReady();
-    void SkipByte() { ++m_pos; }
+    void SkipByte() { ++pos_; }
 
 private:
     // Waits up to timeoutMs (-1: forever) for bytes; false on time-out.
     bool Fill(int timeoutMs);
 
-    int m_fd;
-    std::array<uint8_t, 4096> m_buffer{};
-    size_t m_pos = 0;
-    size_t m_len = 0;
+    int fd_;
+    std::array<uint8_t, 4096> buffer_{};
+    size_t pos_ = 0;
+    size_t len_ = 0;
 };
 
 }  // namespace vosta::sim

@@ -18,23 +18,23 @@ bool Prints(uint8_t b) { return (b >= 0x20 && b < kDel) || (b >= 0x80 && b < 0xF
 }  // namespace
 
 bool ConsoleLine::Take(uint8_t b, std::string& echo) {
-    if (m_afterCr) {
-        m_afterCr = false;
+    if (afterCr_) {
+        afterCr_ = false;
         if (b == kLf || b == kNul) return false;
     }
     switch (b) {
     case kCr:
-        m_afterCr = true;
+        afterCr_ = true;
         [[fallthrough]];
     case kLf:
         echo += "\r\n";
-        m_done = m_line;
-        m_line.clear();
+        done_ = line_;
+        line_.clear();
         return true;
     case kBs:
     case kDel:
-        if (!m_line.empty()) {
-            m_line.pop_back();
+        if (!line_.empty()) {
+            line_.pop_back();
             echo += "\b \b";
         }
         return false;
@@ -42,15 +42,15 @@ bool ConsoleLine::Take(uint8_t b, std::string& echo) {
         // Nothing is echoed: the terminal sends the line again at once and
         // reads the echo away up to the LF; an echoed line end here would
         // end that wait too early.
-        m_line.clear();
+        line_.clear();
         return false;
     default:
         if (!Prints(b)) return false;
-        if (m_line.size() >= kMaxLine) {
+        if (line_.size() >= kMaxLine) {
             echo += static_cast<char>(kBel);
             return false;
         }
-        m_line += static_cast<char>(b);
+        line_ += static_cast<char>(b);
         echo += static_cast<char>(b);
         return false;
     }

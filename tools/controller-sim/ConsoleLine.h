@@ -16,19 +16,19 @@ public:
     bool Take(uint8_t b, std::string& echo);
 
     // The completed line; valid after Take returned true, until the next Take.
-    const std::string& Line() const { return m_done; }
+    const std::string& Line() const { return done_; }
 
     // The LF (or NUL) after a CR belongs to the CR's line end. When the
     // caller has already consumed it, the next LF is a line end again.
-    bool WaitingForLfAfterCr() const { return m_afterCr; }
-    void TakeLfAfterCr() { m_afterCr = false; }
+    bool WaitingForLfAfterCr() const { return afterCr_; }
+    void TakeLfAfterCr() { afterCr_ = false; }
 
     static constexpr size_t kMaxLine = 255;
 
 private:
-    std::string m_line;
-    std::string m_done;
-    bool m_afterCr = false;
+    std::string line_;
+    std::string done_;
+    bool afterCr_ = false;
 };
 
 }  // namespace vosta::sim

@@ -28,22 +28,22 @@ bool ParseCode(std::string_view text, int& code) {
 
 std::optional<PacketAnswer> AnswerReader::Take(uint8_t b) {
     const char c = static_cast<char>(b);
-    if (!m_inAnswer) {
+    if (!inAnswer_) {
         if (c == kStx) {
-            m_inAnswer = true;
-            m_bytes.clear();
+            inAnswer_ = true;
+            bytes_.clear();
         }
         return std::nullopt;
     }
     if (c != kEtb) {
-        if (m_bytes.size() < kMaxAnswer) m_bytes += c;
+        if (bytes_.size() < kMaxAnswer) bytes_ += c;
         return std::nullopt;
     }
-    m_inAnswer = false;
+    inAnswer_ = false;
     PacketAnswer answer;
-    if (m_bytes.empty()) return answer;  // ETB alone: an unknown command's answer
-    answer.command = m_bytes[0];
-    const std::string_view rest = std::string_view(m_bytes).substr(1);
+    if (bytes_.empty()) return answer;  // ETB alone: an unknown command's answer
+    answer.command = bytes_[0];
+    const std::string_view rest = std::string_view(bytes_).substr(1);
     answer.codeValid = rest.size() >= 5 && ParseCode(rest.substr(0, 5), answer.code);
     if (rest.size() > 5) answer.block = std::string(rest.substr(5));
     return answer;
@@ -53,24 +53,24 @@ void PacketLink::SendPacket(char command, std::string_view data) {
     std::string packet{kEnq, kStx, command};
     packet.append(data);
     packet += kEtb;
-    m_connection.Send(packet);
+    connection_.Send(packet);
 }
 
 std::optional<PacketAnswer> PacketLink::WaitAnswer(std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        const int b = m_connection.ReadByte(deadline);
+        const int b = connection_.ReadByte(deadline);
         if (b < 0) return std::nullopt;
-        if (auto answer = m_reader.Take(static_cast<uint8_t>(b))) return answer;
+        if (auto answer = reader_.Take(static_cast<uint8_t>(b))) return answer;
     }
 }
 
 std::optional<PacketAnswer> PacketLink::AnswerIfReady() {
     for (;;) {
-        const int b = m_connection.PeekIfReady();
+        const int b = connection_.PeekIfReady();
         if (b < 0) return std::nullopt;
-        m_connection.SkipByte();
-        if (auto answer = m_reader.Take(static_cast<uint8_t>(b))) return answer;
+        connection_.SkipByte();
+        if (auto answer = reader_.Take(static_cast<uint8_t>(b))) return answer;
     }
 }
 

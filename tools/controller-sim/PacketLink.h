@@ -28,13 +28,13 @@ public:
     std::optional<PacketAnswer> Take(uint8_t b);
 
 private:
-    bool m_inAnswer = false;
-    std::string m_bytes;  // command, code and block collected so far
+    bool inAnswer_ = false;
+    std::string bytes_;  // command, code and block collected so far
 };
 
 class PacketLink {
 public:
-    explicit PacketLink(Connection& connection) : m_connection(connection) {}
+    explicit PacketLink(Connection& connection) : connection_(connection) {}
 
     void SendPacket(char command, std::string_view data = {});
 
@@ -44,8 +44,8 @@ public:
     std::optional<PacketAnswer> AnswerIfReady();
 
 private:
-    Connection& m_connection;
-    AnswerReader m_reader;
+    Connection& connection_;
+    AnswerReader reader_;
 };
 
 }  // namespace vosta::sim

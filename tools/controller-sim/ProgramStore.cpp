@@ -60,12 +60,12 @@ std::optional<std::string> ProgramStore::Read(const std::string& name, std::stri
     };
     if (!IsValidName(name)) return fail("not a program name: " + name);
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(m_folder / name, error);
+    const std::filesystem::file_status status = std::filesystem::status(folder_ / name, error);
     if (status.type() == std::filesystem::file_type::not_found) return fail("no program " + name);
     // A folder opens as a stream but fails its first read, with an exception
     // that would end the whole simulator.
     if (error || status.type() != std::filesystem::file_type::regular) return fail("cannot read " + name);
-    std::ifstream in(m_folder / name, std::ios::binary);
+    std::ifstream in(folder_ / name, std::ios::binary);
     if (!in) return fail("cannot read " + name);
     std::string bytes;
     try {
@@ -81,7 +81,7 @@ bool ProgramStore::Write(const std::string& name, const std::string& bytes) cons
     if (!IsValidName(name)) return false;
     // Hidden names never pass IsValidName, so the temporary cannot clash
     // with a program and never shows in the list.
-    const std::filesystem::path temp = m_folder / ("." + name + ".part" + std::to_string(::getpid()));
+    const std::filesystem::path temp = folder_ / ("." + name + ".part" + std::to_string(::getpid()));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -93,7 +93,7 @@ bool ProgramStore::Write(const std::string& name, const std::string& bytes) cons
         }
     }
     std::error_code error;
-    std::filesystem::rename(temp, m_folder / name, error);
+    std::filesystem::rename(temp, folder_ / name, error);
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
@@ -106,7 +106,7 @@ bool ProgramStore::Write(const std::string& name, const std::string& bytes) cons
 std::vector<std::pair<std::string, std::uintmax_t>> ProgramStore::List() const {
     std::vector<std::pair<std::string, std::uintmax_t>> programs;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         const std::string name = entry.path().filename().string();
         std::error_code entryError;
         if (!IsValidName(name) || !entry.is_regular_file(entryError)) continue;
@@ -124,7 +124,7 @@ void ProgramStore::AddSamples() const {
     };
     for (const auto& [name, text] : samples) {
         std::error_code error;
-        if (std::filesystem::exists(m_folder / name, error)) continue;
+        if (std::filesystem::exists(folder_ / name, error)) continue;
         if (!Write(name, text)) LogLine(std::string("cannot write sample ") + name);
     }
 }

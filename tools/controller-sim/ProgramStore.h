@@ -15,7 +15,7 @@ namespace vosta::sim {
 
 class ProgramStore {
 public:
-    explicit ProgramStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    explicit ProgramStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     static bool IsValidName(std::string_view name);
     // A name without an extension gets ".as".
@@ -33,10 +33,10 @@ public:
     // Puts the two sample programs into the store where they are missing.
     void AddSamples() const;
 
-    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::filesystem::path& Folder() const { return folder_; }
 
 private:
-    std::filesystem::path m_folder;
+    std::filesystem::path folder_;
 };
 
 }  // namespace vosta::sim

@@ -51,7 +51,7 @@ std::string Failed(const char* what, const std::string& reason) {
 }  // namespace
 
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize, std::chrono::milliseconds pace) {
+                           const std::string& name, size_t blockSize, const SaveBehaviour& behaviour) {
     std::string problem;
     const auto program = store.Read(name, &problem);
     if (!program) return Failed("Save", problem);
@@ -62,7 +62,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
 
     int writeFailure = 0;
     PacketAnswer answer;
-    link.SendPacket('B', name);
+    link.SendPacket('B', behaviour.nameSent.empty() ? name : behaviour.nameSent);
     if (auto fault = Await(link, 'B', answer, writeFailure); !fault.empty()) {
         return Failed("Save", fault);
     }
@@ -70,9 +70,18 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
 
     size_t sent = 0;
     size_t blocks = 0;
+    const auto started = std::chrono::steady_clock::now();
     while (sent < program->size() && writeFailure == 0) {
-        const size_t n = std::min(blockSize, program->size() - sent);
-        if (pace.count() > 0) std::this_thread::sleep_for(pace);
+        if (behaviour.bytesPerSecond > 0) {
+            // Each block leaves once the ones before it have had their time.
+            std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(
+                                                        1e6 * static_cast<double>(sent) / behaviour.bytesPerSecond)));
+        }
+        if (behaviour.closeAfter && sent >= *behaviour.closeAfter) {
+            throw SessionClosed("closed in the middle of the save after " + std::to_string(sent) + " bytes, as asked");
+        }
+        size_t n = std::min(blockSize, program->size() - sent);
+        if (behaviour.closeAfter) n = std::min(n, *behaviour.closeAfter - sent);
         link.SendPacket('D', std::string_view(*program).substr(sent, n));
         sent += n;
         ++blocks;
@@ -96,7 +105,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
 }
 
 std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
-                             const std::string& name, std::chrono::milliseconds pace) {
+                             const std::string& name, size_t bytesPerSecond) {
     int writeFailure = 0;  // no "D" in a load; kept for Await
     PacketAnswer answer;
     link.SendPacket('A', name);
@@ -107,8 +116,12 @@ std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
 
     std::string program;
     std::string failure;
+    const auto started = std::chrono::steady_clock::now();
     for (;;) {
-        if (pace.count() > 0) std::this_thread::sleep_for(pace);
+        if (bytesPerSecond > 0) {
+            std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(
+                                                        1e6 * static_cast<double>(program.size()) / bytesPerSecond)));
+        }
         link.SendPacket('C');
         if (auto fault = Await(link, 'C', answer, writeFailure); !fault.empty()) {
             return Failed("Load", fault);

@@ -62,45 +62,47 @@ std::string ForConsole(const std::string& text) {
 
 }  // namespace
 
+std::string Session::Prompt() const { return behaviour_.noPrompt ? std::string() : std::string(kPrompt); }
+
 void Session::Negotiate() {
-    m_connection.Send(m_telnet.OpenNegotiation());
+    connection_.Send(telnet_.OpenNegotiation());
     bool asked = false;
-    while (m_telnet.TerminalType().empty()) {
-        const int raw = m_connection.ReadByte(std::nullopt);
+    while (telnet_.TerminalType().empty()) {
+        const int raw = connection_.ReadByte(std::nullopt);
         std::string reply;
-        if (m_telnet.Take(static_cast<uint8_t>(raw), reply) >= 0) {
+        if (telnet_.Take(static_cast<uint8_t>(raw), reply) >= 0) {
             LogLine("console byte before the login dropped");
         }
-        if (!reply.empty()) m_connection.Send(reply);
-        if (!asked && m_telnet.OffersAnswered()) {
+        if (!reply.empty()) connection_.Send(reply);
+        if (!asked && telnet_.OffersAnswered()) {
             LogLine("every offer answered; asking for the terminal type");
-            m_connection.Send(TelnetInput::TerminalTypeRequest());
+            connection_.Send(TelnetInput::TerminalTypeRequest());
             asked = true;
         }
     }
 }
 
 void Session::Run() {
-    if (m_negotiate) Negotiate();
-    m_connection.Send(std::string(kBanner) + kPrompt);
+    if (negotiate_) Negotiate();
+    connection_.Send(std::string(kBanner) + Prompt());
     for (;;) {
-        const int raw = m_connection.ReadByte(std::nullopt);
+        const int raw = connection_.ReadByte(std::nullopt);
         std::string reply;
-        const int data = m_telnet.Take(static_cast<uint8_t>(raw), reply);
-        if (data >= 0 && m_console.Take(static_cast<uint8_t>(data), reply)) {
+        const int data = telnet_.Take(static_cast<uint8_t>(raw), reply);
+        if (data >= 0 && console_.Take(static_cast<uint8_t>(data), reply)) {
             // The LF of a CR LF that has already arrived belongs to this line.
-            if (m_console.WaitingForLfAfterCr()) {
-                const int next = m_connection.PeekIfReady();
+            if (console_.WaitingForLfAfterCr()) {
+                const int next = connection_.PeekIfReady();
                 if (next == '\n' || next == 0) {
-                    m_connection.SkipByte();
-                    m_console.TakeLfAfterCr();
+                    connection_.SkipByte();
+                    console_.TakeLfAfterCr();
                 }
             }
-            m_connection.Send(reply);  // the echo, ending in CR LF
-            RunLine(m_console.Line());
+            connection_.Send(reply);  // the echo, ending in CR LF
+            RunLine(console_.Line());
             continue;
         }
-        if (!reply.empty()) m_connection.Send(reply);
+        if (!reply.empty()) connection_.Send(reply);
     }
 }
 
@@ -109,7 +111,7 @@ void Session::RunLine(const std::string& line) {
     const CommandLine parsed = ParseCommandLine(line);
     std::string output;
     if (!parsed.word.empty()) output = Execute(parsed);
-    m_connection.Send(output + kPrompt);
+    connection_.Send(output + Prompt());
 }
 
 std::string Session::Execute(const CommandLine& line) {
@@ -141,16 +143,21 @@ std::string Session::Transfer(const CommandLine& line) {
     std::string error;
     const std::string name = ProgramName(line, error);
     if (name.empty()) return Line(error);
+    if (line.command == Command::Save && behaviour_.saveError) {
+        LogLine("save " + name + " refused with code " + std::to_string(*behaviour_.saveError) + " as asked");
+        return Line("Save failed: " + std::to_string(*behaviour_.saveError));
+    }
     LogLine((line.command == Command::Save ? "saving " : "loading ") + name);
     const std::string report =
-        line.command == Command::Save ? SaveToTerminal(m_link, m_store, name, m_blockSize, m_pace)
-                                      : LoadFromTerminal(m_link, m_store, name, m_pace);
+        line.command == Command::Save
+            ? SaveToTerminal(link_, store_, name, blockSize_, {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate})
+            : LoadFromTerminal(link_, store_, name, behaviour_.loadRate);
     LogLine(report);
     return Line(report);
 }
 
 std::string Session::ListStore() const {
-    const auto programs = m_store.List();
+    const auto programs = store_.List();
     if (programs.empty()) return Line("No programs.");
     std::string out;
     for (const auto& [name, size] : programs) {
@@ -166,7 +173,7 @@ std::string Session::TypeProgram(const CommandLine& line) const {
     const std::string name = ProgramName(line, error);
     if (name.empty()) return Line(error);
     std::string problem;
-    const auto program = m_store.Read(name, &problem);
+    const auto program = store_.Read(name, &problem);
     if (!program) return Line("Error: " + problem);
     return ForConsole(*program);
 }
@@ -184,7 +191,7 @@ void Session::Operate(const CommandLine& line) {
         next += 100ms;
         std::this_thread::sleep_until(next);
         if (StopRequested()) throw SessionClosed("simulator stopping");
-        m_connection.Send(Line("Operating: step " + std::to_string(step) + " of " +
+        connection_.Send(Line("Operating: step " + std::to_string(step) + " of " +
                                std::to_string(steps)));
     }
 }

@@ -2,9 +2,10 @@
 // One terminal's session at the console: banner, prompt, line editing and
 // the commands, until the terminal disconnects.
 
-#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CommandTable.h"
 #include "ConsoleLine.h"
@@ -15,14 +16,29 @@
 
 namespace vosta::sim {
 
+// How a controller departs from a plain one: faults on purpose, for tests
+// and demonstrations of what a terminal or a backup run makes of them, and
+// the pace of a controller busy with its own work. None by default.
+struct ControllerBehaviour {
+    bool noPrompt = false;              // the prompt is never sent
+    std::optional<int> saveError;       // a save is answered "Save failed: CODE", no transfer
+    std::optional<size_t> closeAfter;   // a save closes the connection once this many data bytes went out
+    std::string saveName;               // the name a save's "B" packet carries instead of the typed one
+    size_t saveRate = 0;                // when not 0, a save sends at most this many bytes a second
+    size_t loadRate = 0;                // when not 0, a load asks for at most this many bytes a second
+};
+
 class Session {
 public:
     // negotiate: open like a standard Telnet server (offers first, the
     // banner only once the terminal has answered them and named its type).
-    // pace: the wait before each block of a transfer.
     Session(Connection& connection, const ProgramStore& store, size_t blockSize, bool negotiate = false,
-            std::chrono::milliseconds pace = std::chrono::milliseconds(0))
-        : m_connection(connection), m_store(store), m_blockSize(blockSize), m_negotiate(negotiate), m_pace(pace) {}
+            ControllerBehaviour behaviour = {})
+        : connection_(connection),
+          store_(store),
+          blockSize_(blockSize),
+          negotiate_(negotiate),
+          behaviour_(std::move(behaviour)) {}
 
     // Returns only by SessionClosed.
     [[noreturn]] void Run();
@@ -39,14 +55,17 @@ private:
     std::string TypeProgram(const CommandLine& line) const;
     void Operate(const CommandLine& line);
 
-    Connection& m_connection;
-    const ProgramStore& m_store;
-    size_t m_blockSize;
-    bool m_negotiate;
-    std::chrono::milliseconds m_pace;
-    TelnetInput m_telnet;
-    ConsoleLine m_console;
-    PacketLink m_link{m_connection};
+    // The prompt after a command's output, unless it is left out on purpose.
+    std::string Prompt() const;
+
+    Connection& connection_;
+    const ProgramStore& store_;
+    size_t blockSize_;
+    bool negotiate_;
+    ControllerBehaviour behaviour_;
+    TelnetInput telnet_;
+    ConsoleLine console_;
+    PacketLink link_{connection_};
 };
 
 }  // namespace vosta::sim

@@ -3,9 +3,17 @@
 #include <cstdio>
 
 namespace vosta::sim {
+namespace {
+
+thread_local std::string logLabel;
+
+}  // namespace
+
+void SetLogLabel(const std::string& label) { logLabel = label.empty() ? std::string() : "[" + label + "]"; }
 
 void LogLine(const std::string& text) {
-    std::fprintf(stderr, "controller-sim: %s\n", text.c_str());
+    // One call per line: lines of several controllers' threads never mix.
+    std::fprintf(stderr, "controller-sim%s: %s\n", logLabel.c_str(), text.c_str());
     std::fflush(stderr);
 }
 

@@ -45,18 +45,18 @@ const char* VerbName(uint8_t verb) {
 }  // namespace
 
 std::string TelnetInput::OpenNegotiation() {
-    m_offers = {{kWill, kAuthentication, false}, {kWill, kEncrypt, false},
+    offers_ = {{kWill, kAuthentication, false}, {kWill, kEncrypt, false},
                 {kDo, kTerminalType, false},     {kDo, kTerminalSpeed, false},
                 {kDo, kXDisplayLocation, false}, {kDo, kNewEnviron, false},
                 {kDo, kOldEnviron, false}};
     std::string bytes;
-    for (const Offer& offer : m_offers) bytes += Bytes({kIac, offer.verb, offer.option});
+    for (const Offer& offer : offers_) bytes += Bytes({kIac, offer.verb, offer.option});
     LogLine("negotiating: offers sent");
     return bytes;
 }
 
 bool TelnetInput::OffersAnswered() const {
-    for (const Offer& offer : m_offers) {
+    for (const Offer& offer : offers_) {
         if (!offer.answered) return false;
     }
     return true;
@@ -65,46 +65,46 @@ bool TelnetInput::OffersAnswered() const {
 std::string TelnetInput::TerminalTypeRequest() { return Bytes({kIac, kSb, kTerminalType, kSend, kIac, kSe}); }
 
 int TelnetInput::Take(uint8_t b, std::string& reply) {
-    switch (m_state) {
+    switch (state_) {
     case State::Data:
         if (b == kIac) {
-            m_state = State::Iac;
+            state_ = State::Iac;
             return -1;
         }
         return b;
     case State::Iac:
         if (b == kIac) {  // IAC IAC: the data byte 255
-            m_state = State::Data;
+            state_ = State::Data;
             return b;
         }
         if (b == kWill || b == kWont || b == kDo || b == kDont) {
-            m_verb = b;
-            m_state = State::Option;
+            verb_ = b;
+            state_ = State::Option;
         } else if (b == kSb) {
-            m_sub.clear();
-            m_state = State::Sub;
+            sub_.clear();
+            state_ = State::Sub;
         } else {
-            m_state = State::Data;  // NOP, GA and the like: nothing to do
+            state_ = State::Data;  // NOP, GA and the like: nothing to do
         }
         return -1;
     case State::Option:
         TakeOption(b, reply);
-        m_state = State::Data;
+        state_ = State::Data;
         return -1;
     case State::Sub:
         if (b == kIac) {
-            m_state = State::SubIac;
-        } else if (m_sub.size() < kMaxSubnegotiation) {
-            m_sub += static_cast<char>(b);
+            state_ = State::SubIac;
+        } else if (sub_.size() < kMaxSubnegotiation) {
+            sub_ += static_cast<char>(b);
         }
         return -1;
     case State::SubIac:
         if (b == kSe) {
             EndSubnegotiation();
-            m_state = State::Data;
+            state_ = State::Data;
         } else {
-            if (b == kIac && m_sub.size() < kMaxSubnegotiation) m_sub += static_cast<char>(b);
-            m_state = State::Sub;
+            if (b == kIac && sub_.size() < kMaxSubnegotiation) sub_ += static_cast<char>(b);
+            state_ = State::Sub;
         }
         return -1;
     }
@@ -114,16 +114,16 @@ int TelnetInput::Take(uint8_t b, std::string& reply) {
 void TelnetInput::TakeOption(uint8_t option, std::string& reply) {
     // An answer to one of our own offers: DO or DONT after WILL, WILL or
     // WONT after DO. It is taken, and answered by nothing.
-    const bool answersWill = m_verb == kDo || m_verb == kDont;
-    for (Offer& offer : m_offers) {
+    const bool answersWill = verb_ == kDo || verb_ == kDont;
+    for (Offer& offer : offers_) {
         if (offer.option == option && (offer.verb == kWill) == answersWill) {
-            LogLine(std::string("answer ") + VerbName(m_verb) + " " + std::to_string(option) +
+            LogLine(std::string("answer ") + VerbName(verb_) + " " + std::to_string(option) +
                     (offer.answered ? " (again)" : ""));
             offer.answered = true;
             return;
         }
     }
-    if (m_verb == kWill && option == kTerminalType) {
+    if (verb_ == kWill && option == kTerminalType) {
         LogLine("terminal offers TERMINAL-TYPE; asking for it");
         reply += Bytes({kIac, kDo, kTerminalType});
         reply += Bytes({kIac, kSb, kTerminalType, kSend, kIac, kSe});
@@ -131,22 +131,22 @@ void TelnetInput::TakeOption(uint8_t option, std::string& reply) {
     }
     // Every other option is refused; refusals themselves are not answered,
     // so no negotiation can loop.
-    if (m_verb == kWill) {
+    if (verb_ == kWill) {
         LogLine("refusing WILL " + std::to_string(option));
         reply += Bytes({kIac, kDont, option});
-    } else if (m_verb == kDo) {
+    } else if (verb_ == kDo) {
         LogLine("refusing DO " + std::to_string(option));
         reply += Bytes({kIac, kWont, option});
     }
 }
 
 void TelnetInput::EndSubnegotiation() {
-    if (m_sub.size() >= 2 && static_cast<uint8_t>(m_sub[0]) == kTerminalType &&
-        static_cast<uint8_t>(m_sub[1]) == kIs) {
-        m_terminalType = m_sub.substr(2);
-        LogLine("terminal type " + Printable(m_terminalType));
+    if (sub_.size() >= 2 && static_cast<uint8_t>(sub_[0]) == kTerminalType &&
+        static_cast<uint8_t>(sub_[1]) == kIs) {
+        terminalType_ = sub_.substr(2);
+        LogLine("terminal type " + Printable(terminalType_));
     } else {
-        LogLine("ignored subnegotiation " + Printable(m_sub));
+        LogLine("ignored subnegotiation " + Printable(sub_));
     }
 }
 

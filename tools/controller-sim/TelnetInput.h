@@ -22,7 +22,7 @@ public:
     int Take(uint8_t b, std::string& reply);
 
     // The type named by the terminal's last TERMINAL-TYPE IS; empty if none.
-    const std::string& TerminalType() const { return m_terminalType; }
+    const std::string& TerminalType() const { return terminalType_; }
 
     // A standard server's opening: WILL AUTHENTICATION, WILL ENCRYPT, DO
     // TERMINAL-TYPE, DO TSPEED, DO XDISPLOC, DO NEW-ENVIRON, DO OLD-ENVIRON.
@@ -47,11 +47,11 @@ private:
     void TakeOption(uint8_t option, std::string& reply);
     void EndSubnegotiation();
 
-    State m_state = State::Data;
-    uint8_t m_verb = 0;       // WILL, WONT, DO or DONT awaiting its option
-    std::string m_sub;        // subnegotiation bytes, option first
-    std::string m_terminalType;
-    std::vector<Offer> m_offers;  // empty unless negotiating
+    State state_ = State::Data;
+    uint8_t verb_ = 0;       // WILL, WONT, DO or DONT awaiting its option
+    std::string sub_;        // subnegotiation bytes, option first
+    std::string terminalType_;
+    std::vector<Offer> offers_;  // empty unless negotiating
 };
 
 }  // namespace vosta::sim

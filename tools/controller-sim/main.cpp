@@ -1,26 +1,34 @@
 // vosta-controller-sim: a simulated robot controller console on TCP, for
 // demos, training and end-to-end tests of the terminal.
 //
-//   vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--pace MS] [--samples] [--negotiate]
+//   vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]
+//                        [--samples] [--negotiate] [--no-prompt] [--save-error CODE]
+//                        [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]
+//                        [--load-rate BYTES]
 //
-// One session at a time. The first line on stdout names the address and
-// port listened on ("listening 127.0.0.1 41234"), so that --port 0 can be
-// used; everything else is logged on stderr.
+// One session at a time per controller. With --count N the process stands
+// for N controllers, each on a port and with a store of its own, served on
+// a thread each. The first N lines on stdout name the address and port
+// listened on ("listening 127.0.0.1 41234"), in order, so that --port 0
+// can be used; everything else is logged on stderr.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "Connection.h"
 #include "ProgramStore.h"
@@ -35,25 +43,41 @@ namespace {
 struct Options {
     std::string address = "127.0.0.1";
     int port = 2323;
+    long count = 1;
     std::string store;  // empty: a temporary folder with the samples
     long block = 256;
-    long paceMs = 0;
     bool samples = false;
     bool negotiate = false;
+    ControllerBehaviour behaviour;
 };
 
+// The most controllers one process stands for.
+constexpr long kMaxCount = 1000;
+
 constexpr const char* kUsage =
-    "usage: vosta-controller-sim [--listen ADDR] [--port N] [--store DIR] [--block N] [--pace MS] [--samples]\n"
-    "                            [--negotiate]\n"
-    "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
-    "  --port N       TCP port, 0 for any free one (default 2323)\n"
-    "  --store DIR    folder of the programs (default: a temporary folder with two samples)\n"
-    "  --block N      size of the data blocks a save sends, 1 to 4000 (default 256)\n"
-    "  --pace MS      wait MS milliseconds, 0 to 1000, before each block of a save and each\n"
-    "                 request of a load, as a controller with slow memory does (default 0)\n"
-    "  --samples      put the two sample programs into --store DIR where missing\n"
-    "  --negotiate    open each session as a standard Telnet server does: option offers\n"
-    "                 first, the terminal type asked for once they are answered\n";
+    "usage: vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]\n"
+    "                            [--samples] [--negotiate] [--no-prompt] [--save-error CODE]\n"
+    "                            [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]\n"
+    "                            [--load-rate BYTES]\n"
+    "  --listen ADDR      IPv4 address to listen on (default 127.0.0.1)\n"
+    "  --port N           TCP port, 0 for any free one (default 2323)\n"
+    "  --count N          stand for N controllers, 1 to 1000 (default 1): on the --port\n"
+    "                     port and the ones after it (free ones with --port 0), controller\n"
+    "                     i with the store DIR/i; one line \"listening ADDR PORT\" each\n"
+    "  --store DIR        folder of the programs (default: a temporary folder with two samples)\n"
+    "  --block N          size of the data blocks a save sends, 1 to 4000 (default 256)\n"
+    "  --samples          put the two sample programs into each store where missing\n"
+    "  --negotiate        open each session as a standard Telnet server does: option offers\n"
+    "                     first, the terminal type asked for once they are answered\n"
+    "  --no-prompt        never send the prompt\n"
+    "  --save-error CODE  answer every save with \"Save failed: CODE\" and no transfer\n"
+    "  --close-after BYTES  close the connection in the middle of a save, once BYTES\n"
+    "                     bytes of the program went out\n"
+    "  --save-name NAME   name the file NAME in a save's transfer instead of the program's\n"
+    "                     name (a name with a folder tries to leave the terminal's folder)\n"
+    "  --save-rate BYTES  send a save's data no faster than BYTES a second, as a controller\n"
+    "                     busy with its own work does\n"
+    "  --load-rate BYTES  ask for a load's data no faster than BYTES a second, the same\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "vosta-controller-sim: %s\n%s", problem.c_str(), kUsage);
@@ -85,6 +109,10 @@ Options ParseOptions(int argc, char** argv) {
             options.negotiate = true;
             continue;
         }
+        if (arg == "--no-prompt") {
+            options.behaviour.noPrompt = true;
+            continue;
+        }
         // Taken only by an option that has a value, so that an unknown option
         // is reported as such wherever it stands.
         auto value = [&]() -> const char* {
@@ -103,6 +131,31 @@ Options ParseOptions(int argc, char** argv) {
             const char* text = value();
             if (!ParseNumber(text, 0, 65535, number)) Usage("bad port " + std::string(text));
             options.port = static_cast<int>(number);
+        } else if (arg == "--count") {
+            const char* text = value();
+            if (!ParseNumber(text, 1, kMaxCount, number)) Usage("bad count " + std::string(text));
+            options.count = number;
+        } else if (arg == "--save-error") {
+            const char* text = value();
+            if (!ParseNumber(text, -99999, 99999, number) || number == 0) {
+                Usage("bad save error code " + std::string(text) + " (a nonzero number)");
+            }
+            options.behaviour.saveError = static_cast<int>(number);
+        } else if (arg == "--close-after") {
+            const char* text = value();
+            if (!ParseNumber(text, 0, 1L << 30, number)) Usage("bad byte count " + std::string(text));
+            options.behaviour.closeAfter = static_cast<size_t>(number);
+        } else if (arg == "--save-rate") {
+            const char* text = value();
+            if (!ParseNumber(text, 1, 1L << 30, number)) Usage("bad save rate " + std::string(text));
+            options.behaviour.saveRate = static_cast<size_t>(number);
+        } else if (arg == "--load-rate") {
+            const char* text = value();
+            if (!ParseNumber(text, 1, 1L << 30, number)) Usage("bad load rate " + std::string(text));
+            options.behaviour.loadRate = static_cast<size_t>(number);
+        } else if (arg == "--save-name") {
+            options.behaviour.saveName = value();
+            if (options.behaviour.saveName.empty()) Usage("empty save name");
         } else if (arg == "--store") {
             options.store = value();
         } else if (arg == "--block") {
@@ -111,21 +164,21 @@ Options ParseOptions(int argc, char** argv) {
             const char* text = value();
             if (!ParseNumber(text, 1, 4000, number)) Usage("bad block size " + std::string(text));
             options.block = number;
-        } else if (arg == "--pace") {
-            const char* text = value();
-            if (!ParseNumber(text, 0, 1000, number)) Usage("bad pace " + std::string(text));
-            options.paceMs = number;
         } else {
             Usage("unknown option " + arg);
         }
     }
+    if (options.port != 0 && options.port + options.count - 1 > 65535) {
+        Usage("ports " + std::to_string(options.port) + " to " + std::to_string(options.port + options.count - 1) +
+              " do not all exist");
+    }
     return options;
 }
 
-int Listen(const Options& options, sockaddr_in& bound) {
+int Listen(const Options& options, int port, sockaddr_in& bound) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(options.port));
+    address.sin_port = htons(static_cast<uint16_t>(port));
     ::inet_pton(AF_INET, options.address.c_str(), &address.sin_addr);  // checked by ParseOptions
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
@@ -150,12 +203,32 @@ int AcceptNext(int listener, std::string& peer) {
         socklen_t length = sizeof from;
         const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&from), &length, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        // A console answers each key at once: its echo is not held back
+        // until the terminal acknowledges the previous one.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         char text[INET_ADDRSTRLEN] = "?";
         ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
         peer = std::string(text) + ":" + std::to_string(ntohs(from.sin_port));
         return fd;
     }
     return -1;
+}
+
+// Serves one controller's terminals one after the other until a stop is requested.
+void Serve(int listener, const ProgramStore& store, const Options& options, const std::string& label) {
+    SetLogLabel(label);
+    std::string peer;
+    for (int fd; (fd = AcceptNext(listener, peer)) >= 0;) {
+        LogLine("session with " + peer);
+        Connection connection(fd);
+        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate, options.behaviour);
+        try {
+            session.Run();
+        } catch (const SessionClosed& closed) {
+            LogLine(std::string("session ended: ") + closed.what());
+        }
+    }
 }
 
 }  // namespace
@@ -178,49 +251,65 @@ int main(int argc, char** argv) {
         temporary = true;
     } else {
         folder = options.store;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (!std::filesystem::is_directory(folder, error)) {
-            std::fprintf(stderr, "vosta-controller-sim: not a folder: %s\n", options.store.c_str());
-            return 1;
-        }
     }
-    const ProgramStore store(folder);
-    if (temporary || options.samples) store.AddSamples();
-
-    sockaddr_in bound{};
-    const int listener = Listen(options, bound);
-    if (listener < 0) {
-        std::fprintf(stderr, "vosta-controller-sim: cannot listen on %s port %d: %s\n",
-                     options.address.c_str(), options.port, std::strerror(errno));
-        if (temporary) std::filesystem::remove_all(folder);
-        return 1;
-    }
-    std::printf("listening %s %d\n", options.address.c_str(), ntohs(bound.sin_port));
-    std::fflush(stdout);
-    LogLine("listening on " + options.address + " port " + std::to_string(ntohs(bound.sin_port)) +
-            ", store " + folder.string() + (temporary ? " (temporary)" : "") + ", blocks of " +
-            std::to_string(options.block) + " bytes" +
-            (options.paceMs > 0 ? ", " + std::to_string(options.paceMs) + " ms before each" : ""));
-
-    std::string peer;
-    for (int fd; (fd = AcceptNext(listener, peer)) >= 0;) {
-        LogLine("session with " + peer);
-        Connection connection(fd);
-        Session session(connection, store, static_cast<size_t>(options.block), options.negotiate,
-                        std::chrono::milliseconds(options.paceMs));
-        try {
-            session.Run();
-        } catch (const SessionClosed& closed) {
-            LogLine(std::string("session ended: ") + closed.what());
-        }
-    }
-
-    ::close(listener);
-    if (temporary) {
+    auto cleanUp = [&] {
+        if (!temporary) return;
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    };
+
+    // One controller keeps the folder itself as its store; several keep 1, 2, ... in it.
+    std::vector<ProgramStore> stores;
+    for (long i = 1; i <= options.count; ++i) {
+        const std::filesystem::path store = options.count == 1 ? folder : folder / std::to_string(i);
+        std::error_code error;
+        std::filesystem::create_directories(store, error);
+        if (!std::filesystem::is_directory(store, error)) {
+            std::fprintf(stderr, "vosta-controller-sim: not a folder: %s\n", store.c_str());
+            cleanUp();
+            return 1;
+        }
+        stores.emplace_back(store);
+        if (temporary || options.samples) stores.back().AddSamples();
     }
+
+    std::vector<int> listeners;
+    std::vector<int> ports;
+    for (long i = 0; i < options.count; ++i) {
+        sockaddr_in bound{};
+        const int port = options.port == 0 ? 0 : options.port + static_cast<int>(i);
+        const int listener = Listen(options, port, bound);
+        if (listener < 0) {
+            std::fprintf(stderr, "vosta-controller-sim: cannot listen on %s port %d: %s\n",
+                         options.address.c_str(), port, std::strerror(errno));
+            for (const int open : listeners) ::close(open);
+            cleanUp();
+            return 1;
+        }
+        listeners.push_back(listener);
+        ports.push_back(ntohs(bound.sin_port));
+    }
+    for (const int port : ports) std::printf("listening %s %d\n", options.address.c_str(), port);
+    std::fflush(stdout);
+    for (long i = 0; i < options.count; ++i) {
+        LogLine("listening on " + options.address + " port " + std::to_string(ports[i]) + ", store " +
+                stores[i].Folder().string() + (temporary ? " (temporary)" : "") + ", blocks of " +
+                std::to_string(options.block) + " bytes");
+    }
+
+    if (options.count == 1) {
+        Serve(listeners[0], stores[0], options, "");
+    } else {
+        std::vector<std::thread> threads;
+        for (long i = 0; i < options.count; ++i) {
+            threads.emplace_back(Serve, listeners[i], std::cref(stores[i]), std::cref(options),
+                                 std::to_string(ports[i]));
+        }
+        for (std::thread& thread : threads) thread.join();
+    }
+
+    for (const int listener : listeners) ::close(listener);
+    cleanUp();
     LogLine("stopped");
     return 0;
 }

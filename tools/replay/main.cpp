@@ -83,16 +83,21 @@ void PrintRows(const char* key, const uint8_t* store, int rows) {
     std::printf("]");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct ReplayOptions {
     int rows = 25;
     int language = 1;
     std::string directory;
     bool haveDirectory = false;
     std::string logPath;
     std::vector<std::string> files;
+    bool help = false;  // --help: the usage is printed, nothing replayed
+};
 
+// Reads the command line; a bad one fails with status 2. --help ends the
+// reading there.
+ReplayOptions ParseArguments(int argc, char** argv) {
+    ReplayOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -100,52 +105,56 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", kUsage);
-            return 0;
+            options.help = true;
+            return options;
         } else if (arg == "--rows") {
-            if (!ParseInt(value("--rows"), 0, kScreenRows, rows)) Fail("--rows takes a number from 0 to 50");
+            if (!ParseInt(value("--rows"), 0, kScreenRows, options.rows)) Fail("--rows takes a number from 0 to 50");
         } else if (arg == "--lang") {
-            if (!ParseInt(value("--lang"), 0, 1, language)) Fail("--lang takes 0 or 1");
+            if (!ParseInt(value("--lang"), 0, 1, options.language)) Fail("--lang takes 0 or 1");
         } else if (arg == "--dir") {
-            directory = value("--dir");
-            haveDirectory = true;
+            options.directory = value("--dir");
+            options.haveDirectory = true;
         } else if (arg == "--log") {
-            logPath = value("--log");
+            options.logPath = value("--log");
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             Fail("unknown option " + arg);
         } else {
-            files.push_back(arg);
+            options.files.push_back(arg);
         }
     }
-    if (files.empty()) Fail(kUsage);
-    if (directory.size() >= static_cast<size_t>(kTransferDirectorySize)) {
+    if (options.files.empty()) Fail(kUsage);
+    if (options.directory.size() >= static_cast<size_t>(kTransferDirectorySize)) {
         Fail("--dir is longer than " + std::to_string(kTransferDirectorySize - 1) + " bytes");
     }
+    return options;
+}
 
+// Sets the terminal up as the options say and feeds it every file.
+void Replay(const ReplayOptions& options, HeadlessTerminal& t) {
+    std::string directory = options.directory;
     // Without --dir the packets are served in a folder of their own that goes
     // at the end, so that a replay never writes beside the caller's files.
-    if (!haveDirectory) {
+    if (!options.haveDirectory) {
         std::string pattern = (std::filesystem::temp_directory_path() / "vosta-replay-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a temporary folder");
         scratchFolder = pattern;
         directory = scratchFolder + "/";
     }
 
-    HeadlessTerminal t;
     // The directory comes from a shell as the system's bytes; the terminal
     // keeps it as the code page 932 text an intercepted command would leave.
     const std::optional<std::string> directoryText = t.posix.names.ToText(directory);
     if (!directoryText) Fail("--dir has no code page 932 form: " + directory);
     directory = *directoryText;
-    t.app.messages.currentLanguage = language;
-    t.doc.visibleRows = rows;
+    t.app.messages.currentLanguage = options.language;
+    t.doc.visibleRows = options.rows;
     t.app.transfer.SetTransferDirectory(directory);
-    if (!logPath.empty() && !t.app.log.Open(logPath)) Fail("cannot open log file " + logPath);
+    if (!options.logPath.empty() && !t.app.log.Open(options.logPath)) Fail("cannot open log file " + options.logPath);
 
     // Each file is one read notification per kReceiveBufferSize bytes, read
     // as it goes so that memory stays flat whatever the files' size.
     std::vector<char> burst(kReceiveBufferSize);
-    for (const std::string& path : files) {
+    for (const std::string& path : options.files) {
         const int fd = OpenBurstFile(path);
         for (;;) {
             const ssize_t n = ReadFull(fd, burst.data(), burst.size());
@@ -158,7 +167,10 @@ int main(int argc, char** argv) {
     }
     t.app.log.Close();
     if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder);
+}
 
+// The terminal's state as one JSON object on one line.
+void PrintState(const HeadlessTerminal& t) {
     const HeadlessWindow& window = t.window;
     const HeadlessMessageBoxes& boxes = t.boxes;
     const std::string& sent = t.line.sent;
@@ -181,5 +193,18 @@ int main(int argc, char** argv) {
                     Hex(reinterpret_cast<const uint8_t*>(box.text.data()), box.text.size()).c_str(), style);
     }
     std::printf("], \"beeps\": %d}\n", window.beeps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ReplayOptions options = ParseArguments(argc, argv);
+    if (options.help) {
+        std::printf("%s\n", kUsage);
+        return 0;
+    }
+    HeadlessTerminal t;
+    Replay(options, t);
+    PrintState(t);
     return 0;
 }

@@ -37,6 +37,13 @@ public:
     enum class Mode {
         ReadExisting,  // the file must exist; read access; no other exclusive opener
         WriteCreate,   // created, or emptied when it exists; write access; exclusive
+        // The same for a name that the peer chooses: only a plain file, a
+        // regular file under this very name, never reached through a
+        // symbolic link and never a FIFO or a device, and when written one
+        // with no other name (a single hard link). Whatever else the name
+        // holds is left as it is: access denied, decided on the opened file.
+        ReadPlainFile,
+        WritePlainFile,
     };
 
     virtual ~OsFile() = default;
@@ -72,9 +79,11 @@ public:
     // A closed file object; owners make theirs once, not per operation.
     virtual std::unique_ptr<OsFile> NewFile() = 0;
     // Deletes a file. A file that another opener holds exclusively is not
-    // deleted (sharing violation), so an open log keeps its data.
+    // deleted (sharing violation), so an open log keeps its data. A symbolic
+    // link is deleted itself; what it points to is never opened.
     virtual bool Remove(const char* path, int& cause) = 0;
-    // Renames a file; an existing file of the new name is never replaced.
+    // Renames a file (a symbolic link itself, never what it points to); an
+    // existing file of the new name is never replaced.
     virtual bool Rename(const char* from, const char* to, int& cause) = 0;
 };
 

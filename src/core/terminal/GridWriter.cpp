@@ -60,6 +60,7 @@ void GridWriter::PutRun(const uint8_t* bytes, int count, OutputPairState& state)
 
 void GridWriter::LineFeed(OutputPairState& state) {
     state.ForgetPair();
+    ++doc_.lineFeeds;
     const uint8_t* row = doc_.ScreenRow(doc_.cursorRow);
     if (log_.IsOpen()) log_.WriteCompletedLine(row);
 
@@ -79,6 +80,7 @@ void GridWriter::LineFeed(OutputPairState& state) {
     if (doc_.cursorRow == rows - 1) {
         std::memmove(doc_.ScreenRow(0), doc_.ScreenRow(1), (rows - 1) * kColumns);
         std::memset(doc_.ScreenRow(rows - 1), ' ', kColumns);
+        ++doc_.screenShifts;
     } else if (doc_.cursorRow < kScreenRows - 1) {
         // Below the last visible row the line feed advances and stops at row 49.
         ++doc_.cursorRow;

@@ -1,7 +1,9 @@
 #include "terminal/ReceiveInterpreter.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace vosta {
 namespace {
@@ -14,6 +16,22 @@ constexpr uint8_t ECHO = 1, SUPPRESS_GO_AHEAD = 3, TERMINAL_TYPE = 24;
 constexpr uint8_t kCrLf[2] = {CR, LF};
 
 using enum TelnetCommandState;
+
+// What a byte after IAC does to the command: the state that follows for the
+// commands the terminal knows (the option requests wait for their option, the
+// commands without one are consumed), none for a byte that is no command,
+// which ends the command and is taken as in the ground state.
+constexpr std::array<std::optional<TelnetCommandState>, 256> kStateAfterIac = [] {
+    std::array<std::optional<TelnetCommandState>, 256> states{};
+    states[DO] = DoOption;
+    states[DONT] = DontOption;
+    states[WILL] = WillOption;
+    states[WONT] = WontOption;
+    states[SB] = AfterSb;
+    states[IAC] = AfterIac;
+    for (const uint8_t command : {NOP, DM, BRK, IP, AO, AYT, EC, EL, GA}) states[command] = Ground;
+    return states;
+}();
 
 // A byte that a run of plain data can hold: nothing acts on it in the ground state.
 bool IsPlain(uint8_t b) { return b >= 0x20 && b != IAC; }
@@ -75,6 +93,36 @@ void ReceiveInterpreter::InterpretBytes(const uint8_t* bytes, int& position, int
     Interpret(bytes, position, length, false);
 }
 
+// Inline: the receive loop takes every CR, LF and ESC here.
+inline void ReceiveInterpreter::ControlByte(uint8_t b, const uint8_t* bytes, int& position, int length) {
+    switch (b) {
+        case ENQ:
+            ServePacket(bytes, position, length);
+            break;
+        case BEL:
+            writer_.MessageBeep();
+            break;
+        case BS:
+            writer_.Backspace(heldLeadByte);
+            break;
+        case LF:
+            writer_.LineFeed(heldLeadByte);
+            break;
+        case CR:
+            writer_.CarriageReturn(heldLeadByte);
+            break;
+        case ESC:
+            escapeMode = 1;
+            break;
+        case IAC:
+            telnetState = AfterIac;  // a command begins
+            break;
+        default:
+            DataByte(b);
+            break;
+    }
+}
+
 void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int length, bool sharedBuffer) {
     writer_.BeginPass();
     if (sharedBuffer && transfer_.ReaderState() != 0 && position < length) {
@@ -110,74 +158,44 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
             }
             continue;
         }
-        if (telnetState == TerminalTypeSubnegotiation) {  // inside SB TERMINAL-TYPE ... IAC SE
+        if (telnetState != Ground && TelnetCommandByte(b)) continue;
+        ControlByte(b, bytes, position, length);
+    }
+    writer_.RequestRepaint();
+}
+
+bool ReceiveInterpreter::TelnetCommandByte(uint8_t b) {
+    switch (telnetState) {
+        case TerminalTypeSubnegotiation:  // inside SB TERMINAL-TYPE ... IAC SE
             if (b == SE) {
                 telnetState = Ground;
                 AnswerTerminalType();
             }
-            continue;
-        }
-        if (telnetState >= DoOption && telnetState <= WontOption) {
+            return true;
+        case DoOption:
+        case DontOption:
+        case WillOption:
+        case WontOption:
             // The option byte, whatever its value: never data, never a control byte.
             TakeOption(b);
-            continue;
-        }
-        switch (b) {
-            case ENQ:
-                telnetState = Ground;
-                ServePacket(bytes, position, length);
-                continue;
-            case BEL:
-                telnetState = Ground;
-                writer_.MessageBeep();
-                continue;
-            case BS:
-                telnetState = Ground;
-                writer_.Backspace(heldLeadByte);
-                continue;
-            case LF:
-                telnetState = Ground;
-                writer_.LineFeed(heldLeadByte);
-                continue;
-            case CR:
-                telnetState = Ground;
-                writer_.CarriageReturn(heldLeadByte);
-                continue;
-            case ESC:
-                telnetState = Ground;
-                escapeMode = 1;
-                continue;
-            case TERMINAL_TYPE:
-                if (telnetState == AfterSb) { telnetState = TerminalTypeSubnegotiation; continue; }
-                break;
-            case SB:
-                if (telnetState == AfterIac) { telnetState = AfterSb; continue; }
-                break;
-            case DO:
-                if (telnetState == AfterIac) { telnetState = DoOption; continue; }
-                break;
-            case DONT:
-                if (telnetState == AfterIac) { telnetState = DontOption; continue; }
-                break;
-            case WILL:
-                if (telnetState == AfterIac) { telnetState = WillOption; continue; }
-                break;
-            case WONT:
-                if (telnetState == AfterIac) { telnetState = WontOption; continue; }
-                break;
-            case IAC:
-                telnetState = AfterIac;  // from Ground, AfterIac and AfterSb; the others are handled above
-                continue;
-            case NOP: case DM: case BRK: case IP: case AO: case AYT: case EC: case EL: case GA:
-                if (telnetState == AfterIac) { telnetState = Ground; continue; }  // consumed, nothing to do
-                break;
-            default:
-                break;
-        }
-        telnetState = Ground;
-        DataByte(b);
+            return true;
+        case AfterIac:
+            if (const std::optional<TelnetCommandState> next = kStateAfterIac[b]) {
+                telnetState = *next;
+                return true;
+            }
+            break;
+        case AfterSb:
+            if (b == TERMINAL_TYPE) {
+                telnetState = TerminalTypeSubnegotiation;
+                return true;
+            }
+            break;
+        case Ground:
+            break;
     }
-    writer_.RequestRepaint();
+    telnetState = Ground;
+    return false;
 }
 
 void ReceiveInterpreter::Wrap() {

@@ -74,6 +74,13 @@ public:
 
 private:
     void Interpret(const uint8_t* bytes, int& position, int length, bool sharedBuffer);
+    // A byte inside a Telnet command, by the state the command is in: true
+    // when the command took it, false when it ended the command (the state is
+    // then Ground) and is to be taken as a control or data byte.
+    bool TelnetCommandByte(uint8_t b);
+    // b = bytes[position] in the ground state, when not plain: a control
+    // byte acts, IAC begins a command, anything else is a data byte.
+    void ControlByte(uint8_t b, const uint8_t* bytes, int& position, int length);
     void ServePacket(const uint8_t* bytes, int& position, int length);
     void AnswerTerminalType();
     // The option byte after IAC DO, DONT, WILL or WONT (the state tells which).

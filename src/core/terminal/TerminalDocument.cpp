@@ -19,6 +19,9 @@ void TerminalDocument::Reset() {
     cursorRow = 0;
     visibleRows = 25;
     historyLine = 0;
+    lineFeeds = 0;
+    screenShifts = 0;
+    historyShifts = 0;
 }
 
 void TerminalDocument::DropOldestHistoryLine() {
@@ -31,6 +34,7 @@ void TerminalDocument::DropOldestHistoryLine() {
         std::memset(historyStore_ + kKept, ' ', sizeof historyStore_ - kKept);
     }
     std::memset(HistoryLine(kHistoryLines - 1), ' ', kColumns);
+    ++historyShifts;
 }
 
 }  // namespace vosta

@@ -49,6 +49,14 @@ public:
     // and the rendering see one value; the view's window creation resets it.
     int historyLine;
 
+    // How often text moved under places kept in it (a selection, a paste
+    // waiting for its echo): the line feeds, the times the screen's rows
+    // moved up or were laid out anew, the times the history's lines moved up.
+    // Counters only, so that the receive path pays an increment.
+    uint32_t lineFeeds;
+    uint32_t screenShifts;
+    uint32_t historyShifts;
+
 private:
     uint8_t historyStore_[2 * kHistoryLines * kColumns + (kHistoryStoreBytes - kHistoryLines * kColumns)];
 };

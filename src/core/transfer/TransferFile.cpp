@@ -42,7 +42,8 @@ MessageCode MapFileError(int cause, int kind, TransferDirection direction) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    // "." and ".." among them: the directory itself and the one above.
+    if (name.empty() || name.front() == '.') return false;
     // "/" is never a trail byte, so it separates wherever it stands.
     if (name.find('/') != std::string_view::npos) return false;
     // NUL and the control bytes are no trail bytes either: refused wherever they stand.
@@ -80,11 +81,14 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
         // Names that would leave the directory never reach the file system.
         code = MapFileError(kCauseBadPath, kFileOpen);
     } else {
-        if (mode == TransferOpenMode::Writing) BackupExistingFile(name, directory);
+        int cause = mode == TransferOpenMode::Writing ? BackupExistingFile(name, directory) : kCauseNone;
+        // The peer chooses the name: only a plain file of the directory is
+        // opened, never one through a link, a FIFO or a device.
         const OsFile::Mode fileMode =
-            mode == TransferOpenMode::Writing ? OsFile::Mode::WriteCreate : OsFile::Mode::ReadExisting;
-        int cause = 0;
-        if (!file_->Open(fileName_, fileMode, cause)) {
+            mode == TransferOpenMode::Writing ? OsFile::Mode::WritePlainFile : OsFile::Mode::ReadPlainFile;
+        if (cause != kCauseNone) {
+            code = MapFileError(cause, kFileOpen);  // the old file stays as it was
+        } else if (!file_->Open(fileName_, fileMode, cause)) {
             file_->Abort();
             code = MapFileError(cause, kFileOpen);
         } else if (mode == TransferOpenMode::Writing) {
@@ -118,30 +122,40 @@ void TransferFile::StartProgress(std::string_view name, TransferOpenMode mode) {
     ++progress.serial;
 }
 
-void TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
+int TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
     // Built from the controller's name alone, so that no directory can shift the extension.
     const PathParts parts = SplitPath(name);
-    if (parts.extension.empty()) return;  // the backup would be the file itself
+    if (parts.extension.empty()) return kCauseNone;  // the backup would be the file itself
+    int cause = 0;
+    if (!probe_->Open(fileName_, OsFile::Mode::ReadPlainFile, cause)) {
+        // Nothing there: nothing to keep. Anything else (a link, a FIFO, a
+        // file another opener holds) the open for writing would refuse too.
+        return cause == kCauseFileNotFound ? kCauseNone : cause;
+    }
+    probe_->Close(cause);
+
     // .as gives .Bas, .pg .Bpg, .abcd .Bab, .x .Bx
     char backup[kMaxFullNameLength + 2];
     const size_t stemLength = parts.drive.size() + parts.directory.size() + parts.name.size();
-    if (stemLength + 4 > sizeof backup) return;
+    if (stemLength + 4 > sizeof backup) return kCauseBadPath;
     std::memcpy(backup, name.data(), stemLength);  // drive, directory and name lie one behind the other
     size_t length = stemLength;
     backup[length++] = '.';
     backup[length++] = 'B';
     for (size_t i = 1; i < parts.extension.size() && i < 3; ++i) backup[length++] = parts.extension[i];
-    if (!SystemNameOf(std::string_view(backup, length), directory, backupName_)) return;
+    if (!SystemNameOf(std::string_view(backup, length), directory, backupName_)) return kCauseBadPath;
 
-    int cause = 0;
-    if (!probe_->Open(fileName_, OsFile::Mode::ReadExisting, cause)) return;  // missing or in use
-    probe_->Close(cause);
-    if (probe_->Open(backupName_, OsFile::Mode::ReadExisting, cause)) {
+    // An older backup makes room; anything else of the backup's name (a
+    // folder, a link, a FIFO, a file another opener holds) stays, and so does
+    // the file: writing it now would lose it.
+    if (probe_->Open(backupName_, OsFile::Mode::ReadPlainFile, cause)) {
         probe_->Close(cause);
-        files_.Remove(backupName_, cause);
+        if (!files_.Remove(backupName_, cause)) return cause;
+    } else if (cause != kCauseFileNotFound) {
+        return cause;
     }
-    // A failure leaves the file where it is; the open for writing then overwrites it.
-    files_.Rename(fileName_, backupName_, cause);
+    if (!files_.Rename(fileName_, backupName_, cause)) return cause;
+    return kCauseNone;
 }
 
 int TransferFile::ReadTransferBlock(uint8_t* block) {

@@ -29,9 +29,11 @@ enum FileOperationKind : int {
     kFileDelete = 5,
 };
 
+// Both open plain files only: a regular file under its own name in the
+// directory, never through a symbolic link, never a FIFO or a device.
 enum class TransferOpenMode {
     Reading,  // "A": an existing file, exclusive
-    Writing,  // "B": created or emptied, exclusive, after the old file is backed up
+    Writing,  // "B": created or emptied, exclusive, of a single name, after the old file is backed up
 };
 
 // The message code of a failure with this cause during this kind of operation,
@@ -40,8 +42,9 @@ enum class TransferOpenMode {
 MessageCode MapFileError(int cause, int kind, TransferDirection direction);
 
 // True when the controller's name names a file in the directory itself: not
-// empty, not "." or "..", no NUL or other control byte, and no "/" and no "\"
-// outside a double-byte character.
+// empty, no NUL or other control byte, and no "/" and no "\" outside a
+// double-byte character; and not hidden: a controller's program name never
+// begins with ".", so such a name (".", "..", ".bashrc") is refused.
 bool IsPlainFileName(std::string_view name);
 
 class TransferFile {
@@ -73,8 +76,10 @@ private:
     // bytes and, when reading, the file's size.
     void StartProgress(std::string_view name, TransferOpenMode mode);
     // Moves the file of the controller's name (its system name in
-    // fileName_) to its backup name: prog.as to prog.Bas.
-    void BackupExistingFile(std::string_view name, const char* directory);
+    // fileName_) to its backup name: prog.as to prog.Bas. kCauseNone when
+    // the name is ready for writing (no file there, no extension, or the
+    // file moved); otherwise the cause, and the file stays where it is.
+    int BackupExistingFile(std::string_view name, const char* directory);
 
     TransferSession& session_;
     FileSystem& files_;

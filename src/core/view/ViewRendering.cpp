@@ -73,18 +73,36 @@ void ViewRendering::RebuildScreenStore(int rows) {
         for (int row = 0; row < rows - 1; ++row) CopyRow(doc_.ScreenRow(row), doc_.HistoryLine(first + row));
         scroll_.Set(ScrollBar::Vertical, first, first);
     }
+    ++doc_.screenShifts;  // the rows now hold other lines
 }
 
 DrawnRow ViewRendering::RowToDraw(int i) const {
     const int y = i * doc_.cellHeight;
-    if (i < 0 || i >= doc_.visibleRows) return {kBlankRow.cells, 0, y};
+    if (i < 0 || i >= doc_.visibleRows) return {kBlankRow.cells, 0, y, {}};
     const int x = -scroll_.ColumnOffset() * doc_.cellWidth;
-    if (!scroll_.HistoryShown()) return {doc_.ScreenRow(i), x, y};
+    if (!scroll_.HistoryShown()) return {doc_.ScreenRow(i), x, y, selection_.SpanOn(SelectionArea::Screen, i)};
     // The position stays inside its range, so the lines shown end at the
     // current line; a line past the store is drawn blank all the same.
     const int line = scroll_.TopHistoryLine() + i;
-    if (line < 0 || line >= kHistoryLines) return {kBlankRow.cells, x, y};
-    return {doc_.HistoryLine(line), x, y};
+    if (line < 0 || line >= kHistoryLines) return {kBlankRow.cells, x, y, {}};
+    return {doc_.HistoryLine(line), x, y, selection_.SpanOn(SelectionArea::History, line)};
+}
+
+PointedCell ViewRendering::CellAt(int x, int y) const {
+    const int cellWidth = AtLeastOne(doc_.cellWidth);
+    const int row = std::clamp(y / AtLeastOne(doc_.cellHeight), 0, std::max(doc_.visibleRows - 1, 0));
+    const int textX = x + scroll_.ColumnOffset() * cellWidth;
+    TextPosition at;
+    if (textX < 0) {
+        at = {row, 0, false};
+    } else if (textX >= kColumns * cellWidth) {
+        at = {row, kColumns - 1, true};
+    } else {
+        at = {row, textX / cellWidth, textX % cellWidth >= cellWidth / 2};
+    }
+    if (!scroll_.HistoryShown()) return {SelectionArea::Screen, at};
+    at.line = std::min(scroll_.TopHistoryLine() + row, kHistoryLines - 1);
+    return {SelectionArea::History, at};
 }
 
 int ViewRendering::ScrolledPosition(int position, int largest, ScrollAction action, int thumbPosition) {
@@ -103,6 +121,7 @@ int ViewRendering::ScrolledPosition(int position, int largest, ScrollAction acti
 }
 
 void ViewRendering::OnVScroll(ScrollAction action, int thumbPosition) {
+    if (!scroll_.HistoryShown()) selection_.MoveToHistory();
     const int largest = doc_.historyLine - doc_.visibleRows + 1;
     scroll_.MoveTo(ScrollBar::Vertical,
                    ScrolledPosition(scroll_.Position(ScrollBar::Vertical), largest, action, thumbPosition));
@@ -117,6 +136,12 @@ void ViewRendering::OnHScroll(ScrollAction action, int thumbPosition, int client
     scroll_.MoveTo(ScrollBar::Horizontal,
                    ScrolledPosition(scroll_.Position(ScrollBar::Horizontal), largest, action, thumbPosition));
     window_.InvalidateView(false);
+}
+
+void ViewRendering::ScrollPage(bool back) {
+    // The thumb's action with the position a page away: kept inside the range.
+    const int rows = std::max(doc_.visibleRows, 1);
+    OnVScroll(ScrollAction::ThumbReleased, scroll_.Position(ScrollBar::Vertical) + (back ? -rows : rows));
 }
 
 void ViewRendering::PlaceCaret() {

@@ -12,6 +12,7 @@
 #include "terminal/TerminalDocument.h"
 #include "terminal/ViewScroll.h"
 #include "terminal/WindowServices.h"
+#include "view/Selection.h"
 
 namespace vosta {
 
@@ -42,11 +43,19 @@ public:
 
 // One row of a paint: 80 cells of code page 932 bytes drawn from x, their top
 // at y. The background of the row's rectangle (x 0 to 80 cells) is filled
-// first; the text is not clipped to it.
+// first; the text is not clipped to it. The selected cells are drawn
+// inverted, white on black.
 struct DrawnRow {
     const uint8_t* cells;
     int x;
     int y;
+    CellSpan selected{};
+};
+
+// The cell under the pointer, in the text the view shows.
+struct PointedCell {
+    SelectionArea area;  // the live screen's rows or the history's lines
+    TextPosition at;
 };
 
 class RowPainter {
@@ -58,7 +67,7 @@ public:
 class ViewRendering {
 public:
     ViewRendering(TerminalDocument& doc, ViewScroll& scroll, WindowServices& window, CaretDisplay& caret)
-        : doc_(doc), scroll_(scroll), window_(window), caret_(caret) {}
+        : doc_(doc), scroll_(scroll), window_(window), caret_(caret), selection_(doc) {}
 
     // The view window's creation, after its font and host: cursor (0, 0), no
     // history view, vertical bar 0 to 0, horizontal bar 0 to 79 at 0.
@@ -80,14 +89,26 @@ public:
 
     // Row i (0 to 49) of a paint: a history line from the vertical position in
     // the history view, else a screen row; blank from visibleRows on. Visible
-    // rows are shifted left by the horizontal position's columns.
+    // rows are shifted left by the horizontal position's columns. The cells
+    // of the selection that the row shows are marked.
     DrawnRow RowToDraw(int i) const;
+
+    // The cell at a point of the client area, the horizontal offset counted
+    // in; a point beyond the visible rows or the 80 columns takes the
+    // nearest one.
+    PointedCell CellAt(int x, int y) const;
+    // The selection the rows show; a move into the history view takes it along.
+    Selection& TextSelection() { return selection_; }
+    const Selection& TextSelection() const { return selection_; }
 
     // The scroll messages, with the thumb's position for the thumb actions.
     // Vertical: any action switches to the history view; horizontal: the
     // columns drawn follow the bar. The new position is pushed to the window.
     void OnVScroll(ScrollAction action, int thumbPosition);
     void OnHScroll(ScrollAction action, int thumbPosition, int clientWidth);
+    // Shift+Page Up (back) and Shift+Page Down: the history view moves by
+    // the rows the window shows.
+    void ScrollPage(bool back);
 
     // The caret at the cursor cell; the horizontal offset and the history view
     // do not move it.
@@ -109,6 +130,7 @@ private:
     ViewScroll& scroll_;
     WindowServices& window_;
     CaretDisplay& caret_;
+    Selection selection_;
 };
 
 }  // namespace vosta

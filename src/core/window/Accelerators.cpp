@@ -2,7 +2,7 @@
 
 namespace vosta {
 
-const Accelerator AcceleratorTable[13] = {
+const Accelerator AcceleratorTable[15] = {
     {{'C', true, false, false}, CommandId::EditCopy},
     {{'N', true, false, false}, CommandId::FileNew},
     {{'O', true, false, false}, CommandId::FileOpen},
@@ -16,6 +16,9 @@ const Accelerator AcceleratorTable[13] = {
     {{kKeyInsert, false, false, true}, CommandId::EditPaste},
     {{'X', true, false, false}, CommandId::EditCut},
     {{'Z', true, false, false}, CommandId::EditUndo},
+    // Page Up and Page Down alone send nothing; with Shift they page the history.
+    {{kKeyPageUp, false, false, true}, CommandId::HistoryPageBack},
+    {{kKeyPageDown, false, false, true}, CommandId::HistoryPageForward},
 };
 
 CommandId TranslateAccelerator(const KeyChord& keys) {

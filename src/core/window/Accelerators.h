@@ -9,6 +9,8 @@ namespace vosta {
 
 // Virtual-key codes of the keys in the table (letters are their capitals).
 inline constexpr int kKeyBackspace = 0x08;
+inline constexpr int kKeyPageUp = 0x21;
+inline constexpr int kKeyPageDown = 0x22;
 inline constexpr int kKeyInsert = 0x2D;
 inline constexpr int kKeyDelete = 0x2E;
 inline constexpr int kKeyF4 = 0x73;
@@ -24,7 +26,7 @@ struct Accelerator {
     CommandId command;
 };
 
-extern const Accelerator AcceleratorTable[13];
+extern const Accelerator AcceleratorTable[15];
 
 // The command of a shortcut, or None when the keys are none. Alt, Ctrl and
 // Shift must be down exactly as the table says.

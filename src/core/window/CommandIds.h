@@ -31,6 +31,9 @@ enum class CommandId : int {
     AutoReconnect = 32801,     // Com > Reconnect Automatically
     StatusBar = 32802,         // View > Status Bar
     Placeholder = 65535,  // the one item of the bar the frame is created with
+    // The window's own shortcuts, no item of the menu resource.
+    HistoryPageBack = 33024,     // Shift+Page Up
+    HistoryPageForward = 33025,  // Shift+Page Down
 };
 
 }  // namespace vosta

@@ -1,5 +1,7 @@
 #include "window/WindowedTerminal.h"
 
+#include "window/ContextMenu.h"
+
 #include "settings/CheckItemSettings.h"
 #include "settings/TerminalSettings.h"
 #include "hosts/HostListDialog.h"
@@ -15,6 +17,7 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       title(frame, terminal.platform.directories),
       menu(terminal.messages, frame, view, *this),
       document(terminal.platform.files, terminal.platform.directories),
+      editing(rendering, terminal.view, terminal.transfer, terminal.messages, view),
       status(terminal, frame),
       terminal_(terminal),
       frame_(frame),
@@ -58,6 +61,7 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             break;
         case CommandId::Disconnect:
             terminal_.reconnect.Stop();
+            editing.StopPaste();
             terminal_.view.OnDisconnect();
             break;
         case CommandId::Font: font.OnFont(terminal_.font); break;
@@ -96,6 +100,10 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
         case CommandId::About: OnAppAbout(dialogs_.about, terminal_.messages.currentLanguage); break;
         case CommandId::FileNew: document.OnFileNew(); break;  // the grid and the rest stay as they are
         case CommandId::FileSave: document.OnFileSave(dialogs_.saveFile, terminal_.messages); break;
+        case CommandId::EditCopy: editing.Copy(); break;
+        case CommandId::EditPaste: editing.Paste(ClipboardKind::Clipboard); break;
+        case CommandId::HistoryPageBack: rendering.ScrollPage(true); break;
+        case CommandId::HistoryPageForward: rendering.ScrollPage(false); break;
         default: break;  // the other shortcuts have no effect
     }
     return FrameAction::None;
@@ -109,6 +117,8 @@ bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
         case CommandId::OpenLogFile: return terminal_.log.OpenLogFileEnabled();
         case CommandId::CloseLogFile: return terminal_.log.CloseLogFileEnabled();
         case CommandId::Placeholder: return false;  // the placeholder item has no handler
+        case CommandId::EditCopy: return editing.CanCopy();
+        case CommandId::EditPaste: return editing.CanPaste();
         default: return true;
     }
 }
@@ -120,6 +130,16 @@ bool WindowedTerminal::OnUpdateCheck(CommandId command) const {
         case CommandId::StatusBar: return status.Shown();
         default: return false;
     }
+}
+
+void WindowedTerminal::OnWheel(int notches) {
+    constexpr int kLinesPerNotch = 3;
+    const ScrollAction step = notches > 0 ? ScrollAction::LineBack : ScrollAction::LineForward;
+    for (int line = 0; line < kLinesPerNotch * (notches > 0 ? notches : -notches); ++line) rendering.OnVScroll(step, 0);
+}
+
+std::vector<MenuEntry> WindowedTerminal::ContextMenu() const {
+    return ContextMenuEntries(terminal_.messages.currentLanguage, *this);
 }
 
 bool WindowedTerminal::TranslateAccelerator(const KeyChord& keys) {

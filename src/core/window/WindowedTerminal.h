@@ -10,6 +10,7 @@
 
 #include "window/AboutDialog.h"
 #include "window/Accelerators.h"
+#include "window/ClipboardEditing.h"
 #include "window/CommandIds.h"
 #include "files/DocumentSave.h"
 #include "window/Exit.h"
@@ -79,6 +80,20 @@ public:
     void OnKillFocus() { rendering.OnKillFocus(); }
     void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }
     void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
+    // The wheel over the text: each notch (positive away from the operator)
+    // three of the vertical bar's line steps back, negative on.
+    void OnWheel(int notches);
+    // The mouse over the text; the middle button pastes the primary selection.
+    void OnLeftButtonDown(int x, int y, int clicks) { editing.OnLeftButtonDown(x, y, clicks); }
+    void OnLeftButtonDrag(int x, int y) { editing.OnLeftButtonDrag(x, y); }
+    void OnLeftButtonUp() { editing.OnLeftButtonUp(); }
+    void OnMiddleButtonUp() { editing.Paste(ClipboardKind::Primary); }
+    // The right button's menu: Copy and Paste, enabled as they are now.
+    std::vector<MenuEntry> ContextMenu() const;
+    // The front end's clipboards and the timer of the paste's steps.
+    void AttachClipboard(Clipboard& clipboard, PasteTimer& timer) { editing.Attach(clipboard, timer); }
+    // A step of a paste in progress; false when it has ended.
+    bool OnPasteStep() { return editing.OnPasteStep(); }
 
     // ---- commands
     // A menu command or a shortcut's command; a dialog's command returns
@@ -116,6 +131,8 @@ public:
     DocumentSave document;
     // The host list of both host dialogs, with their selection and flags.
     HostList hosts;
+    // The selection, Copy and Paste.
+    ClipboardEditing editing;
     StatusBar status;
 
 private:

@@ -27,7 +27,9 @@ namespace {
 //   anything else                     1 generic
 //
 // A lock held by another exclusive opener is reported as 11, sharing
-// violation, where the lock is taken.
+// violation, where the lock is taken. In the plain-file modes, a symbolic
+// link (ELOOP), a FIFO or device that cannot be opened (ENXIO), and any file
+// but a regular one of a single name are 5, access denied.
 struct ErrnoCause {
     int error;
     int cause;
@@ -76,12 +78,17 @@ int FileCauseFromErrno(int error, const char* path) {
 
 bool PosixFile::Open(const char* path, Mode mode, int& cause) {
     Abort();
+    const bool writing = mode == Mode::WriteCreate || mode == Mode::WritePlainFile;
+    const bool plain = mode == Mode::ReadPlainFile || mode == Mode::WritePlainFile;
     // O_NONBLOCK keeps a FIFO from holding the terminal in open(); it changes
-    // nothing for regular files.
-    const int flags = mode == Mode::ReadExisting ? O_RDONLY : O_WRONLY | O_CREAT;
+    // nothing for regular files. O_NOFOLLOW: a plain file's name is no
+    // symbolic link, so the open never reaches past it, nor creates its target.
+    const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | (plain ? O_NOFOLLOW : 0);
     const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        cause = LastCause(path);
+        // ELOOP: the name is a symbolic link; ENXIO: a FIFO that nobody
+        // reads, or a device without its unit. Neither is a plain file.
+        cause = plain && (errno == ELOOP || errno == ENXIO) ? kCauseAccessDenied : LastCause(path);
         return false;
     }
     struct stat info;
@@ -90,8 +97,12 @@ bool PosixFile::Open(const char* path, Mode mode, int& cause) {
         ::close(fd);
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {  // a folder is no file to read
-        cause = FileCauseFromErrno(EISDIR, path);
+    // A folder is no file to read or write. The opened file is looked at, not
+    // the name, so nothing can be put in its place between the two.
+    const bool refused = S_ISDIR(info.st_mode) || (plain && !S_ISREG(info.st_mode)) ||
+                         (plain && writing && info.st_nlink != 1);  // its other names would change with it
+    if (refused) {
+        cause = kCauseAccessDenied;
         ::close(fd);
         return false;
     }
@@ -100,7 +111,7 @@ bool PosixFile::Open(const char* path, Mode mode, int& cause) {
         ::close(fd);
         return false;
     }
-    if (mode == Mode::WriteCreate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (writing && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         cause = LastCause(path);
         ::close(fd);
         return false;
@@ -162,7 +173,9 @@ void PosixFile::Abort() {
 
 bool PosixFile::Remove(const char* path, int& cause) {
     // A file that another opener holds exclusively stays, as the log file must.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // A symbolic link has no lock of its own: O_NOFOLLOW leaves what it points
+    // to unopened, and unlink removes the link itself.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd >= 0 && !LockExclusive(fd, cause)) {
         ::close(fd);
         return false;

@@ -76,6 +76,25 @@ std::optional<std::string> ToCodePage932(const QString& text) {
     return bytes;
 }
 
+std::string ToCodePage932LeavingOut(const QString& text, int& leftOut) {
+    leftOut = 0;
+    std::string bytes;
+    Converter c("CP932", "UTF-8");
+    if (!c.Ok()) return bytes;
+    const QByteArray utf8 = text.toUtf8();
+    std::string_view rest(utf8.constData(), static_cast<size_t>(utf8.size()));
+    while (!rest.empty()) {
+        rest.remove_prefix(c.Convert(rest, bytes));
+        if (rest.empty()) break;
+        // The character it stopped at: its lead byte and continuation bytes.
+        size_t length = 1;
+        while (length < rest.size() && (static_cast<uint8_t>(rest[length]) & 0xC0) == 0x80) ++length;
+        rest.remove_prefix(length);
+        ++leftOut;
+    }
+    return bytes;
+}
+
 const CodePage932Cells& CodePage932Cells::Instance() {
     static const CodePage932Cells cells;
     return cells;

@@ -19,6 +19,10 @@ QString FromCodePage932(std::string_view bytes);
 // Text to bytes; nullopt when a character has no code page 932 form.
 std::optional<std::string> ToCodePage932(const QString& text);
 
+// Text to bytes, leaving out each character that has no code page 932 form;
+// leftOut counts them.
+std::string ToCodePage932LeavingOut(const QString& text, int& leftOut);
+
 // The characters of the grid's cells, decoded once: a single byte or a lead
 // and trail pair. 0 where the bytes make no character (control bytes, a lead
 // byte alone, an unassigned pair).

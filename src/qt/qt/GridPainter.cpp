@@ -23,14 +23,15 @@ void GridPainter::DrawRow(int /*index*/, const DrawnRow& row) {
     for (int column = 0; column < kColumns;) {
         const uint8_t b = row.cells[column];
         const int x = row.x + column * cellWidth_;
-        if (IsDBCSLeadByte(b) && column + 1 < kColumns) {
-            if (const QImage* tile = glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_))
-                Copy(*tile, x, row.y);
-            column += 2;
-        } else {
-            if (const QImage* tile = glyphs_.SingleTile(b, cellWidth_, cellHeight_)) Copy(*tile, x, row.y);
-            column += 1;
+        const bool pair = IsDBCSLeadByte(b) && column + 1 < kColumns;
+        const QImage* tile = pair ? glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_)
+                                  : glyphs_.SingleTile(b, cellWidth_, cellHeight_);
+        if (column >= row.selected.from && column < row.selected.to) {
+            CopyInverted(tile, x, row.y, pair ? 2 : 1);
+        } else if (tile) {
+            Copy(*tile, x, row.y);
         }
+        column += pair ? 2 : 1;
     }
 }
 
@@ -46,6 +47,25 @@ void GridPainter::Copy(const QImage& tile, int x, int y) {
     const uchar* from = tile.constBits() + (top - y) * tileStride + (left - x) * 4;
     uchar* to = bits_ + top * stride_ + left * 4;
     for (int line = top; line < bottom; ++line, from += tileStride, to += stride_) std::memcpy(to, from, bytes);
+}
+
+void GridPainter::CopyInverted(const QImage* tile, int x, int y, int cells) {
+    x += origin_.x();
+    y += origin_.y();
+    const int width = tile ? tile->width() : cells * cellWidth_;
+    const int height = tile ? tile->height() : cellHeight_;
+    const int left = std::max(x, clip_.left()), right = std::min(x + width, clip_.right() + 1);
+    const int top = std::max(y, clip_.top()), bottom = std::min(y + height, clip_.bottom() + 1);
+    if (left >= right || top >= bottom) return;
+    for (int line = top; line < bottom; ++line) {
+        auto* to = reinterpret_cast<uint32_t*>(bits_ + line * stride_) + left;
+        if (!tile) {
+            std::fill(to, to + (right - left), 0xFF000000u);
+            continue;
+        }
+        const auto* from = reinterpret_cast<const uint32_t*>(tile->constScanLine(line - y)) + (left - x);
+        for (int i = 0; i < right - left; ++i) to[i] = from[i] ^ 0x00FFFFFFu;  // the colour inverted, opaque
+    }
 }
 
 }  // namespace vosta::qt

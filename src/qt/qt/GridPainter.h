@@ -2,7 +2,8 @@
 // Draws the rows of one paint into an image of 32-bit pixels: each of a
 // row's 80 code page 932 cells placed by its index (x = column × cell
 // width), a double-byte character as one glyph exactly two cells wide, black
-// on white. Each cell's tile is copied; the glyphs were drawn once.
+// on white, the selected cells white on black. Each cell's tile is copied;
+// the glyphs were drawn once.
 
 #include <QImage>
 #include <QRect>
@@ -28,6 +29,9 @@ public:
 
 private:
     void Copy(const QImage& tile, int x, int y);
+    // A selected character of `cells` cells: its tile inverted, or black
+    // where it shows nothing.
+    void CopyInverted(const QImage* tile, int x, int y, int cells);
 
     GridGlyphs& glyphs_;
     uchar* bits_;

@@ -8,9 +8,17 @@
 
 #include "qt/CodePage932Text.h"
 
+// The build names the folder (cmake/Install.cmake), from its install prefix.
+#ifndef VOSTA_INSTALLED_HELP_DIR
+#error "VOSTA_INSTALLED_HELP_DIR names the folder of the installed help files"
+#endif
+
 namespace vosta::qt {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+QString InstalledHelpFolder() { return QString::fromUtf8(VOSTA_INSTALLED_HELP_DIR); }
+
+HelpWindow::HelpWindow(QWidget* parent, const QString& installedFolder)
+    : QWidget(parent, Qt::Window), installedFolder_(installedFolder) {
     setObjectName(QStringLiteral("HelpWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,11 +33,18 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void HelpWindow::ShowFile(const char* fileName) {
     const QString name = QString::fromLatin1(fileName);
     setWindowTitle(QStringLiteral("VostaTCP Help - %1").arg(name));
-    QFile file(name);  // by its bare name: the working directory's
+    // By its bare name: the working directory's first, so that a copy there
+    // is the one shown; without one, the installed file.
+    QFile file(name);
+    const bool installed = !file.exists();
+    if (installed) file.setFileName(QDir(installedFolder_).filePath(name));
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         text_->setPlainText(FromCodePage932(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))
                                 .remove(QLatin1Char('\r')));
+    } else if (installed) {
+        text_->setPlainText(QStringLiteral("The help file %1 cannot be opened in the folder %2 nor in %3:\n%4.")
+                                .arg(name, QDir::currentPath(), installedFolder_, file.errorString()));
     } else {
         text_->setPlainText(QStringLiteral("The help file %1 cannot be opened in the folder %2:\n%3.")
                                 .arg(name, QDir::currentPath(), file.errorString()));
@@ -40,7 +55,7 @@ void HelpWindow::ShowFile(const char* fileName) {
 QString HelpWindow::Text() const { return text_->toPlainText(); }
 
 void QtHelpViewer::ShowContents(const char* fileName) {
-    if (!window_) window_ = new HelpWindow(parent_.data());
+    if (!window_) window_ = new HelpWindow(parent_.data(), installedFolder_);
     window_->ShowFile(fileName);
     window_->show();
     window_->raise();

@@ -1,13 +1,18 @@
 #include "qt/TerminalCanvas.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include "window/WindowedTerminal.h"
 #include "qt/GridGlyphs.h"
+#include "qt/CodePage932Text.h"
 #include "qt/GridPainter.h"
 #include "qt/KeyMapping.h"
 #include "qt/TerminalFont.h"
@@ -123,6 +128,72 @@ void TerminalCanvas::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     // An open menu leaves the focus where it is, as far as the caret goes.
     if (event->reason() != Qt::PopupFocusReason) shell_.OnKillFocus();
+}
+
+
+void TerminalCanvas::LeftPress(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool again = leftClicks_ > 0 && sinceLeftPress_.isValid() &&
+                       sinceLeftPress_.elapsed() <= QApplication::doubleClickInterval() &&
+                       (at - leftPressAt_).manhattanLength() <= QApplication::startDragDistance();
+    leftClicks_ = again ? leftClicks_ + 1 : 1;
+    leftPressAt_ = at;
+    sinceLeftPress_.start();
+    shell_.OnLeftButtonDown(at.x(), at.y(), leftClicks_);
+}
+
+void TerminalCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        LeftPress(event);
+    } else {
+        QWidget::mousePressEvent(event);
+    }
+}
+
+void TerminalCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt's second press of a double click: counted like any other.
+    if (event->button() == Qt::LeftButton) {
+        LeftPress(event);
+    } else {
+        QWidget::mouseDoubleClickEvent(event);
+    }
+}
+
+void TerminalCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (!event->buttons().testFlag(Qt::LeftButton)) return;
+    const QPoint at = event->position().toPoint();
+    shell_.OnLeftButtonDrag(at.x(), at.y());
+}
+
+void TerminalCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        shell_.OnLeftButtonUp();
+    } else if (event->button() == Qt::MiddleButton) {
+        shell_.OnMiddleButtonUp();
+    } else {
+        QWidget::mouseReleaseEvent(event);
+    }
+}
+
+void TerminalCanvas::wheelEvent(QWheelEvent* event) {
+    // A notch is 15 degrees, 120 eighths; a fine wheel adds up to notches.
+    constexpr int kNotch = 120;
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / kNotch;
+    wheelEighths_ -= notches * kNotch;
+    if (notches != 0) shell_.OnWheel(notches);
+    event->accept();
+}
+
+void TerminalCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    for (const MenuEntry& entry : shell_.ContextMenu()) {
+        QAction* action = menu.addAction(FromCodePage932(entry.caption));
+        action->setEnabled(entry.enabled);
+        action->setData(static_cast<int>(entry.command));
+    }
+    const QAction* chosen = menu.exec(event->globalPos());
+    if (chosen) shell_.OnCommand(static_cast<CommandId>(chosen->data().toInt()));
 }
 
 }  // namespace vosta::qt

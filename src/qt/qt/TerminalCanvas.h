@@ -1,9 +1,13 @@
 #pragma once
 // The drawing surface of the terminal view: it forwards paint, key, input
-// method, focus and size events to the core and draws what the core's paint
-// hands it: the rows of the grid, black on white, and the caret.
+// method, focus, size, mouse and wheel events to the core and draws what the
+// core's paint hands it: the rows of the grid, black on white (the selection
+// white on black), and the caret. The right button opens the core's Copy
+// and Paste menu.
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -33,8 +37,18 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A press of the left button, counted with the ones just before it at
+    // the same place: 1, 2 (a double click), 3 (a triple click) ...
+    void LeftPress(QMouseEvent* event);
+
     GridGlyphs& Glyphs();
 
     WindowedTerminal& shell_;
@@ -43,6 +57,10 @@ private:
     std::unique_ptr<GridGlyphs> glyphs_;
     int glyphsGeneration_ = -1;
     QImage frame_;  // the surface as the last paint drew it
+    QElapsedTimer sinceLeftPress_;
+    QPoint leftPressAt_;
+    int leftClicks_ = 0;
+    int wheelEighths_ = 0;  // of a degree, turned but not yet a whole notch
 };
 
 }  // namespace vosta::qt

@@ -20,6 +20,7 @@ VostaApp::VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
 
 VostaApp::~VostaApp() {
     qApp->removeEventFilter(this);
+    clipboard_.reset();
     frame_.reset();  // the widgets go before the terminal logic they forward to
     shell_.reset();
 }
@@ -34,6 +35,8 @@ bool VostaApp::InitInstance() {
     shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_,
                                                 FrameDialogs{hostDialogs_, saveFile_, help_, about_});
     frame_->SetTerminal(shell_.get());
+    clipboard_ = std::make_unique<QtClipboard>(*shell_);
+    shell_->AttachClipboard(*clipboard_, *clipboard_);
     boxes_.SetParent(frame_.get());
     hostDialogs_.SetParent(frame_.get());
     saveFile_.SetParent(frame_.get());

@@ -19,6 +19,7 @@
 #include "qt/HelpWindow.h"
 #include "qt/HostDialogForm.h"
 #include "qt/MainFrame.h"
+#include "qt/QtClipboard.h"
 #include "qt/QtMessageBoxes.h"
 #include "qt/QtSaveFileDialog.h"
 #include "qt/QtSocketNotifier.h"
@@ -65,6 +66,7 @@ private:
     VostaTerminal terminal_;
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<WindowedTerminal> shell_;
+    std::unique_ptr<QtClipboard> clipboard_;  // its timer steps the shell's paste
 };
 
 // The settings file of the program: named after its executable, in the

@@ -154,8 +154,8 @@ TEST_F(OperatorStatusEndToEndTest, TheStatusBarShowsTheProgressOfATwoMegabyteLoa
         program += "  GO place" + std::to_string(line) + "  ; a program line of the load test, padded out\r\n";
     }
     std::ofstream(pc / "big.as", std::ios::binary) << program;
-    // A controller that takes a millisecond per block: some five seconds for the 4096 blocks.
-    sim = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--pace", "1"});
+    // A controller that asks for 400 kB a second: some five seconds for the load.
+    sim = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--load-rate", "400000"});
     StartConnected("");
     const QImage idle = Screenshot("status-idle");
     ASSERT_FALSE(idle.isNull());

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -184,6 +185,7 @@ XDisplay::XDisplay(const std::filesystem::path& folder, int width, int height)
 }
 
 XDisplay::~XDisplay() {
+    selectionOwner_.Stop();
     windowManager_.Stop();
     if (serverPid_ > 0) {
         ::kill(-serverPid_, SIGTERM);
@@ -246,8 +248,10 @@ std::optional<WindowGeometry> XDisplay::Geometry(const std::string& window) {
     return g;
 }
 
-bool XDisplay::Click(int x, int y) {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) && Xdotool({"click", "1"});
+bool XDisplay::Click(int x, int y, int clicks) {
+    if (!Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)})) return false;
+    if (clicks == 1) return Xdotool({"click", "1"});
+    return Xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
 }
 
 bool XDisplay::Key(const std::string& keys) { return Xdotool({"key", "--delay", "40", keys}); }
@@ -255,6 +259,47 @@ bool XDisplay::Key(const std::string& keys) { return Xdotool({"key", "--delay", 
 bool XDisplay::Type(const std::string& text) { return Xdotool({"type", "--delay", "25", text}); }
 
 bool XDisplay::Focus(const std::string& window) { return Xdotool({"windowactivate", "--sync", window}); }
+
+bool XDisplay::Drag(int fromX, int fromY, int toX, int toY) {
+    // Through a point between the two, so that the drag is seen moving.
+    const std::string midX = std::to_string((fromX + toX) / 2), midY = std::to_string((fromY + toY) / 2);
+    return Xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY), "mousedown", "1",
+                    "mousemove", "--sync", midX, midY, "mousemove", "--sync", std::to_string(toX),
+                    std::to_string(toY), "mouseup", "1"});
+}
+
+bool XDisplay::Wheel(int x, int y, int notches) {
+    const int count = notches < 0 ? -notches : notches;
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+                    std::to_string(count), "--delay", "50", notches > 0 ? "4" : "5"});
+}
+
+bool XDisplay::ClickButton(int x, int y, int button) {
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+std::optional<std::string> XDisplay::ReadSelection(const std::string& selection) {
+    int status = -1;
+    const std::string text =
+        RunTool({"xclip", "-selection", selection, "-target", "UTF8_STRING", "-out"}, Environment(), status);
+    if (status != 0) return std::nullopt;
+    return text;
+}
+
+bool XDisplay::OfferSelection(const std::string& selection, const std::string& text) {
+    selectionOwner_.Stop();
+    const std::filesystem::path file = folder_ / ("offered-" + selection);
+    std::ofstream(file, std::ios::binary) << text;
+    selectionOwner_.Start({"xclip", "-quiet", "-selection", selection, "-target", "UTF8_STRING", "-in", file.string()},
+                          Environment(), folder_, folder_ / ("xclip-" + selection));
+    // Served once a reader gets the text back.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+        if (ReadSelection(selection) == text) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
 
 bool XDisplay::Screenshot(const std::string& screenshotTool, const std::filesystem::path& file) {
     int status = -1;

@@ -65,10 +65,22 @@ public:
     std::optional<WindowGeometry> Geometry(const std::string& window);
 
     // xdotool as the operator.
-    bool Click(int x, int y);
+    bool Click(int x, int y, int clicks = 1);  // clicks in a row: 2 a double click, 3 a triple
     bool Key(const std::string& keys);   // e.g. "Return", "Right", "x"
     bool Type(const std::string& text);  // key by key
     bool Focus(const std::string& window);
+    // The left button pressed at one point, moved with it held to another, let go.
+    bool Drag(int fromX, int fromY, int toX, int toY);
+    // The wheel over a point; positive notches roll it up (away from the operator).
+    bool Wheel(int x, int y, int notches);
+    // A button other than the left one clicked over a point (2 the middle, 3 the right).
+    bool ClickButton(int x, int y, int button);
+
+    // An X selection ("clipboard" or "primary") read as UTF-8 by xclip.
+    std::optional<std::string> ReadSelection(const std::string& selection);
+    // Another program owns the selection and serves this UTF-8 text (xclip,
+    // in the foreground until the object goes or the selection is taken).
+    bool OfferSelection(const std::string& selection, const std::string& text);
 
     // The whole screen as a PNG file, by screenshotTool.
     bool Screenshot(const std::string& screenshotTool, const std::filesystem::path& file);
@@ -81,6 +93,7 @@ private:
     std::string display_;
     pid_t serverPid_ = -1;
     Child windowManager_;
+    Child selectionOwner_;
 };
 
 }  // namespace vosta::test

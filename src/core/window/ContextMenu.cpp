@@ -1,0 +1,23 @@
+#include "window/ContextMenu.h"
+
+#include "messages/MessageTable.h"
+
+namespace vosta {
+
+// Each Japanese caption's comment shows it decoded.
+const MenuRow ContextMenuRows[2] = {
+    {MenuEntryKind::Item, CommandId::EditCopy, "&Copy", "\x83\x52\x83\x73\x81\x5b(&C)"},  // コピー(&C)
+    {MenuEntryKind::Item, CommandId::EditPaste, "&Paste",
+     "\x93\x5c\x82\xe8\x95\x74\x82\xaf(&P)"},  // 貼り付け(&P)
+};
+
+std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling) {
+    std::vector<MenuEntry> entries;
+    for (const MenuRow& row : ContextMenuRows) {
+        entries.push_back({row.kind, row.command, language == kLanguageEnglish ? row.english : row.japanese,
+                           enabling.IsEnabled(row.command)});
+    }
+    return entries;
+}
+
+}  // namespace vosta

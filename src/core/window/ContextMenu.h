@@ -1,0 +1,16 @@
+#pragma once
+// The menu the right button opens over the text: Copy and Paste, in the
+// language of the menu bar, as finished entries like the bar's.
+
+#include <vector>
+
+#include "window/MenuTable.h"
+
+namespace vosta {
+
+extern const MenuRow ContextMenuRows[2];
+
+// The entries of a language (kLanguageEnglish or kLanguageJapanese).
+std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling);
+
+}  // namespace vosta

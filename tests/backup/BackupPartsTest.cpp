@@ -1,0 +1,383 @@
+// The parts of vosta-backup that decide without a controller: the content
+// hash, the JSON text, the folder names and their pruning, the command
+// line and the way the terminal's interception takes the typed command.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BackupFolders.h"
+#include "JsonWriter.h"
+#include "Options.h"
+#include "Sha256.h"
+#include "TerminalExchange.h"
+#include "support/JsonValue.h"
+#include "support/TempDirectory.h"
+
+namespace vosta::backup {
+namespace {
+
+using test::JsonValue;
+using test::TempDirectory;
+
+std::string HashOf(const std::string& bytes, size_t piece) {
+    Sha256 hash;
+    for (size_t at = 0; at < bytes.size(); at += piece) hash.Add(std::string_view(bytes).substr(at, piece));
+    return Sha256::Hex(hash.Finish());
+}
+
+// The published test vectors, added whole and in pieces that cut the
+// 64-byte blocks everywhere, so that the buffering between calls counts.
+TEST(Sha256Test, PublishedVectorsInAnyPieces) {
+    struct Case {
+        std::string input;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (const size_t piece : {size_t{1}, size_t{7}, size_t{63}, size_t{64}, size_t{65}, size_t{1} << 20}) {
+            EXPECT_EQ(HashOf(cases[i].input, piece), cases[i].digest) << "case " << i << ", pieces of " << piece;
+        }
+    }
+}
+
+// Inputs around the padding boundary: whatever the pieces, one digest, and
+// every length its own.
+TEST(Sha256Test, LengthsAroundThePaddingAgreeAcrossPieces) {
+    std::set<std::string> digests;
+    for (size_t length = 50; length <= 130; ++length) {
+        const std::string input(length, 'x');
+        const std::string whole = HashOf(input, input.size() + 1);
+        EXPECT_EQ(HashOf(input, 1), whole) << length;
+        EXPECT_EQ(HashOf(input, 13), whole) << length;
+        digests.insert(whole);
+    }
+    EXPECT_EQ(digests.size(), 81u);
+}
+
+TEST(JsonWriterTest, StringsAreEscapedAndStayUtf8) {
+    struct Case {
+        std::string input;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"plain", "\"plain\""},
+        {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
+        {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+        {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
+        {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+        {"\xe3\x83\xad\xe3\x83\x9c 1", "\"\xe3\x83\xad\xe3\x83\x9c 1\""},    // UTF-8 kept
+        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                           // four bytes
+        {"\x83\x8d\x83{", "\"\\ufffd\\ufffd\\ufffd{\""},                        // code page 932 is no UTF-8
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                                     // an overlong "/"
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                          // a surrogate
+        {"\xe3\x83", "\"\\ufffd\\ufffd\""},                                     // cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JsonWriter::Quoted(c.input), c.quoted);
+        // And it parses back to text a JSON reader accepts.
+        EXPECT_NO_THROW(JsonValue::Parse(JsonWriter::Quoted(c.input)));
+    }
+}
+
+TEST(JsonWriterTest, NestedDocumentParsesBack) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("list");
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("n");
+    json.Integer(-42);
+    json.Key("x");
+    json.Decimal(1.23456, 3);
+    json.Key("yes");
+    json.Bool(true);
+    json.Key("none");
+    json.Null();
+    json.EndObject();
+    json.BeginArray();
+    json.EndArray();
+    json.BeginObject();
+    json.EndObject();
+    json.EndArray();
+    json.Key("name");
+    json.String("a\"b");
+    json.EndObject();
+
+    const JsonValue document = JsonValue::Parse(json.Text());
+    ASSERT_EQ(document["list"].items.size(), 3u);
+    EXPECT_EQ(document["list"][0]["n"].number, -42);
+    EXPECT_EQ(document["list"][0]["x"].number, 1.235);
+    EXPECT_TRUE(document["list"][0]["yes"].boolean);
+    EXPECT_TRUE(document["list"][0]["none"].IsNull());
+    EXPECT_TRUE(document["list"][1].items.empty());
+    EXPECT_TRUE(document["list"][2].members.empty());
+    EXPECT_EQ(document["name"].text, "a\"b");
+    EXPECT_EQ(json.Text().back(), '\n');
+}
+
+TEST(BackupFoldersTest, SafeFolderNames) {
+    struct Case {
+        std::string name;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"ROBOT1", "ROBOT1"},
+        {"weld-cell_3.a", "weld-cell_3.a"},
+        {"192.168.0.2", "192.168.0.2"},
+        {"../../etc", "_._.._etc"},
+        {".hidden", "_hidden"},
+        {"..", "_."},
+        {"a/b\\c d:e", "a_b_c_d_e"},
+        {"\x83\x8d\x83{1", "____1"},                    // code page 932 bytes
+        {"\xe3\x83\xad", "___"},                        // UTF-8 bytes
+        {std::string("x\0y", 3), "x_y"},
+        {std::string(40, 'n'), std::string(kMaxFolderName, 'n')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SafeFolderName(c.name), c.folder) << c.name;
+}
+
+TEST(BackupFoldersTest, FolderNamesTakenApart) {
+    struct Case {
+        const char* name;
+        bool ours;
+        const char* stamp;
+        int sequence;
+        BackupFolder::Kind kind;
+    };
+    using Kind = BackupFolder::Kind;
+    const Case cases[] = {
+        {"2026-01-05_020000", true, "2026-01-05_020000", 1, Kind::Complete},
+        {"2026-01-05_020000_2", true, "2026-01-05_020000", 2, Kind::Complete},
+        {"2026-01-05_020000_99.failed", true, "2026-01-05_020000", 99, Kind::Failed},
+        {"2026-01-05_020000.partial", true, "2026-01-05_020000", 1, Kind::Partial},
+        {"2026-01-05_020000_1", false, "", 0, Kind::Complete},    // _1 is never written
+        {"2026-01-05_020000_02", false, "", 0, Kind::Complete},
+        {"2026-01-05_020000_100", false, "", 0, Kind::Complete},
+        {"2026-01-05_02000", false, "", 0, Kind::Complete},
+        {"2026-01-05-020000", false, "", 0, Kind::Complete},
+        {"2026-01-05_020000.old", false, "", 0, Kind::Complete},
+        {".partial", false, "", 0, Kind::Complete},
+        {"notes", false, "", 0, Kind::Complete},
+    };
+    for (const Case& c : cases) {
+        const auto folder = ParseBackupFolder(c.name);
+        ASSERT_EQ(folder.has_value(), c.ours) << c.name;
+        if (!folder) continue;
+        EXPECT_EQ(folder->stamp, c.stamp) << c.name;
+        EXPECT_EQ(folder->sequence, c.sequence) << c.name;
+        EXPECT_EQ(folder->kind, c.kind) << c.name;
+    }
+}
+
+TEST(BackupFoldersTest, FreeStampSkipsEveryKindOfFolder) {
+    TempDirectory home;
+    const std::string stamp = "2026-01-05_020000";
+    EXPECT_EQ(FreeStamp(home.Path(), stamp), stamp);
+    std::filesystem::create_directory(home.Path() / stamp);
+    std::filesystem::create_directory(home.Path() / (stamp + "_2.failed"));
+    std::filesystem::create_directory(home.Path() / (stamp + "_3.partial"));
+    EXPECT_EQ(FreeStamp(home.Path(), stamp), stamp + "_4");
+    EXPECT_EQ(FreeStamp(home.Path(), "2026-01-05_020001"), "2026-01-05_020001");
+}
+
+// Which folders stay after pruning, for sets of folders met in practice.
+TEST(BackupFoldersTest, PruneKeepsTheNewestBackups) {
+    struct Case {
+        std::vector<std::string> folders;
+        int keep;
+        std::string justMade;
+        std::set<std::string> left;
+    };
+    const std::string a = "2026-01-01_020000", b = "2026-01-02_020000", c = "2026-01-03_020000",
+                      d = "2026-01-04_020000";
+    const Case cases[] = {
+        // Complete backups: the newest two.
+        {{a, b, c, d}, 2, d, {c, d}},
+        // _10 is newer than _9, though it sorts before it as text.
+        {{a + "_9", a + "_10", a}, 1, a + "_10", {a + "_10"}},
+        // A failure older than the oldest kept goes; a newer one stays.
+        {{a + ".failed", b, c + ".failed", d}, 2, d, {b, c + ".failed", d}},
+        {{a, b + ".partial", c, d + ".failed"}, 1, d + ".failed", {c, d + ".failed"}},
+        // Without any complete backup, the newest `keep` failures stay.
+        {{a + ".failed", b + ".failed", c + ".failed"}, 2, c + ".failed", {b + ".failed", c + ".failed"}},
+        // The one just made stays even when it is not the newest (a clock set back).
+        {{b, c, d, a}, 2, a, {a, c, d}},
+        // Folders that are not backups are never touched.
+        {{"notes", a, b, c}, 1, c, {"notes", c}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        TempDirectory home;
+        for (const std::string& name : k.folders) {
+            std::filesystem::create_directory(home.Path() / name);
+            std::ofstream(home.Path() / name / "backup.as") << name;
+        }
+        PruneBackups(home.Path(), k.keep, k.justMade);
+        EXPECT_EQ(home.Names(), k.left) << "case " << i;
+    }
+}
+
+TEST(BackupFoldersTest, HashTellsContentApart) {
+    TempDirectory one, two;
+    one.Write("backup.as", "PROGRAM a\r\nEND\r\n");
+    one.Write("other.pg", "x");
+    two.Write("backup.as", "PROGRAM a\r\nEND\r\n");
+    two.Write("other.pg", "x");
+    const auto first = HashFolder(one.Path());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->files, 2);
+    EXPECT_EQ(first->bytes, 17);
+    EXPECT_EQ(HashFolder(two.Path())->sha256, first->sha256);
+
+    struct Change {
+        const char* what;
+        void (*apply)(TempDirectory&);
+    };
+    const Change changes[] = {
+        {"one byte", [](TempDirectory& t) { t.Write("backup.as", "PROGRAM b\r\nEND\r\n"); }},
+        {"a renamed file",
+         [](TempDirectory& t) { std::filesystem::rename(t.Path() / "other.pg", t.Path() / "other.pj"); }},
+        {"an empty file more", [](TempDirectory& t) { t.Write("empty.as", ""); }},
+        // The same bytes split otherwise between the names.
+        {"bytes moved between files",
+         [](TempDirectory& t) {
+             t.Write("backup.as", "PROGRAM a\r\nEND\r");
+             t.Write("other.pg", "\nx");
+         }},
+    };
+    for (const Change& change : changes) {
+        TempDirectory changed;
+        changed.Write("backup.as", "PROGRAM a\r\nEND\r\n");
+        changed.Write("other.pg", "x");
+        change.apply(changed);
+        EXPECT_NE(HashFolder(changed.Path())->sha256, first->sha256) << change.what;
+    }
+}
+
+TEST(OptionsTest, HostsAreTakenApart) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* address;
+        int port;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"192.168.0.2", true, "192.168.0.2", 23, ""},
+        {"192.168.0.2:2323", true, "192.168.0.2", 2323, ""},
+        {"robot.plant:23=WELD 1", true, "robot.plant", 23, "WELD 1"},
+        {"10.0.0.1=a=b", true, "10.0.0.1", 23, "a=b"},
+        {"10.0.0.1:0", false, "", 0, ""},
+        {"10.0.0.1:65536", false, "", 0, ""},
+        {"10.0.0.1:", false, "", 0, ""},
+        {":23", false, "", 0, ""},
+        {"10.0.0.1=", false, "", 0, ""},
+        {"two words", false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto controller = ParseHost(c.text, problem);
+        ASSERT_EQ(controller.has_value(), c.ok) << c.text;
+        if (!controller) {
+            EXPECT_NE(problem.find(c.text), std::string::npos) << problem;
+            continue;
+        }
+        EXPECT_EQ(controller->address, c.address);
+        EXPECT_EQ(controller->port, c.port);
+        EXPECT_EQ(controller->name, c.name);
+    }
+}
+
+TEST(OptionsTest, FoldersOfControllersNeverMeet) {
+    std::vector<Controller> controllers = {
+        {"10.0.0.1", 23, "ROBOT", {}}, {"10.0.0.2", 23, "ROBOT", {}}, {"10.0.0.3", 23, "", {}},
+        {"10.0.0.4", 23, "CELL", {}},  {"10.0.0.4", 24, "CELL", {}},  {"10.0.0.1", 23, "again", {}},
+    };
+    std::vector<std::string> duplicates;
+    std::string problem;
+    ASSERT_TRUE(AssignFolders(controllers, duplicates, problem)) << problem;
+    std::vector<std::string> folders;
+    for (const Controller& controller : controllers) folders.push_back(controller.folder);
+    EXPECT_EQ(folders, (std::vector<std::string>{"ROBOT-10.0.0.1", "ROBOT-10.0.0.2", "10.0.0.3",
+                                                 "CELL-10.0.0.4-23", "CELL-10.0.0.4-24"}));
+    EXPECT_EQ(duplicates, std::vector<std::string>{"10.0.0.1:23"});
+
+    // A name that is already what another's name and address make.
+    std::vector<Controller> clash = {{"10.0.0.1", 23, "A", {}}, {"10.0.0.2", 23, "A", {}},
+                                     {"10.0.0.3", 23, "A-10.0.0.1", {}}};
+    duplicates.clear();
+    EXPECT_FALSE(AssignFolders(clash, duplicates, problem));
+    EXPECT_NE(problem.find("A-10.0.0.1"), std::string::npos) << problem;
+}
+
+TEST(OptionsTest, FolderGoesBeforeTheFileName) {
+    struct Case {
+        const char* command;
+        const char* typed;  // empty: refused
+    };
+    const Case cases[] = {
+        {"save backup.as", "save F/backup.as"},
+        {"SAVE  backup.as", "SAVE  F/backup.as"},
+        {"save/a backup.as", "save/a F/backup.as"},
+        {"save /c backup.as", "save /c F/backup.as"},
+        {"save all.as=prog1", "save F/all.as=prog1"},
+        {"save =prog1", ""},
+        {"save", ""},
+        {"save /c", ""},
+        {"save sub/backup.as", ""},
+        {"save ..", ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(CommandWithFolder(c.command, "F/", problem), c.typed) << c.command;
+        EXPECT_EQ(problem.empty(), *c.typed != '\0') << c.command;
+    }
+}
+
+// The interception as the terminal runs it on Enter, on the row from column 1.
+TEST(TerminalExchangeTest, InterceptionTakesTheTypedSave) {
+    struct Case {
+        const char* row;
+        bool intercepted;
+        bool save;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"save cell1/2026-01-05_020000.partial/backup.as", true, true, "cell1/2026-01-05_020000.partial/"},
+        {" save F/backup.as", true, true, "F/"},
+        {"vsave F/b.as", true, true, "F/"},
+        {"zbsave F/b.as 1", true, true, "F/"},
+        {"load F/b.as", true, false, "F/"},
+        {"dir", false, false, ""},
+        {"save F/averyveryverylongname.as", false, true, ""},  // a name wider than 15
+        {"fdirectory", false, false, ""},                       // refused, never rewritten
+    };
+    for (const Case& c : cases) {
+        const InterceptionCheck check = CheckTypedLine(c.row);
+        EXPECT_EQ(check.intercepted, c.intercepted) << c.row;
+        EXPECT_EQ(check.save, c.save) << c.row;
+        EXPECT_EQ(check.directory, c.directory) << c.row;
+    }
+}
+
+TEST(TerminalExchangeTest, TransferCodesHaveTheirTexts) {
+    EXPECT_EQ(TransferCodeText(-1046), "VostaTCP)Illegal file name.");
+    EXPECT_EQ(TransferCodeText(-1072), "VostaTCP)Disk full.");
+    EXPECT_EQ(TransferCodeText(-1088), "VostaTCP)Data write error.");
+}
+
+}  // namespace
+}  // namespace vosta::backup

@@ -1,0 +1,407 @@
+// vosta-backup as an operator runs it, against simulated controllers over
+// loopback: many at once, controllers that fail each in its own way, a
+// second run that finds one change, --keep, the host list of a settings
+// file, and bad arguments. Every controller's exchange has its time limit,
+// so no test can hang.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/JsonValue.h"
+#include "support/ProgramRun.h"
+#include "support/SimProcess.h"
+#include "support/TempDirectory.h"
+
+namespace vosta::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BackupBinary() { return VOSTA_TOOLS_DIR "/backup/vosta-backup"; }
+
+// A program's text of the given size, told apart by its label.
+std::string ProgramText(size_t size, const std::string& label) {
+    std::string text;
+    for (int line = 0; text.size() < size; ++line) text += "  JMOVE " + label + "_" + std::to_string(line) + "\r\n";
+    text.resize(size);
+    return text;
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// A loopback port that refuses: bound once, then let go.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string Host(int port, const std::string& name) { return "127.0.0.1:" + std::to_string(port) + "=" + name; }
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+    JsonValue report;    // when --json was asked for and written
+
+    // The report's entry of the controller of this name.
+    const JsonValue& Entry(const std::string& name) const {
+        for (const JsonValue& entry : report["controllers"].items) {
+            if (!entry["name"].IsNull() && entry["name"].text == name) return entry;
+        }
+        throw std::runtime_error("no entry " + name + " in the report");
+    }
+};
+
+// A folder for the run: out/ for the backups and report.json beside it.
+class BackupRun {
+public:
+    fs::path Out() const { return work_.Path() / "out"; }
+    fs::path Report() const { return work_.Path() / "report.json"; }
+    const fs::path& Work() const { return work_.Path(); }
+
+    RunResult Start(const std::vector<std::string>& arguments, bool withJson = true) const {
+        std::string line = Quoted(BackupBinary());
+        for (const std::string& argument : arguments) line += " " + Quoted(argument);
+        if (withJson) line += " --json " + Quoted(Report().string());
+        line += " 2>&1";
+        RunResult run;
+        fs::remove(Report());
+        run.output = RunProgram(line, run.status);
+        if (withJson && fs::exists(Report())) run.report = JsonValue::Parse(ReadWhole(Report()));
+        return run;
+    }
+
+    // The complete backups of a controller, oldest first.
+    std::vector<std::string> Backups(const std::string& folder, const char* suffix = "") const {
+        std::vector<std::string> names;
+        if (!fs::exists(Out() / folder)) return names;
+        for (const auto& entry : fs::directory_iterator(Out() / folder)) {
+            const std::string name = entry.path().filename().string();
+            const bool complete = name.find('.') == std::string::npos;
+            if (*suffix == '\0' ? complete : name.size() > std::strlen(suffix) &&
+                                                 name.substr(name.size() - std::strlen(suffix)) == suffix) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    TempDirectory work_;
+};
+
+// Twenty controllers, eight at a time: every file as the controller holds
+// it, the report right, exit 0.
+TEST(BackupToolTest, TwentyControllersEightAtATime) {
+    constexpr int kControllers = 20;
+    SimProcess sim(SimBinary(), {}, true, kControllers);
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> programs;  // name -> its bytes
+    for (int i = 0; i < kControllers; ++i) {
+        const std::string name = "cell" + std::to_string(i + 1);
+        // Sizes from a few bytes to 300 kB, so that some transfers take many blocks.
+        const size_t size = i == 7 ? 300000 : 17 + 4099 * static_cast<size_t>(i);
+        programs[name] = ProgramText(size, name);
+        std::ofstream(sim.StoreOf(i) / "backup.as", std::ios::binary) << programs[name];
+        arguments.push_back("--host");
+        arguments.push_back(Host(sim.PortOf(i), name));
+    }
+    BackupRun backup;
+    arguments.insert(arguments.end(), {"--out", backup.Out().string(), "--jobs", "8", "--timeout", "60"});
+    const RunResult run = backup.Start(arguments);
+    ASSERT_EQ(run.status, 0) << run.output << sim.Log();
+
+    EXPECT_EQ(run.report["succeeded"].number, kControllers);
+    EXPECT_EQ(run.report["failed"].number, 0);
+    ASSERT_EQ(run.report["controllers"].items.size(), static_cast<size_t>(kControllers));
+    for (int i = 0; i < kControllers; ++i) {
+        const std::string name = "cell" + std::to_string(i + 1);
+        const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
+        EXPECT_EQ(entry["name"].text, name);
+        EXPECT_EQ(entry["address"].text, "127.0.0.1");
+        EXPECT_EQ(entry["port"].number, sim.PortOf(static_cast<size_t>(i)));
+        EXPECT_EQ(entry["status"].text, "ok");
+        EXPECT_TRUE(entry["reason"].IsNull());
+        EXPECT_EQ(entry["files"].number, 1);
+        EXPECT_EQ(entry["bytes"].number, static_cast<double>(programs[name].size()));
+        EXPECT_TRUE(entry["changed"].IsNull()) << "a first backup is neither changed nor unchanged";
+        EXPECT_GT(entry["seconds"].number, 0);
+
+        const std::vector<std::string> backups = backup.Backups(name);
+        ASSERT_EQ(backups.size(), 1u) << name;
+        const fs::path folder = backup.Out() / name / backups.front();
+        EXPECT_EQ(entry["folder"].text, folder.string());
+        EXPECT_EQ(ReadWhole(folder / "backup.as"), programs[name]) << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << name;
+    }
+    EXPECT_NE(run.output.find("Summary: 20 controllers, 20 succeeded, 0 failed; 0 changed, 0 unchanged, "
+                              "20 first backups"),
+              std::string::npos)
+        << run.output;
+    // Nothing beside the controllers' folders.
+    EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out()), fs::directory_iterator()), kControllers);
+}
+
+// Controllers that fail each in its own way, among good ones: every failure
+// with its reason, the good ones whole, nothing outside the out folder,
+// exit 1.
+TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
+    SimProcess good(SimBinary(), {}, true, 3);
+    SimProcess silent(SimBinary(), {"--no-prompt"});
+    SimProcess refusing(SimBinary(), {"--save-error", "-1072"});
+    SimProcess closing(SimBinary(), {"--close-after", "5000", "--block", "100"});
+    SimProcess escaping(SimBinary(), {"--save-name", "../../escape.as"});
+    std::vector<std::string> arguments;
+    for (size_t i = 0; i < good.Count(); ++i) {
+        std::ofstream(good.StoreOf(i) / "backup.as", std::ios::binary) << ProgramText(20000, "good" + std::to_string(i));
+        arguments.insert(arguments.end(), {"--host", Host(good.PortOf(i), "good" + std::to_string(i))});
+    }
+    for (const SimProcess* sim : {&silent, &refusing, &closing, &escaping}) {
+        std::ofstream(sim->Store() / "backup.as", std::ios::binary) << ProgramText(20000, "other");
+    }
+    const int down = ClosedPort();
+    BackupRun backup;
+    arguments.insert(arguments.end(),
+                     {"--host", Host(down, "down"), "--host", Host(silent.Port(), "silent"), "--host",
+                      Host(refusing.Port(), "refusing"), "--host", Host(closing.Port(), "closing"), "--host",
+                      Host(escaping.Port(), "escaping"), "--out", backup.Out().string(), "--jobs", "8",
+                      "--timeout", "6"});
+    const RunResult run = backup.Start(arguments);
+    ASSERT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.report["succeeded"].number, 3);
+    EXPECT_EQ(run.report["failed"].number, 5);
+
+    for (size_t i = 0; i < good.Count(); ++i) {
+        const std::string name = "good" + std::to_string(i);
+        EXPECT_EQ(run.Entry(name)["status"].text, "ok") << run.output;
+        const std::vector<std::string> backups = backup.Backups(name);
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(ReadWhole(backup.Out() / name / backups.front() / "backup.as"), ProgramText(20000, name));
+    }
+
+    struct Expected {
+        const char* name;
+        const char* reason;
+        bool leavesFailedFolder;  // something arrived before it failed
+    };
+    const Expected failures[] = {
+        {"down", "connection refused or unreachable (2 attempts)", false},
+        {"silent", "no prompt \">\"", false},
+        {"refusing", "no transfer: the controller answered \"Save failed: -1072\"", false},
+        {"closing", "the controller closed the connection during the transfer (5000 bytes written)", true},
+        {"escaping", "transfer error -1046: VostaTCP)Illegal file name.", false},
+    };
+    for (const Expected& failure : failures) {
+        const JsonValue& entry = run.Entry(failure.name);
+        EXPECT_EQ(entry["status"].text, "failed") << failure.name;
+        EXPECT_NE(entry["reason"].text.find(failure.reason), std::string::npos)
+            << failure.name << ": " << entry["reason"].text;
+        EXPECT_NE(run.output.find(std::string(failure.name) + " (127.0.0.1:"), std::string::npos) << run.output;
+        EXPECT_TRUE(entry["changed"].IsNull());
+        EXPECT_TRUE(backup.Backups(failure.name).empty()) << failure.name << " has a backup that looks complete";
+        EXPECT_TRUE(backup.Backups(failure.name, ".partial").empty()) << failure.name;
+        if (failure.leavesFailedFolder) {
+            const std::vector<std::string> failed = backup.Backups(failure.name, ".failed");
+            ASSERT_EQ(failed.size(), 1u) << failure.name;
+            EXPECT_EQ(entry["folder"].text, (backup.Out() / failure.name / failed.front()).string());
+            EXPECT_EQ(ReadWhole(backup.Out() / failure.name / failed.front() / "backup.as"),
+                      ProgramText(20000, "other").substr(0, 5000));
+        } else {
+            EXPECT_FALSE(fs::exists(backup.Out() / failure.name)) << failure.name << " left a folder";
+            EXPECT_TRUE(entry["folder"].IsNull());
+        }
+    }
+    // The escaping name reached no folder; nothing but the report beside the out folder.
+    EXPECT_EQ((std::set<std::string>{"out", "report.json"}),
+              [&] {
+                  std::set<std::string> names;
+                  for (const auto& entry : fs::directory_iterator(backup.Work())) {
+                      names.insert(entry.path().filename().string());
+                  }
+                  return names;
+              }());
+    for (const auto& entry : fs::recursive_directory_iterator(backup.Out())) {
+        EXPECT_NE(entry.path().filename(), "escape.as") << entry.path();
+    }
+    EXPECT_NE(escaping.Log().find("Save failed: -1046"), std::string::npos) << escaping.Log();
+}
+
+// A second run after one controller's program changed: that controller
+// alone is reported changed.
+TEST(BackupToolTest, SecondRunFindsTheOneChange) {
+    constexpr int kControllers = 4;
+    SimProcess sim(SimBinary(), {}, true, kControllers);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < kControllers; ++i) {
+        std::ofstream(sim.StoreOf(i) / "backup.as", std::ios::binary) << ProgramText(9000, "p" + std::to_string(i));
+        arguments.insert(arguments.end(), {"--host", Host(sim.PortOf(i), "cell" + std::to_string(i))});
+    }
+    BackupRun backup;
+    arguments.insert(arguments.end(), {"--out", backup.Out().string(), "--timeout", "60"});
+    const RunResult first = backup.Start(arguments);
+    ASSERT_EQ(first.status, 0) << first.output;
+
+    // One byte of controller 2's program, its size the same.
+    std::string changed = ProgramText(9000, "p2");
+    changed[4500] = changed[4500] == 'x' ? 'y' : 'x';
+    std::ofstream(sim.StoreOf(2) / "backup.as", std::ios::binary | std::ios::trunc) << changed;
+    const RunResult second = backup.Start(arguments);
+    ASSERT_EQ(second.status, 0) << second.output;
+    for (int i = 0; i < kControllers; ++i) {
+        const JsonValue& entry = second.Entry("cell" + std::to_string(i));
+        ASSERT_EQ(entry["changed"].kind, JsonValue::Kind::Bool) << i;
+        EXPECT_EQ(entry["changed"].boolean, i == 2) << i;
+        EXPECT_NE(entry["sha256"].text, "");
+        EXPECT_EQ(entry["sha256"].text == first.Entry("cell" + std::to_string(i))["sha256"].text, i != 2) << i;
+    }
+    EXPECT_NE(second.output.find("1 changed, 3 unchanged, 0 first backups"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Changed since the previous backup:\n  cell2 (127.0.0.1:"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(backup.Backups("cell2").size(), 2u);
+    EXPECT_EQ(ReadWhole(backup.Out() / "cell2" / backup.Backups("cell2").back() / "backup.as"), changed);
+}
+
+// --keep 2 after three runs (within the same second or not): the two
+// newest backups of each controller are left.
+TEST(BackupToolTest, KeepTwoAfterThreeRuns) {
+    SimProcess sim(SimBinary(), {}, true, 2);
+    std::vector<std::string> arguments;
+    for (size_t i = 0; i < sim.Count(); ++i) {
+        std::ofstream(sim.StoreOf(i) / "backup.as", std::ios::binary) << ProgramText(3000, "k" + std::to_string(i));
+        arguments.insert(arguments.end(), {"--host", Host(sim.PortOf(i), "cell" + std::to_string(i))});
+    }
+    BackupRun backup;
+    arguments.insert(arguments.end(), {"--out", backup.Out().string(), "--keep", "2", "--timeout", "60"});
+    std::vector<RunResult> runs;
+    for (int round = 0; round < 3; ++round) {
+        runs.push_back(backup.Start(arguments));
+        ASSERT_EQ(runs.back().status, 0) << runs.back().output;
+    }
+    for (size_t i = 0; i < sim.Count(); ++i) {
+        const std::string name = "cell" + std::to_string(i);
+        std::set<std::string> expected;
+        for (int round = 1; round < 3; ++round) {
+            expected.insert(fs::path(runs[static_cast<size_t>(round)].Entry(name)["folder"].text).filename());
+        }
+        const std::vector<std::string> left = backup.Backups(name);
+        EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), expected) << name;
+        EXPECT_FALSE(fs::exists(runs[0].Entry(name)["folder"].text)) << "the oldest backup is still there";
+        EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out() / name), fs::directory_iterator()), 2);
+    }
+}
+
+// The host list of a settings file, as the Options dialog writes it: the
+// slots in order, gaps skipped, spaces dropped from the names, the address
+// for a controller without a name, one port for all.
+TEST(BackupToolTest, HostListOfTheSettingsFile) {
+    SimProcess first(SimBinary(), {});
+    const std::string port = std::to_string(first.Port());
+    SimProcess second(SimBinary(), {"--listen", "127.0.0.2", "--port", port});
+    SimProcess third(SimBinary(), {"--listen", "127.0.0.3", "--port", port});
+    const SimProcess* sims[] = {&first, &second, &third};
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(sims[i]->Store() / "backup.as", std::ios::binary) << ProgramText(5000, "ini" + std::to_string(i));
+    }
+    BackupRun backup;
+    const fs::path ini = backup.Work() / "vostatcp.INI";
+    std::ofstream(ini) << "[Settings]\r\nLanguage=0\r\nPortNo=" << port
+                       << "\r\nIPAddress=127.0.0.1\r\nIPAddress(0)=127.0.0.1\r\nIPName(0)=cell A\r\n"
+                          "IPAddress(1)=\r\nIPName(1)=\r\nIPAddress(3)=127.0.0.2\r\nIPName(3)=\r\n"
+                          "IPAddress(255)=127.0.0.3\r\nIPName(255)=line3\r\n";
+    const std::string settings = ReadWhole(ini);
+    const RunResult run = backup.Start({"--ini", ini.string(), "--out", backup.Out().string(), "--timeout", "60"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.report["controllers"].items.size(), 3u);
+    const char* folders[] = {"cellA", "127.0.0.2", "line3"};
+    for (int i = 0; i < 3; ++i) {
+        const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
+        EXPECT_EQ(entry["address"].text, "127.0.0." + std::to_string(i + 1));
+        EXPECT_EQ(entry["port"].number, first.Port());
+        const std::vector<std::string> backups = backup.Backups(folders[i]);
+        ASSERT_EQ(backups.size(), 1u) << folders[i] << "\n" << run.output;
+        EXPECT_EQ(ReadWhole(backup.Out() / folders[i] / backups.front() / "backup.as"),
+                  ProgramText(5000, "ini" + std::to_string(i)));
+    }
+    EXPECT_TRUE(run.report["controllers"][1]["name"].IsNull());
+    EXPECT_EQ(run.report["controllers"][0]["name"].text, "cellA");
+    EXPECT_EQ(ReadWhole(ini), settings) << "the settings file is read, never written";
+}
+
+// Bad arguments: a clear message and the usage on stderr, exit 2, and no
+// out folder made.
+TEST(BackupToolTest, BadArgumentsAreRefused) {
+    BackupRun backup;
+    const std::string out = backup.Out().string();
+    const fs::path emptyIni = backup.Work() / "empty.INI";
+    std::ofstream(emptyIni) << "[Settings]\r\nPortNo=23\r\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "--out DIR is required"},
+        {{"--out", out}, "no controllers: give --ini FILE or --host ADDR"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--ini", emptyIni.string()}, "give either --ini FILE or --host ADDR, not both"},
+        {{"--out", out, "--host", "127.0.0.1:0"}, "--host 127.0.0.1:0: the port is a number from 1 to 65535"},
+        {{"--out", out, "--host", "127.0.0.1:1=", "--jobs", "4"}, "--host 127.0.0.1:1=: empty name after \"=\""},
+        {{"--out", out, "--host", "127.0.0.1:1", "--jobs", "0"}, "--jobs takes a whole number from 1 to 256, not \"0\""},
+        {{"--out", out, "--host", "127.0.0.1:1", "--timeout", "soon"}, "--timeout takes a whole number from 1 to 86400"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--keep", "0"}, "--keep takes a whole number from 1"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--retries", "-1"}, "--retries takes a whole number from 0 to 100"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--jobs"}, "missing value after --jobs"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--verbose"}, "unknown option --verbose"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--command", "dir"}, "no file to save into"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--command", "load prog.as"}, "is no save command of the controller"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--command", "save sub/backup.as"}, "must be bare"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--command", "save averyveryverylongname.as"}, "would not save it"},
+        {{"--out", out, "--host", "127.0.0.1:1=" + std::string(32, 'n'), "--command",
+          "save abcdefghijklmno.abcdefghijklmn"},
+         "is too long: with the folder of nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn the line takes 97 of the 78"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--prompt", "robot>"}, "--prompt \"robot>\": one printable character"},
+        {{"--out", out, "--ini", (backup.Work() / "missing.INI").string()}, "cannot read"},
+        {{"--out", out, "--ini", emptyIni.string()}, "lists no controller"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = backup.Start(c.arguments, false);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.output.rfind("vosta-backup: ", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n"
+                                                                 << run.output;
+        EXPECT_NE(run.output.find("usage: vosta-backup"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(backup.Out())) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace vosta::test

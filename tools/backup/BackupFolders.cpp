@@ -1,0 +1,197 @@
+#include "BackupFolders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <tuple>
+
+#include "Sha256.h"
+
+namespace vosta::backup {
+namespace {
+
+bool SafeByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+           c == '_';
+}
+
+bool Digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// YYYY-MM-DD_HHMMSS
+bool IsStamp(std::string_view text) {
+    return text.size() == 17 && Digits(text.substr(0, 4)) && text[4] == '-' && Digits(text.substr(5, 2)) &&
+           text[7] == '-' && Digits(text.substr(8, 2)) && text[10] == '_' && Digits(text.substr(11, 6));
+}
+
+bool Older(const BackupFolder& a, const BackupFolder& b) {
+    return std::tie(a.stamp, a.sequence, a.name) < std::tie(b.stamp, b.sequence, b.name);
+}
+
+}  // namespace
+
+std::string SafeFolderName(std::string_view name) {
+    std::string safe;
+    for (const char c : name.substr(0, kMaxFolderName)) safe += SafeByte(c) ? c : '_';
+    if (!safe.empty() && safe.front() == '.') safe.front() = '_';
+    return safe;
+}
+
+std::string Stamp(std::time_t when) {
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::optional<BackupFolder> ParseBackupFolder(std::string_view name) {
+    BackupFolder folder;
+    folder.name = std::string(name);
+    std::string_view rest = name;
+    for (const auto& [suffix, kind] : {std::pair{kPartialSuffix, BackupFolder::Kind::Partial},
+                                       std::pair{kFailedSuffix, BackupFolder::Kind::Failed}}) {
+        const std::string_view text(suffix);
+        if (rest.size() > text.size() && rest.substr(rest.size() - text.size()) == text) {
+            rest.remove_suffix(text.size());
+            folder.kind = kind;
+            break;
+        }
+    }
+    if (rest.size() < 17 || !IsStamp(rest.substr(0, 17))) return std::nullopt;
+    folder.stamp = std::string(rest.substr(0, 17));
+    rest.remove_prefix(17);
+    if (!rest.empty()) {
+        // _n with n from 2 to kMaxSequence, no leading zero
+        if (rest.size() < 2 || rest.size() > 3 || rest[0] != '_' || !Digits(rest.substr(1)) || rest[1] == '0') {
+            return std::nullopt;
+        }
+        folder.sequence = std::stoi(std::string(rest.substr(1)));
+        if (folder.sequence < 2) return std::nullopt;
+    }
+    return folder;
+}
+
+std::vector<BackupFolder> ListBackups(const std::filesystem::path& controllerFolder) {
+    std::vector<BackupFolder> backups;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(controllerFolder, error)) {
+        std::error_code typeError;
+        if (!entry.is_directory(typeError) || entry.is_symlink(typeError)) continue;
+        if (auto folder = ParseBackupFolder(entry.path().filename().string())) backups.push_back(std::move(*folder));
+    }
+    std::sort(backups.begin(), backups.end(), Older);
+    return backups;
+}
+
+std::string FreeStamp(const std::filesystem::path& controllerFolder, const std::string& stamp) {
+    const std::vector<BackupFolder> backups = ListBackups(controllerFolder);
+    for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
+        const bool taken = std::any_of(backups.begin(), backups.end(), [&](const BackupFolder& folder) {
+            return folder.stamp == stamp && folder.sequence == sequence;
+        });
+        if (!taken) return sequence == 1 ? stamp : stamp + "_" + std::to_string(sequence);
+    }
+    return {};
+}
+
+std::optional<BackupFolder> PreviousBackup(const std::filesystem::path& controllerFolder, const std::string& except) {
+    const std::vector<BackupFolder> backups = ListBackups(controllerFolder);
+    for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
+        if (it->kind == BackupFolder::Kind::Complete && it->name != except) return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<FolderContent> HashFolder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError)) files.push_back(entry.path());
+    }
+    if (error) return std::nullopt;
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+
+    FolderContent content;
+    Sha256 whole;
+    std::vector<char> buffer(1 << 16);
+    for (const std::filesystem::path& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        Sha256 file;
+        long long size = 0;
+        while (in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            const std::streamsize n = in.gcount();
+            if (n <= 0) break;
+            file.Add(buffer.data(), static_cast<size_t>(n));
+            size += n;
+        }
+        if (in.bad()) return std::nullopt;
+        const Sha256::Digest digest = file.Finish();
+        const std::string name = path.filename().string();
+        const std::string sizeText = std::to_string(size);
+        whole.Add(name.data(), name.size() + 1);  // the NUL after it included
+        whole.Add(sizeText.data(), sizeText.size() + 1);
+        whole.Add(digest.data(), digest.size());
+        ++content.files;
+        content.bytes += size;
+    }
+    content.sha256 = Sha256::Hex(whole.Finish());
+    return content;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    auto sync = [](const std::filesystem::path& path, int flags) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fsync(fd) == 0;
+        return ::close(fd) == 0 && synced;
+    };
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && !sync(entry.path(), O_RDONLY)) return false;
+    }
+    return !error && sync(folder, O_RDONLY | O_DIRECTORY);
+}
+
+std::vector<std::string> PruneBackups(const std::filesystem::path& controllerFolder, int keep,
+                                      const std::string& justMade) {
+    const std::vector<BackupFolder> backups = ListBackups(controllerFolder);
+    std::vector<const BackupFolder*> complete, other;
+    for (const BackupFolder& folder : backups) {
+        (folder.kind == BackupFolder::Kind::Complete ? complete : other).push_back(&folder);
+    }
+    std::vector<const BackupFolder*> doomed;
+    const size_t kept = static_cast<size_t>(std::max(keep, 0));
+    if (complete.size() > kept) doomed.assign(complete.begin(), complete.end() - static_cast<std::ptrdiff_t>(kept));
+    if (!complete.empty() && kept > 0) {
+        const BackupFolder& oldestKept = *complete[complete.size() - std::min(kept, complete.size())];
+        for (const BackupFolder* folder : other) {
+            if (Older(*folder, oldestKept)) doomed.push_back(folder);
+        }
+    } else if (other.size() > kept) {
+        doomed.insert(doomed.end(), other.begin(), other.end() - static_cast<std::ptrdiff_t>(kept));
+    }
+
+    std::vector<std::string> removed;
+    for (const BackupFolder* folder : doomed) {
+        if (folder->name == justMade) continue;
+        std::error_code error;
+        std::filesystem::remove_all(controllerFolder / folder->name, error);
+        if (!error) removed.push_back(folder->name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
+}  // namespace vosta::backup

@@ -1,0 +1,83 @@
+#pragma once
+// The folders of the backups: DIR/NAME/STAMP for a complete backup, with
+// STAMP.partial while it is being made and STAMP.failed when it failed
+// with files in it. STAMP is the local time the backup began,
+// YYYY-MM-DD_HHMMSS, with _2, _3, ... after it when that name is taken.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vosta::backup {
+
+// The longest folder name of a controller: with the stamp, the folder of a
+// save must fit the 63 characters the terminal takes for a typed folder.
+inline constexpr size_t kMaxFolderName = 32;
+
+// The most backups of one controller begun within the same second.
+inline constexpr int kMaxSequence = 99;
+// The longest stamp: YYYY-MM-DD_HHMMSS_99.
+inline constexpr size_t kMaxStampLength = 20;
+
+inline constexpr const char* kPartialSuffix = ".partial";
+inline constexpr const char* kFailedSuffix = ".failed";
+
+// A controller's name made safe for a folder and for typing at the
+// controller's prompt: ASCII letters, digits, ".", "-" and "_" are kept,
+// every other byte becomes "_", and so does a leading "."; cut to
+// kMaxFolderName bytes.
+std::string SafeFolderName(std::string_view name);
+
+// The local time as YYYY-MM-DD_HHMMSS.
+std::string Stamp(std::time_t when);
+
+struct BackupFolder {
+    enum class Kind { Complete, Failed, Partial };
+    std::string name;  // the folder's name in the controller's folder
+    std::string stamp;
+    int sequence = 1;  // 1 without a suffix, n for _n
+    Kind kind = Kind::Complete;
+};
+
+// The folder's name taken apart, or nothing when it is none of ours.
+std::optional<BackupFolder> ParseBackupFolder(std::string_view name);
+
+// Every backup folder in a controller's folder, oldest first.
+std::vector<BackupFolder> ListBackups(const std::filesystem::path& controllerFolder);
+
+// The stamp, or the stamp with the first free _n after it, such that no
+// folder of it exists yet, complete, failed or partial; empty when even
+// _99 is taken.
+std::string FreeStamp(const std::filesystem::path& controllerFolder, const std::string& stamp);
+
+// The newest complete backup other than the one named `except`.
+std::optional<BackupFolder> PreviousBackup(const std::filesystem::path& controllerFolder, const std::string& except);
+
+struct FolderContent {
+    int files = 0;
+    long long bytes = 0;
+    std::string sha256;  // of the names, sizes and contents, hex
+};
+
+// The hash of a folder's files in the order of their names: for each, its
+// name, NUL, its size in decimal, NUL and its own SHA-256. Two folders have
+// the same hash exactly when they hold the same names with the same bytes.
+// Nothing when a file cannot be read.
+std::optional<FolderContent> HashFolder(const std::filesystem::path& folder);
+
+// Puts the folder's files and the folder itself on the disk; false when
+// one of them cannot be.
+bool SyncFolder(const std::filesystem::path& folder);
+
+// Keeps the newest `keep` complete backups and removes the older ones; a
+// failed or partial folder goes once it is older than the oldest backup
+// kept (without any backup, the newest `keep` of them stay). The folder
+// `justMade` is never removed. Returns the names removed.
+std::vector<std::string> PruneBackups(const std::filesystem::path& controllerFolder, int keep,
+                                      const std::string& justMade);
+
+}  // namespace vosta::backup

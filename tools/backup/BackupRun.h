@@ -1,0 +1,59 @@
+#pragma once
+// A whole run: every controller backed up by a pool of jobs, each with a
+// terminal of its own, its folder made, finished or marked failed, its
+// content compared with its previous backup and its old backups pruned.
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "TerminalExchange.h"
+
+namespace vosta::backup {
+
+struct ControllerResult {
+    Controller controller;
+    bool started = false;
+    bool ok = false;
+    FailureKind failure = FailureKind::None;
+    std::string reason;
+    std::string folder;  // the backup's folder, or the failed one; empty when none is left
+    int files = 0;
+    long long bytes = 0;
+    double seconds = 0;
+    std::optional<bool> changed;  // nothing for a first backup and for a failure
+    std::string sha256;           // of the complete backup
+    std::vector<std::string> removed;  // old backups removed by --keep
+};
+
+struct RunSettings {
+    std::string outFolder;  // absolute; the working directory while the run goes on
+    std::string command;
+    std::string prompt;
+    int jobs = 8;
+    int timeoutSeconds = 120;
+    int retries = 1;
+    int keep = 0;
+};
+
+// What a run tells while it goes on; called from the jobs' threads, one at a time.
+class RunEvents {
+public:
+    virtual ~RunEvents() = default;
+    virtual void Stage(size_t index, ExchangeStage stage) = 0;
+    virtual void Bytes(size_t index, long long bytes) = 0;
+    virtual void Finished(size_t index, const ControllerResult& result) = 0;
+};
+
+// Backs up every controller, `settings.jobs` at a time, with the working
+// directory at the out folder (relative folders are typed at the prompt).
+// A stop ends the exchanges under way and starts no more.
+std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controllers, const RunSettings& settings,
+                                         RunEvents& events, const std::atomic<bool>& stop);
+
+// The folder typed for a backup in progress: NAME/STAMP.partial/.
+std::string PartialFolder(const std::string& controllerFolder, const std::string& stamp);
+
+}  // namespace vosta::backup

@@ -1,0 +1,220 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "BackupFolders.h"
+
+namespace vosta::backup {
+namespace {
+
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno || end == text.c_str() || *end != '\0' || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+bool PrintableAscii(const std::string& text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+// The words of a command as the terminal's interception splits them: at
+// spaces, with "=" starting a word of its own; each with its offset.
+std::vector<std::pair<size_t, std::string>> Words(const std::string& command) {
+    std::vector<std::pair<size_t, std::string>> words;
+    for (size_t at = 0; at < command.size();) {
+        if (command[at] == ' ') {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < command.size() && command[end] != ' ' && command[end] != '=') ++end;
+        words.emplace_back(at, command.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& problem) {
+    Options options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        const bool takesValue = arg == "--ini" || arg == "--host" || arg == "--out" || arg == "--command" ||
+                                arg == "--prompt" || arg == "--jobs" || arg == "--timeout" || arg == "--retries" ||
+                                arg == "--keep" || arg == "--json";
+        if (!takesValue) {
+            problem = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size()) {
+            problem = "missing value after " + arg;
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        long number = 0;
+        auto numberIn = [&](long low, long high, int& field) {
+            if (!ParseNumber(value, low, high, number)) {
+                problem = arg + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                          ", not \"" + value + "\"";
+                return false;
+            }
+            field = static_cast<int>(number);
+            return true;
+        };
+        if (arg == "--ini") {
+            options.ini = value;
+        } else if (arg == "--host") {
+            options.hosts.push_back(value);
+        } else if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--command") {
+            options.command = value;
+        } else if (arg == "--prompt") {
+            options.prompt = value;
+        } else if (arg == "--json") {
+            options.json = value;
+        } else if (arg == "--jobs") {
+            if (!numberIn(1, 256, options.jobs)) return std::nullopt;
+        } else if (arg == "--timeout") {
+            if (!numberIn(1, 86400, options.timeoutSeconds)) return std::nullopt;
+        } else if (arg == "--retries") {
+            if (!numberIn(0, 100, options.retries)) return std::nullopt;
+        } else if (arg == "--keep") {
+            if (!numberIn(1, 100000, options.keep)) return std::nullopt;
+        }
+        if (value.empty()) {
+            problem = arg + " takes a value that is not empty";
+            return std::nullopt;
+        }
+    }
+
+    if (options.out.empty()) {
+        problem = "--out DIR is required: the folder the backups go to";
+        return std::nullopt;
+    }
+    if (options.ini.empty() == options.hosts.empty()) {
+        problem = options.ini.empty() ? "no controllers: give --ini FILE or --host ADDR"
+                                      : "give either --ini FILE or --host ADDR, not both";
+        return std::nullopt;
+    }
+    if (!PrintableAscii(options.prompt) || options.prompt.front() == ' ' ||
+        options.prompt.find_first_not_of(' ', 1) != std::string::npos || options.prompt.size() > 8) {
+        problem = "--prompt \"" + options.prompt +
+                  "\": one printable character, perhaps followed by spaces (the terminal reads the command "
+                  "from the second column of the row)";
+        return std::nullopt;
+    }
+    if (!PrintableAscii(options.command)) {
+        problem = "--command takes printable ASCII characters only";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<Controller> ParseHost(const std::string& text, std::string& problem) {
+    Controller controller;
+    std::string address = text;
+    if (const size_t equals = text.find('='); equals != std::string::npos) {
+        address = text.substr(0, equals);
+        controller.name = text.substr(equals + 1);
+        if (controller.name.empty()) {
+            problem = "--host " + text + ": empty name after \"=\"";
+            return std::nullopt;
+        }
+    }
+    if (const size_t colon = address.rfind(':'); colon != std::string::npos) {
+        long port = 0;
+        if (!ParseNumber(address.substr(colon + 1), 1, 65535, port)) {
+            problem = "--host " + text + ": the port is a number from 1 to 65535";
+            return std::nullopt;
+        }
+        controller.port = static_cast<int>(port);
+        address.resize(colon);
+    }
+    if (address.empty() || !PrintableAscii(address) || address.find(' ') != std::string::npos) {
+        problem = "--host " + text + ": no address";
+        return std::nullopt;
+    }
+    controller.address = address;
+    return controller;
+}
+
+bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates,
+                   std::string& problem) {
+    std::vector<Controller> unique;
+    std::set<std::pair<std::string, int>> seen;
+    for (Controller& controller : controllers) {
+        if (!seen.insert({controller.address, controller.port}).second) {
+            duplicates.push_back(controller.address + ":" + std::to_string(controller.port));
+            continue;
+        }
+        unique.push_back(std::move(controller));
+    }
+    controllers = std::move(unique);
+
+    std::multiset<std::string> bases;
+    for (Controller& controller : controllers) {
+        controller.folder = SafeFolderName(controller.name.empty() ? controller.address : controller.name);
+        bases.insert(controller.folder);
+    }
+    std::set<std::string> taken;
+    for (Controller& controller : controllers) {
+        if (bases.count(controller.folder) > 1) {
+            // The address tells them apart, and the port when the address does not.
+            std::string suffix = "-" + SafeFolderName(controller.address);
+            const bool sharedAddress =
+                std::count_if(controllers.begin(), controllers.end(),
+                              [&](const Controller& other) { return other.address == controller.address; }) > 1;
+            if (sharedAddress) suffix += "-" + std::to_string(controller.port);
+            const size_t room = suffix.size() < kMaxFolderName ? kMaxFolderName - suffix.size() : 0;
+            controller.folder = SafeFolderName(controller.folder.substr(0, room) + suffix);
+        }
+        if (!taken.insert(controller.folder).second) {
+            problem = "two controllers would share the folder " + controller.folder + "; give them distinct names";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandWithFolder(const std::string& command, const std::string& folder, std::string& problem) {
+    const auto words = Words(command);
+    if (words.empty()) {
+        problem = "--command is empty";
+        return {};
+    }
+    for (size_t i = 1; i < words.size(); ++i) {
+        const auto& [at, word] = words[i];
+        if (word.front() == '/') continue;  // an option of the command
+        if (word.front() == '=') break;     // what follows "=" is no file of the PC
+        if (word.find('/') != std::string::npos || word.find('\\') != std::string::npos || word == "." ||
+            word == "..") {
+            problem = "--command: the file name \"" + word + "\" must be bare; the backup gives it its folder";
+            return {};
+        }
+        return command.substr(0, at) + folder + command.substr(at);
+    }
+    problem = "--command \"" + command + "\" names no file to save into";
+    return {};
+}
+
+}  // namespace vosta::backup

@@ -243,6 +243,7 @@ public:
     }
 
     bool SystemName(const char* text, char* out, int size) override { return files_.SystemName(text, out, size); }
+    std::optional<std::string> TextOfName(std::string_view name) override { return files_.TextOfName(name); }
     std::unique_ptr<OsFile> NewFile() override;
     bool Remove(const char* path, int& cause) override {
         if (!Inside(path)) return Refuse(cause);
@@ -274,6 +275,7 @@ public:
         return file_->Open(path, mode, cause);
     }
     int Read(uint8_t* buffer, int count, int& cause) override { return file_->Read(buffer, count, cause); }
+    long long Size() const override { return file_->Size(); }
     bool WriteAll(const uint8_t* data, int count, int& cause) override {
         if (!file_->WriteAll(data, count, cause)) return false;
         folder_.Written(count);
@@ -387,7 +389,9 @@ public:
           files_(posixFiles_, request.folder, seen_, events),
           settings_(request.address, request.port),
           boxes_(request.retries, deadline_, seen_),
-          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_}, window_, boxes_,
+          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_,
+                                wallClock_, loop_},
+               window_, boxes_,
                SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
 
     ~Exchange() {
@@ -464,6 +468,8 @@ private:
     PosixDirectories directories_{names_};
     ThreadPause pause_;
     SystemSecondsClock clock_;
+    MonotonicClock steadyClock_;
+    LocalWallClock wallClock_;
     ObservedSockets sockets_;
     FolderFiles files_;
     ControllerSettings settings_;

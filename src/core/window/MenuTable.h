@@ -33,7 +33,7 @@ struct MenuEntry {
     CommandId command;
     std::string caption;
     bool enabled;
-    bool checked;  // a check item's mark; false for every other kind
+    bool checked = false;  // a check item's mark; false for every other kind
 };
 
 // Whether a command's item is enabled now (its update handler), and whether

@@ -205,6 +205,7 @@ private slots:
     void AltSSavesTheEmptyDocumentToTheFileChosenOnce();
     void HelpShowsTheFileOfTheLanguage_data();
     void HelpShowsTheFileOfTheLanguage();
+    void EscapeClosesTheHelpWindow();
     void AboutShowsTheVersionInTheLanguage_data();
     void AboutShowsTheVersionInTheLanguage();
     void EachBoxStyleHasItsIconAndButtons_data();
@@ -610,6 +611,20 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     QCOMPARE(help->Text(), Utf8("ヘルプ ") + file + QStringLiteral("\nline two\n"));
     QVERIFY(help->windowTitle().contains(file));
     QVERIFY(QDir::setCurrent(before));
+}
+
+void DialogsTest::EscapeClosesTheHelpWindow() {
+    WindowFixture w("[Settings]\r\nLanguage=1\r\n");
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
+    HelpWindow* help = w.app->Help().Window();
+    QVERIFY(help);
+    QVERIFY(WindowFixture::WaitFor([&] { return QApplication::activeWindow() == help; }));
+    QWidget* keys = QApplication::focusWidget();
+    QVERIFY(keys && keys->window() == help);  // the text has the keyboard
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();  // and it comes back
+    QVERIFY(help->isVisible());
 }
 
 void DialogsTest::AboutShowsTheVersionInTheLanguage_data() {

@@ -203,6 +203,7 @@ private slots:
     void TheLogFileIsChosenOpenedAndClosedFromTheMenu();
     void ALogFileHeldElsewhereShowsTheBox();
     void AltSSavesTheEmptyDocumentToTheFileChosenOnce();
+    void ANameInAFolderThatDoesNotExistKeepsTheDialogOpen();
     void HelpShowsTheFileOfTheLanguage_data();
     void HelpShowsTheFileOfTheLanguage();
     void EscapeClosesTheHelpWindow();
@@ -569,6 +570,38 @@ void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
     QTest::qWait(400);
     QVERIFY(!asked);
     QCOMPARE(QString::fromStdString(w.dir.Read("robot.doc")), QString());
+}
+
+void DialogsTest::ANameInAFolderThatDoesNotExistKeepsTheDialogOpen() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    const QString folder = QString::fromStdString(w.dir.Path());
+    bool stayedOpen = false;
+    QString said;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        if (!d) return;
+        d->setDirectory(folder);
+        auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        // The dialog says why it stays open; OK there leaves it as it was.
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            if (!box) return;
+            said = box->text();
+            box->accept();
+        });
+        edit->setText(QStringLiteral("nosuchfolder/x.log"));
+        static_cast<QDialog*>(d)->accept();
+        stayedOpen = d->isVisible();
+        edit->setText(QStringLiteral("x.log"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    MenuItem(*w.app, 0, CommandId::OpenLogFile)->trigger();
+    QVERIFY(stayedOpen);
+    QVERIFY2(said.contains(folder + QStringLiteral("/nosuchfolder")), qPrintable(said));
+    QVERIFY(!QDir(folder).exists(QStringLiteral("nosuchfolder")));
+    QVERIFY(w.Terminal().log.IsOpen());  // the second name, in the folder shown
+    QVERIFY(QDir(folder).exists(QStringLiteral("x.log")));
+    MenuItem(*w.app, 0, CommandId::CloseLogFile)->trigger();
 }
 
 void DialogsTest::HelpShowsTheFileOfTheLanguage_data() {

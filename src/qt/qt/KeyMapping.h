@@ -3,7 +3,8 @@
 // key-down with its virtual-key code, and the characters the key yields as
 // code page 932 bytes. Keys typed with Alt or the Meta key yield nothing for
 // the view (they go to the menu or the desktop); Ctrl with a letter yields
-// its control code; keys without a character yield none.
+// its control code, Ctrl with any other key the character the keyboard layer
+// gives it (Ctrl+[ is ESC); keys without a character yield none.
 
 #include <Qt>
 #include <QString>

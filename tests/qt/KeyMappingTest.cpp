@@ -21,6 +21,7 @@ class KeyMappingTest : public QObject {
 private slots:
     void KeyPressesMapToKeyDownAndCharacterBytes();
     void InputMethodTextGoesOutAsCodePage932();
+    void ACharacterWithoutACodePage932FormBeepsOnlyWhileConnected();
     void TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts();
 };
 
@@ -112,6 +113,29 @@ void KeyMappingTest::InputMethodTextGoesOutAsCodePage932() {
     // skipped one character each; the rest goes out.
     QCOMPARE(CommittedBytes(QString::fromUtf8("aŵ😀bｶ"), skipped), std::string("ab\xb6"));
     QCOMPARE(skipped, 2);
+}
+
+void KeyMappingTest::ACharacterWithoutACodePage932FormBeepsOnlyWhileConnected() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.shown);
+    TerminalCanvas* canvas = w.Canvas();
+    canvas->setFocus();
+    const auto typeUnrepresentable = [&] {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ŵ"));
+        QCoreApplication::sendEvent(canvas, &typed);
+        QInputMethodEvent committed;
+        committed.setCommitString(QString::fromUtf8("ŵ"));
+        QCoreApplication::sendEvent(canvas, &committed);
+    };
+    typeUnrepresentable();
+    QCOMPARE(w.app->View().Beeps(), 0);  // not connected: nothing is sounded either
+    QVERIFY(w.Connect(peer));
+    typeUnrepresentable();
+    QCOMPARE(w.app->View().Beeps(), 2);  // connected: a beep each, and nothing sent
+    QTest::keyClick(canvas, Qt::Key_Exclam);
+    QVERIFY(peer.WaitUntilReceived(4));
+    QCOMPARE(peer.ReceivedSince(3), std::string("!"));
 }
 
 void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() {

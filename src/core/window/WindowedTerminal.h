@@ -76,6 +76,7 @@ public:
     void OnKillFocus() { rendering.OnKillFocus(); }
     void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }
     void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
+    void OnUnrepresentableChar() { terminal_.view.OnUnrepresentableChar(); }
 
     // ---- commands
     // A menu command or a shortcut's command; a dialog's command returns

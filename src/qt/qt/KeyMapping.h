@@ -19,7 +19,7 @@ struct KeyPress {
     bool forView = true;  // false: Alt or Meta was held, the view sees nothing
     int virtualKey = 0;   // the key-down's code; 0 for a key without one
     std::string bytes;    // the characters, as the bytes of the character messages
-    bool unrepresentable = false;  // text with no code page 932 form: beep, send nothing
+    bool unrepresentable = false;  // text with no code page 932 form: send nothing (a beep while connected)
 };
 
 // The virtual-key code of a Qt key: letters and digits as their capitals and

@@ -3,7 +3,8 @@
 // events through xdotool, a private Xvfb with a small window manager. It
 // connects from the menu, saves a program to the PC and loads it back,
 // scrolls into the history with the scroll bar, and leaves through File >
-// Exit and its Yes/No box; screenshots show the text and the caret.
+// Exit and its Yes/No box; screenshots show the text and the caret. The
+// window's own rectangle is checked as the window manager frames it.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,31 @@ protected:
 
     // Opens File with the mouse; keys then move through the menus.
     bool OpenFileMenu(const WindowGeometry& window) { return display.Click(window.x + 20, window.y + 10); }
+
+    // The program started in the demo folder; its main window, focused, once
+    // its first idle moment has brought the English menu bar.
+    std::optional<std::string> StartTerminal() {
+        std::map<std::string, std::string> environment = display.Environment();
+        environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
+        terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
+        const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+        if (!window || !display.Focus(*window)) return std::nullopt;
+        std::this_thread::sleep_for(500ms);
+        return window;
+    }
+
+    // File > Exit and Yes in its box: the program ends with status 0.
+    ::testing::AssertionResult ExitWithYes(const std::string& window) {
+        const std::optional<WindowGeometry> geometry = display.Geometry(window);
+        if (!geometry || !OpenFileMenu(*geometry) || !display.Key("x"))
+            return ::testing::AssertionFailure() << "File > Exit";
+        const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+        if (!box || !display.Focus(*box) || !display.Key("Return"))
+            return ::testing::AssertionFailure() << "no exit question" << Diagnostics();
+        const std::optional<int> status = terminal.Wait(15s);
+        if (!status || *status != 0) return ::testing::AssertionFailure() << "no clean exit" << Diagnostics();
+        return ::testing::AssertionSuccess();
+    }
 
     std::string Diagnostics() {
         return "\nsim: " + sim.Log() + "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") +
@@ -308,6 +334,40 @@ TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
     const std::string ini = ReadFile(demo / kSettingsFileName);
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
+}
+
+// The "WindowPos" rectangle is the whole window, the window manager's frame
+// included; a window maximized at exit stores flags 2 and the rectangle it
+// had before it was maximized, so that it does not creep from run to run.
+TEST_F(WindowEndToEndTest, TheStoredRectangleIsTheWholeWindowThroughAMaximizedExit) {
+    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    if (!OnPath("openbox")) GTEST_SKIP() << "without a window manager a window has no frame";
+    std::ofstream(demo / kSettingsFileName, std::ios::binary)
+        << "[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,40,50,740,550\r\n";
+    const std::optional<std::string> window = StartTerminal();
+    ASSERT_TRUE(window) << Diagnostics();
+    std::optional<WindowGeometry> outer;
+    const bool placed = WaitUntil(
+        [&] {
+            outer = display.OuterGeometry(*window);
+            return outer && outer->x == 40 && outer->y == 50 && outer->width == 700 && outer->height == 500;
+        },
+        5s);
+    ASSERT_TRUE(outer);
+    EXPECT_TRUE(placed) << "the whole window is " << outer->width << "x" << outer->height << " at " << outer->x
+                        << "," << outer->y;
+
+    // Maximized by a double click on its title bar, as the window manager offers it.
+    const std::optional<WindowGeometry> inner = display.Geometry(*window);
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(display.DoubleClick(inner->x + 200, (outer->y + inner->y) / 2));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return display.Property(*window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }, 5s))
+        << Diagnostics();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ExitWithYes(*window));
+    const std::string ini = ReadFile(demo / kSettingsFileName);
+    EXPECT_NE(ini.find("WindowPos=2,3,-1,-1,-1,-1,40,50,740,550\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "qt/CodePage932Text.h"
+#include "qt/MenuBarKeyboard.h"
 
 namespace vosta::qt {
 
@@ -63,6 +64,7 @@ void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
             }
         }
     }
+    WatchMenuBarKeyboard(bar);
     setMenuBar(bar);  // the bar installed before goes with it
 }
 

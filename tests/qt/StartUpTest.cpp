@@ -24,14 +24,24 @@ private slots:
 };
 
 void StartUpTest::TheFrameTakesItsPlacementFromTheSettings() {
+    // The rectangle is the whole window, its frame included (the offscreen
+    // platform draws a frame of 2 pixels, known once the window shows).
     WindowFixture w("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,30,40,750,540\r\n");
     QVERIFY(w.shown);
-    QCOMPARE(w.app->Frame().pos(), QPoint(30, 40));
-    QCOMPARE(w.app->Frame().size(), QSize(720, 500));
+    MainFrame& frame = w.app->Frame();
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.frameGeometry() == QRect(30, 40, 720, 500); }));
+    QVERIFY(frame.geometry() != frame.frameGeometry());
     bool maximized = true;
-    const WindowPlacementFields fields = w.app->Frame().GetWindowPlacement(maximized);
+    WindowPlacementFields fields = frame.GetWindowPlacement(maximized);
     QVERIFY(!maximized);
     QCOMPARE(FormatWindowPos(fields), std::string("0,1,-1,-1,-1,-1,30,40,750,540"));
+
+    // Maximized: the rectangle it had before.
+    frame.showMaximized();
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.frameGeometry().size() != QSize(720, 500); }));
+    fields = frame.GetWindowPlacement(maximized);
+    QVERIFY(maximized);
+    QCOMPARE(FormatWindowPos(fields), std::string("0,3,-1,-1,-1,-1,30,40,750,540"));
 }
 
 void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {

@@ -85,6 +85,10 @@ public:
     // nChar: the character code; its low byte is sent. Enter (0x0D) runs the
     // command interception on the cursor row from column 1.
     void OnChar(int nChar, int nRepCnt, int nFlags);
+    // A typed character that has no code page 932 form: nothing can be sent
+    // for it, so a beep while connected; while not connected, nothing, as
+    // for every character.
+    void OnUnrepresentableChar();
 
     TerminalCore& Terminal() { return terminal_; }
     WindowServices& Window() { return window_; }

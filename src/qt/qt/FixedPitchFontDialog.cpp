@@ -52,8 +52,13 @@ FixedPitchFontDialog::FixedPitchFontDialog(const QFont& initial, QWidget* parent
     sample_->setMinimumHeight(48);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Font:"), this), 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("&Size:"), this), 0, 1);
+    // Each label's key moves to its list, and the label shows it underlined.
+    auto* familiesLabel = new QLabel(QStringLiteral("&Font:"), this);
+    auto* sizesLabel = new QLabel(QStringLiteral("&Size:"), this);
+    familiesLabel->setBuddy(families_);
+    sizesLabel->setBuddy(sizes_);
+    layout->addWidget(familiesLabel, 0, 0);
+    layout->addWidget(sizesLabel, 0, 1);
     layout->addWidget(families_, 1, 0, 3, 1);
     layout->addWidget(sizes_, 1, 1);
     layout->addWidget(bold_, 2, 1);

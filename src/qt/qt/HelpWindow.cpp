@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -53,6 +54,15 @@ void HelpWindow::ShowFile(const char* fileName) {
 }
 
 QString HelpWindow::Text() const { return text_->toPlainText(); }
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    // The read-only text leaves Escape to its window.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void QtHelpViewer::ShowContents(const char* fileName) {
     if (!window_) window_ = new HelpWindow(parent_.data(), installedFolder_);

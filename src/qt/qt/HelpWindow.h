@@ -3,7 +3,8 @@
 // directory, or, when that has none, the installed one (share/vostatcp/ of
 // the build's install prefix); its code page 932 text converted, from its
 // first line; a file that cannot be read is reported in the window itself.
-// One window, shown beside the terminal and reused by the next Help > Contents.
+// One window, shown beside the terminal and reused by the next Help > Contents;
+// Escape closes it.
 
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include "window/Help.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace vosta::qt {
@@ -25,6 +27,9 @@ public:
     // from the installed folder, and shows it, or says it is missing.
     void ShowFile(const char* fileName);
     QString Text() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPlainTextEdit* text_;

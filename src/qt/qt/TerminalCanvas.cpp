@@ -95,7 +95,7 @@ void TerminalCanvas::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (press.virtualKey != 0) shell_.OnKeyDown(press.virtualKey);
-    if (press.unrepresentable) window_.MessageBeep();
+    if (press.unrepresentable) shell_.OnUnrepresentableChar();
     for (char b : press.bytes) shell_.OnChar(static_cast<uint8_t>(b));
 }
 
@@ -103,7 +103,7 @@ void TerminalCanvas::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty()) {
         int skipped = 0;
         const std::string bytes = CommittedBytes(event->commitString(), skipped);
-        for (int i = 0; i < skipped; ++i) window_.MessageBeep();
+        for (int i = 0; i < skipped; ++i) shell_.OnUnrepresentableChar();
         for (char b : bytes) shell_.OnChar(static_cast<uint8_t>(b));  // lead byte, then trail byte
     }
     event->accept();

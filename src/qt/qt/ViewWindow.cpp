@@ -142,7 +142,10 @@ void ViewWindow::HideCaret() {
     if (!painting_) RequestUpdate();
 }
 
-void ViewWindow::MessageBeep() { QApplication::beep(); }
+void ViewWindow::MessageBeep() {
+    ++beeps_;
+    QApplication::beep();
+}
 
 void ViewWindow::RepaintNow() {
     if (canvas_ && canvas_->isVisible()) canvas_->repaint();

@@ -70,6 +70,7 @@ public:
     void EndPaint() { painting_ = false; }
     bool RepaintPending() const { return repaintPending_; }
     long long UpdateCalls() const { return updateCalls_; }
+    long long Beeps() const { return beeps_; }
 
     struct Caret {
         int x = 0, y = 0, width = 0, height = 0;
@@ -90,6 +91,7 @@ private:
     bool painting_ = false;
     bool visibilityQueued_ = false;
     long long updateCalls_ = 0;
+    long long beeps_ = 0;
     QPointer<QTimer> frameTimer_;  // one-shot: the next frame's update()
     QElapsedTimer sinceLastPaint_;
     int frameMs_ = 16;

@@ -387,7 +387,7 @@ public:
           files_(posixFiles_, request.folder, seen_, events),
           settings_(request.address, request.port),
           boxes_(request.retries, deadline_, seen_),
-          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_}, window_, boxes_,
+          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_}, window_, boxes_,
                SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
 
     ~Exchange() {
@@ -464,6 +464,7 @@ private:
     PosixDirectories directories_{names_};
     ThreadPause pause_;
     SystemSecondsClock clock_;
+    SteadyMillisecondClock steadyClock_;
     ObservedSockets sockets_;
     FolderFiles files_;
     ControllerSettings settings_;

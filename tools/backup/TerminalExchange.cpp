@@ -169,7 +169,10 @@ public:
         ::setsockopt(socket_.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return true;
     }
-    void SetKeepAlive(int value) override { socket_.SetKeepAlive(value); }
+    void SetKeepAlive(const DeadLinkLimits& limits) override { socket_.SetKeepAlive(limits); }
+    void SetSendStallLimit(MillisecondClock& clock, int milliseconds) override {
+        socket_.SetSendStallLimit(clock, milliseconds);
+    }
     bool Connect(const char* address, int port) override {
         ++seen_.attempts;
         if (deadline_.Passed()) return false;

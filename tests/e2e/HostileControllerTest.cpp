@@ -22,12 +22,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/AllocationCounter.h"
+#include "support/CaseNames.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedPeerView.h"
 #include "support/SimProcess.h"
 #include "support/TransferPackets.h"
@@ -1048,6 +1051,114 @@ TEST(HostileControllerTest, ABurstOfFaultsRaisesOneBox) {
     EXPECT_EQ(rig.boxes.shown.size(), 2u);
     EXPECT_EQ(rig.doc.connected, 1);
 }
+
+// ---- A dead link
+
+// Drops every loopback packet from and to one TCP port for as long as it
+// lives, with nft: a table of its own, named for this process and the port,
+// whose set holds the port with a time-out of two minutes, so that even a
+// test that dies midway leaves no rule that still matches. Nothing but that
+// port is matched. Needs root and nft; Active() tells, WhyNot() says why not.
+class DroppedPort {
+public:
+    explicit DroppedPort(int port) : table_("vostatcp_test_" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
+        if (::geteuid() != 0) {
+            whyNot_ = "not root: dropping loopback packets needs nft as root";
+            return;
+        }
+        for (const char* candidate : {"/usr/sbin/nft", "/sbin/nft", "/usr/bin/nft"}) {
+            if (::access(candidate, X_OK) == 0) {
+                nft_ = candidate;
+                break;
+            }
+        }
+        if (nft_.empty()) {
+            whyNot_ = "nft is not installed (scripts/setup installs nftables)";
+            return;
+        }
+        const std::string p = std::to_string(port);
+        folder_.Write("drop.nft", "table inet " + table_ + " {\n"
+                                  "    set ports {\n"
+                                  "        type inet_service\n"
+                                  "        flags timeout\n"
+                                  "        elements = { " + p + " timeout 2m }\n"
+                                  "    }\n"
+                                  "    chain input {\n"
+                                  "        type filter hook input priority filter; policy accept;\n"
+                                  "        iif \"lo\" tcp sport @ports drop\n"
+                                  "        iif \"lo\" tcp dport @ports drop\n"
+                                  "    }\n"
+                                  "}\n");
+        int status = -1;
+        const std::string said = RunProgram(nft_ + " -f " + folder_.PathOf("drop.nft") + " 2>&1", status);
+        if (status != 0) {
+            whyNot_ = "nft cannot add a rule here: " + said;
+            return;
+        }
+        active_ = true;
+    }
+    ~DroppedPort() {
+        int status = -1;
+        if (active_) RunProgram(nft_ + " delete table inet " + table_ + " 2>&1", status);
+    }
+    DroppedPort(const DroppedPort&) = delete;
+    DroppedPort& operator=(const DroppedPort&) = delete;
+
+    bool Active() const { return active_; }
+    const std::string& WhyNot() const { return whyNot_; }
+    const std::string& Nft() const { return nft_; }
+    const std::string& Table() const { return table_; }
+
+private:
+    std::string table_;
+    std::string nft_;
+    std::string whyNot_;
+    TempDirectory folder_;
+    bool active_ = false;
+};
+
+bool TableListed(const std::string& nft, const std::string& table) {
+    int status = -1;
+    RunProgram(nft + " list table inet " + table + " >/dev/null 2>&1", status);
+    return status == 0;
+}
+
+struct DeadLinkCase {
+    const char* name;
+    bool keyAfterTheDrop;  // a byte in flight, never acknowledged, or silence
+};
+
+void PrintTo(const DeadLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class DeadLinkTest : public ::testing::TestWithParam<DeadLinkCase> {};
+
+// The cable pulled: from some moment on no packet of the connection gets
+// through, either way. Idle, the keep-alive probes go unanswered; with a key
+// typed, its byte is never acknowledged. Either way the closing lines show,
+// as for a close by the peer, within 30 s, and no box.
+TEST_P(DeadLinkTest, ShowsTheClosingLinesWithinThirtySeconds) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.SendAndConsume(">"));  // the last that gets through
+    std::optional<DroppedPort> drop(std::in_place, rig.peer.Port());
+    if (!drop->Active()) GTEST_SKIP() << "the dead link is not tried: " << drop->WhyNot();
+    const auto start = Clock::now();
+    if (GetParam().keyAfterTheDrop) rig.Type("k");
+    const bool ended = rig.RunUntil([&] { return rig.doc.connected == 0; }, 40000);
+    const double seconds = SecondsSince(start);
+    std::printf("dead link, %s: closing lines after %.2f s\n", GetParam().name, seconds);
+    EXPECT_TRUE(ended) << "still connected after " << seconds << " s";
+    EXPECT_LE(seconds, 30.0);
+    EXPECT_TRUE(rig.ShowsTheClosingLines()) << rig.Screen();
+    EXPECT_TRUE(rig.boxes.shown.empty());
+    const std::string nft = drop->Nft(), table = drop->Table();
+    drop.reset();
+    EXPECT_FALSE(TableListed(nft, table)) << "the rule outlived its test";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeadLinkTest,
+                         ::testing::Values(DeadLinkCase{"idle", false}, DeadLinkCase{"a key in flight", true}),
+                         [](const auto& info) { return CaseName(info.index, info.param.name); });
 
 }  // namespace
 }  // namespace vosta::test

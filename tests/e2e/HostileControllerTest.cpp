@@ -1,8 +1,10 @@
 // A controller that misbehaves, over real loopback TCP against the whole
 // terminal: a flood of output, storms of transfer packets, names that try to
 // leave the transfer directory, and a peer that repeats itself, closes or
-// resets in the middle of a transfer or stops reading. Every wait has a
-// deadline, so no case can hang.
+// resets in the middle of a transfer or stops reading; a peer that would hold
+// the window (a send it takes nothing of, a line without end after Enter, a
+// burst of faults), and a link that goes dead. Every wait has a deadline, so
+// no case can hang.
 
 #include <fcntl.h>
 #include <sys/eventfd.h>

@@ -152,7 +152,8 @@ struct HostileRig : ScriptedPeerView {
     bool ShowsTheClosingLines() const {
         const std::string screen = Screen();
         const std::string closing = "VostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n";
-        return screen.size() >= closing.size() && screen.compare(screen.size() - closing.size(), closing.size(), closing) == 0;
+        return screen.size() >= closing.size() &&
+               screen.compare(screen.size() - closing.size(), closing.size(), closing) == 0;
     }
 
     // Sends the bytes and runs until the terminal has read all of them: the
@@ -778,7 +779,6 @@ public:
         rig_.loop.Watch(fd_, *this);
         thread_ = std::thread([this, delayMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            pressed_ = Clock::now();
             const uint64_t one = 1;
             [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
         });
@@ -792,7 +792,7 @@ public:
         uint64_t value = 0;
         if (::read(fd_, &value, sizeof value) != sizeof value) return;
         handled_ = Clock::now();
-        handledWhileConnected_ = rig_.doc.connected != 0;
+        handledWhileConnected_ = rig_.doc.connected;
         rig_.view.OnChar('k', 1, 0);
     }
     bool Handled() const { return handled_ != Clock::time_point{}; }
@@ -803,7 +803,6 @@ private:
     HostileRig& rig_;
     int fd_;
     std::thread thread_;
-    Clock::time_point pressed_{};
     Clock::time_point handled_{};
     bool handledWhileConnected_ = false;
 };
@@ -836,7 +835,7 @@ void ExpectGivenUp(HostileRig& rig, int testWatches = 0) {
     ASSERT_EQ(rig.boxes.shown.size(), 1u);
     EXPECT_EQ(rig.boxes.shown[0].text, "VostaTCP)Failed to transmit Terminal type(Telnet Option).");
     EXPECT_TRUE(rig.ShowsTheClosingLines()) << rig.Screen();
-    EXPECT_EQ(rig.doc.connected, 0);
+    EXPECT_FALSE(rig.doc.connected);
     EXPECT_EQ(rig.view.socket, nullptr);
     EXPECT_EQ(rig.loop.WatchCount(), testWatches);
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("big.as"))) << "the transfer file is still open";
@@ -861,7 +860,7 @@ TEST(HostileControllerTest, PeerThatStopsReadingIsGivenUpAfterFifteenSeconds) {
     };
     rig.peer.Send(load.requests);
     LateKey key(rig, 1000);  // pressed while the send waits
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }, 60000)) << "the connection was never given up";
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }, 60000)) << "the connection was never given up";
     const double ended = SecondsSince(start);
     ASSERT_TRUE(rig.RunUntil([&] { return key.Handled(); }, 10000)) << "the key was never handled";
     const double keyHandled = std::chrono::duration<double>(key.HandledAt() - start).count();
@@ -912,7 +911,7 @@ TEST(HostileControllerTest, ASendThatHandsNothingOnFailsAtFifteenSecondsOfTheClo
     };
     rig.peer.SetReading(false);
     rig.peer.Send(load.requests);
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }, 30000));
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }, 30000));
     EXPECT_EQ(advanced, kSendStallLimitMs);
     EXPECT_EQ(rig.window.pumps, pumpsAtTheBox) << "a send waited after the one that gave up";
     EXPECT_FALSE(closingLinesAtTheBox) << "the closing lines came before the box";
@@ -938,7 +937,7 @@ TEST(HostileControllerTest, KeysIntoALinkThatTakesNothingAreGivenUpTheSameWay) {
         rig.view.OnChar('k', 1, 0);
         ++typed;
     }
-    EXPECT_EQ(rig.doc.connected, 0) << typed << " keys went into the link";
+    EXPECT_FALSE(rig.doc.connected) << typed << " keys went into the link";
     ExpectGivenUp(rig);
 }
 
@@ -968,7 +967,7 @@ TEST(HostileControllerTest, ASlowPeerThatKeepsTakingBytesIsWaitedFor) {
     EXPECT_GT(waited, 10 * kSendStallLimitMs) << "the send hardly waited";
     EXPECT_TRUE(rig.peer.ReceivedSince(start) == load.answers) << "the answers differ";
     EXPECT_TRUE(rig.boxes.shown.empty());
-    EXPECT_EQ(rig.doc.connected, 1);
+    EXPECT_TRUE(rig.doc.connected);
     std::printf("slow peer: waited %lld s of the clock in all\n", waited / 1000);
 }
 
@@ -1020,7 +1019,7 @@ TEST(HostileControllerTest, AnEndlessLineAfterEnterHoldsTheWaitAtMostFiveSeconds
     std::printf("endless line after Enter: the wait ended after %.2f s\n", waited);
     EXPECT_GE(waited, kWaitForByteLimitSeconds - 1.1) << "the stream did not keep the wait going";
     EXPECT_LE(waited, kWaitForByteLimitSeconds + 3.0);
-    EXPECT_EQ(rig.doc.connected, 1);
+    EXPECT_TRUE(rig.doc.connected);
     EXPECT_EQ(rig.HistoryText(0), ">save prog1.as");  // the typed line completed in the grid
     rig.Type("k");
     EXPECT_TRUE(rig.peer.WaitUntilReceived(before + 17));
@@ -1051,7 +1050,7 @@ TEST(HostileControllerTest, ABurstOfFaultsRaisesOneBox) {
     ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() >= before + answers.size(); }));
     EXPECT_EQ(rig.peer.ReceivedSince(before), answers);
     EXPECT_EQ(rig.boxes.shown.size(), 2u);
-    EXPECT_EQ(rig.doc.connected, 1);
+    EXPECT_TRUE(rig.doc.connected);
 }
 
 // ---- A dead link
@@ -1063,7 +1062,8 @@ TEST(HostileControllerTest, ABurstOfFaultsRaisesOneBox) {
 // port is matched. Needs root and nft; Active() tells, WhyNot() says why not.
 class DroppedPort {
 public:
-    explicit DroppedPort(int port) : table_("vostatcp_test_" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
+    explicit DroppedPort(int port)
+        : table_("vostatcp_test_" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
         if (::geteuid() != 0) {
             whyNot_ = "not root: dropping loopback packets needs nft as root";
             return;
@@ -1146,7 +1146,7 @@ TEST_P(DeadLinkTest, ShowsTheClosingLinesWithinThirtySeconds) {
     if (!drop->Active()) GTEST_SKIP() << "the dead link is not tried: " << drop->WhyNot();
     const auto start = Clock::now();
     if (GetParam().keyAfterTheDrop) rig.Type("k");
-    const bool ended = rig.RunUntil([&] { return rig.doc.connected == 0; }, 40000);
+    const bool ended = rig.RunUntil([&] { return !rig.doc.connected; }, 40000);
     const double seconds = SecondsSince(start);
     std::printf("dead link, %s: closing lines after %.2f s\n", GetParam().name, seconds);
     EXPECT_TRUE(ended) << "still connected after " << seconds << " s";

@@ -4,8 +4,6 @@
 
 #include "posix/TcpClient.h"
 
-#include <sys/socket.h>
-
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -390,8 +390,8 @@ public:
           files_(posixFiles_, request.folder, seen_, events),
           settings_(request.address, request.port),
           boxes_(request.retries, deadline_, seen_),
-          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_}, window_, boxes_,
-               SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
+          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_},
+               window_, boxes_, SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
 
     ~Exchange() {
         if (Connected()) app_.view.OnDisconnect();

@@ -68,12 +68,12 @@ public:
     int created = 0;
 
 private:
+    void StopNotifications();
+
     std::unique_ptr<StreamSocket> socket_;
     SocketEvents& events_;
     SocketNotifier& notifier_;
     Pause& pause_;
-    void StopNotifications();
-
     int watchedFd_ = -1;              // the descriptor the notifier watches, or -1
     bool sendStalled_ = false;        // a send gave up: the link counts as broken
     bool inReceive_ = false;          // a receive pass of this socket is running

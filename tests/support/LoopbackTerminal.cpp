@@ -6,19 +6,19 @@
 namespace vosta::test {
 namespace {
 
-// The platform's services with the fixture's clock and, when given, its sockets.
+// The platform's services with the fixture's clocks and, when given, its sockets.
 PlatformServices Services(PosixPlatform& posix, SocketNotifier& notifier, SecondsClock& clock,
-                          SocketFactory* sockets) {
+                          MillisecondClock& steadyClock, SocketFactory* sockets) {
     const PlatformServices services = sockets ? posix.Services(notifier, *sockets) : posix.Services(notifier);
     return PlatformServices{services.sockets,     services.notifier, services.files, services.settings,
-                            services.directories, services.pause,    clock};
+                            services.directories, services.pause,    clock,          steadyClock};
 }
 
 }  // namespace
 
 LoopbackTerminal::LoopbackTerminal(const LoopbackOptions& options)
     : folder(options.folderParent),
-      app(Services(posix, loop, clock, options.sockets), window, boxes,
+      app(Services(posix, loop, clock, steadyClock, options.sockets), window, boxes,
           SettingsFile::InDirectory(posix.settings, folder.Path(), kSettingsFileName)) {
     if (options.transferInFolder) transfer.SetTransferDirectory(folder.WithSlash());
 }

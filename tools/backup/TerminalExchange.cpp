@@ -169,7 +169,10 @@ public:
         ::setsockopt(socket_.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return true;
     }
-    void SetKeepAlive(int value) override { socket_.SetKeepAlive(value); }
+    void SetKeepAlive(const DeadLinkLimits& limits) override { socket_.SetKeepAlive(limits); }
+    void SetSendStallLimit(MillisecondClock& clock, int milliseconds) override {
+        socket_.SetSendStallLimit(clock, milliseconds);
+    }
     bool Connect(const char* address, int port) override {
         ++seen_.attempts;
         if (deadline_.Passed()) return false;
@@ -387,8 +390,8 @@ public:
           files_(posixFiles_, request.folder, seen_, events),
           settings_(request.address, request.port),
           boxes_(request.retries, deadline_, seen_),
-          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_}, window_, boxes_,
-               SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
+          app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_},
+               window_, boxes_, SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
 
     ~Exchange() {
         if (Connected()) app_.view.OnDisconnect();
@@ -464,6 +467,7 @@ private:
     PosixDirectories directories_{names_};
     ThreadPause pause_;
     SystemSecondsClock clock_;
+    SteadyMillisecondClock steadyClock_;
     ObservedSockets sockets_;
     FolderFiles files_;
     ControllerSettings settings_;

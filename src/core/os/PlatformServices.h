@@ -2,6 +2,7 @@
 // Everything the terminal's core asks of the operating system, handed to the
 // application object in one piece.
 
+#include "os/MillisecondClock.h"
 #include "os/SecondsClock.h"
 #include "os/SocketNotifier.h"
 #include "os/Directories.h"
@@ -20,6 +21,7 @@ struct PlatformServices {
     Directories& directories;
     Pause& pause;
     SecondsClock& clock;
+    MillisecondClock& steadyClock;
 };
 
 }  // namespace vosta

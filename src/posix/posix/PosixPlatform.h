@@ -30,11 +30,12 @@ struct PosixPlatform {
     PosixDirectories directories{names};
     ThreadPause pause;
     SystemSecondsClock clock;
+    SteadyMillisecondClock steadyClock;
 
     PlatformServices Services(SocketNotifier& notifier) { return Services(notifier, sockets); }
     // The same with other sockets (an in-memory connection, say).
     PlatformServices Services(SocketNotifier& notifier, SocketFactory& otherSockets) {
-        return PlatformServices{otherSockets, notifier, files, settings, directories, pause, clock};
+        return PlatformServices{otherSockets, notifier, files, settings, directories, pause, clock, steadyClock};
     }
 };
 

@@ -24,8 +24,10 @@
 
 #include "support/JsonValue.h"
 #include "support/ProgramRun.h"
+#include "support/ScriptedPeer.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TransferPackets.h"
 
 namespace vosta::test {
 namespace {
@@ -217,8 +219,9 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     };
     const Expected failures[] = {
         {"down", "connection refused or unreachable (2 attempts)", false},
-        {"silent", "no prompt \">\"", false},
-        {"refusing", "no transfer: the controller answered \"Save failed: -1072\"", false},
+        {"silent", "no prompt \">\" within 6 s", false},
+        {"refusing", "transfer error -1072: VostaTCP)Disk full. (the controller answered \"Save failed: -1072\")",
+         false},
         {"closing", "the controller closed the connection during the transfer (5000 bytes written)", true},
         {"escaping", "transfer error -1046: VostaTCP)Illegal file name.", false},
     };
@@ -255,6 +258,32 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
         EXPECT_NE(entry.path().filename(), "escape.as") << entry.path();
     }
     EXPECT_NE(escaping.Log().find("Save failed: -1046"), std::string::npos) << escaping.Log();
+}
+
+// A controller that opens the file of a save, sends part of it and comes
+// back to the prompt without ending the file: the prompt is there and no
+// answer was an error, yet the file is only a part, so no folder may look
+// complete.
+TEST(BackupToolTest, SaveEndedWithTheFileOpenIsAFailure) {
+    ScriptedPeer peer;
+    const ScriptedPeer::Answer echo = ScriptedPeer::ControllerEcho();
+    peer.SetAnswer([echo](uint8_t b) {
+        // The intercepted command's line end starts the save.
+        if (b == '\r') return "\r\n" + Packet('B', "backup.as") + Packet('D', "PROGRAM half\r\n") + "\r\nAborted\r\n>";
+        return echo(b);
+    });
+    peer.Send(">");
+    BackupRun backup;
+    const RunResult run = backup.Start({"--host", Host(peer.Port(), "half"), "--out", backup.Out().string(),
+                                        "--timeout", "10"});
+    ASSERT_EQ(run.status, 1) << run.output;
+    const JsonValue& entry = run.Entry("half");
+    EXPECT_EQ(entry["status"].text, "failed");
+    EXPECT_NE(entry["reason"].text.find("backup.as"), std::string::npos) << entry["reason"].text;
+    EXPECT_TRUE(backup.Backups("half").empty()) << "a part of a file in a folder that looks complete";
+    const std::vector<std::string> failed = backup.Backups("half", ".failed");
+    ASSERT_EQ(failed.size(), 1u) << run.output;
+    EXPECT_EQ(ReadWhole(backup.Out() / "half" / failed.front() / "backup.as"), "PROGRAM half\r\n");
 }
 
 // A second run after one controller's program changed: that controller

@@ -147,9 +147,19 @@ TEST(BackupToolTest, TwentyControllersEightAtATime) {
     EXPECT_EQ(run.report["succeeded"].number, kControllers);
     EXPECT_EQ(run.report["failed"].number, 0);
     ASSERT_EQ(run.report["controllers"].items.size(), static_cast<size_t>(kControllers));
+    // The document's shape is what a plant's own tools read: these keys and no others.
+    const auto keys = [](const JsonValue& object) {
+        std::set<std::string> names;
+        for (const auto& [key, value] : object.members) names.insert(key);
+        return names;
+    };
+    EXPECT_EQ(keys(run.report), (std::set<std::string>{"controllers", "succeeded", "failed"}));
+    const std::set<std::string> entryKeys{"name",  "address", "port",    "status",  "reason",
+                                          "folder", "files",  "bytes",   "seconds", "changed"};
     for (int i = 0; i < kControllers; ++i) {
         const std::string name = "cell" + std::to_string(i + 1);
         const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
+        EXPECT_EQ(keys(entry), entryKeys);
         EXPECT_EQ(entry["name"].text, name);
         EXPECT_EQ(entry["address"].text, "127.0.0.1");
         EXPECT_EQ(entry["port"].number, sim.PortOf(static_cast<size_t>(i)));
@@ -311,8 +321,6 @@ TEST(BackupToolTest, SecondRunFindsTheOneChange) {
         const JsonValue& entry = second.Entry("cell" + std::to_string(i));
         ASSERT_EQ(entry["changed"].kind, JsonValue::Kind::Bool) << i;
         EXPECT_EQ(entry["changed"].boolean, i == 2) << i;
-        EXPECT_NE(entry["sha256"].text, "");
-        EXPECT_EQ(entry["sha256"].text == first.Entry("cell" + std::to_string(i))["sha256"].text, i != 2) << i;
     }
     EXPECT_NE(second.output.find("1 changed, 3 unchanged, 0 first backups"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("Changed since the previous backup:\n  cell2 (127.0.0.1:"), std::string::npos)

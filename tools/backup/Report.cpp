@@ -208,12 +208,6 @@ std::string JsonReport(const std::vector<ControllerResult>& results) {
         } else {
             json.Null();
         }
-        json.Key("sha256");
-        if (result.ok) {
-            json.String(result.sha256);
-        } else {
-            json.Null();
-        }
         json.EndObject();
     }
     json.EndArray();

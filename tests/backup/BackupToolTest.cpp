@@ -404,7 +404,7 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
     std::ofstream(emptyIni) << "[Settings]\r\nPortNo=23\r\n";
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, "--out DIR is required"},
@@ -428,6 +428,10 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
         {{"--out", out, "--host", "127.0.0.1:1", "--prompt", "robot>"}, "--prompt \"robot>\": one printable character"},
         {{"--out", out, "--ini", (backup.Work() / "missing.INI").string()}, "cannot read"},
         {{"--out", out, "--ini", emptyIni.string()}, "lists no controller"},
+        {{"--out", out, "--ini", backup.Work().string()}, "cannot read " + backup.Work().string() + ": Is a directory"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--json", (backup.Work() / "missing" / "r.json").string()},
+         "--json " + (backup.Work() / "missing" / "r.json").string() + ": no folder " +
+             (backup.Work() / "missing").string()},
     };
     for (const Case& c : cases) {
         const RunResult run = backup.Start(c.arguments, false);

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <thread>
@@ -620,6 +621,11 @@ ExchangeResult Exchange::Run() {
 std::optional<IniHostList> ReadIniHostList(const std::string& path, std::string& problem) {
     if (::access(path.c_str(), R_OK) != 0) {
         problem = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        problem = "cannot read " + path + ": " + std::strerror(EISDIR);
         return std::nullopt;
     }
     const size_t slash = path.rfind('/');

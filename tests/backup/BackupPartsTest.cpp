@@ -432,6 +432,27 @@ TEST(BackupReportTest, LiveTableKeepsToTheScreen) {
     EXPECT_EQ(shown + std::atoi(first.c_str() + number), 30) << first;
 }
 
+// The nightly run reads the host list the installed terminal keeps: the
+// menu entry starts the window in a folder of its own, and its settings
+// file is there, not in the home folder.
+TEST(BackupNightlyUnitsTest, ServiceReadsTheHostListOfTheMenuEntrysFolder) {
+    const std::filesystem::path data =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";  // tests/backup/ up
+    const auto lineOf = [](const std::filesystem::path& path, const std::string& start) {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(start, 0) == 0) return line;
+        }
+        return std::string();
+    };
+    const std::string exec = lineOf(data / "desktop" / "com.tarnholm.vostatcp.desktop", "Exec=");
+    const size_t cd = exec.find("cd ~/");
+    ASSERT_NE(cd, std::string::npos) << exec;
+    const std::string folder = exec.substr(cd + 5, exec.find_first_of(" &;\"", cd + 5) - (cd + 5));
+    const std::string start = lineOf(data / "systemd" / "vostatcp-backup.service", "ExecStart=");
+    EXPECT_NE(start.find(" --ini %h/" + folder + "/vostatcp.INI "), std::string::npos) << start;
+}
+
 TEST(TerminalExchangeTest, TransferCodesHaveTheirTexts) {
     EXPECT_EQ(TransferCodeText(-1046), "VostaTCP)Illegal file name.");
     EXPECT_EQ(TransferCodeText(-1072), "VostaTCP)Disk full.");

@@ -432,6 +432,8 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
         {{"--out", out, "--host", "127.0.0.1:1", "--json", (backup.Work() / "missing" / "r.json").string()},
          "--json " + (backup.Work() / "missing" / "r.json").string() + ": no folder " +
              (backup.Work() / "missing").string()},
+        {{"--out", out, "--host", "127.0.0.1:1", "--json", backup.Work().string()},
+         "--json " + backup.Work().string() + " is a folder"},
     };
     for (const Case& c : cases) {
         const RunResult run = backup.Start(c.arguments, false);

@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "QtTests.h"
+#include "qt/FramePlacement.h"
 #include "WindowFixture.h"
 #include "headless/SettingsFileName.h"
 
@@ -19,6 +23,7 @@ class StartUpTest : public QObject {
     Q_OBJECT
 private slots:
     void TheFrameTakesItsPlacementFromTheSettings();
+    void APlacementOffTheScreenIsBroughtOntoIt();
     void TheCloseBoxAsksThenTheExitWritesTheSettings();
     void WithoutADisplayTheProgramSaysSoInOneLine();
 };
@@ -42,6 +47,25 @@ void StartUpTest::TheFrameTakesItsPlacementFromTheSettings() {
     fields = frame.GetWindowPlacement(maximized);
     QVERIFY(maximized);
     QCOMPARE(FormatWindowPos(fields), std::string("0,3,-1,-1,-1,-1,30,40,750,540"));
+}
+
+void StartUpTest::APlacementOffTheScreenIsBroughtOntoIt() {
+    const QRect screen(0, 0, 800, 600);
+    const struct {
+        QRect outer;
+        QRect fitted;
+    } cases[] = {
+        {QRect(30, 40, 720, 500), QRect(30, 40, 720, 500)},    // on the screen: as it is
+        {QRect(165, 85, 864, 630), QRect(0, 0, 800, 600)},     // the default on a smaller screen
+        {QRect(500, 300, 400, 400), QRect(400, 200, 400, 400)},  // past the right and bottom edges
+        {QRect(-50, -20, 300, 200), QRect(0, 0, 300, 200)},    // before the left and top edges
+    };
+    for (const auto& c : cases) QCOMPARE(FitOnScreen(c.outer, screen), c.fitted);
+    // The program on the offscreen platform's screen: the whole window lies on it.
+    WindowFixture w("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,600,500,1400,1100\r\n");
+    QVERIFY(w.shown);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(WindowFixture::WaitFor([&] { return available.contains(w.app->Frame().frameGeometry()); }));
 }
 
 void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {

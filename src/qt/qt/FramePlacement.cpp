@@ -14,6 +14,14 @@ bool Normal(const QWidget& window) {
 
 }  // namespace
 
+QRect FitOnScreen(const QRect& outer, const QRect& available) {
+    if (available.isEmpty() || available.contains(outer)) return outer;
+    const QSize size = outer.size().boundedTo(available.size());
+    const int left = std::clamp(outer.left(), available.left(), available.right() + 1 - size.width());
+    const int top = std::clamp(outer.top(), available.top(), available.bottom() + 1 - size.height());
+    return QRect(QPoint(left, top), size);
+}
+
 void FramePlacement::Place(QWidget& window, const QRect& outer) {
     asked_ = outer;
     window.move(outer.topLeft());  // a window's position is its frame's

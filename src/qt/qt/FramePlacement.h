@@ -14,6 +14,10 @@ class QWidget;
 
 namespace vosta::qt {
 
+// The whole window moved, and made smaller where it must, so that it lies on
+// the screen's available area; a rectangle that lies on it stays as it is.
+QRect FitOnScreen(const QRect& outer, const QRect& available);
+
 class FramePlacement {
 public:
     // Before the window shows: the frame's corner at outer's, and outer's

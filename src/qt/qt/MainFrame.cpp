@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QMenu>
@@ -25,8 +27,14 @@ MainFrame::MainFrame() {
 
 void MainFrame::ApplyPlacement(const std::optional<WindowPlacementFields>& placement) {
     if (!placement) return;
-    placement_.Place(*this, QRect(QPoint(placement->left, placement->top),
-                                  QSize(placement->right - placement->left, placement->bottom - placement->top)));
+    const QRect outer(QPoint(placement->left, placement->top),
+                      QSize(placement->right - placement->left, placement->bottom - placement->top));
+    // On the screen the window opens on (the one under its centre, else the
+    // primary one), a placement larger than the screen or beyond its edge is
+    // brought onto it.
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    placement_.Place(*this, screen ? FitOnScreen(outer, screen->availableGeometry()) : outer);
 }
 
 void MainFrame::moveEvent(QMoveEvent* event) {

@@ -89,6 +89,7 @@ void TerminalCanvas::keyPressEvent(QKeyEvent* event) {
         event->ignore();  // to the menu bar
         return;
     }
+    window_.KeyTyped();
     if (press.virtualKey != 0) shell_.OnKeyDown(press.virtualKey);
     if (press.unrepresentable) window_.MessageBeep();
     for (char b : press.bytes) shell_.OnChar(static_cast<uint8_t>(b));
@@ -96,6 +97,7 @@ void TerminalCanvas::keyPressEvent(QKeyEvent* event) {
 
 void TerminalCanvas::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty()) {
+        window_.KeyTyped();
         int skipped = 0;
         const std::string bytes = CommittedBytes(event->commitString(), skipped);
         for (int i = 0; i < skipped; ++i) window_.MessageBeep();

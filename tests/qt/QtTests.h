@@ -16,6 +16,7 @@ QObject* NewFontMappingTest();
 QObject* NewRepaintAndNotifierTest();
 QObject* NewStartUpTest();
 QObject* NewDialogsTest();
+QObject* NewScaledGridTest();
 
 inline std::map<std::string, QObject* (*)()> AllTests() {
     return {
@@ -23,6 +24,7 @@ inline std::map<std::string, QObject* (*)()> AllTests() {
         {"MenuBar", NewMenuBarTest},         {"WindowTitle", NewWindowTitleTest},
         {"FontMapping", NewFontMappingTest}, {"RepaintAndNotifier", NewRepaintAndNotifierTest},
         {"StartUp", NewStartUpTest},         {"Dialogs", NewDialogsTest},
+        {"ScaledGrid", NewScaledGridTest},
     };
 }
 

@@ -15,30 +15,38 @@ GridPainter::GridPainter(GridGlyphs& glyphs, QImage& target, const QRect& surfac
       origin_(surface.topLeft()),
       clip_(surface.intersected(target.rect())),
       cellWidth_(cellWidth),
-      cellHeight_(cellHeight) {}
+      cellHeight_(cellHeight),
+      ratio_(target.devicePixelRatio()) {}
 
 void GridPainter::DrawRow(int /*index*/, const DrawnRow& row) {
     if (cellWidth_ <= 0 || cellHeight_ <= 0) return;
-    if (origin_.y() + row.y > clip_.bottom() || origin_.y() + row.y + cellHeight_ <= clip_.top()) return;
+    if (origin_.y() + Device(row.y) > clip_.bottom() || origin_.y() + Device(row.y + cellHeight_) <= clip_.top())
+        return;
     for (int column = 0; column < kColumns;) {
         const uint8_t b = row.cells[column];
         const int x = row.x + column * cellWidth_;
         if (IsDBCSLeadByte(b) && column + 1 < kColumns) {
-            if (const QImage* tile = glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_))
-                Copy(*tile, x, row.y);
+            if (const QImage* tile = glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_, ratio_))
+                Copy(*tile, x, row.y, 2);
             column += 2;
         } else {
-            if (const QImage* tile = glyphs_.SingleTile(b, cellWidth_, cellHeight_)) Copy(*tile, x, row.y);
+            if (const QImage* tile = glyphs_.SingleTile(b, cellWidth_, cellHeight_, ratio_)) Copy(*tile, x, row.y, 1);
             column += 1;
         }
     }
 }
 
-void GridPainter::Copy(const QImage& tile, int x, int y) {
-    x += origin_.x();
-    y += origin_.y();
-    const int left = std::max(x, clip_.left()), right = std::min(x + tile.width(), clip_.right() + 1);
-    const int top = std::max(y, clip_.top()), bottom = std::min(y + tile.height(), clip_.bottom() + 1);
+void GridPainter::Copy(const QImage& tile, int x, int y, int cells) {
+    // The cells' own device pixels: at a fractional ratio a tile may be a
+    // pixel larger than its cells.
+    const int cellsRight = origin_.x() + Device(x + cells * cellWidth_);
+    const int cellsBottom = origin_.y() + Device(y + cellHeight_);
+    x = origin_.x() + Device(x);
+    y = origin_.y() + Device(y);
+    const int left = std::max(x, clip_.left());
+    const int right = std::min({x + tile.width(), cellsRight, clip_.right() + 1});
+    const int top = std::max(y, clip_.top());
+    const int bottom = std::min({y + tile.height(), cellsBottom, clip_.bottom() + 1});
     if (left >= right || top >= bottom) return;
     // Tiles are RGB32: 0xFFRRGGBB, the same bytes as opaque premultiplied ARGB32.
     const size_t bytes = static_cast<size_t>(right - left) * 4;

@@ -2,10 +2,14 @@
 // Draws the rows of one paint into an image of 32-bit pixels: each of a
 // row's 80 code page 932 cells placed by its index (x = column × cell
 // width), a double-byte character as one glyph exactly two cells wide, black
-// on white. Each cell's tile is copied; the glyphs were drawn once.
+// on white. Each cell's tile is copied; the glyphs were drawn once. The rows
+// and cells are laid out in device-independent pixels, as the core sees
+// them, and drawn at the target's device pixel ratio.
 
 #include <QImage>
 #include <QRect>
+
+#include <cmath>
 
 #include "view/ViewRendering.h"
 #include "qt/GridGlyphs.h"
@@ -15,8 +19,9 @@ namespace vosta::qt {
 class GridPainter : public RowPainter {
 public:
     // target: RGB32 or premultiplied ARGB32, already filled white where the
-    // surface is. surface: where the view's client area lies in target (its
-    // top left is the rows' origin); nothing is drawn outside it.
+    // surface is. surface: where the view's client area lies in target, in
+    // the target's own (device) pixels (its top left is the rows' origin);
+    // nothing is drawn outside it.
     GridPainter(GridGlyphs& glyphs, QImage& target, const QRect& surface, int cellWidth, int cellHeight);
 
     void DrawRow(int index, const DrawnRow& row) override;
@@ -27,7 +32,11 @@ public:
     }
 
 private:
-    void Copy(const QImage& tile, int x, int y);
+    void Copy(const QImage& tile, int x, int y, int cells);
+    // A device-independent coordinate in the target's pixels, from the origin.
+    int Device(int coordinate) const {
+        return ratio_ == 1.0 ? coordinate : static_cast<int>(std::lround(coordinate * ratio_));
+    }
 
     GridGlyphs& glyphs_;
     uchar* bits_;
@@ -35,6 +44,7 @@ private:
     QPoint origin_;
     QRect clip_;
     int cellWidth_, cellHeight_;
+    qreal ratio_;
 };
 
 }  // namespace vosta::qt

@@ -81,6 +81,7 @@ grep -q 'libstdc++6' <<<"$depends" || fail "no libstdc++6 among the dependencies
 if [ "$window" = ON ]; then
   grep -q 'libqt6widgets6' <<<"$depends" || fail "no libqt6widgets6 among the dependencies"
   grep -q 'qt6-qpa-plugins' <<<"$depends" || fail "no qt6-qpa-plugins among the dependencies"
+  grep -q 'qt6-translations-l10n' <<<"$depends" || fail "no qt6-translations-l10n among the dependencies"
 fi
 
 # lintian exits non-zero on any error; warnings and notes are shown.

@@ -17,6 +17,7 @@ QObject* NewRepaintAndNotifierTest();
 QObject* NewStartUpTest();
 QObject* NewDialogsTest();
 QObject* NewScaledGridTest();
+QObject* NewWindowLanguageTest();
 
 inline std::map<std::string, QObject* (*)()> AllTests() {
     return {
@@ -24,7 +25,7 @@ inline std::map<std::string, QObject* (*)()> AllTests() {
         {"MenuBar", NewMenuBarTest},         {"WindowTitle", NewWindowTitleTest},
         {"FontMapping", NewFontMappingTest}, {"RepaintAndNotifier", NewRepaintAndNotifierTest},
         {"StartUp", NewStartUpTest},         {"Dialogs", NewDialogsTest},
-        {"ScaledGrid", NewScaledGridTest},
+        {"ScaledGrid", NewScaledGridTest},   {"WindowLanguage", NewWindowLanguageTest},
     };
 }
 

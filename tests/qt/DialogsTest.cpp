@@ -627,7 +627,7 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     HelpWindow* help = w.app->Help().Window();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->Text().contains(file));
-    QVERIFY(help->Text().contains(QStringLiteral("cannot be opened")));
+    QVERIFY(help->Text().contains(language == "1" ? QStringLiteral("cannot be opened") : Utf8("開けません")));
     QVERIFY(help->Text().contains(QString::fromStdString(work.Path())));
     QVERIFY(help->Text().contains(QString::fromStdString(installed.Path())));
     // Installed only: the installed file is shown.

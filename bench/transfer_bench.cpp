@@ -404,7 +404,8 @@ class FedLink : public StreamSocket {
 public:
     void SetWaitHook(std::function<void()>) override {}
     bool Create() override { return true; }
-    void SetKeepAlive(int) override {}
+    void SetKeepAlive(const DeadLinkLimits&) override {}
+    void SetSendStallLimit(MillisecondClock&, int) override {}  // a send here never waits
     bool Connect(const char*, int) override { return true; }
     int Receive(uint8_t* buffer, int count) override {
         const int n = std::min(count, static_cast<int>(burst.size()));

@@ -46,9 +46,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(VOSTA_HAVE_WINDOW)
-  # Qt loads its display plugins at run time, so no library names them; and
-  # the grid needs a fixed-pitch font with the Japanese characters.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # Qt loads its display plugins and its translations (the Japanese window's
+  # standard buttons and file dialog) at run time, so no library names them;
+  # and the grid needs a fixed-pitch font with the Japanese characters.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
 endif()
 

@@ -1,8 +1,9 @@
 // The command interception: any typed line against a scripted controller
 // (no network), and the keyword lookup. The outcome is one of the three, what
 // is sent is exactly the shape each outcome promises, the wait for the
-// controller's echo always ends and reads no further than the byte it waits
-// for, and the lookup picks the first row of the table that accepts the word.
+// controller's echo always ends, within its limit in all, and reads no
+// further than the byte it waits for, and the lookup picks the first row of
+// the table that accepts the word.
 //
 // Input: the typed line up to the first NUL byte, then the controller's bytes.
 
@@ -75,10 +76,14 @@ void CheckLookup(std::string_view word) {
     FUZZ_CHECK(id == first, "the lookup gives the first row that accepts the word");
 }
 
-// The byte the wait reads up to, when the controller's bytes hold it after
-// nothing but bytes 0x01 to 0x7F (each read at once, without the clock).
+// The clock moves a second at every reading, and the wait ends 5 seconds
+// after its start however many bytes come: it reads 4 bytes at most.
+constexpr size_t kBytesWithinTheLimit = kWaitForByteLimitSeconds - 1;
+
+// The byte the wait reads up to, when the controller's bytes hold it among
+// the first kBytesWithinTheLimit, after nothing but bytes 0x01 to 0x7F.
 bool WaitEndsAt(std::string_view bytes, char wanted, size_t& end) {
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (size_t i = 0; i < bytes.size() && i < kBytesWithinTheLimit; ++i) {
         if (bytes[i] == wanted) {
             end = i + 1;
             return true;
@@ -119,12 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(id >= 0 && (id < kCommandFdirectory || id > kCommandFormat),
                        "the rewritten line still names a file command");
             if (WaitEndsAt(controller, '\n', end)) FUZZ_CHECK(io.read == end, "the echo is read up to its LF");
+            FUZZ_CHECK(io.read <= kBytesWithinTheLimit, "the wait for the echo ends by its limit in all");
             break;
         }
         case kUseFileManager:
             FUZZ_CHECK(io.sent == "\r\n", "a refused command sends CR LF alone");
             FUZZ_CHECK(directoryLength == 0, "and leaves no directory");
             if (WaitEndsAt(controller, '>', end)) FUZZ_CHECK(io.read == end, "the answer is read up to the prompt");
+            FUZZ_CHECK(io.read <= kBytesWithinTheLimit, "the wait for the prompt ends by its limit in all");
             break;
         case -1:
             FUZZ_CHECK(io.sent.empty() && io.read == 0, "a line not intercepted sends and reads nothing");

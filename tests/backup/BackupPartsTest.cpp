@@ -2,8 +2,14 @@
 // hash, the JSON text, the folder names and their pruning, the command
 // line and the way the terminal's interception takes the typed command.
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +19,7 @@
 #include "BackupFolders.h"
 #include "JsonWriter.h"
 #include "Options.h"
+#include "Report.h"
 #include "Sha256.h"
 #include "TerminalExchange.h"
 #include "support/JsonValue.h"
@@ -371,6 +378,79 @@ TEST(TerminalExchangeTest, InterceptionTakesTheTypedSave) {
         EXPECT_EQ(check.save, c.save) << c.row;
         EXPECT_EQ(check.directory, c.directory) << c.row;
     }
+}
+
+// The live table on a terminal shorter than the controllers under way: a
+// table taller than the screen cannot be moved back to, so each redraw
+// would stack another copy of it. It keeps to the screen, says how many it
+// leaves out, and is redrawn in place.
+TEST(BackupReportTest, LiveTableKeepsToTheScreen) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    constexpr int kRows = 10;
+    const winsize size{kRows, 100, 0, 0};
+    ASSERT_EQ(::ioctl(slave, TIOCSWINSZ, &size), 0);
+    std::FILE* screen = ::fdopen(slave, "w");
+    ASSERT_NE(screen, nullptr);
+
+    std::vector<Controller> controllers;
+    for (int i = 0; i < 30; ++i) controllers.push_back({"10.0.0.1", 23, "", "cell" + std::to_string(i)});
+    Progress progress(controllers, Progress::Mode::Live, screen);
+    for (size_t i = 0; i < controllers.size(); ++i) progress.Stage(i, ExchangeStage::Saving);
+    std::vector<std::string> draws;
+    for (int draw = 0; draw < 2; ++draw) {
+        progress.Redraw(false);
+        std::string text;
+        char buffer[4096];
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        draws.push_back(text);
+    }
+    std::fclose(screen);
+    ::close(master);
+
+    const std::string& first = draws[0];
+    const auto lines = std::count(first.begin(), first.end(), '\n');
+    EXPECT_LE(lines, kRows - 1) << first;
+    // The next draw goes back over exactly the lines of this one, and writes
+    // over them: a clear of the screen from its top would put each copy of
+    // the table into a terminal's scrollback (tmux does).
+    EXPECT_EQ(draws[1].rfind("\x1b[" + std::to_string(lines) + "F", 0), 0u) << draws[1];
+    EXPECT_EQ(draws[1].find("\x1b[J"), std::string::npos) << draws[1];
+    const auto shown = [&] {
+        int count = 0;
+        for (size_t at = 0; (at = first.find("\ncell", at)) != std::string::npos; ++at) ++count;
+        return count;
+    }();
+    const size_t more = first.find(" more under way");
+    ASSERT_NE(more, std::string::npos) << first;
+    const size_t number = first.rfind(' ', more - 1) + 1;
+    EXPECT_EQ(shown + std::atoi(first.c_str() + number), 30) << first;
+}
+
+// The nightly run reads the host list the installed terminal keeps: the
+// menu entry starts the window in a folder of its own, and its settings
+// file is there, not in the home folder.
+TEST(BackupNightlyUnitsTest, ServiceReadsTheHostListOfTheMenuEntrysFolder) {
+    const std::filesystem::path data =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";  // tests/backup/ up
+    const auto lineOf = [](const std::filesystem::path& path, const std::string& start) {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(start, 0) == 0) return line;
+        }
+        return std::string();
+    };
+    const std::string exec = lineOf(data / "desktop" / "com.tarnholm.vostatcp.desktop", "Exec=");
+    const size_t cd = exec.find("cd ~/");
+    ASSERT_NE(cd, std::string::npos) << exec;
+    const std::string folder = exec.substr(cd + 5, exec.find_first_of(" &;\"", cd + 5) - (cd + 5));
+    const std::string start = lineOf(data / "systemd" / "vostatcp-backup.service", "ExecStart=");
+    EXPECT_NE(start.find(" --ini %h/" + folder + "/vostatcp.INI "), std::string::npos) << start;
 }
 
 TEST(TerminalExchangeTest, TransferCodesHaveTheirTexts) {

@@ -24,8 +24,10 @@
 
 #include "support/JsonValue.h"
 #include "support/ProgramRun.h"
+#include "support/ScriptedPeer.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
+#include "support/TransferPackets.h"
 
 namespace vosta::test {
 namespace {
@@ -145,9 +147,19 @@ TEST(BackupToolTest, TwentyControllersEightAtATime) {
     EXPECT_EQ(run.report["succeeded"].number, kControllers);
     EXPECT_EQ(run.report["failed"].number, 0);
     ASSERT_EQ(run.report["controllers"].items.size(), static_cast<size_t>(kControllers));
+    // The document's shape is what a plant's own tools read: these keys and no others.
+    const auto keys = [](const JsonValue& object) {
+        std::set<std::string> names;
+        for (const auto& [key, value] : object.members) names.insert(key);
+        return names;
+    };
+    EXPECT_EQ(keys(run.report), (std::set<std::string>{"controllers", "succeeded", "failed"}));
+    const std::set<std::string> entryKeys{"name",  "address", "port",    "status",  "reason",
+                                          "folder", "files",  "bytes",   "seconds", "changed"};
     for (int i = 0; i < kControllers; ++i) {
         const std::string name = "cell" + std::to_string(i + 1);
         const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
+        EXPECT_EQ(keys(entry), entryKeys);
         EXPECT_EQ(entry["name"].text, name);
         EXPECT_EQ(entry["address"].text, "127.0.0.1");
         EXPECT_EQ(entry["port"].number, sim.PortOf(static_cast<size_t>(i)));
@@ -217,8 +229,9 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     };
     const Expected failures[] = {
         {"down", "connection refused or unreachable (2 attempts)", false},
-        {"silent", "no prompt \">\"", false},
-        {"refusing", "no transfer: the controller answered \"Save failed: -1072\"", false},
+        {"silent", "no prompt \">\" within 6 s", false},
+        {"refusing", "transfer error -1072: VostaTCP)Disk full. (the controller answered \"Save failed: -1072\")",
+         false},
         {"closing", "the controller closed the connection during the transfer (5000 bytes written)", true},
         {"escaping", "transfer error -1046: VostaTCP)Illegal file name.", false},
     };
@@ -257,6 +270,32 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     EXPECT_NE(escaping.Log().find("Save failed: -1046"), std::string::npos) << escaping.Log();
 }
 
+// A controller that opens the file of a save, sends part of it and comes
+// back to the prompt without ending the file: the prompt is there and no
+// answer was an error, yet the file is only a part, so no folder may look
+// complete.
+TEST(BackupToolTest, SaveEndedWithTheFileOpenIsAFailure) {
+    ScriptedPeer peer;
+    const ScriptedPeer::Answer echo = ScriptedPeer::ControllerEcho();
+    peer.SetAnswer([echo](uint8_t b) {
+        // The intercepted command's line end starts the save.
+        if (b == '\r') return "\r\n" + Packet('B', "backup.as") + Packet('D', "PROGRAM half\r\n") + "\r\nAborted\r\n>";
+        return echo(b);
+    });
+    peer.Send(">");
+    BackupRun backup;
+    const RunResult run = backup.Start({"--host", Host(peer.Port(), "half"), "--out", backup.Out().string(),
+                                        "--timeout", "10"});
+    ASSERT_EQ(run.status, 1) << run.output;
+    const JsonValue& entry = run.Entry("half");
+    EXPECT_EQ(entry["status"].text, "failed");
+    EXPECT_NE(entry["reason"].text.find("backup.as"), std::string::npos) << entry["reason"].text;
+    EXPECT_TRUE(backup.Backups("half").empty()) << "a part of a file in a folder that looks complete";
+    const std::vector<std::string> failed = backup.Backups("half", ".failed");
+    ASSERT_EQ(failed.size(), 1u) << run.output;
+    EXPECT_EQ(ReadWhole(backup.Out() / "half" / failed.front() / "backup.as"), "PROGRAM half\r\n");
+}
+
 // A second run after one controller's program changed: that controller
 // alone is reported changed.
 TEST(BackupToolTest, SecondRunFindsTheOneChange) {
@@ -282,8 +321,6 @@ TEST(BackupToolTest, SecondRunFindsTheOneChange) {
         const JsonValue& entry = second.Entry("cell" + std::to_string(i));
         ASSERT_EQ(entry["changed"].kind, JsonValue::Kind::Bool) << i;
         EXPECT_EQ(entry["changed"].boolean, i == 2) << i;
-        EXPECT_NE(entry["sha256"].text, "");
-        EXPECT_EQ(entry["sha256"].text == first.Entry("cell" + std::to_string(i))["sha256"].text, i != 2) << i;
     }
     EXPECT_NE(second.output.find("1 changed, 3 unchanged, 0 first backups"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("Changed since the previous backup:\n  cell2 (127.0.0.1:"), std::string::npos)
@@ -367,7 +404,7 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
     std::ofstream(emptyIni) << "[Settings]\r\nPortNo=23\r\n";
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, "--out DIR is required"},
@@ -391,6 +428,12 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
         {{"--out", out, "--host", "127.0.0.1:1", "--prompt", "robot>"}, "--prompt \"robot>\": one printable character"},
         {{"--out", out, "--ini", (backup.Work() / "missing.INI").string()}, "cannot read"},
         {{"--out", out, "--ini", emptyIni.string()}, "lists no controller"},
+        {{"--out", out, "--ini", backup.Work().string()}, "cannot read " + backup.Work().string() + ": Is a directory"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--json", (backup.Work() / "missing" / "r.json").string()},
+         "--json " + (backup.Work() / "missing" / "r.json").string() + ": no folder " +
+             (backup.Work() / "missing").string()},
+        {{"--out", out, "--host", "127.0.0.1:1", "--json", backup.Work().string()},
+         "--json " + backup.Work().string() + " is a folder"},
     };
     for (const Case& c : cases) {
         const RunResult run = backup.Start(c.arguments, false);

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,7 +65,9 @@ TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
     EXPECT_EQ(t.loop.WatchCount(), 1);
 }
 
-TEST(ConnectionTest, TheConnectionsSocketHasKeepAliveOn) {
+// Keep-alive on, with probes after 10 s of silence, every 5 s, 3 of them,
+// and 20 s for unacknowledged data: a dead link is given up within 30 s.
+TEST(ConnectionTest, TheConnectionsSocketHasKeepAliveOnWithTheDeadLinkTimes) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
     ASSERT_NE(t.view.socket, nullptr);
@@ -72,6 +75,21 @@ TEST(ConnectionTest, TheConnectionsSocketHasKeepAliveOn) {
     socklen_t length = sizeof keepAlive;
     ASSERT_EQ(::getsockopt(t.view.socket->Fd(), SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length), 0);
     EXPECT_NE(keepAlive, 0);
+    struct Option {
+        const char* name;
+        int option;
+        int value;
+    };
+    const Option options[] = {{"TCP_KEEPIDLE", TCP_KEEPIDLE, 10},
+                              {"TCP_KEEPINTVL", TCP_KEEPINTVL, 5},
+                              {"TCP_KEEPCNT", TCP_KEEPCNT, 3},
+                              {"TCP_USER_TIMEOUT", TCP_USER_TIMEOUT, 20000}};
+    for (const Option& o : options) {
+        int value = -1;
+        length = sizeof value;
+        ASSERT_EQ(::getsockopt(t.view.socket->Fd(), IPPROTO_TCP, o.option, &value, &length), 0) << o.name;
+        EXPECT_EQ(value, o.value) << o.name;
+    }
 }
 
 TEST(ConnectionTest, ConnectsToAHostName) {

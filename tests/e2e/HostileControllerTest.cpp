@@ -1,8 +1,10 @@
 // A controller that misbehaves, over real loopback TCP against the whole
 // terminal: a flood of output, storms of transfer packets, names that try to
 // leave the transfer directory, and a peer that repeats itself, closes or
-// resets in the middle of a transfer or stops reading. Every wait has a
-// deadline, so no case can hang.
+// resets in the middle of a transfer or stops reading; a peer that would hold
+// the window (a send it takes nothing of, a line without end after Enter, a
+// burst of faults), and a link that goes dead. Every wait has a deadline, so
+// no case can hang.
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -22,16 +24,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/AllocationCounter.h"
+#include "support/CaseNames.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedPeerView.h"
 #include "support/SimProcess.h"
 #include "support/TransferPackets.h"
+#include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
+#include "view/TerminalView.h"
 
 namespace vosta::test {
 namespace {
@@ -128,6 +135,25 @@ struct HostileRig : ScriptedPeerView {
         int waiting = 0;
         if (view.socket == nullptr || ::ioctl(view.socket->Fd(), FIONREAD, &waiting) != 0) return -1;
         return waiting;
+    }
+
+    // Until at least `count` bytes wait in the terminal's socket, without
+    // running the terminal: what the peer sent is then read in one pass.
+    bool WaitUntilWaiting(int count, int timeoutMs = 10000) const {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (WaitingBytes() < count) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // The two lines a connection given up or closed by the peer ends with.
+    bool ShowsTheClosingLines() const {
+        const std::string screen = Screen();
+        const std::string closing = "VostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n";
+        return screen.size() >= closing.size() &&
+               screen.compare(screen.size() - closing.size(), closing.size(), closing) == 0;
     }
 
     // Sends the bytes and runs until the terminal has read all of them: the
@@ -738,6 +764,403 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
     EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
     rig.ExpectOutsideUntouched();
 }
+
+// ---- A peer that holds the window
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A key the operator presses while the window may be held: an eventfd that
+// the terminal's poll loop watches, written by a thread after a delay, as
+// the window system queues a key event. Its handler types the key and notes
+// when it ran.
+class LateKey : public ReadableHandler {
+public:
+    LateKey(HostileRig& rig, int delayMs) : rig_(rig), fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        rig_.loop.Watch(fd_, *this);
+        thread_ = std::thread([this, delayMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
+        });
+    }
+    ~LateKey() override {
+        thread_.join();
+        rig_.loop.Unwatch(fd_);
+        ::close(fd_);
+    }
+    void OnReadable() override {
+        uint64_t value = 0;
+        if (::read(fd_, &value, sizeof value) != sizeof value) return;
+        handled_ = Clock::now();
+        handledWhileConnected_ = rig_.doc.connected;
+        rig_.view.OnChar('k', 1, 0);
+    }
+    bool Handled() const { return handled_ != Clock::time_point{}; }
+    Clock::time_point HandledAt() const { return handled_; }
+    bool HandledWhileConnected() const { return handledWhileConnected_; }
+
+private:
+    HostileRig& rig_;
+    int fd_;
+    std::thread thread_;
+    Clock::time_point handled_{};
+    bool handledWhileConnected_ = false;
+};
+
+// A load of a megabyte, asked for at once: "A", a "C" for every block and
+// the end-of-file block, "E". With small buffers on both sides, its answers
+// fill them long before the end.
+struct StalledLoad {
+    explicit StalledLoad(HostileRig& rig) {
+        rig.peer.SetReceiveBufferSize(4096);
+        program = ProgramText(1 << 20);
+        rig.WriteInner("big.as", program);
+        requests = Packet('A', "big.as");
+        for (size_t i = 0; i < program.size() / 512 + 2; ++i) requests += Packet('C');
+        requests += Packet('E');
+        answers = Answer('A', 0) + LoadAnswers(program) + Answer('E', 0);
+    }
+    // After Connect: the terminal's own send buffer made small as well.
+    static bool ShrinkSendBuffer(HostileRig& rig) {
+        const int small = 4096;
+        return ::setsockopt(rig.view.socket->Fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small) == 0;
+    }
+    std::string program, requests, answers;
+};
+
+// The connection ends as a broken one does: one box, the closing lines, no
+// socket, nothing of it watched (the test's own descriptors aside), the
+// transfer file closed.
+void ExpectGivenUp(HostileRig& rig, int testWatches = 0) {
+    ASSERT_EQ(rig.boxes.shown.size(), 1u);
+    EXPECT_EQ(rig.boxes.shown[0].text, "VostaTCP)Failed to transmit Terminal type(Telnet Option).");
+    EXPECT_TRUE(rig.ShowsTheClosingLines()) << rig.Screen();
+    EXPECT_FALSE(rig.doc.connected);
+    EXPECT_EQ(rig.view.socket, nullptr);
+    EXPECT_EQ(rig.loop.WatchCount(), testWatches);
+    EXPECT_TRUE(NobodyHolds(rig.InnerFile("big.as"))) << "the transfer file is still open";
+}
+
+// The controller stops reading while the terminal answers a load: after 15
+// seconds in which the send hands nothing on, the send fails as on a broken
+// connection (the box, the closing lines, the close), the key pressed
+// meanwhile is handled as soon as the window is free, the peer sees the
+// connection end, and a new connection takes keys again.
+TEST(HostileControllerTest, PeerThatStopsReadingIsGivenUpAfterFifteenSeconds) {
+    HostileRig rig;
+    StalledLoad load(rig);
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(StalledLoad::ShrinkSendBuffer(rig));
+    rig.peer.SetReading(false);
+    const auto start = Clock::now();
+    // A send that never gave up would hold the test for good: after 40 s
+    // the peer reads again, and the checks below fail.
+    rig.window.onPump = [&](int) {
+        if (SecondsSince(start) > 40) rig.peer.SetReading(true);
+    };
+    rig.peer.Send(load.requests);
+    LateKey key(rig, 1000);  // pressed while the send waits
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }, 60000)) << "the connection was never given up";
+    const double ended = SecondsSince(start);
+    ASSERT_TRUE(rig.RunUntil([&] { return key.Handled(); }, 10000)) << "the key was never handled";
+    const double keyHandled = std::chrono::duration<double>(key.HandledAt() - start).count();
+    std::printf("peer that stops reading: connection given up after %.2f s, the key pressed at 1 s handled at %.2f s\n",
+                ended, keyHandled);
+    // 15 s without progress can only have begun after the requests were sent;
+    // 5 s of slack for a loaded machine.
+    EXPECT_GE(ended, kSendStallLimitMs / 1000.0);
+    EXPECT_LE(ended, kSendStallLimitMs / 1000.0 + 5);
+    EXPECT_LE(keyHandled, kSendStallLimitMs / 1000.0 + 5);
+    EXPECT_FALSE(key.HandledWhileConnected()) << "the key came before the send had given up";
+    ExpectGivenUp(rig, 1);  // the key's descriptor
+
+    rig.peer.SetReading(true);
+    EXPECT_TRUE(rig.peer.WaitForTerminalClose(10000)) << "the peer never saw the connection end";
+    const size_t before = rig.peer.ReceivedCount();
+    rig.view.ConnectToHost("127.0.0.1", rig.peer.Port());
+    ASSERT_TRUE(rig.peer.WaitForConnection(2));
+    rig.Type("k");
+    EXPECT_TRUE(rig.peer.WaitUntilReceived(before + 4));
+    EXPECT_EQ(Escaped(rig.peer.ReceivedSince(before)), Escaped("\xff\xfb\x18k"));
+}
+
+// The same on a clock the test moves, so that the figures are exact: the
+// clock stands still while the buffers fill (ten repaints), then moves on a
+// second per repaint. The send gives up at 15 seconds of no progress; the
+// rest of the pass sends nothing more and waits no longer; the closing lines
+// come after the pass.
+TEST(HostileControllerTest, ASendThatHandsNothingOnFailsAtFifteenSecondsOfTheClock) {
+    HostileRig rig;
+    StalledLoad load(rig);
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(StalledLoad::ShrinkSendBuffer(rig));
+    rig.steadyClock.Drive();
+    long long advanced = 0;
+    rig.window.onPump = [&](int pumps) {
+        if (pumps > 10) {
+            rig.steadyClock.Advance(1000);
+            advanced += 1000;
+        }
+        if (pumps > 1000) rig.peer.SetReading(true);  // a send that never gives up fails, not hangs
+    };
+    int pumpsAtTheBox = -1;
+    bool closingLinesAtTheBox = true;
+    rig.boxes.whileShown = [&](const std::string&) {
+        pumpsAtTheBox = rig.window.pumps;
+        closingLinesAtTheBox = rig.ShowsTheClosingLines();
+    };
+    rig.peer.SetReading(false);
+    rig.peer.Send(load.requests);
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }, 30000));
+    EXPECT_EQ(advanced, kSendStallLimitMs);
+    EXPECT_EQ(rig.window.pumps, pumpsAtTheBox) << "a send waited after the one that gave up";
+    EXPECT_FALSE(closingLinesAtTheBox) << "the closing lines came before the box";
+    ExpectGivenUp(rig);
+}
+
+// A key typed into a link that takes nothing: outside a receive pass the
+// send gives up the same way, and the connection is closed at once.
+TEST(HostileControllerTest, KeysIntoALinkThatTakesNothingAreGivenUpTheSameWay) {
+    HostileRig rig;
+    rig.peer.SetReceiveBufferSize(4096);
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(StalledLoad::ShrinkSendBuffer(rig));
+    rig.WriteInner("big.as", "");  // so that ExpectGivenUp finds a file nobody holds
+    rig.steadyClock.Drive();
+    rig.window.onPump = [&](int pumps) {
+        if (pumps > 10) rig.steadyClock.Advance(1000);
+        if (pumps > 1000) rig.peer.SetReading(true);  // a send that never gives up fails, not hangs
+    };
+    rig.peer.SetReading(false);
+    int typed = 0;
+    while (rig.doc.connected && typed < 1000000) {
+        rig.view.OnChar('k', 1, 0);
+        ++typed;
+    }
+    EXPECT_FALSE(rig.doc.connected) << typed << " keys went into the link";
+    ExpectGivenUp(rig);
+}
+
+// A controller that keeps taking bytes, however slowly, is waited for: it
+// takes 64 KB whenever the send has waited 14 seconds of the clock, far
+// more than 15 seconds in all, and the whole megabyte arrives in order.
+TEST(HostileControllerTest, ASlowPeerThatKeepsTakingBytesIsWaitedFor) {
+    HostileRig rig;
+    StalledLoad load(rig);
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(StalledLoad::ShrinkSendBuffer(rig));
+    rig.steadyClock.Drive();
+    const size_t start = rig.peer.ReceivedCount();
+    size_t readTo = start;  // the peer has taken what it was allowed to
+    long long waited = 0;
+    rig.window.onPump = [&](int) {
+        if (rig.peer.ReceivedCount() < readTo) return;  // still taking its share
+        rig.steadyClock.Advance(kSendStallLimitMs - 1000);
+        waited += kSendStallLimitMs - 1000;
+        readTo = rig.peer.ReceivedCount() + 64 * 1024;
+        rig.peer.ReadAndStop(64 * 1024);
+    };
+    rig.peer.SetReading(false);
+    rig.peer.Send(load.requests);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() >= start + load.answers.size(); }, 60000))
+        << "the peer got " << rig.peer.ReceivedCount() - start << " bytes";
+    EXPECT_GT(waited, 10 * kSendStallLimitMs) << "the send hardly waited";
+    EXPECT_TRUE(rig.peer.ReceivedSince(start) == load.answers) << "the answers differ";
+    EXPECT_TRUE(rig.boxes.shown.empty());
+    EXPECT_TRUE(rig.doc.connected);
+    std::printf("slow peer: waited %lld s of the clock in all\n", waited / 1000);
+}
+
+// A line without end from the peer, on a thread of its own, for at most
+// `seconds`: a little ahead of what the terminal has taken at a time, so
+// that it never runs dry and never costs much memory.
+class EndlessLine {
+public:
+    EndlessLine(ScriptedPeer& peer, double seconds) {
+        thread_ = std::thread([this, &peer, seconds] {
+            const std::string chunk(64 * 1024, 'x');
+            const auto start = Clock::now();
+            size_t queued = peer.SentCount();  // what it sent before is gone already
+            while (!stop_ && SecondsSince(start) < seconds) {
+                if (queued - peer.SentCount() < 1024 * 1024) {
+                    peer.Send(chunk);
+                    queued += chunk.size();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        });
+    }
+    ~EndlessLine() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// After Enter on a file command, the controller streams bytes without the
+// LF the interception waits for (for 20 s, long past any bound here): the
+// wait ends within 5 seconds of its start (4 to 5 on the whole-second
+// clock), the bytes it read are gone as before, and the next key reaches
+// the controller.
+TEST(HostileControllerTest, AnEndlessLineAfterEnterHoldsTheWaitAtMostFiveSeconds) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.SendAndConsume(">save prog1.as"));  // the prompt and the echo of what was typed
+    EndlessLine line(rig.peer, 20);
+    ASSERT_TRUE(rig.WaitUntilWaiting(64 * 1024));
+    const size_t before = rig.peer.ReceivedCount();
+    const auto start = Clock::now();
+    rig.view.OnChar('\r', 1, 0);
+    const double waited = SecondsSince(start);
+    std::printf("endless line after Enter: the wait ended after %.2f s\n", waited);
+    EXPECT_GE(waited, kWaitForByteLimitSeconds - 1.1) << "the stream did not keep the wait going";
+    EXPECT_LE(waited, kWaitForByteLimitSeconds + 3.0);
+    EXPECT_TRUE(rig.doc.connected);
+    EXPECT_EQ(rig.HistoryText(0), ">save prog1.as");  // the typed line completed in the grid
+    rig.Type("k");
+    EXPECT_TRUE(rig.peer.WaitUntilReceived(before + 17));
+    EXPECT_EQ(Escaped(rig.peer.ReceivedSince(before)), Escaped("\x18save prog1.as\r\nk"));
+}
+
+// One burst of 2,048 ENQ "Q" pairs, each a protocol fault: one box. Then a
+// burst of faults between packets: one more box, and every packet answered.
+TEST(HostileControllerTest, ABurstOfFaultsRaisesOneBox) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    std::string faults;
+    for (int i = 0; i < 2048; ++i) faults += "\x05Q";
+    rig.peer.Send(faults);
+    ASSERT_TRUE(rig.WaitUntilWaiting(4096));  // one burst, one pass
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.WaitingBytes() == 0; }));
+    ASSERT_EQ(rig.boxes.shown.size(), 1u);
+    EXPECT_EQ(rig.boxes.shown[0].text, "(-510)VostaTCP)Communication error.\n\r");
+
+    std::string mixed, answers;
+    while (mixed.size() + 8 <= 4096) {
+        mixed += "\x05Q" + Packet('E');
+        answers += Answer('E', -1014);
+    }
+    const size_t before = rig.peer.ReceivedCount();
+    rig.peer.Send(mixed);
+    ASSERT_TRUE(rig.WaitUntilWaiting(static_cast<int>(mixed.size())));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.peer.ReceivedCount() >= before + answers.size(); }));
+    EXPECT_EQ(rig.peer.ReceivedSince(before), answers);
+    EXPECT_EQ(rig.boxes.shown.size(), 2u);
+    EXPECT_TRUE(rig.doc.connected);
+}
+
+// ---- A dead link
+
+// Drops every loopback packet from and to one TCP port for as long as it
+// lives, with nft: a table of its own, named for this process and the port,
+// whose set holds the port with a time-out of two minutes, so that even a
+// test that dies midway leaves no rule that still matches. Nothing but that
+// port is matched. Needs root and nft; Active() tells, WhyNot() says why not.
+class DroppedPort {
+public:
+    explicit DroppedPort(int port)
+        : table_("vostatcp_test_" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
+        if (::geteuid() != 0) {
+            whyNot_ = "not root: dropping loopback packets needs nft as root";
+            return;
+        }
+        for (const char* candidate : {"/usr/sbin/nft", "/sbin/nft", "/usr/bin/nft"}) {
+            if (::access(candidate, X_OK) == 0) {
+                nft_ = candidate;
+                break;
+            }
+        }
+        if (nft_.empty()) {
+            whyNot_ = "nft is not installed (scripts/setup installs nftables)";
+            return;
+        }
+        const std::string p = std::to_string(port);
+        folder_.Write("drop.nft", "table inet " + table_ + " {\n"
+                                  "    set ports {\n"
+                                  "        type inet_service\n"
+                                  "        flags timeout\n"
+                                  "        elements = { " + p + " timeout 2m }\n"
+                                  "    }\n"
+                                  "    chain input {\n"
+                                  "        type filter hook input priority filter; policy accept;\n"
+                                  "        iif \"lo\" tcp sport @ports drop\n"
+                                  "        iif \"lo\" tcp dport @ports drop\n"
+                                  "    }\n"
+                                  "}\n");
+        int status = -1;
+        const std::string said = RunProgram(nft_ + " -f " + folder_.PathOf("drop.nft") + " 2>&1", status);
+        if (status != 0) {
+            whyNot_ = "nft cannot add a rule here: " + said;
+            return;
+        }
+        active_ = true;
+    }
+    ~DroppedPort() {
+        int status = -1;
+        if (active_) RunProgram(nft_ + " delete table inet " + table_ + " 2>&1", status);
+    }
+    DroppedPort(const DroppedPort&) = delete;
+    DroppedPort& operator=(const DroppedPort&) = delete;
+
+    bool Active() const { return active_; }
+    const std::string& WhyNot() const { return whyNot_; }
+    const std::string& Nft() const { return nft_; }
+    const std::string& Table() const { return table_; }
+
+private:
+    std::string table_;
+    std::string nft_;
+    std::string whyNot_;
+    TempDirectory folder_;
+    bool active_ = false;
+};
+
+bool TableListed(const std::string& nft, const std::string& table) {
+    int status = -1;
+    RunProgram(nft + " list table inet " + table + " >/dev/null 2>&1", status);
+    return status == 0;
+}
+
+struct DeadLinkCase {
+    const char* name;
+    bool keyAfterTheDrop;  // a byte in flight, never acknowledged, or silence
+};
+
+void PrintTo(const DeadLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class DeadLinkTest : public ::testing::TestWithParam<DeadLinkCase> {};
+
+// The cable pulled: from some moment on no packet of the connection gets
+// through, either way. Idle, the keep-alive probes go unanswered; with a key
+// typed, its byte is never acknowledged. Either way the closing lines show,
+// as for a close by the peer, within 30 s, and no box.
+TEST_P(DeadLinkTest, ShowsTheClosingLinesWithinThirtySeconds) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.SendAndConsume(">"));  // the last that gets through
+    std::optional<DroppedPort> drop(std::in_place, rig.peer.Port());
+    if (!drop->Active()) GTEST_SKIP() << "the dead link is not tried: " << drop->WhyNot();
+    const auto start = Clock::now();
+    if (GetParam().keyAfterTheDrop) rig.Type("k");
+    const bool ended = rig.RunUntil([&] { return !rig.doc.connected; }, 40000);
+    const double seconds = SecondsSince(start);
+    std::printf("dead link, %s: closing lines after %.2f s\n", GetParam().name, seconds);
+    EXPECT_TRUE(ended) << "still connected after " << seconds << " s";
+    EXPECT_LE(seconds, 30.0);
+    EXPECT_TRUE(rig.ShowsTheClosingLines()) << rig.Screen();
+    EXPECT_TRUE(rig.boxes.shown.empty());
+    const std::string nft = drop->Nft(), table = drop->Table();
+    drop.reset();
+    EXPECT_FALSE(TableListed(nft, table)) << "the rule outlived its test";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeadLinkTest,
+                         ::testing::Values(DeadLinkCase{"idle", false}, DeadLinkCase{"a key in flight", true}),
+                         [](const auto& info) { return CaseName(info.index, info.param.name); });
 
 }  // namespace
 }  // namespace vosta::test

@@ -78,6 +78,7 @@ echo "Depends: $depends"
 grep -q 'libstdc++6' <<<"$depends" || fail "no libstdc++6 among the dependencies"
 grep -q 'libqt6widgets6' <<<"$depends" || fail "no libqt6widgets6 among the dependencies"
 grep -q 'qt6-qpa-plugins' <<<"$depends" || fail "no qt6-qpa-plugins among the dependencies"
+grep -q 'qt6-translations-l10n' <<<"$depends" || fail "no qt6-translations-l10n among the dependencies"
 
 # lintian exits non-zero on any error; warnings and notes are shown.
 if ! lintian --fail-on error --info "$deb" 2> >(grep -v 'root privileges' >&2); then

@@ -1,5 +1,6 @@
 // The wait hook of the connection's socket, over a real loopback connection
-// whose peer stops reading, so that a large send waits and calls the hook.
+// whose peer stops reading, so that a large send waits and calls the hook;
+// and the give-up of a send that hands nothing on, on a clock the hook moves.
 
 #include "posix/TcpClient.h"
 
@@ -57,6 +58,32 @@ TEST(TcpClientWaitHookTest, AHookThatReplacesItselfRunsToItsEnd) {
     EXPECT_EQ(t.SendBig(), static_cast<int>(kBig.size()));
     EXPECT_EQ(seenAfterReplacing, "first hook, still running");
     EXPECT_GE(replacedCalls, 2);
+}
+
+// A clock that moves only when told.
+class HandClock : public MillisecondClock {
+public:
+    long long Now() override { return now; }
+    long long now = 1000000;
+};
+
+// The stall limit counts only the time since the last byte handed on: the
+// hook lets the first ten slices pass while the buffers settle, then moves
+// the clock to 1 ms short of the limit, then by that 1 ms (and on by a
+// second a slice, should the send still wait).
+TEST(TcpClientSendStallTest, ASendThatHandsNothingOnGivesUpExactlyAtTheLimit) {
+    StalledPeer t;
+    HandClock clock;
+    t.client.SetSendStallLimit(clock, 15000);
+    int calls = 0;
+    t.client.SetWaitHook([&] {
+        ++calls;
+        if (calls == 11) clock.now += 14999;
+        if (calls == 12) clock.now += 1;
+        if (calls > 12) clock.now += 1000;
+    });
+    EXPECT_EQ(t.SendBig(), StreamSocket::kSendStalled);
+    EXPECT_EQ(calls, 12);
 }
 
 }  // namespace

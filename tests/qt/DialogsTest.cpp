@@ -203,8 +203,10 @@ private slots:
     void TheLogFileIsChosenOpenedAndClosedFromTheMenu();
     void ALogFileHeldElsewhereShowsTheBox();
     void AltSSavesTheEmptyDocumentToTheFileChosenOnce();
+    void ANameInAFolderThatDoesNotExistKeepsTheDialogOpen();
     void HelpShowsTheFileOfTheLanguage_data();
     void HelpShowsTheFileOfTheLanguage();
+    void EscapeClosesTheHelpWindow();
     void AboutShowsTheVersionInTheLanguage_data();
     void AboutShowsTheVersionInTheLanguage();
     void EachBoxStyleHasItsIconAndButtons_data();
@@ -570,6 +572,38 @@ void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
     QCOMPARE(QString::fromStdString(w.dir.Read("robot.doc")), QString());
 }
 
+void DialogsTest::ANameInAFolderThatDoesNotExistKeepsTheDialogOpen() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    const QString folder = QString::fromStdString(w.dir.Path());
+    bool stayedOpen = false;
+    QString said;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        if (!d) return;
+        d->setDirectory(folder);
+        auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        // The dialog says why it stays open; OK there leaves it as it was.
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            if (!box) return;
+            said = box->text();
+            box->accept();
+        });
+        edit->setText(QStringLiteral("nosuchfolder/x.log"));
+        static_cast<QDialog*>(d)->accept();
+        stayedOpen = d->isVisible();
+        edit->setText(QStringLiteral("x.log"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    MenuItem(*w.app, 0, CommandId::OpenLogFile)->trigger();
+    QVERIFY(stayedOpen);
+    QVERIFY2(said.contains(folder + QStringLiteral("/nosuchfolder")), qPrintable(said));
+    QVERIFY(!QDir(folder).exists(QStringLiteral("nosuchfolder")));
+    QVERIFY(w.Terminal().log.IsOpen());  // the second name, in the folder shown
+    QVERIFY(QDir(folder).exists(QStringLiteral("x.log")));
+    MenuItem(*w.app, 0, CommandId::CloseLogFile)->trigger();
+}
+
 void DialogsTest::HelpShowsTheFileOfTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("file");
@@ -593,7 +627,7 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     HelpWindow* help = w.app->Help().Window();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->Text().contains(file));
-    QVERIFY(help->Text().contains(QStringLiteral("cannot be opened")));
+    QVERIFY(help->Text().contains(language == "1" ? QStringLiteral("cannot be opened") : Utf8("開けません")));
     QVERIFY(help->Text().contains(QString::fromStdString(work.Path())));
     QVERIFY(help->Text().contains(QString::fromStdString(installed.Path())));
     // Installed only: the installed file is shown.
@@ -610,6 +644,20 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage() {
     QCOMPARE(help->Text(), Utf8("ヘルプ ") + file + QStringLiteral("\nline two\n"));
     QVERIFY(help->windowTitle().contains(file));
     QVERIFY(QDir::setCurrent(before));
+}
+
+void DialogsTest::EscapeClosesTheHelpWindow() {
+    WindowFixture w("[Settings]\r\nLanguage=1\r\n");
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();
+    HelpWindow* help = w.app->Help().Window();
+    QVERIFY(help);
+    QVERIFY(WindowFixture::WaitFor([&] { return QApplication::activeWindow() == help; }));
+    QWidget* keys = QApplication::focusWidget();
+    QVERIFY(keys && keys->window() == help);  // the text has the keyboard
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    MenuItem(*w.app, 3, CommandId::HelpContents)->trigger();  // and it comes back
+    QVERIFY(help->isVisible());
 }
 
 void DialogsTest::AboutShowsTheVersionInTheLanguage_data() {

@@ -43,7 +43,12 @@ private:
         w.app->View().RepaintNow();
         return w.Canvas()->grab().toImage();
     }
+    // The frame's size settles with the first paints, and a paint with another
+    // number of rows lays the screen out anew: the cells go in after that.
     static void Put(WindowFixture& w, int row, const char* bytes) {
+        Render(w);
+        QCoreApplication::processEvents();
+        Render(w);
         w.Doc().cursorRow = 20;  // the caret out of the way
         std::memcpy(w.Doc().ScreenRow(row), bytes, std::strlen(bytes));
     }

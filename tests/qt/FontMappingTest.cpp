@@ -1,8 +1,11 @@
 // The font description on Qt: what QFont a description asks for, what a
 // choice in the font dialog writes back, the cell measured from the font's
-// metrics, and View > Font in the running window.
+// metrics, the dialog's keys, and View > Font in the running window.
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 #include <cstring>
@@ -22,6 +25,7 @@ private slots:
     void AChosenFontIsWrittenIntoTheDescription();
     void TheCellIsTheAverageWidthAndTheLineHeight();
     void TheDialogOffersFixedPitchFacesOnly();
+    void TheDialogsLabelsLeadToTheirLists();
     void ViewFontChangesTheCellAndCancelChangesNothing();
 };
 
@@ -101,6 +105,26 @@ void FontMappingTest::TheDialogOffersFixedPitchFacesOnly() {
     QVERIFY(faces.contains("DejaVu Sans Mono"));
     QVERIFY(!faces.contains("DejaVu Sans"));
     QVERIFY(!faces.contains("IPAPGothic"));
+}
+
+void FontMappingTest::TheDialogsLabelsLeadToTheirLists() {
+    FixedPitchFontDialog dialog(QFont(QStringLiteral("IPAGothic")), nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // A label's "&" marks its key; it is shown underlined only with a buddy.
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('&'))) QVERIFY2(label->buddy(), qPrintable(label->text()));
+    }
+    QListWidget* sizes = nullptr;
+    QListWidget* faces = nullptr;
+    for (QListWidget* list : dialog.findChildren<QListWidget*>()) {
+        (list->findItems(QStringLiteral("12"), Qt::MatchExactly).isEmpty() ? faces : sizes) = list;
+    }
+    QVERIFY(sizes && faces);
+    QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), sizes);
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), faces);
 }
 
 void FontMappingTest::ViewFontChangesTheCellAndCancelChangesNothing() {

@@ -169,6 +169,12 @@ void GridDrawingTest::PageRightDrawsTheRowsFromTheFirstColumnScrolledTo() {
     MainFrame& frame = w.app->Frame();
     frame.resize(frame.width() - (w.Canvas()->width() - 60 * cw), frame.height());
     QVERIFY(WindowFixture::WaitFor([&] { return w.Canvas()->width() == 60 * cw; }));
+    // The horizontal bar comes with the narrower window and takes its height
+    // from the rows; a paint with another number of rows lays the screen out
+    // anew, so the rows are settled before the cells are put.
+    Render(w);
+    QVERIFY(WindowFixture::WaitFor([&] { return w.app->View().Bar(ScrollBar::Horizontal)->isVisible(); }));
+    Render(w);
     Put(w, 0, 10, "A");
     Put(w, 0, 62, "B");  // past the window's right edge
     const RowInk before(Render(w), 0, ch);

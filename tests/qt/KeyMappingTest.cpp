@@ -3,6 +3,7 @@
 // receives them over loopback TCP.
 
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "QtTests.h"
@@ -20,6 +21,7 @@ class KeyMappingTest : public QObject {
 private slots:
     void KeyPressesMapToKeyDownAndCharacterBytes();
     void InputMethodTextGoesOutAsCodePage932();
+    void ACharacterWithoutACodePage932FormBeepsOnlyWhileConnected();
     void TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts();
 };
 
@@ -46,7 +48,28 @@ void KeyMappingTest::KeyPressesMapToKeyDownAndCharacterBytes() {
         {"Ctrl+T as the left arrow's byte", Qt::Key_T, Qt::ControlModifier, "", true, 'T', "\x14", false},
         {"Ctrl+M is Enter", Qt::Key_M, Qt::ControlModifier, "\r", true, 'M', "\r", false},
         {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", true, 'Z', "\x1a", false},
-        {"Ctrl with a digit yields nothing", Qt::Key_1, Qt::ControlModifier, "1", true, '1', "", false},
+        // Ctrl with any other key: the character the keyboard layer yields,
+        // here as xkb yields it under X11 (the text of each key event).
+        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b", true, 0, "\x1b", false},
+        {"Ctrl+\\", Qt::Key_Backslash, Qt::ControlModifier, "\x1c", true, 0, "\x1c", false},
+        {"Ctrl+]", Qt::Key_BracketRight, Qt::ControlModifier, "\x1d", true, 0, "\x1d", false},
+        {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)), true, 0x20, std::string(1, '\0'), false},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "\r", true, 0x0D, "\r", false},
+        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "\r", true, 0x0D, "\r", false},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", true, 0x08, "\b", false},
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, QString(QChar(0)), true, '2', std::string(1, '\0'), false},
+        {"Ctrl+Shift+2 (@)", Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0)), true, 0,
+         std::string(1, '\0'), false},
+        {"Ctrl+6", Qt::Key_6, Qt::ControlModifier, "\x1e", true, '6', "\x1e", false},
+        {"Ctrl+/", Qt::Key_Slash, Qt::ControlModifier, "\x1f", true, 0, "\x1f", false},
+        {"Ctrl+8", Qt::Key_8, Qt::ControlModifier, "\x7f", true, '8', "\x7f", false},
+        {"Ctrl+1 is the digit", Qt::Key_1, Qt::ControlModifier, "1", true, '1', "1", false},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "\t", true, 0x09, "\t", false},
+        {"Ctrl+Escape", Qt::Key_Escape, Qt::ControlModifier, "\x1b", true, 0x1B, "\x1b", false},
+        {"Ctrl+Delete yields no character", Qt::Key_Delete, Qt::ControlModifier, "\x7f", true, 0x2E, "", false},
+        {"Ctrl+F1 neither", Qt::Key_F1, Qt::ControlModifier, "", true, 0x70, "", false},
+        {"Ctrl with a key that yields nothing", Qt::Key_Comma, Qt::ControlModifier, "", true, 0, "", false},
+        {"Ctrl with no code page 932 form", 0, Qt::ControlModifier, QString::fromUtf8("ŵ"), true, 0, "", true},
         {"Alt+C goes to the menu", Qt::Key_C, Qt::AltModifier, "c", false, 0, "", false},
         {"Alt+Ctrl+C too", Qt::Key_C, Qt::AltModifier | Qt::ControlModifier, "", false, 0, "", false},
         {"Meta+E to the desktop", Qt::Key_E, Qt::MetaModifier, "e", false, 0, "", false},
@@ -92,6 +115,29 @@ void KeyMappingTest::InputMethodTextGoesOutAsCodePage932() {
     QCOMPARE(skipped, 2);
 }
 
+void KeyMappingTest::ACharacterWithoutACodePage932FormBeepsOnlyWhileConnected() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.shown);
+    TerminalCanvas* canvas = w.Canvas();
+    canvas->setFocus();
+    const auto typeUnrepresentable = [&] {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ŵ"));
+        QCoreApplication::sendEvent(canvas, &typed);
+        QInputMethodEvent committed;
+        committed.setCommitString(QString::fromUtf8("ŵ"));
+        QCoreApplication::sendEvent(canvas, &committed);
+    };
+    typeUnrepresentable();
+    QCOMPARE(w.app->View().Beeps(), 0);  // not connected: nothing is sounded either
+    QVERIFY(w.Connect(peer));
+    typeUnrepresentable();
+    QCOMPARE(w.app->View().Beeps(), 2);  // connected: a beep each, and nothing sent
+    QTest::keyClick(canvas, Qt::Key_Exclam);
+    QVERIFY(peer.WaitUntilReceived(4));
+    QCOMPARE(peer.ReceivedSince(3), std::string("!"));
+}
+
 void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() {
     ScriptedPeer peer;
     WindowFixture w;
@@ -109,6 +155,12 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     QTest::keyClick(canvas, Qt::Key_Tab);                     // 0x09, not a focus move
     QTest::keyClick(canvas, Qt::Key_Delete);                  // nothing
     QTest::keyClicks(canvas, "ok");
+    // Ctrl+[ and Ctrl+Space, with the text the keyboard layer gives them.
+    for (const auto& [key, text] : {std::pair{Qt::Key_BracketLeft, QString(QChar(0x1B))},
+                                    std::pair{Qt::Key_Space, QString(QChar(0))}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QCoreApplication::sendEvent(canvas, &press);
+    }
     QInputMethodEvent committed;
     committed.setCommitString(QString::fromUtf8("漢"));      // lead and trail byte
     QCoreApplication::sendEvent(canvas, &committed);
@@ -117,7 +169,7 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     QCoreApplication::sendEvent(canvas, &none);
     QTest::keyClick(canvas, Qt::Key_Exclam, Qt::NoModifier);  // the marker behind them
 
-    const std::string expected = std::string("\x03\x14\x09ok\x8a\xbf!");
+    const std::string expected = std::string("\x03\x14\x09ok\x1b") + '\0' + "\x8a\xbf!";
     QVERIFY(peer.WaitUntilReceived(3 + expected.size()));
     QTest::qWait(100);  // nothing more follows
     QCOMPARE(peer.ReceivedSince(3), expected);

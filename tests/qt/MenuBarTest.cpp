@@ -1,12 +1,16 @@
 // The menu bar: the placeholder until the first idle moment, then the bar
 // of the configured language from the menu table; items enabled by their
-// update handlers.
+// update handlers; the keyboard in the bar, shown, and given back.
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+
+#include <functional>
 
 #include "QtTests.h"
 #include "WindowFixture.h"
@@ -44,6 +48,8 @@ private slots:
     void EachLanguageHasItsBar_data();
     void EachLanguageHasItsBar();
     void ItemsFollowTheirUpdateHandlers();
+    void EscapeFromADropDownGivesTheKeysBackToTheTerminal();
+    void AltAloneHighlightsTheFirstTitleUntilEscape();
 };
 
 void MenuBarTest::ThePlaceholderShowsUntilTheFirstIdleMoment() {
@@ -135,6 +141,77 @@ void MenuBarTest::ItemsFollowTheirUpdateHandlers() {
     Item(com, "&Disconnect")->trigger();  // Com > Disconnect works
     QCOMPARE(w.Doc().connected, 0);
     QVERIFY(peer.WaitForTerminalClose());
+}
+
+// Types one key where the keyboard is now, as the operator's next key goes.
+void TypeWhereTheKeysGo(Qt::Key key) {
+    QWidget* keys = QApplication::focusWidget();
+    QVERIFY(keys);
+    QTest::keyClick(keys, key);
+}
+
+void MenuBarTest::EscapeFromADropDownGivesTheKeysBackToTheTerminal() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.Connect(peer));
+    QVERIFY(QTest::qWaitForWindowActive(&w.app->Frame()));
+    QMenuBar* bar = w.app->Frame().menuBar();
+    TerminalCanvas* canvas = w.Canvas();
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } opened[] = {
+        {"the Com title clicked",
+         [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(1)).center()); }},
+        {"Alt+F", [&] { QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier); }},
+    };
+    std::string typed;
+    for (const auto& way : opened) {
+        canvas->setFocus();
+        way.open();
+        QVERIFY2(WindowFixture::WaitFor([] { return QApplication::activePopupWidget() != nullptr; }), way.how);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QVERIFY2(WindowFixture::WaitFor([] { return QApplication::activePopupWidget() == nullptr; }), way.how);
+        QVERIFY2(canvas->hasFocus(), way.how);
+        QVERIFY2(!bar->activeAction(), way.how);
+        TypeWhereTheKeysGo(Qt::Key_A);
+        typed += 'a';
+        QVERIFY2(peer.WaitUntilReceived(3 + typed.size()), way.how);
+    }
+    QCOMPARE(peer.ReceivedSince(3), typed);
+    QVERIFY(w.app->View().CaretState().shown);
+}
+
+void MenuBarTest::AltAloneHighlightsTheFirstTitleUntilEscape() {
+    ScriptedPeer peer;
+    WindowFixture w;
+    QVERIFY(w.Connect(peer));
+    QVERIFY(QTest::qWaitForWindowActive(&w.app->Frame()));
+    QMenuBar* bar = w.app->Frame().menuBar();
+    TerminalCanvas* canvas = w.Canvas();
+    canvas->setFocus();
+    QAction* file = bar->actions().at(0);
+    const QRect title = bar->actionGeometry(file);
+    const QImage plain = bar->grab(title).toImage();
+
+    QTest::keyClick(canvas, Qt::Key_Alt);  // pressed and released alone
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction(), file);
+    // The title shows that the bar has the keyboard: drawn in the highlight.
+    const QImage shown = bar->grab(title).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+    int highlighted = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) highlighted += shown.pixel(x, y) == (highlight | 0xFF000000);
+    QVERIFY2(highlighted > shown.width() * shown.height() / 4, qPrintable(QString::number(highlighted)));
+    QVERIFY(shown != plain.convertToFormat(QImage::Format_RGB32));
+
+    TypeWhereTheKeysGo(Qt::Key_Escape);
+    QVERIFY(canvas->hasFocus());
+    QVERIFY(!bar->activeAction());
+    TypeWhereTheKeysGo(Qt::Key_A);
+    QVERIFY(peer.WaitUntilReceived(4));
+    QCOMPARE(peer.ReceivedSince(3), std::string("a"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The window's side of a burst: repaint requests coalesce into one update()
-// per pending paint; the socket notifier holds back while a box of the
-// receive pass runs its event loop, and a close unwatches from inside its
-// own notification.
+// per pending paint, held to the frame except just after a typed key; the
+// socket notifier holds back while a box of the receive pass runs its event
+// loop, and a close unwatches from inside its own notification.
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -20,6 +20,7 @@ class RepaintAndNotifierTest : public QObject {
 private slots:
     void RequestsCoalesceUntilThePaint();
     void ABurstAsksForFewUpdates();
+    void AfterAKeyPaintsAreNotHeldToTheFrame();
     void ABoxInTheMiddleOfAPassHoldsTheSocketBack();
     void TheControllersCloseEndsTheConnection();
     void TheWaitHookPaintsAndTakesNothingElse();
@@ -56,6 +57,46 @@ void RepaintAndNotifierTest::ABurstAsksForFewUpdates() {
     // once per paint. Without the flag this would be the byte count.
     const long long updates = w.app->View().UpdateCalls() - before;
     QVERIFY2(updates * 100 < static_cast<long long>(lines.size()), qPrintable(QString::number(updates)));
+}
+
+void RepaintAndNotifierTest::AfterAKeyPaintsAreNotHeldToTheFrame() {
+    WindowFixture w;
+    QVERIFY(w.shown);
+    ViewWindow& view = w.app->View();
+    QVERIFY(WindowFixture::WaitFor([&] { return !view.RepaintPending(); }));
+    // Right after a paint a request is held back to the frame...
+    view.RepaintNow();
+    const long long before = view.UpdateCalls();
+    view.InvalidateView(false);
+    QCOMPARE(view.UpdateCalls(), before);
+    // ...until a key is typed: the next request, the echo's, asks at once
+    // instead of joining the held one.
+    QTest::keyClick(w.Canvas(), Qt::Key_A);
+    view.InvalidateView(false);
+    QCOMPARE(view.UpdateCalls(), before + 1);
+    for (int i = 0; i < 1000; ++i) view.InvalidateView(false);  // and still coalesces
+    QCOMPARE(view.UpdateCalls(), before + 1);
+    // Within the key's window a request right after a paint asks at once too.
+    QVERIFY(WindowFixture::WaitFor([&] { return !view.RepaintPending(); }));
+    view.InvalidateView(false);
+    QCOMPARE(view.UpdateCalls(), before + 2);
+    QVERIFY(WindowFixture::WaitFor([&] { return !view.RepaintPending(); }));
+
+    // Past the window the frame pacing is back.
+    QTest::qWait(ViewWindow::kEchoWindowMs + 20);
+    view.RepaintNow();
+    const long long later = view.UpdateCalls();
+    view.InvalidateView(false);
+    QCOMPARE(view.UpdateCalls(), later);
+    QVERIFY(WindowFixture::WaitFor([&] { return view.UpdateCalls() == later + 1; }));  // the frame's update
+
+    // A key while a paint is held leaves that paint due when no echo comes.
+    view.RepaintNow();
+    const long long held = view.UpdateCalls();
+    view.InvalidateView(false);
+    QTest::keyClick(w.Canvas(), Qt::Key_B);
+    QCOMPARE(view.UpdateCalls(), held);
+    QVERIFY(WindowFixture::WaitFor([&] { return view.UpdateCalls() == held + 1; }));
 }
 
 void RepaintAndNotifierTest::ABoxInTheMiddleOfAPassHoldsTheSocketBack() {

@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "QtTests.h"
+#include "qt/FramePlacement.h"
 #include "WindowFixture.h"
 #include "headless/SettingsFileName.h"
 
@@ -19,19 +23,49 @@ class StartUpTest : public QObject {
     Q_OBJECT
 private slots:
     void TheFrameTakesItsPlacementFromTheSettings();
+    void APlacementOffTheScreenIsBroughtOntoIt();
     void TheCloseBoxAsksThenTheExitWritesTheSettings();
     void WithoutADisplayTheProgramSaysSoInOneLine();
 };
 
 void StartUpTest::TheFrameTakesItsPlacementFromTheSettings() {
+    // The rectangle is the whole window, its frame included (the offscreen
+    // platform draws a frame of 2 pixels, known once the window shows).
     WindowFixture w("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,30,40,750,540\r\n");
     QVERIFY(w.shown);
-    QCOMPARE(w.app->Frame().pos(), QPoint(30, 40));
-    QCOMPARE(w.app->Frame().size(), QSize(720, 500));
+    MainFrame& frame = w.app->Frame();
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.frameGeometry() == QRect(30, 40, 720, 500); }));
+    QVERIFY(frame.geometry() != frame.frameGeometry());
     bool maximized = true;
-    const WindowPlacementFields fields = w.app->Frame().GetWindowPlacement(maximized);
+    WindowPlacementFields fields = frame.GetWindowPlacement(maximized);
     QVERIFY(!maximized);
     QCOMPARE(FormatWindowPos(fields), std::string("0,1,-1,-1,-1,-1,30,40,750,540"));
+
+    // Maximized: the rectangle it had before.
+    frame.showMaximized();
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.frameGeometry().size() != QSize(720, 500); }));
+    fields = frame.GetWindowPlacement(maximized);
+    QVERIFY(maximized);
+    QCOMPARE(FormatWindowPos(fields), std::string("0,3,-1,-1,-1,-1,30,40,750,540"));
+}
+
+void StartUpTest::APlacementOffTheScreenIsBroughtOntoIt() {
+    const QRect screen(0, 0, 800, 600);
+    const struct {
+        QRect outer;
+        QRect fitted;
+    } cases[] = {
+        {QRect(30, 40, 720, 500), QRect(30, 40, 720, 500)},    // on the screen: as it is
+        {QRect(165, 85, 864, 630), QRect(0, 0, 800, 600)},     // the default on a smaller screen
+        {QRect(500, 300, 400, 400), QRect(400, 200, 400, 400)},  // past the right and bottom edges
+        {QRect(-50, -20, 300, 200), QRect(0, 0, 300, 200)},    // before the left and top edges
+    };
+    for (const auto& c : cases) QCOMPARE(FitOnScreen(c.outer, screen), c.fitted);
+    // The program on the offscreen platform's screen: the whole window lies on it.
+    WindowFixture w("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,600,500,1400,1100\r\n");
+    QVERIFY(w.shown);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(WindowFixture::WaitFor([&] { return available.contains(w.app->Frame().frameGeometry()); }));
 }
 
 void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {

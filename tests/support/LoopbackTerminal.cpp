@@ -6,9 +6,10 @@
 namespace vosta::test {
 namespace {
 
-// The platform's services with the fixture's clock and, when given, its
-// sockets and time.
-PlatformServices Services(PosixPlatform& posix, PollLoop& loop, SecondsClock& clock, const LoopbackOptions& options) {
+// The platform's services with the fixture's clocks and, when given, its
+// sockets and a test's own time.
+PlatformServices Services(PosixPlatform& posix, PollLoop& loop, SecondsClock& clock, MillisecondClock& steadyClock,
+                          const LoopbackOptions& options) {
     Timers& timers = options.timers ? *options.timers : loop;
     const PlatformServices services =
         options.sockets ? posix.Services(loop, timers, *options.sockets) : posix.Services(loop, timers);
@@ -19,7 +20,7 @@ PlatformServices Services(PosixPlatform& posix, PollLoop& loop, SecondsClock& cl
                             services.directories,
                             services.pause,
                             clock,
-                            options.steadyClock ? *options.steadyClock : services.steadyClock,
+                            options.steadyClock ? *options.steadyClock : steadyClock,
                             options.wallClock ? *options.wallClock : services.wallClock,
                             timers};
 }
@@ -28,7 +29,7 @@ PlatformServices Services(PosixPlatform& posix, PollLoop& loop, SecondsClock& cl
 
 LoopbackTerminal::LoopbackTerminal(const LoopbackOptions& options)
     : folder(options.folderParent),
-      app(Services(posix, loop, clock, options), window, boxes,
+      app(Services(posix, loop, clock, steadyClock, options), window, boxes,
           SettingsFile::InDirectory(posix.settings, folder.Path(), kSettingsFileName)) {
     if (options.transferInFolder) transfer.SetTransferDirectory(folder.WithSlash());
 }

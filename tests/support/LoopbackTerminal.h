@@ -15,6 +15,7 @@
 
 #include "app/VostaTerminal.h"
 #include "headless/HeadlessWindow.h"
+#include "os/MillisecondClock.h"
 #include "os/SecondsClock.h"
 #include "posix/PollLoop.h"
 #include "posix/PosixPlatform.h"
@@ -49,6 +50,23 @@ public:
     SystemSecondsClock system;
 };
 
+// The system's steady milliseconds until a test drives it: from Drive() on,
+// the time moves only by Advance.
+class TestMillisecondClock : public MillisecondClock {
+public:
+    long long Now() override { return driven_ ? drivenMs_ : system_.Now(); }
+    void Drive() {
+        drivenMs_ = system_.Now();
+        driven_ = true;
+    }
+    void Advance(long long milliseconds) { drivenMs_ += milliseconds; }
+
+private:
+    bool driven_ = false;
+    long long drivenMs_ = 0;
+    SteadyMillisecondClock system_;
+};
+
 // What differs between the users of the fixture; each default is what most want.
 //
 //   LoopbackTerminal t(LoopbackOptions().WithoutTransferDirectory());
@@ -66,7 +84,7 @@ struct LoopbackOptions {
         return *this;
     }
     // A test's own time: the terminal's timers, milliseconds and local time.
-    LoopbackOptions& WithTime(Timers& testTimers, SteadyClock& testClock, WallClock& testWallClock) {
+    LoopbackOptions& WithTime(Timers& testTimers, MillisecondClock& testClock, WallClock& testWallClock) {
         timers = &testTimers;
         steadyClock = &testClock;
         wallClock = &testWallClock;
@@ -82,7 +100,7 @@ struct LoopbackOptions {
     SocketFactory* sockets = nullptr;
     // The poll loop's timers and the system's clocks when null.
     Timers* timers = nullptr;
-    SteadyClock* steadyClock = nullptr;
+    MillisecondClock* steadyClock = nullptr;
     WallClock* wallClock = nullptr;
 };
 
@@ -108,6 +126,7 @@ struct LoopbackTerminal {
     HeadlessMessageBoxes boxes;
     PollLoop loop;
     TestClock clock;  // the system's seconds until a test sets its step
+    TestMillisecondClock steadyClock;  // the system's until a test drives it
     PosixPlatform posix;
     TempDirectory folder;  // the settings file and the transfers live here
     VostaTerminal app;

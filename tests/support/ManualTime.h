@@ -4,24 +4,29 @@
 // due call, or one that comes early.
 //
 //   ManualClock clock;
+//   ManualWallClock wall;
 //   ManualTimers timers{clock};
-//   LoopbackTerminal t(LoopbackOptions().WithTime(timers, clock, clock));
+//   LoopbackTerminal t(LoopbackOptions().WithTime(timers, clock, wall));
 //   timers.RunNext();   // the clock moves to the first due call, which is made
 
 #include <map>
 
-#include "os/SteadyClock.h"
+#include "os/MillisecondClock.h"
 #include "os/Timers.h"
 #include "os/WallClock.h"
 
 namespace vosta::test {
 
-class ManualClock : public SteadyClock, public WallClock {
+class ManualClock : public MillisecondClock {
 public:
-    long long NowMilliseconds() override { return now; }
-    LocalTime Now() override { return wall; }
+    long long Now() override { return now; }
     long long now = 1'000'000;
-    LocalTime wall{2025, 6, 30, 9, 41, 7, 250};
+};
+
+class ManualWallClock : public WallClock {
+public:
+    LocalTime Now() override { return time; }
+    LocalTime time{2025, 6, 30, 9, 41, 7, 250};
 };
 
 class ManualTimers : public Timers {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -92,6 +93,14 @@ void ScriptedPeer::SetReading(bool reading) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reading_ = reading;
+    }
+    Wake();
+}
+
+void ScriptedPeer::ReadAndStop(size_t bytes) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        readBudget_ += bytes;
     }
     Wake();
 }
@@ -246,7 +255,12 @@ void ScriptedPeer::CloseConnection(bool reset) {
 
 void ScriptedPeer::ReadFromTerminal() {
     uint8_t buffer[4096];
-    const ssize_t n = ::recv(connFd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    size_t room = sizeof buffer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!reading_ && readBudget_ > 0 && readBudget_ < room) room = readBudget_;
+    }
+    const ssize_t n = ::recv(connFd_, buffer, room, MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) {  // the terminal's end of stream, or a reset
         ::close(connFd_);
@@ -261,6 +275,7 @@ void ScriptedPeer::ReadFromTerminal() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+        if (!reading_) readBudget_ -= std::min(readBudget_, static_cast<size_t>(n));
         answer = answer_;
         changed_.notify_all();
     }
@@ -297,7 +312,7 @@ void ScriptedPeer::Run() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stop_) return;
-            reading = reading_;
+            reading = reading_ || readBudget_ > 0;
             const bool nowFlushed = commands_.empty() && queue_.empty() && outgoing_.empty();
             if (nowFlushed != flushed_) {
                 flushed_ = nowFlushed;

@@ -50,6 +50,9 @@ public:
     // false: the peer stops reading, so that the terminal's sends fill the
     // socket buffers and block; true reads again.
     void SetReading(bool reading);
+    // While not reading: reads `bytes` more, then stops again (a slow
+    // controller that takes a little now and then).
+    void ReadAndStop(size_t bytes);
 
     // Every byte received so far, over all connections.
     std::string Received() const;
@@ -117,6 +120,7 @@ private:
     std::string received_;
     Answer answer_;
     bool reading_ = true;
+    size_t readBudget_ = 0;  // bytes still to read while not reading
     bool stop_ = false;
     bool terminalClosed_ = false;
     bool flushed_ = true;

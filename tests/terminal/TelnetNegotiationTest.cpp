@@ -133,5 +133,21 @@ TEST(TelnetNegotiationTest, FailedAnswerShowsTheTelnetBoxAndGoesOn) {
     EXPECT_EQ(rig.t.RowText(0), "ok");
 }
 
+// Every answer of one burst failing: each answer is still tried, and the
+// burst shows one box; the next burst's failure shows its own.
+TEST(TelnetNegotiationTest, FailedAnswersOfOneBurstShowOneBox) {
+    NegotiationRig rig;
+    rig.t.link.sendLimit = 2;  // every answer cut short after IAC WONT
+    std::string burst;
+    for (int option = 30; option < 130; ++option) burst += Do(static_cast<uint8_t>(option));
+    rig.t.Receive(burst + "ok");
+    EXPECT_EQ(rig.t.link.sent.size(), 200u);
+    ASSERT_EQ(rig.t.boxes.shown.size(), 1u);
+    EXPECT_EQ(rig.t.boxes.shown[0].text, "VostaTCP)Failed to transmit Terminal type(Telnet Option).");
+    EXPECT_EQ(rig.t.RowText(0), "ok");
+    rig.t.Receive(Do(200));
+    EXPECT_EQ(rig.t.boxes.shown.size(), 2u);
+}
+
 }  // namespace
 }  // namespace vosta::test

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/CaseNames.h"
 #include "support/DiskServices.h"
@@ -175,7 +176,10 @@ TEST_P(InterceptCommandLineTest, SendsExactlyTheListedBytes) {
     const InterceptCase& c = GetParam();
     ScriptedIo io;
     io.incoming = "echo\r\n>";
+    // The echo comes within the second: the clock stands still for its
+    // bytes, then jumps past every limit, so that no wait can go on.
     ListedClock clock;
+    clock.values = {0, 0, 0, 0, 0, 0, 0, 0, 0, 10};
     char directory[kTransferDirectorySize];
     std::memset(directory, 'x', sizeof directory);
     EXPECT_EQ(InterceptCommandLine(c.line.c_str(), directory, io, clock, kHome), c.result);
@@ -359,13 +363,36 @@ TEST(WaitForByteTest, NulAndNotConnectedCountAsNoByte) {
     EXPECT_EQ(idle.receives, 3);
 }
 
-TEST(WaitForByteTest, OtherBytesKeepTheWaitGoingWithoutLookingAtTheDeadline) {
+TEST(WaitForByteTest, OtherBytesKeepTheWaitGoingPastTheTwoSeconds) {
     ScriptedIo io;
     io.incoming = "abcdefgh>z";
     ListedClock clock;
-    clock.values = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900};  // far past the deadline
+    clock.values = {0, 0, 1, 1, 2, 3, 3, 4, 4, 4};  // bytes all the way to 4 seconds after the start
     WaitForByte('>', io, clock);
     EXPECT_EQ(io.incoming, "z");
+}
+
+// A controller that never stops sending, without the byte: the wait ends
+// once the clock has moved on by 5 from its start, however many bytes still
+// come; the bytes read until then are discarded.
+TEST(WaitForByteTest, AStreamWithoutTheByteIsGivenUpAfterFiveSecondsInAll) {
+    struct Case {
+        std::vector<long long> clock;
+        size_t bytesRead;
+    };
+    const Case cases[] = {
+        {{}, 4},                 // a second per reading: bytes at 1 to 4 seconds
+        {{10, 14, 14, 14, 15}, 3},  // 4 seconds after the start goes on, 5 ends
+    };
+    for (const Case& c : cases) {
+        ScriptedIo io;
+        io.incoming = std::string(1000, 'a');
+        ListedClock clock;
+        clock.values = c.clock;
+        WaitForByte('\n', io, clock);
+        EXPECT_EQ(io.incoming.size(), 1000 - c.bytesRead) << ::testing::PrintToString(c.clock);
+        EXPECT_EQ(io.pauses, 0);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,26 @@ TEST(TransferProtocolTest, PacketsInOneBurst) {
     }
 }
 
+// A burst full of protocol faults between packets: one box per fault code
+// for the burst, every packet among them still answered, nothing in the grid;
+// the next burst is a pass of its own and shows its box again.
+TEST(TransferProtocolTest, ABurstOfFaultsRaisesOneBoxPerFault) {
+    TransferRig rig;
+    const std::string round = "\x05Q" + Packet('Z') + "\x05\x1a";  // -510, an answer of ETB alone, -507
+    std::string burst, answers;
+    while (burst.size() + round.size() <= static_cast<size_t>(kReceiveBufferSize)) {
+        burst += round;
+        answers += "\x17";
+    }
+    EXPECT_EQ(rig.Exchange(burst), answers);
+    ASSERT_EQ(rig.t.boxes.shown.size(), 2u);
+    EXPECT_EQ(rig.t.boxes.shown[0].text, "(-510)" + kCommunicationError + "\n\r");
+    EXPECT_EQ(rig.t.boxes.shown[1].text, "(-507)" + kCommunicationError + "\n\r");
+    EXPECT_EQ(rig.t.RowText(0), "");
+    EXPECT_EQ(rig.Exchange("\x05Q" + Packet('Z')), "\x17");
+    EXPECT_EQ(rig.t.boxes.shown.size(), 3u);
+}
+
 // A save with a backup of the old file, and a load, each as the controller
 // sends it, whole and cut into two bursts at every offset.
 struct Exchange {

@@ -75,6 +75,15 @@ TEST(KeyboardInputTest, CharactersAndControlCodesGoOutAsTheirBytes) {
     EXPECT_TRUE(t.SentExactly("\x03\x14\x0C\x12\x0E\x08\x09\x1B\x83\x41\x61"s));
 }
 
+TEST(KeyboardInputTest, ACharacterWithoutACodePage932FormBeepsAndSendsNothing) {
+    AtThePrompt t;
+    ASSERT_TRUE(t.prompted);
+    t.view.OnUnrepresentableChar();
+    t.view.OnChar('!', 1, 0);  // a marker behind it
+    EXPECT_TRUE(t.SentExactly("!"));
+    EXPECT_EQ(t.window.beeps, 1);
+}
+
 TEST(KeyboardInputTest, CtrlCSends0x03) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
@@ -88,8 +97,10 @@ TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     t.view.OnKeyDown(VK_LEFT, 1, 0);
     t.view.OnChar('a', 1, 0);
     t.view.OnChar(0x0D, 1, 0);  // Enter does not reach the interception
+    t.view.OnUnrepresentableChar();  // nor is a character without a byte sounded
     EXPECT_STREQ(t.transfer.TransferDirectory(), "/keep/");
     EXPECT_EQ(t.doc.historyLine, 0);
+    EXPECT_EQ(t.window.beeps, 0);
 
     ASSERT_TRUE(t.Connect());
     t.view.Disconnect();
@@ -97,7 +108,9 @@ TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     t.view.OnKeyDown(VK_UP, 1, 0);
     t.view.OnChar('b', 1, 0);
     t.view.OnChar(0x0D, 1, 0);
+    t.view.OnUnrepresentableChar();
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
+    EXPECT_EQ(t.window.beeps, 0);
     EXPECT_STREQ(t.transfer.TransferDirectory(), "/keep/");
 }
 

@@ -106,8 +106,9 @@ protected:
     }
 
     ManualClock clock;
+    ManualWallClock wall;
     ManualTimers timers{clock};
-    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, clock)};
+    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, wall)};
     AutoReconnect& reconnect = t.app.reconnect;
     std::unique_ptr<ScriptedPeer> controller;
     int port = 0;

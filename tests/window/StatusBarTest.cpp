@@ -48,8 +48,9 @@ protected:
     const StatusLine& Last() const { return display.lines.back(); }
 
     ManualClock clock;
+    ManualWallClock wall;
     ManualTimers timers{clock};
-    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, clock)};
+    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, wall)};
     std::unique_ptr<ScriptedPeer> peer = std::make_unique<ScriptedPeer>();
     int port = peer->Port();
     RecordingStatusDisplay display;
@@ -65,7 +66,7 @@ TEST_F(StatusBarTest, TheConnectionsStatesComeInTheirOrderWithTheReconnectionsAt
     peer.reset();  // nobody listens: attempt 1 fails
     ASSERT_TRUE(timers.RunNext());
     peer = std::make_unique<ScriptedPeer>(port);
-    clock.wall = {2025, 6, 30, 9, 41, 13, 0};
+    wall.time = {2025, 6, 30, 9, 41, 13, 0};
     ASSERT_TRUE(timers.RunNext());  // attempt 2 connects
     ASSERT_EQ(t.doc.connected, 1);
     EXPECT_EQ(display.connections, (std::vector<std::string>{

@@ -97,7 +97,6 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
                 result.ok = true;
                 result.files = content->files;
                 result.bytes = content->bytes;
-                result.sha256 = content->sha256;
                 result.folder = (fs::path(settings.outFolder) / home / stamp).string();
                 if (const auto previous = PreviousBackup(home, stamp)) {
                     const std::optional<FolderContent> before = HashFolder(home / previous->name);

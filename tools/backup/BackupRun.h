@@ -24,7 +24,6 @@ struct ControllerResult {
     long long bytes = 0;
     double seconds = 0;
     std::optional<bool> changed;  // nothing for a first backup and for a failure
-    std::string sha256;           // of the complete backup
     std::vector<std::string> removed;  // old backups removed by --keep
 };
 

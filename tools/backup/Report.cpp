@@ -34,10 +34,19 @@ std::string Plural(long long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-int TerminalWidth(std::FILE* out) {
+struct ScreenSize {
+    int columns = 80;
+    int rows = 24;
+};
+
+ScreenSize SizeOf(std::FILE* out) {
+    ScreenSize screen;
     winsize size{};
-    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 20) return size.ws_col;
-    return 80;
+    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0) {
+        if (size.ws_col > 20) screen.columns = size.ws_col;
+        if (size.ws_row > 0) screen.rows = size.ws_row;
+    }
+    return screen;
 }
 
 }  // namespace
@@ -91,34 +100,65 @@ void Progress::Finished(size_t index, const ControllerResult& result) {
 void Progress::Redraw(bool last) {
     if (mode_ != Mode::Live) return;
     std::lock_guard<std::mutex> hold(lock_);
+    const ScreenSize size = SizeOf(out_);
+    const size_t columns = static_cast<size_t>(size.columns);
+    // Back to the table's first line, and every line written over where it
+    // stands: a clear of the whole screen from its top would put the table
+    // into the scrollback of some terminals (tmux) at each redraw.
     std::string screen;
-    // Back to the table's first line, and everything from there cleared.
-    if (drawnLines_ > 0) screen += "\x1b[" + std::to_string(drawnLines_) + "F";
-    screen += "\x1b[J";
-    for (const std::string& line : pending_) screen += line + "\n";
+    const size_t before = drawnLines_;
+    if (before > 0) screen += "\x1b[" + std::to_string(before) + "F";
+    size_t written = 0;  // screen lines from the table's old first line
+    auto put = [&](const std::string& line) {
+        screen += line + "\x1b[K\n";
+        written += line.empty() ? 1 : (line.size() + columns - 1) / columns;
+    };
+    for (const std::string& line : pending_) put(line);
     pending_.clear();
     drawnLines_ = 0;
     if (!last) {
-        const size_t width = static_cast<size_t>(TerminalWidth(out_)) - 1;  // no line may wrap
+        const size_t width = columns - 1;  // no line of the table may wrap
+        // The cursor can go back only to the top of the screen: the table,
+        // and the line below it, keep to it.
+        const size_t room = static_cast<size_t>(std::max(size.rows - 1, 1));
         const auto now = std::chrono::steady_clock::now();
         auto add = [&](std::string line) {
             if (line.size() > width) line.resize(width);
-            screen += line + "\n";
+            put(line);
             ++drawnLines_;
         };
+        const size_t active = static_cast<size_t>(
+            std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.active; }));
+        // The header, the rows and the count below them; when the rows do
+        // not all fit, as many as do and a line for the others.
+        const bool header = room >= 3;
+        const size_t fixed = header ? 2 : 1;
+        size_t shown = active;
+        bool more = false;
+        if (fixed + active > room) {
+            more = room > fixed;
+            shown = room - fixed - (more ? 1 : 0);
+        }
         char row[256];
         std::snprintf(row, sizeof row, "%-32s %-21s %-22s %12s %7s", "CONTROLLER", "ADDRESS", "STATE", "BYTES", "TIME");
-        add(row);
-        for (size_t i = 0; i < rows_.size(); ++i) {
+        if (header) add(row);
+        for (size_t i = 0, listed = 0; i < rows_.size() && listed < shown; ++i) {
             if (!rows_[i].active) continue;
+            ++listed;
             const double seconds = std::chrono::duration<double>(now - rows_[i].started).count();
             std::snprintf(row, sizeof row, "%-32s %-21s %-22s %12lld %6ss", controllers_[i].folder.c_str(),
                           Address(controllers_[i]).c_str(), StageName(rows_[i].stage), rows_[i].bytes,
                           Fixed(seconds, 1).c_str());
             add(row);
         }
+        if (more) add("and " + std::to_string(active - shown) + " more under way");
         add(std::to_string(finished_) + " of " + std::to_string(rows_.size()) + " done, " +
             std::to_string(failed_) + " failed");
+    }
+    // What is left of a taller table before, cleared line by line.
+    if (written < before) {
+        for (size_t i = written; i < before; ++i) screen += "\x1b[2K\n";
+        screen += "\x1b[" + std::to_string(before - written) + "F";
     }
     std::fputs(screen.c_str(), out_);
     std::fflush(out_);
@@ -205,12 +245,6 @@ std::string JsonReport(const std::vector<ControllerResult>& results) {
         json.Key("changed");
         if (result.changed) {
             json.Bool(*result.changed);
-        } else {
-            json.Null();
-        }
-        json.Key("sha256");
-        if (result.ok) {
-            json.String(result.sha256);
         } else {
             json.Null();
         }

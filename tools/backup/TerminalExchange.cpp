@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <thread>
@@ -64,6 +65,25 @@ std::string WithoutLineEnds(const char* text) {
     return out;
 }
 
+class NoBoxes : public MessageBoxDisplay {
+public:
+    BoxAnswer Show(const char*, const char*, BoxStyle, BoxIcon) override { return BoxAnswer::No; }
+};
+
+// The transfer code a controller's refusal of the save ends in ("Save
+// failed: -1072"), when the terminal's messages know it; nothing otherwise.
+std::optional<int> RefusalCode(const std::string& line) {
+    const size_t start = line.find_last_of(' ') + 1;
+    char* end = nullptr;
+    const long code = std::strtol(line.c_str() + start, &end, 10);
+    if (start >= line.size() || *end != '\0' || code >= 0 || code < -99999) return std::nullopt;
+    NoBoxes boxes;
+    const MessageCatalog messages(boxes);
+    const std::string text = messages.GetMessageText(static_cast<int>(code));
+    if (code != kCommunicationError && text == messages.GetMessageText(kCommunicationError)) return std::nullopt;
+    return static_cast<int>(code);
+}
+
 // The end of the exchange's time, or a stop of the whole run.
 class Deadline {
 public:
@@ -92,6 +112,7 @@ struct Observations {
     int attempts = 0;
     long long bytesWritten = 0;
     std::string refusedPath;         // a file the terminal tried to use outside the folder
+    std::vector<std::string> unended;  // files opened in the folder and not closed, by name
     std::vector<std::string> boxes;  // the message boxes other than the retry question
 };
 
@@ -169,7 +190,10 @@ public:
         ::setsockopt(socket_.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return true;
     }
-    void SetKeepAlive(int value) override { socket_.SetKeepAlive(value); }
+    void SetKeepAlive(const DeadLinkLimits& limits) override { socket_.SetKeepAlive(limits); }
+    void SetSendStallLimit(MillisecondClock& clock, int milliseconds) override {
+        socket_.SetSendStallLimit(clock, milliseconds);
+    }
     bool Connect(const char* address, int port) override {
         ++seen_.attempts;
         if (deadline_.Passed()) return false;
@@ -241,6 +265,12 @@ public:
         seen_.bytesWritten += count;
         events_.BytesWritten(seen_.bytesWritten);
     }
+    void Opened(const char* path) { seen_.unended.push_back(Printable(path + folder_.size())); }
+    void Closed(const char* path) {
+        const std::string name = Printable(path + folder_.size());
+        const auto found = std::find(seen_.unended.begin(), seen_.unended.end(), name);
+        if (found != seen_.unended.end()) seen_.unended.erase(found);
+    }
 
     bool SystemName(const char* text, char* out, int size) override { return files_.SystemName(text, out, size); }
     std::optional<std::string> TextOfName(std::string_view name) override { return files_.TextOfName(name); }
@@ -272,7 +302,10 @@ public:
     bool IsOpen() const override { return file_->IsOpen(); }
     bool Open(const char* path, Mode mode, int& cause) override {
         if (!folder_.Inside(path)) return FolderFiles::Refuse(cause);
-        return file_->Open(path, mode, cause);
+        if (!file_->Open(path, mode, cause)) return false;
+        path_ = path;
+        folder_.Opened(path);
+        return true;
     }
     int Read(uint8_t* buffer, int count, int& cause) override { return file_->Read(buffer, count, cause); }
     long long Size() const override { return file_->Size(); }
@@ -285,12 +318,18 @@ public:
     // is named so (SyncFolder), not every 8 kB: a plant's worth of parallel
     // flushes would make the disk the bottleneck for no gain.
     bool Flush(int&) override { return file_->IsOpen(); }
-    bool Close(int& cause) override { return file_->Close(cause); }
+    // Only a close ends a file; an abort leaves it a part.
+    bool Close(int& cause) override {
+        if (!file_->Close(cause)) return false;
+        folder_.Closed(path_.c_str());
+        return true;
+    }
     void Abort() override { file_->Abort(); }
 
 private:
     std::unique_ptr<OsFile> file_;
     FolderFiles& folder_;
+    std::string path_;  // of the file opened last
 };
 
 std::unique_ptr<OsFile> FolderFiles::NewFile() { return std::make_unique<FolderFile>(files_.NewFile(), *this); }
@@ -373,11 +412,6 @@ private:
     long long seconds_ = 0;
 };
 
-class NoBoxes : public MessageBoxDisplay {
-public:
-    BoxAnswer Show(const char*, const char*, BoxStyle, BoxIcon) override { return BoxAnswer::No; }
-};
-
 // One controller's terminal and what is seen of it.
 class Exchange {
 public:
@@ -391,8 +425,7 @@ public:
           boxes_(request.retries, deadline_, seen_),
           app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_,
                                 wallClock_, loop_},
-               window_, boxes_,
-               SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
+               window_, boxes_, SettingsFile::InDirectory(settings_, kMemorySettings, "vostatcp.INI")) {}
 
     ~Exchange() {
         if (Connected()) app_.view.OnDisconnect();
@@ -468,7 +501,7 @@ private:
     PosixDirectories directories_{names_};
     ThreadPause pause_;
     SystemSecondsClock clock_;
-    MonotonicClock steadyClock_;
+    SteadyMillisecondClock steadyClock_;
     LocalWallClock wallClock_;
     ObservedSockets sockets_;
     FolderFiles files_;
@@ -509,10 +542,21 @@ ExchangeResult Exchange::Outcome() const {
     if (seen_.boxes.size() > boxesBeforeCommand_) {
         return Failed(FailureKind::TransferError, seen_.boxes[boxesBeforeCommand_]);
     }
+    // The prompt after a part of a file: the controller gave up on the save.
+    if (!seen_.unended.empty()) {
+        return Failed(FailureKind::FileLeftOpen, "the controller came back to the prompt with " +
+                                                     seen_.unended.front() + " not ended (" +
+                                                     std::to_string(seen_.bytesWritten) + " bytes written)");
+    }
     int closed = 0;
     const int opened = OpenFiles(closed);
     if (opened == 0) {
         const std::string said = LineAbove();
+        if (const std::optional<int> code = RefusalCode(said)) {
+            return Failed(FailureKind::TransferError, "transfer error " + std::to_string(*code) + ": " +
+                                                          TransferCodeText(*code) + " (the controller answered \"" +
+                                                          said + "\")");
+        }
         return Failed(FailureKind::NoTransfer,
                       said.empty() ? "no transfer: the controller answered nothing"
                                    : "no transfer: the controller answered \"" + said + "\"");
@@ -542,7 +586,9 @@ ExchangeResult Exchange::Run() {
     events_.Stage(ExchangeStage::WaitingForPrompt);
     if (!RunUntil([this] { return PromptShown(); })) {
         if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
-            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();
+            // To the nearest second: the wait ends a moment short of the whole --timeout.
+            const auto waited =
+                (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count() + 500) / 1000;
             return Failed(FailureKind::NoPrompt, "no prompt \"" + request_.prompt + "\" within " +
                                                      std::to_string(waited) + " s; the cursor row shows \"" +
                                                      Printable(CursorRow()) + "\"");
@@ -583,6 +629,11 @@ ExchangeResult Exchange::Run() {
 std::optional<IniHostList> ReadIniHostList(const std::string& path, std::string& problem) {
     if (::access(path.c_str(), R_OK) != 0) {
         problem = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        problem = "cannot read " + path + ": " + std::strerror(EISDIR);
         return std::nullopt;
     }
     const size_t slash = path.rfind('/');

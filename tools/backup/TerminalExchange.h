@@ -55,6 +55,7 @@ enum class FailureKind {
     Closed,         // the controller closed the connection
     TransferError,  // a transfer packet answered with an error code
     NoTransfer,     // the prompt came back without any file saved
+    FileLeftOpen,   // the prompt came back with a file of the save not ended
     Interrupted,    // the run was asked to stop
 };
 

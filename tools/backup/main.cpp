@@ -152,6 +152,15 @@ int main(int argc, char** argv) {
     std::vector<Controller> controllers;
     if (!ListControllers(options, controllers, problem)) return BadArguments(problem);
     if (!CheckCommand(options, controllers, problem)) return BadArguments(problem);
+    // Before the run, not after it: a nightly run would otherwise lose its report.
+    if (!options.json.empty()) {
+        std::error_code error;
+        const fs::path folder = fs::absolute(options.json, error).parent_path();
+        if (!fs::is_directory(folder, error)) {
+            return BadArguments("--json " + options.json + ": no folder " + folder.string());
+        }
+        if (fs::is_directory(options.json, error)) return BadArguments("--json " + options.json + " is a folder");
+    }
 
     // Paths of the caller's working directory, before the run moves to the out folder.
     std::error_code error;

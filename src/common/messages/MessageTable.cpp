@@ -137,7 +137,29 @@ const char* MessageCatalog::GetMessageText(MessageCode code) const {
     return fallback;
 }
 
+BoxAnswer MessageCatalog::ShowMessage(MessageCode code, BoxStyle style) {
+    if (ShownInThisPass(code, style)) return BoxAnswer::Ok;
+    return ShowMessageBox(boxes_, GetMessageText(code), style);
+}
+
+void MessageCatalog::BeginReadPass() {
+    inReadPass_ = true;
+    passCodeCount_ = 0;
+}
+
+void MessageCatalog::EndReadPass() { inReadPass_ = false; }
+
+bool MessageCatalog::ShownInThisPass(MessageCode code, BoxStyle style) {
+    if (!inReadPass_ || style != BoxStyle::Ok) return false;  // a question is always asked
+    for (int i = 0; i < passCodeCount_; ++i) {
+        if (passCodes_[i] == code) return true;
+    }
+    if (passCodeCount_ < kPassCodes) passCodes_[passCodeCount_++] = code;
+    return false;
+}
+
 void MessageCatalog::ShowProtocolFault(MessageCode code) {
+    if (ShownInThisPass(code, BoxStyle::Ok)) return;
     char box[128];
     std::snprintf(box, sizeof box, "(%d)%s", static_cast<int>(code), GetMessageText(kCommunicationError));
     ShowMessageBox(boxes_, box, BoxStyle::Ok);

@@ -31,20 +31,34 @@ public:
     const char* GetMessageText(MessageCode code) const;
 
     // The text of code in a box of this style (through ShowMessageBox).
-    BoxAnswer ShowMessage(MessageCode code, BoxStyle style) {
-        return ShowMessageBox(boxes_, GetMessageText(code), style);
-    }
+    BoxAnswer ShowMessage(MessageCode code, BoxStyle style);
 
     // A protocol fault of the transfer protocol: "(code)" and the text of
     // kCommunicationError in an OK box.
     void ShowProtocolFault(MessageCode code);
+
+    // One read pass, from Begin to End: an OK box of a code already shown in
+    // the pass is dropped (answered Ok), so that a burst of the same fault
+    // raises one box. Nothing else of the pass changes.
+    void BeginReadPass();
+    void EndReadPass();
 
     MessageBoxDisplay& Boxes() { return boxes_; }
 
     int currentLanguage = kLanguageEnglish;  // 0 Japanese, 1 English
 
 private:
+    // True (and nothing to show) when code's OK box was already shown in the
+    // running read pass; otherwise the code is remembered for the pass.
+    bool ShownInThisPass(MessageCode code, BoxStyle style);
+
+    // Distinct codes remembered in one pass; beyond them boxes show as before.
+    static constexpr int kPassCodes = 16;
+
     MessageBoxDisplay& boxes_;
+    bool inReadPass_ = false;
+    MessageCode passCodes_[kPassCodes] = {};
+    int passCodeCount_ = 0;
 };
 
 }  // namespace vosta

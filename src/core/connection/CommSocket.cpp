@@ -13,9 +13,25 @@ CommSocket::CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& event
 void CommSocket::Close() {
     // Unwatched before the descriptor is closed, so that the notifier never
     // polls a number the system may hand out again.
+    StopNotifications();
+    socket_->Close();
+}
+
+void CommSocket::StopNotifications() {
     if (watchedFd_ >= 0) notifier_.Unwatch(watchedFd_);
     watchedFd_ = -1;
-    socket_->Close();
+}
+
+int CommSocket::Send(const uint8_t* data, int count) {
+    if (sendStalled_) return -1;
+    const int sent = socket_->Send(data, count);
+    if (sent == StreamSocket::kSendStalled) {
+        // Nothing more is read from a link given up: no receive pass can
+        // start inside the box that reports it.
+        sendStalled_ = true;
+        StopNotifications();
+    }
+    return sent;
 }
 
 void CommSocket::StartNotifications() {

@@ -35,9 +35,16 @@ public:
     CommSocket& operator=(const CommSocket&) = delete;
 
     bool Create() { return socket_->Create(); }
-    void SetKeepAlive(int value) { socket_->SetKeepAlive(value); }
+    void SetKeepAlive(const DeadLinkLimits& limits) { socket_->SetKeepAlive(limits); }
+    void SetSendStallLimit(MillisecondClock& clock, int milliseconds) {
+        socket_->SetSendStallLimit(clock, milliseconds);
+    }
     bool Connect(const char* address, int port) { return socket_->Connect(address, port); }
-    int Send(const uint8_t* data, int count) { return socket_->Send(data, count); }
+    // The socket's Send. Once one has stalled (StreamSocket::kSendStalled),
+    // the link counts as broken: its notifications stop and every later
+    // send fails at once (-1) instead of waiting again.
+    int Send(const uint8_t* data, int count);
+    bool SendStalled() const { return sendStalled_; }
     int Receive(uint8_t* buffer, int count) { return socket_->Receive(buffer, count); }
     void ShutdownSend() { socket_->ShutdownSend(); }
     int Fd() const { return socket_->Fd(); }
@@ -61,11 +68,14 @@ public:
     int created = 0;
 
 private:
+    void StopNotifications();
+
     std::unique_ptr<StreamSocket> socket_;
     SocketEvents& events_;
     SocketNotifier& notifier_;
     Pause& pause_;
     int watchedFd_ = -1;              // the descriptor the notifier watches, or -1
+    bool sendStalled_ = false;        // a send gave up: the link counts as broken
     bool inReceive_ = false;          // a receive pass of this socket is running
     bool notificationsHeld_ = false;  // held back while that pass runs
 };

@@ -10,7 +10,20 @@
 #include <functional>
 #include <memory>
 
+#include "os/MillisecondClock.h"
+
 namespace vosta {
+
+// How soon a connection that has gone silent counts as dead: keep-alive
+// probes after idleSeconds without traffic, then every intervalSeconds, and
+// the connection given up after `probes` of them unanswered; sent data left
+// unacknowledged for unacknowledgedMs gives it up too.
+struct DeadLinkLimits {
+    int idleSeconds;
+    int intervalSeconds;
+    int probes;
+    int unacknowledgedMs;
+};
 
 class StreamSocket {
 public:
@@ -22,13 +35,18 @@ public:
     virtual void SetWaitHook(std::function<void()> hook) = 0;
     // False when the system refuses a socket.
     virtual bool Create() = 0;
-    // Keep-alive on (any nonzero value means on). The result is not looked at.
-    virtual void SetKeepAlive(int value) = 0;
+    // Keep-alive on, with these limits. The result is not looked at.
+    virtual void SetKeepAlive(const DeadLinkLimits& limits) = 0;
+    // From now on a Send that can hand on no byte for `milliseconds` of the
+    // clock gives up with kSendStalled. Without it a Send waits as long as it takes.
+    virtual void SetSendStallLimit(MillisecondClock& clock, int milliseconds) = 0;
     // Returns only when the attempt has succeeded or failed: refused,
     // unreachable, not resolved, or given up by the system.
     virtual bool Connect(const char* address, int port) = 0;
-    // count once every byte is handed on, -1 on failure (no socket, peer gone).
+    // count once every byte is handed on, -1 on failure (no socket, peer
+    // gone), kSendStalled once the stall limit passed with no byte handed on.
     virtual int Send(const uint8_t* data, int count) = 0;
+    static constexpr int kSendStalled = -2;
     // Never waits: the number read (at most count), 0 at the end of the
     // stream, -1 when nothing is waiting, on failure or with no socket.
     virtual int Receive(uint8_t* buffer, int count) = 0;

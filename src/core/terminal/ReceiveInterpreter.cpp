@@ -83,7 +83,9 @@ void ReceiveInterpreter::ProcessReceive() {
         if (n > 0) {
             receivePosition = 0;
             receiveBuffer[n] = 0;
+            messages_.BeginReadPass();  // one box per message in the pass
             Interpret(receiveBuffer, receivePosition, receiveLength, true);
+            messages_.EndReadPass();
         }
         receiveBusy = 0;
     } while (readPending_ && doc_.connected);

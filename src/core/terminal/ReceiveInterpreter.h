@@ -47,7 +47,8 @@ public:
 
     // One read notification: reads one burst and interprets it. A notification
     // that arrives while a pass runs (inside a message box of that pass) is
-    // remembered and served right after the running pass ends.
+    // remembered and served right after the running pass ends. In one burst's
+    // pass a box of the same message shows once; the answers all go out.
     void ProcessReceive();
 
     // Interprets bytes[position..length) as received bytes; position moves on.

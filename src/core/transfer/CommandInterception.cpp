@@ -184,9 +184,11 @@ void WaitForByte(int b, ControllerIo& io, SecondsClock& clock) {
     const long long start = clock.Now();
     for (;;) {
         const long long now = clock.Now();
+        // A controller that streams without b cannot hold the window.
+        if (now - start >= kWaitForByteLimitSeconds) return;
         const int r = io.ReceiveByte();  // a signed byte: 0x80 and above come back negative
         if (r > 0 && r == b) return;
-        if (r > 0) continue;  // discarded; the clock is not consulted
+        if (r > 0) continue;  // discarded; only the limit in all applies
         if (now - start > 2) return;  // more than 2.0 seconds between the two readings
         // Nothing came: a short pause instead of a busy spin of the thread.
         io.PauseBetweenReads();

@@ -58,7 +58,10 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
 
 // Reads and discards the controller's bytes up to and including b. Gives up
 // once nothing (or only bytes of 0x80 and above) came while the seconds clock
-// moved on by more than 2: two to three seconds on a whole-second clock.
+// moved on by more than 2: two to three seconds on a whole-second clock. And
+// gives up, however many bytes still come, once the clock has moved on by
+// kWaitForByteLimitSeconds: at most 5 seconds in all.
 void WaitForByte(int b, ControllerIo& io, SecondsClock& clock);
+inline constexpr int kWaitForByteLimitSeconds = 5;
 
 }  // namespace vosta

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "messages/MessageTable.h"
-#include "os/SteadyClock.h"
+#include "os/MillisecondClock.h"
 #include "os/Timers.h"
 #include "terminal/LocalTextOutput.h"
 #include "view/ConnectionObserver.h"
@@ -21,7 +21,7 @@ namespace vosta {
 
 class AutoReconnect : public ConnectionObserver, public TimerHandler {
 public:
-    AutoReconnect(TerminalView& view, Timers& timers, SteadyClock& clock, LocalTextOutput& local,
+    AutoReconnect(TerminalView& view, Timers& timers, MillisecondClock& clock, LocalTextOutput& local,
                   const MessageCatalog& messages);
     ~AutoReconnect() override;
     AutoReconnect(const AutoReconnect&) = delete;
@@ -51,11 +51,12 @@ private:
 
     TerminalView& view_;
     Timers& timers_;
-    SteadyClock& clock_;
+    MillisecondClock& clock_;
     LocalTextOutput& local_;
     const MessageCatalog& messages_;
     ReconnectSchedule schedule_;
     bool enabled_ = false;
+    bool attempting_ = false;       // an attempt of ours is running
     long long reconnectedAt_ = -1;  // when the last automatic attempt connected, or -1
     int reconnectedAttempt_ = 0;    // and which attempt it was
 };

@@ -74,4 +74,8 @@ void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
     SendBuffer(kCrLf, sizeof kCrLf);
 }
 
+void TerminalView::OnUnrepresentableChar() {
+    if (terminal_.doc.connected) window_.MessageBeep();
+}
+
 }  // namespace vosta

@@ -1,7 +1,7 @@
 #pragma once
 // When the automatic reconnection tries next: 2 s after the connection was
 // lost, then after each failed attempt twice the last pause, up to 30 s.
-// Times are a SteadyClock's milliseconds.
+// Times are a MillisecondClock's.
 
 namespace vosta {
 

@@ -42,9 +42,10 @@ bool TerminalView::MakeSocket(bool boxes) {
         socket.reset();
         return false;
     }
-    socket->SetKeepAlive(2000);
-    // The platform's blocking time-out of 2000 ms only paced its waits; the
-    // waits of the socket are paced by its slices and never give up by time.
+    socket->SetKeepAlive(kDeadLinkLimits);
+    // The waits of the socket are paced by its slices; a send gives up only
+    // when nothing at all is taken for the stall limit.
+    socket->SetSendStallLimit(platform_.steadyClock, kSendStallLimitMs);
     return true;
 }
 
@@ -150,12 +151,19 @@ bool TerminalView::OnUpdateDisconnect() const { return terminal_.doc.connected =
 void TerminalView::SendByte(int c) {
     if (!terminal_.doc.connected || !socket) return;
     const uint8_t b = static_cast<uint8_t>(c & 0xFF);
-    socket->Send(&b, 1);  // a failure shows up as the close notification
+    SendBuffer(&b, 1);  // a failure shows up as the close notification
 }
 
 int TerminalView::SendBuffer(const uint8_t* data, int length) {
     if (!socket) return -1;
-    return socket->Send(data, length);
+    const int sent = socket->Send(data, length);
+    if (sent != StreamSocket::kSendStalled) return sent;
+    // The controller took nothing for the stall limit: the send fails as on
+    // a broken connection, with its box. The closing lines and the close
+    // follow now, or, inside a receive pass, once the pass has ended.
+    ShowBox(kTerminalTypeNotSent, BoxStyle::Ok);
+    if (!terminal_.receiver.receiveBusy) OnSocketClose();
+    return -1;
 }
 
 int TerminalView::ReceiveByte() {
@@ -167,7 +175,10 @@ int TerminalView::ReceiveByte() {
 
 void TerminalView::PauseBetweenReads() { platform_.pause.Sleep(1); }
 
-void TerminalView::ProcessReceive() { terminal_.receiver.ProcessReceive(); }
+void TerminalView::ProcessReceive() {
+    terminal_.receiver.ProcessReceive();
+    if (socket && socket->SendStalled() && !terminal_.receiver.receiveBusy) OnSocketClose();
+}
 
 int TerminalView::ReceiveAvailable(uint8_t* buffer, int count) {
     if (!socket) return -1;

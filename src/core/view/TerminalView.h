@@ -27,6 +27,14 @@ namespace vosta {
 // IAC WILL TERMINAL-TYPE, sent right after connecting.
 inline constexpr uint8_t kTerminalTypeOffer[3] = {0xFF, 0xFB, 0x18};
 
+// A dead link shows its closing lines within 30 s: keep-alive probes after
+// 10 s of silence, every 5 s, 3 of them; data or probes unanswered for 20 s
+// give the link up.
+inline constexpr DeadLinkLimits kDeadLinkLimits{10, 5, 3, 20000};
+// A send to which the controller takes no byte for this long fails like one
+// on a broken connection, so that a peer that stops reading cannot hold the window.
+inline constexpr int kSendStallLimitMs = 15000;
+
 class TerminalView : public ConnectionLink, public ControllerIo, public SocketEvents {
 public:
     // terminal: the emulation whose receive interpreter has this view as its
@@ -86,7 +94,8 @@ public:
     int ReceiveByte() override;
     void PauseBetweenReads() override;
 
-    // The receive pump of the interpreter.
+    // The receive pump of the interpreter. A connection whose send stalled in
+    // the pass is closed after it, as a broken one's close notification does.
     void ProcessReceive();
 
     // SocketEvents: a burst waits; the controller closed (the two closing
@@ -105,6 +114,10 @@ public:
     // nChar: the character code; its low byte is sent. Enter (0x0D) runs the
     // command interception on the cursor row from column 1.
     void OnChar(int nChar, int nRepCnt, int nFlags);
+    // A typed character that has no code page 932 form: nothing can be sent
+    // for it, so a beep while connected; while not connected, nothing, as
+    // for every character.
+    void OnUnrepresentableChar();
 
     TerminalCore& Terminal() { return terminal_; }
     WindowServices& Window() { return window_; }
@@ -119,8 +132,9 @@ public:
     std::unique_ptr<CommSocket> closedSocket;
 
 private:
-    // A new socket object with keep-alive; false (after the socket-creation
-    // box when boxes is set, with socket null) when the system refuses a socket.
+    // A new socket object with keep-alive and the send's stall limit; false
+    // (after the socket-creation box when boxes is set, with socket null)
+    // when the system refuses a socket.
     bool MakeSocket(bool boxes = true);
     // Connects a fresh socket to address and port. With boxes, a failure
     // asks whether to retry (each retry on a fresh socket); without, one try.

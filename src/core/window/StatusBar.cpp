@@ -61,7 +61,7 @@ StatusLine StatusBar::Compose(long long now) const {
 
 void StatusBar::Update() {
     if (!shown_) return;
-    const long long now = terminal_.platform.steadyClock.NowMilliseconds();
+    const long long now = terminal_.platform.steadyClock.Now();
     lastUpdateMs_ = now;
     StatusLine line = Compose(now);
     if (line == line_) return;
@@ -71,7 +71,7 @@ void StatusBar::Update() {
 
 void StatusBar::UpdateSoon() {
     if (!shown_ || timerPending_) return;
-    const long long now = terminal_.platform.steadyClock.NowMilliseconds();
+    const long long now = terminal_.platform.steadyClock.Now();
     const long long since = lastUpdateMs_ < 0 ? kUpdateMs : now - lastUpdateMs_;
     if (since >= kUpdateMs) {
         Update();
@@ -89,7 +89,7 @@ void StatusBar::OnConnectionStateChanged() {
 }
 
 void StatusBar::OnTransferStarted() {
-    transferStartMs_ = terminal_.platform.steadyClock.NowMilliseconds();
+    transferStartMs_ = terminal_.platform.steadyClock.Now();
     busyStep_ = 0;
     Update();
     if (!shown_) return;

@@ -94,6 +94,7 @@ public:
     void AttachClipboard(Clipboard& clipboard, PasteTimer& timer) { editing.Attach(clipboard, timer); }
     // A step of a paste in progress; false when it has ended.
     bool OnPasteStep() { return editing.OnPasteStep(); }
+    void OnUnrepresentableChar() { terminal_.view.OnUnrepresentableChar(); }
 
     // ---- commands
     // A menu command or a shortcut's command; a dialog's command returns

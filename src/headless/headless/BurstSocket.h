@@ -27,7 +27,8 @@ public:
 
     void SetWaitHook(std::function<void()>) override {}
     bool Create() override { return true; }
-    void SetKeepAlive(int) override {}
+    void SetKeepAlive(const DeadLinkLimits&) override {}
+    void SetSendStallLimit(MillisecondClock&, int) override {}  // a send here never waits
     bool Connect(const char*, int) override {
         open_ = true;
         return true;

@@ -12,7 +12,7 @@
 #include "posix/CodePage932Names.h"
 #include "posix/IniProfile.h"
 #include "posix/PosixFile.h"
-#include "posix/SystemClocks.h"
+#include "posix/LocalWallClock.h"
 #include "posix/TcpClient.h"
 #include "posix/WorkingDirectory.h"
 
@@ -32,7 +32,7 @@ struct PosixPlatform {
     PosixDirectories directories{names};
     ThreadPause pause;
     SystemSecondsClock clock;
-    MonotonicClock steadyClock;
+    SteadyMillisecondClock steadyClock;
     LocalWallClock wallClock;
 
     PlatformServices Services(SocketNotifier& notifier, Timers& timers) { return Services(notifier, timers, sockets); }

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -74,9 +75,17 @@ bool TcpClient::Create() {
     return fd_ >= 0;
 }
 
-void TcpClient::SetKeepAlive(int value) {
+void TcpClient::SetKeepAlive(const DeadLinkLimits& limits) {
     if (fd_ < 0) return;
-    ::setsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value);
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPIDLE, &limits.idleSeconds, sizeof limits.idleSeconds);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPINTVL, &limits.intervalSeconds, sizeof limits.intervalSeconds);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPCNT, &limits.probes, sizeof limits.probes);
+    // Linux also gives up a link whose keep-alive probes go unanswered by this
+    // time rather than by their count.
+    const unsigned int userTimeout = static_cast<unsigned int>(limits.unacknowledgedMs);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
 }
 
 void TcpClient::CallWaitHook() const {
@@ -86,16 +95,18 @@ void TcpClient::CallWaitHook() const {
     hook();
 }
 
-bool TcpClient::WaitWritable() {
+TcpClient::WaitEnd TcpClient::WaitWritable(bool sendWait, long long lastProgress) {
+    const bool mayStall = sendWait && stallClock_ != nullptr;
     for (;;) {
+        if (mayStall && stallClock_->Now() - lastProgress >= stallLimitMs_) return WaitEnd::Stalled;
         pollfd p{fd_, POLLOUT, 0};
         const int r = ::poll(&p, 1, kWaitSliceMs);
-        if (r > 0) return true;  // writable, or an error the next call reports
+        if (r > 0) return WaitEnd::Writable;  // writable, or an error the next call reports
         if (r == 0) {
             CallWaitHook();
             continue;
         }
-        if (errno != EINTR) return false;
+        if (errno != EINTR) return WaitEnd::Failed;
     }
 }
 
@@ -112,7 +123,7 @@ bool TcpClient::Connect(const char* address, int port) {
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return true;
     if (errno != EINPROGRESS && errno != EINTR) return false;  // refused at once, unreachable, ...
     // In progress (an interrupted connect goes on in the background too).
-    if (!WaitWritable()) return false;
+    if (WaitWritable() != WaitEnd::Writable) return false;
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return false;
@@ -122,14 +133,20 @@ bool TcpClient::Connect(const char* address, int port) {
 int TcpClient::Send(const uint8_t* data, int count) {
     if (fd_ < 0 || count < 0) return -1;
     int sent = 0;
+    // A peer that keeps taking bytes, however slowly, is waited for: only
+    // time without any byte handed on counts towards the stall limit.
+    long long lastProgress = StallClockNow();
     while (sent < count) {
         const ssize_t n = ::send(fd_, data + sent, static_cast<size_t>(count - sent), MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<int>(n);
+            lastProgress = StallClockNow();
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitWritable()) return -1;
+            const WaitEnd end = WaitWritable(true, lastProgress);
+            if (end == WaitEnd::Stalled) return kSendStalled;
+            if (end == WaitEnd::Failed) return -1;
         } else {
             return -1;  // EPIPE, ECONNRESET, ...
         }

@@ -3,7 +3,8 @@
 // non-blocking from creation on. The two calls that wait, Connect and Send,
 // wait in slices of kWaitSliceMs and call the wait hook after each slice,
 // through which the front end repaints the window (paint events only).
-// Nothing here raises SIGPIPE.
+// A Send given a stall limit gives up when the kernel takes no byte for that
+// long. Nothing here raises SIGPIPE.
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,13 @@ public:
 
     // A non-blocking IPv4 stream socket. False when the system refuses one.
     bool Create() override;
-    // SO_KEEPALIVE on (any nonzero value means on). The result is not looked at.
-    void SetKeepAlive(int value) override;
+    // SO_KEEPALIVE on, TCP_KEEPIDLE, TCP_KEEPINTVL and TCP_KEEPCNT from the
+    // limits, TCP_USER_TIMEOUT their unacknowledged time. The results are not looked at.
+    void SetKeepAlive(const DeadLinkLimits& limits) override;
+    void SetSendStallLimit(MillisecondClock& clock, int milliseconds) override {
+        stallClock_ = &clock;
+        stallLimitMs_ = milliseconds;
+    }
 
     // A dotted IPv4 address (the forms inet_aton takes) or a host name, which
     // is resolved on a helper thread while the wait hook keeps running.
@@ -38,7 +44,8 @@ public:
     bool Connect(const char* address, int port) override;
 
     // Returns count once every byte is handed to the kernel, -1 on failure
-    // (no socket, peer gone, reset). Never raises SIGPIPE.
+    // (no socket, peer gone, reset), kSendStalled when the kernel took no
+    // byte for the stall limit. Never raises SIGPIPE.
     int Send(const uint8_t* data, int count) override;
     // Never waits: the number of bytes read (at most count), 0 at the end of
     // the stream, -1 when nothing is waiting, on failure or with no socket.
@@ -55,12 +62,18 @@ public:
     void CallWaitHook() const;
 
 private:
-    // Waits for the descriptor to become writable, calling the wait hook; false on failure.
-    bool WaitWritable();
-
+    enum class WaitEnd { Writable, Failed, Stalled };
+    // Waits for the descriptor to become writable, calling the wait hook.
+    // A send's wait (with a stall limit set) gives up, Stalled, once the
+    // limit has passed since lastProgress on the stall clock.
+    WaitEnd WaitWritable(bool sendWait = false, long long lastProgress = 0);
+    // The stall clock's reading; 0 without a stall limit.
+    long long StallClockNow() const { return stallClock_ != nullptr ? stallClock_->Now() : 0; }
 
     int fd_ = -1;
     std::function<void()> waitHook_;
+    MillisecondClock* stallClock_ = nullptr;
+    int stallLimitMs_ = 0;
 };
 
 class TcpSocketFactory : public SocketFactory {

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+#include "qt/WindowTexts.h"
+
 namespace vosta::qt {
 
 namespace {
@@ -38,22 +40,33 @@ QStringList FixedPitchFontDialog::FixedPitchFamilies() {
     return fixed;
 }
 
-FixedPitchFontDialog::FixedPitchFontDialog(const QFont& initial, QWidget* parent)
+FixedPitchFontDialog::FixedPitchFontDialog(const QFont& initial, QWidget* parent, int language)
     : QDialog(parent),
       families_(new QListWidget(this)),
       sizes_(new QListWidget(this)),
-      bold_(new QCheckBox(QStringLiteral("&Bold"), this)),
-      italic_(new QCheckBox(QStringLiteral("&Italic"), this)),
+      bold_(new QCheckBox(this)),
+      italic_(new QCheckBox(this)),
       sample_(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("Font"));
+    const FontDialogTexts texts = FontDialogTextsFor(language);
+    setWindowTitle(texts.title);
+    bold_->setText(texts.bold);
+    italic_->setText(texts.italic);
+    bold_->setObjectName(QStringLiteral("bold"));
+    italic_->setObjectName(QStringLiteral("italic"));
     families_->addItems(FixedPitchFamilies());
     for (int size : kPointSizes) sizes_->addItem(QString::number(size));
     sample_->setText(QString::fromUtf8("AaBbYyZz 0123 ｱｲｳ 漢字かな"));
     sample_->setMinimumHeight(48);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Font:"), this), 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("&Size:"), this), 0, 1);
+    auto* faceLabel = new QLabel(texts.face, this);
+    auto* sizeLabel = new QLabel(texts.size, this);
+    faceLabel->setObjectName(QStringLiteral("faceLabel"));
+    sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
+    faceLabel->setBuddy(families_);  // the mnemonic goes to its list; without one the "&" shows
+    sizeLabel->setBuddy(sizes_);
+    layout->addWidget(faceLabel, 0, 0);
+    layout->addWidget(sizeLabel, 0, 1);
     layout->addWidget(families_, 1, 0, 3, 1);
     layout->addWidget(sizes_, 1, 1);
     layout->addWidget(bold_, 2, 1);

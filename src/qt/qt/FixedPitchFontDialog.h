@@ -4,11 +4,14 @@
 // filter leaves out the faces that fontconfig calls dual-width, IPAGothic
 // among them, whose half-width glyphs all have one advance and whose
 // double-byte glyphs twice that: exactly the faces the grid wants. So the
-// faces are measured here instead. The dialog has no effects section.
+// faces are measured here instead. The dialog has no effects section. Its
+// texts are in the terminal's language; OK and Cancel are Qt's own.
 
 #include <QDialog>
 #include <QFont>
 #include <QStringList>
+
+#include "messages/MessageTable.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +21,8 @@ namespace vosta::qt {
 
 class FixedPitchFontDialog : public QDialog {
 public:
-    FixedPitchFontDialog(const QFont& initial, QWidget* parent);
+    // language: kLanguageJapanese or kLanguageEnglish.
+    FixedPitchFontDialog(const QFont& initial, QWidget* parent, int language = kLanguageEnglish);
 
     QFont SelectedFont() const;
     // Selects a face and a size in points (the nearest listed), as the operator would.

@@ -65,56 +65,68 @@ const CellGlyph& GridGlyphs::Pair(uint8_t lead, uint8_t trail) const {
     return pairs_[static_cast<size_t>(CodePage932Cells::LeadIndex(lead) * 256 + trail)];
 }
 
-const QImage* GridGlyphs::SingleTile(uint8_t b, int cellWidth, int cellHeight) {
-    if (singles_[b].face == 0) return nullptr;
-    if (cellWidth != tileWidth_ || cellHeight != tileHeight_) {
-        tileWidth_ = cellWidth;
-        tileHeight_ = cellHeight;
-        singleTiles_.clear();
-        pairTiles_.clear();
+void GridGlyphs::UseTileSize(int cellWidth, int cellHeight, qreal devicePixelRatio) {
+    if (cellWidth == tileWidth_ && cellHeight == tileHeight_ && devicePixelRatio == tileRatio_) return;
+    tileWidth_ = cellWidth;
+    tileHeight_ = cellHeight;
+    tileRatio_ = devicePixelRatio;
+    singleTiles_.clear();
+    pairTiles_.clear();
+    // The faces at the pixel size of the device: hinted and rasterized there.
+    tilePrimary_ = primary_;
+    tileJapanese_ = japanese_;
+    if (devicePixelRatio != 1.0) {
+        tilePrimary_.setPixelSize(primary_.pixelSize() * devicePixelRatio);
+        if (japanese_.isValid()) tileJapanese_.setPixelSize(japanese_.pixelSize() * devicePixelRatio);
     }
-    if (singleTiles_.empty()) singleTiles_.resize(256);
-    return Tile(singles_[b], singleTiles_[b], 1, cellWidth, cellHeight);
 }
 
-const QImage* GridGlyphs::PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight) {
+const QImage* GridGlyphs::SingleTile(uint8_t b, int cellWidth, int cellHeight, qreal devicePixelRatio) {
+    if (singles_[b].face == 0) return nullptr;
+    UseTileSize(cellWidth, cellHeight, devicePixelRatio);
+    if (singleTiles_.empty()) singleTiles_.resize(256);
+    return Tile(singles_[b], singleTiles_[b], 1);
+}
+
+const QImage* GridGlyphs::PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight, qreal devicePixelRatio) {
     const size_t index = static_cast<size_t>(CodePage932Cells::LeadIndex(lead) * 256 + trail);
     if (pairs_[index].face == 0) return nullptr;
-    if (cellWidth != tileWidth_ || cellHeight != tileHeight_) {
-        tileWidth_ = cellWidth;
-        tileHeight_ = cellHeight;
-        singleTiles_.clear();
-        pairTiles_.clear();
-    }
+    UseTileSize(cellWidth, cellHeight, devicePixelRatio);
     if (pairTiles_.empty()) pairTiles_.resize(pairs_.size());
-    return Tile(pairs_[index], pairTiles_[index], 2, cellWidth, cellHeight);
+    return Tile(pairs_[index], pairTiles_[index], 2);
 }
 
-const QImage* GridGlyphs::Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells, int cellWidth,
-                               int cellHeight) {
+const QImage* GridGlyphs::Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells) {
     if (slot) return slot.get();
-    if (cellWidth <= 0 || cellHeight <= 0) return nullptr;
-    auto tile = std::make_unique<QImage>(cells * cellWidth, cellHeight, QImage::Format_RGB32);
+    if (tileWidth_ <= 0 || tileHeight_ <= 0) return nullptr;
+    // Whole device pixels; a fractional ratio rounds the tile up and the
+    // painter clips it to the cells' own pixels.
+    const qreal width = cells * tileWidth_ * tileRatio_;
+    const int pixelsWide = static_cast<int>(std::ceil(width - 0.001));
+    const int pixelsHigh = static_cast<int>(std::ceil(tileHeight_ * tileRatio_ - 0.001));
+    auto tile = std::make_unique<QImage>(pixelsWide, pixelsHigh, QImage::Format_RGB32);
     tile->fill(Qt::white);
-    QPainter painter(tile.get());
+    QPainter painter(tile.get());  // in device pixels: the ratio is set once it is drawn
     painter.setPen(Qt::black);
+    const QRawFont& face = g.face == 1 ? tilePrimary_ : tileJapanese_;
     QGlyphRun run;
-    run.setRawFont(Face(g.face));
+    run.setRawFont(face);
     run.setGlyphIndexes({g.glyph});
     run.setPositions({QPointF(0, 0)});
     run.setUnderline(underline_);
     run.setStrikeOut(strikeOut_);
-    const qreal width = cells * cellWidth;
-    const qreal advance = cells == 2 ? Face(g.face).advancesForGlyphIndexes(QList<quint32>{g.glyph}).value(0).x() : 0;
-    if (cells == 2 && advance > 0 && std::abs(advance - width) > 0.5) {
+    const qreal ascent = ascent_ * tileRatio_;
+    const qreal advance = cells == 2 ? face.advancesForGlyphIndexes(QList<quint32>{g.glyph}).value(0).x() : 0;
+    if (cells == 2 && advance > 0 && std::abs(advance - width) > 0.5 * tileRatio_) {
         // A double-byte glyph is exactly two cells wide, whatever its face says.
-        painter.translate(0, ascent_);
+        painter.translate(0, ascent);
         painter.scale(width / advance, 1.0);
         painter.drawGlyphRun(QPointF(0, 0), run);
     } else {
-        painter.drawGlyphRun(QPointF(0, ascent_), run);
+        painter.drawGlyphRun(QPointF(0, ascent), run);
     }
     painter.end();
+    tile->setDevicePixelRatio(tileRatio_);
     slot = std::move(tile);
     return slot.get();
 }

@@ -4,7 +4,9 @@
 // Japanese glyphs. Each glyph is drawn once, the first time a cell shows it,
 // into a tile of its cells (two for a double-byte character, stretched to
 // them when its advance is not exactly two cells), black on white; a paint
-// then only copies tiles.
+// then only copies tiles. The tiles are drawn in device pixels: at a device
+// pixel ratio of 2 a tile of an 8x17 cell is 16x34 pixels, its glyph drawn
+// at twice the size, not enlarged.
 
 #include <QFont>
 #include <QImage>
@@ -28,16 +30,18 @@ public:
     const CellGlyph& Single(uint8_t b) const { return singles_[b]; }
     const CellGlyph& Pair(uint8_t lead, uint8_t trail) const;
 
-    // The tile of a single byte or a pair for cells of this size; null when
-    // the cell shows nothing (a space, a control byte, an unassigned pair).
-    const QImage* SingleTile(uint8_t b, int cellWidth, int cellHeight);
-    const QImage* PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight);
+    // The tile of a single byte or a pair for cells of this size (in
+    // device-independent pixels) at this device pixel ratio; null when the
+    // cell shows nothing (a space, a control byte, an unassigned pair).
+    const QImage* SingleTile(uint8_t b, int cellWidth, int cellHeight, qreal devicePixelRatio = 1.0);
+    const QImage* PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight, qreal devicePixelRatio = 1.0);
 
     const QRawFont& Face(int face) const { return face == 1 ? primary_ : japanese_; }
     int Ascent() const { return ascent_; }
 
 private:
-    const QImage* Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells, int cellWidth, int cellHeight);
+    const QImage* Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells);
+    void UseTileSize(int cellWidth, int cellHeight, qreal devicePixelRatio);
 
     QRawFont primary_;
     QRawFont japanese_;
@@ -46,8 +50,12 @@ private:
     bool strikeOut_ = false;
     CellGlyph singles_[256];
     std::vector<CellGlyph> pairs_;  // CodePage932Cells::kLeadBytes * 256
-    // The tiles, made at first use for one cell size.
+    // The tiles, made at first use for one cell size and device pixel ratio,
+    // with the faces at the size of that ratio.
     int tileWidth_ = 0, tileHeight_ = 0;
+    qreal tileRatio_ = 1.0;
+    QRawFont tilePrimary_;
+    QRawFont tileJapanese_;
     std::vector<std::unique_ptr<QImage>> singleTiles_;
     std::vector<std::unique_ptr<QImage>> pairTiles_;
 };

@@ -15,31 +15,40 @@ GridPainter::GridPainter(GridGlyphs& glyphs, QImage& target, const QRect& surfac
       origin_(surface.topLeft()),
       clip_(surface.intersected(target.rect())),
       cellWidth_(cellWidth),
-      cellHeight_(cellHeight) {}
+      cellHeight_(cellHeight),
+      ratio_(target.devicePixelRatio()) {}
 
 void GridPainter::DrawRow(int /*index*/, const DrawnRow& row) {
     if (cellWidth_ <= 0 || cellHeight_ <= 0) return;
-    if (origin_.y() + row.y > clip_.bottom() || origin_.y() + row.y + cellHeight_ <= clip_.top()) return;
+    if (origin_.y() + Device(row.y) > clip_.bottom() || origin_.y() + Device(row.y + cellHeight_) <= clip_.top())
+        return;
     for (int column = 0; column < kColumns;) {
         const uint8_t b = row.cells[column];
         const int x = row.x + column * cellWidth_;
         const bool pair = IsDBCSLeadByte(b) && column + 1 < kColumns;
-        const QImage* tile = pair ? glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_)
-                                  : glyphs_.SingleTile(b, cellWidth_, cellHeight_);
+        const int cells = pair ? 2 : 1;
+        const QImage* tile = pair ? glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_, ratio_)
+                                  : glyphs_.SingleTile(b, cellWidth_, cellHeight_, ratio_);
         if (column >= row.selected.from && column < row.selected.to) {
-            CopyInverted(tile, x, row.y, pair ? 2 : 1);
+            CopyInverted(tile, x, row.y, cells);
         } else if (tile) {
-            Copy(*tile, x, row.y);
+            Copy(*tile, x, row.y, cells);
         }
         column += pair ? 2 : 1;
     }
 }
 
-void GridPainter::Copy(const QImage& tile, int x, int y) {
-    x += origin_.x();
-    y += origin_.y();
-    const int left = std::max(x, clip_.left()), right = std::min(x + tile.width(), clip_.right() + 1);
-    const int top = std::max(y, clip_.top()), bottom = std::min(y + tile.height(), clip_.bottom() + 1);
+void GridPainter::Copy(const QImage& tile, int x, int y, int cells) {
+    // The cells' own device pixels: at a fractional ratio a tile may be a
+    // pixel larger than its cells.
+    const int cellsRight = origin_.x() + Device(x + cells * cellWidth_);
+    const int cellsBottom = origin_.y() + Device(y + cellHeight_);
+    x = origin_.x() + Device(x);
+    y = origin_.y() + Device(y);
+    const int left = std::max(x, clip_.left());
+    const int right = std::min({x + tile.width(), cellsRight, clip_.right() + 1});
+    const int top = std::max(y, clip_.top());
+    const int bottom = std::min({y + tile.height(), cellsBottom, clip_.bottom() + 1});
     if (left >= right || top >= bottom) return;
     // Tiles are RGB32: 0xFFRRGGBB, the same bytes as opaque premultiplied ARGB32.
     const size_t bytes = static_cast<size_t>(right - left) * 4;
@@ -50,12 +59,18 @@ void GridPainter::Copy(const QImage& tile, int x, int y) {
 }
 
 void GridPainter::CopyInverted(const QImage* tile, int x, int y, int cells) {
-    x += origin_.x();
-    y += origin_.y();
-    const int width = tile ? tile->width() : cells * cellWidth_;
-    const int height = tile ? tile->height() : cellHeight_;
-    const int left = std::max(x, clip_.left()), right = std::min(x + width, clip_.right() + 1);
-    const int top = std::max(y, clip_.top()), bottom = std::min(y + height, clip_.bottom() + 1);
+    // In the cells' own device pixels, as Copy: the tile inverted, or black
+    // where the cells show nothing.
+    const int cellsRight = origin_.x() + Device(x + cells * cellWidth_);
+    const int cellsBottom = origin_.y() + Device(y + cellHeight_);
+    x = origin_.x() + Device(x);
+    y = origin_.y() + Device(y);
+    const int width = tile ? tile->width() : cellsRight - x;
+    const int height = tile ? tile->height() : cellsBottom - y;
+    const int left = std::max(x, clip_.left());
+    const int right = std::min({x + width, cellsRight, clip_.right() + 1});
+    const int top = std::max(y, clip_.top());
+    const int bottom = std::min({y + height, cellsBottom, clip_.bottom() + 1});
     if (left >= right || top >= bottom) return;
     for (int line = top; line < bottom; ++line) {
         auto* to = reinterpret_cast<uint32_t*>(bits_ + line * stride_) + left;

@@ -3,10 +3,14 @@
 // row's 80 code page 932 cells placed by its index (x = column × cell
 // width), a double-byte character as one glyph exactly two cells wide, black
 // on white, the selected cells white on black. Each cell's tile is copied;
-// the glyphs were drawn once.
+// the glyphs were drawn once. The rows and cells are laid out in
+// device-independent pixels, as the core sees them, and drawn at the
+// target's device pixel ratio.
 
 #include <QImage>
 #include <QRect>
+
+#include <cmath>
 
 #include "view/ViewRendering.h"
 #include "qt/GridGlyphs.h"
@@ -16,8 +20,9 @@ namespace vosta::qt {
 class GridPainter : public RowPainter {
 public:
     // target: RGB32 or premultiplied ARGB32, already filled white where the
-    // surface is. surface: where the view's client area lies in target (its
-    // top left is the rows' origin); nothing is drawn outside it.
+    // surface is. surface: where the view's client area lies in target, in
+    // the target's own (device) pixels (its top left is the rows' origin);
+    // nothing is drawn outside it.
     GridPainter(GridGlyphs& glyphs, QImage& target, const QRect& surface, int cellWidth, int cellHeight);
 
     void DrawRow(int index, const DrawnRow& row) override;
@@ -28,10 +33,14 @@ public:
     }
 
 private:
-    void Copy(const QImage& tile, int x, int y);
+    void Copy(const QImage& tile, int x, int y, int cells);
     // A selected character of `cells` cells: its tile inverted, or black
     // where it shows nothing.
     void CopyInverted(const QImage* tile, int x, int y, int cells);
+    // A device-independent coordinate in the target's pixels, from the origin.
+    int Device(int coordinate) const {
+        return ratio_ == 1.0 ? coordinate : static_cast<int>(std::lround(coordinate * ratio_));
+    }
 
     GridGlyphs& glyphs_;
     uchar* bits_;
@@ -39,6 +48,7 @@ private:
     QPoint origin_;
     QRect clip_;
     int cellWidth_, cellHeight_;
+    qreal ratio_;
 };
 
 }  // namespace vosta::qt

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "qt/CodePage932Text.h"
+#include "qt/WindowTexts.h"
 
 // The build names the folder (cmake/Install.cmake), from its install prefix.
 #ifndef VOSTA_INSTALLED_HELP_DIR
@@ -30,9 +32,9 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& installedFolder)
     resize(640, 480);
 }
 
-void HelpWindow::ShowFile(const char* fileName) {
+void HelpWindow::ShowFile(const char* fileName, int language) {
     const QString name = QString::fromLatin1(fileName);
-    setWindowTitle(QStringLiteral("VostaTCP Help - %1").arg(name));
+    setWindowTitle(HelpWindowTitle(language, name));
     // By its bare name: the working directory's first, so that a copy there
     // is the one shown; without one, the installed file.
     QFile file(name);
@@ -43,20 +45,28 @@ void HelpWindow::ShowFile(const char* fileName) {
         text_->setPlainText(FromCodePage932(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))
                                 .remove(QLatin1Char('\r')));
     } else if (installed) {
-        text_->setPlainText(QStringLiteral("The help file %1 cannot be opened in the folder %2 nor in %3:\n%4.")
-                                .arg(name, QDir::currentPath(), installedFolder_, file.errorString()));
+        text_->setPlainText(
+            HelpFileInNeitherFolder(language, name, QDir::currentPath(), installedFolder_, file.errorString()));
     } else {
-        text_->setPlainText(QStringLiteral("The help file %1 cannot be opened in the folder %2:\n%3.")
-                                .arg(name, QDir::currentPath(), file.errorString()));
+        text_->setPlainText(HelpFileUnreadable(language, name, QDir::currentPath(), file.errorString()));
     }
     text_->moveCursor(QTextCursor::Start);
 }
 
 QString HelpWindow::Text() const { return text_->toPlainText(); }
 
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    // The read-only text leaves Escape to its window.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void QtHelpViewer::ShowContents(const char* fileName) {
     if (!window_) window_ = new HelpWindow(parent_.data(), installedFolder_);
-    window_->ShowFile(fileName);
+    window_->ShowFile(fileName, messages_ ? messages_->currentLanguage : kLanguageEnglish);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -3,14 +3,17 @@
 // directory, or, when that has none, the installed one (share/vostatcp/ of
 // the build's install prefix); its code page 932 text converted, from its
 // first line; a file that cannot be read is reported in the window itself.
-// One window, shown beside the terminal and reused by the next Help > Contents.
+// One window, shown beside the terminal and reused by the next Help > Contents;
+// Escape closes it. Its title and its report speak the terminal's language.
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include "messages/MessageTable.h"
 #include "window/Help.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace vosta::qt {
@@ -22,9 +25,13 @@ class HelpWindow : public QWidget {
 public:
     HelpWindow(QWidget* parent, const QString& installedFolder);
     // Reads the file by its bare name, from the working directory or else
-    // from the installed folder, and shows it, or says it is missing.
-    void ShowFile(const char* fileName);
+    // from the installed folder, and shows it, or says it is missing, in
+    // language (kLanguageJapanese or kLanguageEnglish).
+    void ShowFile(const char* fileName, int language = kLanguageEnglish);
     QString Text() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPlainTextEdit* text_;
@@ -35,6 +42,8 @@ class QtHelpViewer : public HelpViewer {
 public:
     void ShowContents(const char* fileName) override;
     void SetParent(QWidget* parent) { parent_ = parent; }
+    // Whose language the window speaks: the terminal's messages, read at each Help > Contents.
+    void SetMessages(const MessageCatalog& messages) { messages_ = &messages; }
     // Another folder of installed help files, before the first Help > Contents (tests).
     void SetInstalledFolder(const QString& folder) { installedFolder_ = folder; }
     HelpWindow* Window() const { return window_.data(); }
@@ -42,6 +51,7 @@ public:
 private:
     QPointer<QWidget> parent_;
     QPointer<HelpWindow> window_;
+    const MessageCatalog* messages_ = nullptr;
     QString installedFolder_ = InstalledHelpFolder();
 };
 

@@ -57,22 +57,30 @@ KeyPress MapKeyPress(int qtKey, Qt::KeyboardModifiers modifiers, const QString& 
         return press;
     }
     press.virtualKey = VirtualKeyOf(qtKey);
-    if (modifiers.testFlag(Qt::ControlModifier)) {
-        // Ctrl+letter is its control code (Ctrl+M is Enter); Ctrl with
-        // anything else yields no character.
-        if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) press.bytes.push_back(static_cast<char>(qtKey - Qt::Key_A + 1));
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (ctrl && qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        // Ctrl+letter is its control code (Ctrl+M is Enter), whatever the layout.
+        press.bytes.push_back(static_cast<char>(qtKey - Qt::Key_A + 1));
         return press;
     }
     const int control = ControlCharacterOf(qtKey);
-    if (control >= 0) {
+    if (!ctrl && control >= 0) {
         press.bytes.push_back(static_cast<char>(control));
         return press;
     }
     // Keys of their own (Delete, Home, the function keys ...) yield no character,
     // whatever text the system attaches to them.
-    if (qtKey >= Qt::Key_Escape && qtKey < Qt::Key_unknown) return press;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return press;
+    if (qtKey >= Qt::Key_Escape && qtKey < Qt::Key_unknown && control < 0) return press;
+    // Ctrl with any other key yields what the keyboard layer makes of it, control
+    // characters included. Under X11 and Wayland that is xkb's:
+    //   Ctrl+[ 0x1B   Ctrl+\ 0x1C   Ctrl+] 0x1D   Ctrl+^ (Ctrl+6) 0x1E   Ctrl+_ (Ctrl+/) 0x1F
+    //   Ctrl+Space 0x00   Ctrl+@ (Ctrl+2) 0x00   Ctrl+8 0x7F   Ctrl+3 to Ctrl+7 0x1B to 0x1F
+    //   Ctrl+Enter 0x0D   Ctrl+Backspace 0x08   Ctrl+Tab 0x09   Ctrl+Escape 0x1B
+    //   Ctrl with another digit or sign (Ctrl+1, Ctrl+-, Ctrl+,): the character itself
+    if (!ctrl) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) return press;
+        }
     }
     if (text.isEmpty()) return press;
     const std::optional<std::string> bytes = ToCodePage932(text);

@@ -3,7 +3,8 @@
 // key-down with its virtual-key code, and the characters the key yields as
 // code page 932 bytes. Keys typed with Alt or the Meta key yield nothing for
 // the view (they go to the menu or the desktop); Ctrl with a letter yields
-// its control code; keys without a character yield none.
+// its control code, Ctrl with any other key the character the keyboard layer
+// gives it (Ctrl+[ is ESC); keys without a character yield none.
 
 #include <Qt>
 #include <QString>
@@ -18,7 +19,7 @@ struct KeyPress {
     bool forView = true;  // false: Alt or Meta was held, the view sees nothing
     int virtualKey = 0;   // the key-down's code; 0 for a key without one
     std::string bytes;    // the characters, as the bytes of the character messages
-    bool unrepresentable = false;  // text with no code page 932 form: beep, send nothing
+    bool unrepresentable = false;  // text with no code page 932 form: send nothing (a beep while connected)
 };
 
 // The virtual-key code of a Qt key: letters and digits as their capitals and

@@ -2,7 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -10,6 +14,7 @@
 
 #include "qt/CodePage932Text.h"
 #include "qt/ElidedLabel.h"
+#include "qt/MenuBarKeyboard.h"
 
 namespace vosta::qt {
 
@@ -58,8 +63,24 @@ void MainFrame::SetStatusLine(const StatusLine& line) {
 
 void MainFrame::ApplyPlacement(const std::optional<WindowPlacementFields>& placement) {
     if (!placement) return;
-    move(placement->left, placement->top);
-    resize(std::max(1, placement->right - placement->left), std::max(1, placement->bottom - placement->top));
+    const QRect outer(QPoint(placement->left, placement->top),
+                      QSize(placement->right - placement->left, placement->bottom - placement->top));
+    // On the screen the window opens on (the one under its centre, else the
+    // primary one), a placement larger than the screen or beyond its edge is
+    // brought onto it.
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    placement_.Place(*this, screen ? FitOnScreen(outer, screen->availableGeometry()) : outer);
+}
+
+void MainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placement_.Update(*this);
+}
+
+void MainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placement_.Update(*this);
 }
 
 void MainFrame::SetWindowText(const std::string& text) { setWindowTitle(FromCodePage932(text)); }
@@ -92,6 +113,7 @@ void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
             }
         }
     }
+    WatchMenuBarKeyboard(bar);
     setMenuBar(bar);  // the bar installed before goes with it
 }
 
@@ -119,16 +141,13 @@ void MainFrame::CloseConfirmed() {
 
 WindowPlacementFields MainFrame::GetWindowPlacement(bool& maximized) const {
     maximized = isMaximized();
-    // The normal rectangle, its corner where the frame's border begins, as
-    // move() places it.
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const QPoint border = geometry().topLeft() - pos();
+    const QRect normal = placement_.NormalRect(*this);  // the whole window, as it was before it was maximized
     WindowPlacementFields fields;
     fields.showCommand = isMinimized() ? 2 : (maximized ? 3 : 1);
     fields.minimizedX = fields.minimizedY = -1;
     fields.maximizedX = fields.maximizedY = -1;
-    fields.left = normal.x() - border.x();
-    fields.top = normal.y() - border.y();
+    fields.left = normal.x();
+    fields.top = normal.y();
     fields.right = fields.left + normal.width();
     fields.bottom = fields.top + normal.height();
     return fields;

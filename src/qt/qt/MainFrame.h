@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "qt/FramePlacement.h"
 #include "settings/WindowPosSettings.h"
 #include "window/WindowedTerminal.h"
 
@@ -27,8 +28,8 @@ public:
     // Set once the windowed terminal exists, before the frame is shown.
     void SetTerminal(WindowedTerminal* shell) { shell_ = shell; }
 
-    // The placement read before the window is made: the normal rectangle's
-    // corner and size; none leaves the system's default.
+    // The placement read before the window is made: the normal rectangle,
+    // the whole window with its frame; none leaves the system's default.
     void ApplyPlacement(const std::optional<WindowPlacementFields>& placement);
 
     // FrameWindow
@@ -50,12 +51,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnCommand(CommandId command);
     void UpdateItems(QMenu* menu);
 
     WindowedTerminal* shell_ = nullptr;
+    FramePlacement placement_;
     ElidedLabel* connection_ = nullptr;
     QLabel* transfer_ = nullptr;
     QProgressBar* share_ = nullptr;

@@ -1,8 +1,10 @@
 #include "qt/QtSaveFileDialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include "qt/CodePage932Text.h"
 
@@ -18,11 +20,37 @@ QStringList NameFilters(const char* filter) {
     return filters;
 }
 
+namespace {
+
+// Qt's dialog takes a typed name in a folder that does not exist; the
+// chosen folder must exist, so the dialog says so and stays open.
+class ExistingFolderFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo file(chosen.first());
+            if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct "
+                                                     "directory name was given.")
+                                         .arg(QDir::toNativeSeparators(file.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 bool QtSaveFileDialog::Run(const SaveFileDialogOptions& options, std::string& chosenPath) {
-    QFileDialog dialog(parent_.data(), FromCodePage932(options.title));
+    ExistingFolderFileDialog dialog(parent_.data(), FromCodePage932(options.title));
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);  // the folder must exist: Qt's dialog lists only existing ones
+    dialog.setFileMode(QFileDialog::AnyFile);
     QFileDialog::Options flags = QFileDialog::DontUseNativeDialog;
     if (!options.overwritePrompt) flags |= QFileDialog::DontConfirmOverwrite;
     dialog.setOptions(flags);

@@ -2,7 +2,8 @@
 // The save-file dialog of File > Open Log File and of the document's Save as
 // a QFileDialog: the title, the initial name, the filters and the question
 // before an existing file as the core asks for them. Qt's own dialog, not
-// the desktop's, so that it behaves alike everywhere and asks nothing more.
+// the desktop's, so that it behaves alike everywhere and asks nothing more;
+// a name in a folder that does not exist is refused there and then.
 
 #include <QPointer>
 #include <QStringList>

@@ -57,22 +57,29 @@ void TerminalCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);  // the whole surface is drawn anew
     // The rows go straight into the window's backing store when it is an
-    // image of 32-bit pixels at one pixel per point, as on X11 and offscreen;
-    // otherwise into an image of their own, shown at once.
+    // image of 32-bit pixels that the painter only moves into and scales by
+    // its device pixel ratio, as on X11 and offscreen; otherwise into an
+    // image of their own at the same ratio, shown at once. Either way the
+    // glyphs are drawn in device pixels, sharp at any scale factor.
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     QImage* store = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     const QTransform toStore = painter.deviceTransform();
-    if (store && GridPainter::Takes(*store) && store->devicePixelRatio() == 1.0 &&
-        toStore.type() <= QTransform::TxTranslate) {
-        const QRect surface(QPoint(qRound(toStore.dx()), qRound(toStore.dy())), size());
+    const qreal ratio = store ? store->devicePixelRatio() : painter.device()->devicePixelRatio();
+    const QSize deviceSize(qRound(width() * ratio), qRound(height() * ratio));
+    if (store && GridPainter::Takes(*store) && toStore.type() <= QTransform::TxScale &&
+        qFuzzyCompare(toStore.m11(), ratio) && qFuzzyCompare(toStore.m22(), ratio)) {
+        const QRect surface(QPoint(qRound(toStore.dx()), qRound(toStore.dy())), deviceSize);
         GridPainter rows(glyphs, *store, surface, doc.cellWidth, doc.cellHeight);
         shell_.OnPaint(width(), height(), rows);
     } else {
-        if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+        if (frame_.size() != deviceSize || frame_.devicePixelRatio() != ratio) {
+            frame_ = QImage(deviceSize, QImage::Format_RGB32);
+            frame_.setDevicePixelRatio(ratio);
+        }
         frame_.fill(Qt::white);
         GridPainter rows(glyphs, frame_, frame_.rect(), doc.cellWidth, doc.cellHeight);
         shell_.OnPaint(width(), height(), rows);
-        painter.drawImage(0, 0, frame_);
+        painter.drawImage(QPointF(0, 0), frame_);
     }
     const ViewWindow::Caret& caret = window_.CaretState();
     if (caret.shown && hasFocus() && caret.width > 0 && caret.height > 0) {
@@ -94,16 +101,18 @@ void TerminalCanvas::keyPressEvent(QKeyEvent* event) {
         event->ignore();  // to the menu bar
         return;
     }
+    window_.KeyTyped();
     if (press.virtualKey != 0) shell_.OnKeyDown(press.virtualKey);
-    if (press.unrepresentable) window_.MessageBeep();
+    if (press.unrepresentable) shell_.OnUnrepresentableChar();
     for (char b : press.bytes) shell_.OnChar(static_cast<uint8_t>(b));
 }
 
 void TerminalCanvas::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty()) {
+        window_.KeyTyped();
         int skipped = 0;
         const std::string bytes = CommittedBytes(event->commitString(), skipped);
-        for (int i = 0; i < skipped; ++i) window_.MessageBeep();
+        for (int i = 0; i < skipped; ++i) shell_.OnUnrepresentableChar();
         for (char b : bytes) shell_.OnChar(static_cast<uint8_t>(b));  // lead byte, then trail byte
     }
     event->accept();

@@ -87,7 +87,8 @@ CellSize MeasureCell(const QFont& font) {
 }
 
 bool QtFontServices::ChooseFont(LogFont& font) {
-    FixedPitchFontDialog dialog(FontFromLogFont(font), parent_);
+    FixedPitchFontDialog dialog(FontFromLogFont(font), parent_,
+                                messages_ ? messages_->currentLanguage : kLanguageEnglish);
     if (dialog.exec() != QDialog::Accepted) return false;
     LogFontFromFont(dialog.SelectedFont(), font);
     return true;

@@ -5,6 +5,7 @@
 
 #include <QFont>
 
+#include "messages/MessageTable.h"
 #include "view/FontDescription.h"
 #include "view/ViewFont.h"
 
@@ -44,12 +45,15 @@ public:
     CellSize MeasureCell() override { return qt::MeasureCell(font_); }
 
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
+    // Whose language the dialog speaks: the terminal's messages, read as it opens.
+    void SetMessages(const MessageCatalog& messages) { messages_ = &messages; }
     const QFont& Font() const { return font_; }
     // Counts the fonts made, so that the view can rebuild its glyphs.
     int Generation() const { return generation_; }
 
 private:
     QWidget* parent_ = nullptr;
+    const MessageCatalog* messages_ = nullptr;
     QFont font_;
     int generation_ = 0;
 };

@@ -84,12 +84,20 @@ void ViewWindow::RequestUpdate() {
     if (repaintPending_ || !canvas_) return;
     repaintPending_ = true;
     const qint64 since = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : frameMs_;
-    if (since >= frameMs_ || !frameTimer_) {
+    const bool afterKey = sinceKey_.isValid() && sinceKey_.elapsed() < kEchoWindowMs;
+    if (since >= frameMs_ || !frameTimer_ || afterKey) {
         ++updateCalls_;
         canvas_->update();
     } else {
         frameTimer_->start(static_cast<int>(frameMs_ - since));
     }
+}
+
+void ViewWindow::KeyTyped() {
+    sinceKey_.start();
+    // A paint waiting for the frame stays due, but the next request (the
+    // echo, most likely) no longer joins it: it asks at once.
+    if (repaintPending_ && frameTimer_ && frameTimer_->isActive()) repaintPending_ = false;
 }
 
 void ViewWindow::BeginPaint() {
@@ -142,7 +150,10 @@ void ViewWindow::HideCaret() {
     if (!painting_) RequestUpdate();
 }
 
-void ViewWindow::MessageBeep() { QApplication::beep(); }
+void ViewWindow::MessageBeep() {
+    ++beeps_;
+    QApplication::beep();
+}
 
 void ViewWindow::RepaintNow() {
     if (canvas_ && canvas_->isVisible()) canvas_->repaint();

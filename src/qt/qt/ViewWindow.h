@@ -12,7 +12,9 @@
 // only sets a flag; the first request after a paint calls update() once, at
 // most once per frame of the screen (a one-shot timer holds it back when the
 // last paint is less than a frame ago, so a stream does not paint for every
-// burst). Nothing runs while nothing is pending.
+// burst). Nothing runs while nothing is pending. For a short while after a
+// typed key, paints are not held back to the frame: the controller's echo of
+// the key shows as soon as it is stored, while bulk output keeps its pacing.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -65,11 +67,17 @@ public:
     void ShowCaret() override;
     void HideCaret() override;
 
+    // A key went to the terminal: paints asked for within kEchoWindowMs are
+    // not held back to the frame, a paint held back already included.
+    void KeyTyped();
+    static constexpr int kEchoWindowMs = 50;
+
     // The canvas's paint: the flag is cleared as it begins.
     void BeginPaint();
     void EndPaint() { painting_ = false; }
     bool RepaintPending() const { return repaintPending_; }
     long long UpdateCalls() const { return updateCalls_; }
+    long long Beeps() const { return beeps_; }
 
     struct Caret {
         int x = 0, y = 0, width = 0, height = 0;
@@ -90,8 +98,10 @@ private:
     bool painting_ = false;
     bool visibilityQueued_ = false;
     long long updateCalls_ = 0;
+    long long beeps_ = 0;
     QPointer<QTimer> frameTimer_;  // one-shot: the next frame's update()
     QElapsedTimer sinceLastPaint_;
+    QElapsedTimer sinceKey_;
     int frameMs_ = 16;
 };
 

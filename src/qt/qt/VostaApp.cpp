@@ -7,6 +7,7 @@
 #include "posix/WorkingDirectory.h"
 #include "qt/DialogColours.h"
 #include "qt/KeyMapping.h"
+#include "qt/QtTranslations.h"
 #include "qt/TerminalCanvas.h"
 
 namespace vosta::qt {
@@ -45,6 +46,10 @@ bool VostaApp::InitInstance() {
     fonts_.SetDialogParent(frame_.get());
 
     shell_->CreateDocument();
+    // The language is the document's, fixed for the run.
+    qtTexts_ = InstallQtTranslations(terminal_.messages.currentLanguage);
+    help_.SetMessages(terminal_.messages);
+    fonts_.SetMessages(terminal_.messages);
     frame_->ApplyPlacement(shell_->FramePlacement());
     shell_->CreateFrameMenu();
     frame_->setCentralWidget(view_.CreateWidget(frame_.get(), *shell_, fonts_));

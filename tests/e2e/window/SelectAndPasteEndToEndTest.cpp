@@ -127,8 +127,11 @@ protected:
                     if (White(image, x, y) && White(image, x, y + 1) && White(image, x, y + 2)) top = y;
                 }
                 if (top < 0) return false;
+                // The surface's last white row right of the text; the status bar comes under it.
+                int bottom = top;
+                while (bottom + 1 < geometry.y + geometry.height && White(image, x, bottom + 1)) ++bottom;
                 promptRow = -1;
-                for (int row = 0; top + (row + 1) * kCellHeight <= geometry.y + geometry.height; ++row) {
+                for (int row = 0; top + (row + 1) * kCellHeight <= bottom + 1; ++row) {
                     for (int y = top + row * kCellHeight; y < top + (row + 1) * kCellHeight; ++y) {
                         for (int px = geometry.x; px < geometry.x + kCellWidth; ++px) {
                             if (Dark(image, px, y)) promptRow = row;

@@ -3,7 +3,9 @@
 // events through xdotool, a private Xvfb with a small window manager. It
 // connects from the menu, saves a program to the PC and loads it back,
 // scrolls into the history with the scroll bar, and leaves through File >
-// Exit and its Yes/No box; screenshots show the text and the caret.
+// Exit and its Yes/No box; screenshots show the text and the caret. The
+// window's own rectangle and the keyboard around its menu bar are checked
+// as the window manager and the X keyboard layer make them.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,15 @@ int CanvasTop(const QImage& image, const WindowGeometry& window) {
     return -1;
 }
 
+// Where it ends: the last of its white pixel rows from top down, right of
+// the 80 columns; the status bar comes under it.
+int CanvasBottom(const QImage& image, const WindowGeometry& window, int top) {
+    const int x = window.x + 80 * kCellWidth + 20;
+    int y = top;
+    while (y + 1 < window.y + window.height && White(image, x, y + 1)) ++y;
+    return y + 1;
+}
+
 bool RowHasInk(const QImage& image, int left, int top, int row, int fromColumn = 0, int toColumn = 80) {
     for (int y = top + row * kCellHeight; y < top + (row + 1) * kCellHeight; ++y)
         for (int x = left + fromColumn * kCellWidth; x < left + toColumn * kCellWidth; ++x)
@@ -91,6 +102,49 @@ protected:
 
     // Opens File with the mouse; keys then move through the menus.
     bool OpenFileMenu(const WindowGeometry& window) { return display.Click(window.x + 20, window.y + 10); }
+
+    // The program started in the demo folder; its main window, focused, once
+    // its first idle moment has brought the English menu bar.
+    std::optional<std::string> StartTerminal() {
+        std::map<std::string, std::string> environment = display.Environment();
+        environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
+        terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
+        const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+        if (!window || !display.Focus(*window)) return std::nullopt;
+        std::this_thread::sleep_for(500ms);
+        return window;
+    }
+
+    // Com > Connect from the keyboard, File opened by the mouse; a click that
+    // came before the menu bar was ready is repeated.
+    bool ConnectFromTheMenu(const WindowGeometry& window) {
+        const auto connected = [&] { return sim.Log().find("terminal type VT100") != std::string::npos; };
+        for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
+            if (!OpenFileMenu(window) || !display.Key("Right") || !display.Key("c")) return false;
+            if (WaitUntil(connected, 5s)) break;
+            display.Key("Escape");
+        }
+        std::this_thread::sleep_for(300ms);
+        return connected();
+    }
+
+    // File > Exit and Yes in its box: the program ends with status 0.
+    ::testing::AssertionResult ExitWithYes(const std::string& window) {
+        const std::optional<WindowGeometry> geometry = display.Geometry(window);
+        if (!geometry || !OpenFileMenu(*geometry) || !display.Key("x"))
+            return ::testing::AssertionFailure() << "File > Exit";
+        const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+        if (!box || !display.Focus(*box) || !display.Key("Return"))
+            return ::testing::AssertionFailure() << "no exit question" << Diagnostics();
+        const std::optional<int> status = terminal.Wait(15s);
+        if (!status || *status != 0) return ::testing::AssertionFailure() << "no clean exit" << Diagnostics();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The controller has received the line.
+    bool SimGotLine(const std::string& line) {
+        return WaitUntil([&] { return sim.Log().find("line \"" + line + "\"") != std::string::npos; }, 5s);
+    }
 
     std::string Diagnostics() {
         return "\nsim: " + sim.Log() + "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") +
@@ -164,7 +218,7 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
             live = Screenshot("live");
             if (live.isNull()) return false;
             top = CanvasTop(live, *geometry);
-            rows = std::min(50, (geometry->y + geometry->height - top) / kCellHeight);
+            rows = std::min(50, (CanvasBottom(live, *geometry, top) - top) / kCellHeight);
             promptRow = -1;
             for (int row = 0; row < rows; ++row) {
                 if (RowHasInk(live, left, top, row, 0, 1)) promptRow = row;
@@ -308,6 +362,95 @@ TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
     const std::string ini = ReadFile(demo / kSettingsFileName);
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
+}
+
+// The "WindowPos" rectangle is the whole window, the window manager's frame
+// included; a window maximized at exit stores flags 2 and the rectangle it
+// had before it was maximized, so that it does not creep from run to run.
+TEST_F(WindowEndToEndTest, TheStoredRectangleIsTheWholeWindowThroughAMaximizedExit) {
+    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    if (!OnPath("openbox")) GTEST_SKIP() << "without a window manager a window has no frame";
+    std::ofstream(demo / kSettingsFileName, std::ios::binary)
+        << "[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,40,50,740,550\r\n";
+    const std::optional<std::string> window = StartTerminal();
+    ASSERT_TRUE(window) << Diagnostics();
+    std::optional<WindowGeometry> outer;
+    const bool placed = WaitUntil(
+        [&] {
+            outer = display.OuterGeometry(*window);
+            return outer && outer->x == 40 && outer->y == 50 && outer->width == 700 && outer->height == 500;
+        },
+        5s);
+    ASSERT_TRUE(outer);
+    EXPECT_TRUE(placed) << "the whole window is " << outer->width << "x" << outer->height << " at " << outer->x
+                        << "," << outer->y;
+
+    // Maximized by a double click on its title bar, as the window manager offers it.
+    const std::optional<WindowGeometry> inner = display.Geometry(*window);
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(display.Click(inner->x + 200, (outer->y + inner->y) / 2, 2));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return display.Property(*window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }, 5s))
+        << Diagnostics();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ExitWithYes(*window));
+    const std::string ini = ReadFile(demo / kSettingsFileName);
+    EXPECT_NE(ini.find("WindowPos=2,3,-1,-1,-1,-1,40,50,740,550\r\n"), std::string::npos) << ini;
+}
+
+// The keyboard around the menu bar: a drop-down closed with Escape gives the
+// keys back to the terminal, whether the mouse or Alt+F opened it; Alt alone
+// shows the first title highlighted while the bar has the keys, and Escape
+// gives them back. Ctrl with Backspace and Enter sends what the X keyboard
+// layer yields for them.
+TEST_F(WindowEndToEndTest, TheMenuBarShowsTheKeyboardOrGivesItBack) {
+    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    const std::optional<std::string> window = StartTerminal();
+    ASSERT_TRUE(window) << Diagnostics();
+    const std::optional<WindowGeometry> geometry = display.Geometry(*window);
+    ASSERT_TRUE(geometry);
+    ASSERT_TRUE(ConnectFromTheMenu(*geometry)) << Diagnostics();
+
+    // The Com title clicked, then Escape: the next line goes to the controller.
+    constexpr int kComTitleX = 58;
+    ASSERT_TRUE(display.Click(geometry->x + kComTitleX, geometry->y + 10));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(display.Type("one"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(SimGotLine("one")) << "after the Com title and Escape" << Diagnostics();
+
+    ASSERT_TRUE(display.Key("alt+f"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(display.Type("two"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(SimGotLine("two")) << "after Alt+F and Escape" << Diagnostics();
+
+    // Alt alone: "File" is drawn in the highlight, blue where the bar is grey.
+    ASSERT_TRUE(display.Key("alt"));
+    std::this_thread::sleep_for(300ms);
+    const QImage shot = Screenshot("menu-mode");
+    ASSERT_FALSE(shot.isNull());
+    int highlighted = 0;
+    for (int y = geometry->y + 1; y < geometry->y + 18; ++y)
+        for (int x = geometry->x + 2; x < geometry->x + 36; ++x)
+            highlighted += qBlue(shot.pixel(x, y)) > qRed(shot.pixel(x, y)) + 60 ? 1 : 0;
+    EXPECT_GT(highlighted, 100) << "File is not highlighted after Alt" << Diagnostics();
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(display.Type("three"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(SimGotLine("three")) << "after Alt and Escape" << Diagnostics();
+
+    // Ctrl+Backspace is BS, which takes the "z" back; Ctrl+Enter is CR, the line's end.
+    ASSERT_TRUE(display.Type("fouz"));
+    ASSERT_TRUE(display.Key("ctrl+BackSpace"));
+    ASSERT_TRUE(display.Type("r"));
+    ASSERT_TRUE(display.Key("ctrl+Return"));
+    ASSERT_TRUE(SimGotLine("four")) << "Ctrl+Backspace and Ctrl+Enter" << Diagnostics();
+
+    ASSERT_TRUE(display.Click(geometry->x + 200, geometry->y + 200));  // into the view: the pointer leaves File
+    EXPECT_TRUE(ExitWithYes(*window));
 }
 
 }  // namespace

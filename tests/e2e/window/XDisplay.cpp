@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -252,6 +253,23 @@ bool XDisplay::Click(int x, int y, int clicks) {
     if (!Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)})) return false;
     if (clicks == 1) return Xdotool({"click", "1"});
     return Xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
+}
+
+std::string XDisplay::Property(const std::string& window, const std::string& name) {
+    int status = -1;
+    const std::string text = RunTool({"xprop", "-id", window, name}, Environment(), status);
+    return status == 0 && text.find(" = ") != std::string::npos ? text : std::string();
+}
+
+std::optional<WindowGeometry> XDisplay::OuterGeometry(const std::string& window) {
+    std::optional<WindowGeometry> g = Geometry(window);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const std::string extents = Property(window, "_NET_FRAME_EXTENTS");
+    if (!g || extents.empty()) return g;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (std::sscanf(extents.c_str() + extents.find(" = ") + 3, "%d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+        return std::nullopt;
+    return WindowGeometry{g->x - left, g->y - top, g->width + left + right, g->height + top + bottom};
 }
 
 bool XDisplay::Key(const std::string& keys) { return Xdotool({"key", "--delay", "40", keys}); }

@@ -63,10 +63,15 @@ public:
     // The first visible window whose title contains name.
     std::optional<std::string> FindWindow(const std::string& name, std::chrono::milliseconds limit);
     std::optional<WindowGeometry> Geometry(const std::string& window);
+    // The whole window: the geometry with the frame the window manager put
+    // around it (_NET_FRAME_EXTENTS; none without a window manager).
+    std::optional<WindowGeometry> OuterGeometry(const std::string& window);
+    // One property of a window as xprop prints it ("" when it has none).
+    std::string Property(const std::string& window, const std::string& name);
 
     // xdotool as the operator.
     bool Click(int x, int y, int clicks = 1);  // clicks in a row: 2 a double click, 3 a triple
-    bool Key(const std::string& keys);   // e.g. "Return", "Right", "x"
+    bool Key(const std::string& keys);   // e.g. "Return", "Right", "x", "ctrl+BackSpace"
     bool Type(const std::string& text);  // key by key
     bool Focus(const std::string& window);
     // The left button pressed at one point, moved with it held to another, let go.

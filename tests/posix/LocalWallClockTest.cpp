@@ -1,28 +1,19 @@
-// The system's clocks as the core sees them: the milliseconds move on with
-// a sleep, and the local time is the C library's broken-down local time of
-// the same moment, with the milliseconds of the second.
+// The local time as the core sees it: the C library's broken-down local
+// time of the same moment, in the time zone of the process, with the
+// milliseconds of the second.
 
-#include "posix/SystemClocks.h"
+#include "posix/LocalWallClock.h"
 
 #include <gtest/gtest.h>
 
 #include <time.h>
 
-#include <chrono>
-#include <thread>
+#include <string>
 
 namespace vosta {
 namespace {
 
-TEST(SystemClocksTest, TheMillisecondsMoveOnWithASleep) {
-    MonotonicClock clock;
-    const long long before = clock.NowMilliseconds();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const long long after = clock.NowMilliseconds();
-    EXPECT_GE(after - before, 30);
-}
-
-TEST(SystemClocksTest, TheLocalTimeIsTheLibrarysLocalTimeOfThisMoment) {
+TEST(LocalWallClockTest, TheLocalTimeIsTheLibrarysLocalTimeOfThisMoment) {
     LocalWallClock clock;
     for (int reading = 0; reading < 3; ++reading) {  // the kept fields of the second serve again
         const time_t before = ::time(nullptr);
@@ -42,7 +33,7 @@ TEST(SystemClocksTest, TheLocalTimeIsTheLibrarysLocalTimeOfThisMoment) {
     }
 }
 
-TEST(SystemClocksTest, TheTimeZoneOfTheProcessApplies) {
+TEST(LocalWallClockTest, TheTimeZoneOfTheProcessApplies) {
     // UTC and a zone nine hours ahead give the same minute and second, nine hours apart.
     const char* saved = ::getenv("TZ");
     const std::string before = saved ? saved : "";

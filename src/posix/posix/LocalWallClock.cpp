@@ -1,14 +1,8 @@
-#include "posix/SystemClocks.h"
+#include "posix/LocalWallClock.h"
 
 #include <time.h>
 
 namespace vosta {
-
-long long MonotonicClock::NowMilliseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 LocalTime LocalWallClock::Now() {
     timespec now{};

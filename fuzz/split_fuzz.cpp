@@ -20,7 +20,9 @@ namespace {
 
 struct Outcome {
     std::string screen, history, sent;
-    int row, col, historyLine, telnetState, escapeMode, escapeLength, held, trailColumn;
+    int row, col, historyLine, telnetState;
+    bool escapeMode;
+    int escapeLength, held, trailColumn;
     std::string escapeBuffer;
     bool operator==(const Outcome&) const = default;
 };

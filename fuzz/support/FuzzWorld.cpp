@@ -171,12 +171,10 @@ void FuzzTerminal::CheckInvariants() const {
     for (int i = escape.EscapeLength; i < static_cast<int>(sizeof escape.escapeBuffer); ++i) {
         FUZZ_CHECK(escape.escapeBuffer[i] == 0, "the escape buffer is zero behind the collected bytes");
     }
-    FUZZ_CHECK(receiver.escapeMode == 0 || receiver.escapeMode == 1, "escape mode is a flag");
-    FUZZ_CHECK(t.core.local.localEscapeMode == 0 || t.core.local.localEscapeMode == 1, "local escape mode is a flag");
     FUZZ_CHECK(receiver.telnetState >= TelnetCommandState::Ground &&
                    receiver.telnetState <= TelnetCommandState::TerminalTypeSubnegotiation,
                "a Telnet state of the table");
-    FUZZ_CHECK(receiver.receiveBusy == 0, "no pass runs between bursts");
+    FUZZ_CHECK(!receiver.receiveBusy, "no pass runs between bursts");
     CheckPairState(receiver.heldLeadByte);
     CheckPairState(t.core.local.localHeldLeadByte);
     const int reader = t.app.transfer.ReaderState();

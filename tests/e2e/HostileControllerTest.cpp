@@ -701,7 +701,7 @@ TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
     ASSERT_EQ(rig.Exchange(Packet('B', "part.as") + Packet('D', "first\r\n"), 8), Answer('B', 0));
     rig.peer.Send("\x05\x02" "D" + partial);  // no ETB
     rig.peer.Close();
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
     EXPECT_EQ(rig.ReadInner("part.as"), "first\r\n" + partial);
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("part.as"))) << "the transfer file is still open";
     EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
@@ -756,7 +756,7 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
     ASSERT_TRUE(rig.RunUntil([&] { return std::filesystem::file_size(path) == data.size(); }));  // all of it written
     rig.peer.Send("\x05\x02" "D" "cut off");  // the reset may or may not let this through
     rig.peer.Close(true);
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
     const std::string saved = rig.ReadInner("save.as");
     EXPECT_TRUE(saved == data || saved == data + "cut off") << "the file holds " << saved.size() << " bytes";
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("save.as"))) << "the transfer file is still open";

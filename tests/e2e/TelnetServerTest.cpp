@@ -140,7 +140,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     t.view.hostAddress = "127.0.0.1";
     t.view.hostPort = server.Port();
     t.view.OnConnect();
-    ASSERT_EQ(t.doc.connected, 1);
+    ASSERT_TRUE(t.doc.connected);
     ASSERT_TRUE(server.Start(kWaitMs)) << server.Problem();
 
     // Without the answers to its offers the server never asks for the
@@ -164,7 +164,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     t.view.OnChar('r', 1, 0);
     EXPECT_TRUE(t.loop.RunUntil([&] { return t.CursorRowText() == prompt + " r"; }, kWaitMs))
         << "cursor row \"" << Escaped(t.CursorRowText()) << "\"";
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 }  // namespace

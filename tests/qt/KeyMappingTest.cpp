@@ -174,7 +174,7 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     QTest::qWait(100);  // nothing more follows
     QCOMPARE(peer.ReceivedSince(3), expected);
     QVERIFY(canvas->hasFocus());
-    QCOMPARE(w.Doc().connected, 1);
+    QVERIFY(w.Doc().connected);
 }
 
 }  // namespace

@@ -466,11 +466,11 @@ TEST_F(TransferFileTest, OpenAndCloseClearTheEndOfFileFlag) {
     ASSERT_EQ(OpenForReading("short.as"), 0);
     uint8_t block[kTransferBlockSize + 1];
     ASSERT_EQ(file.ReadTransferBlock(block), 3);
-    ASSERT_EQ(session.endOfFile, 1);
+    ASSERT_TRUE(session.endOfFile);
     ASSERT_EQ(OpenForReading("short.as"), 0);  // reopened: starts over, no SUB
     EXPECT_EQ(file.ReadTransferBlock(block), 3);
     EXPECT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_EQ(session.endOfFile, 0);
+    EXPECT_FALSE(session.endOfFile);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
             EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
             EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{language == kLanguageEnglish ? c.english : c.japanese});
             EXPECT_TRUE(w.headless.boxes.shown.empty());
-            EXPECT_EQ(w.app.doc.connected, 1);  // cancelled: no connection was made or ended
+            EXPECT_TRUE(w.app.doc.connected);  // cancelled: no connection was made or ended
         }
     }
 }
@@ -220,7 +220,7 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
     // box, still connected, nothing sent.
     EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"save Save As"});
     EXPECT_TRUE(w.headless.boxes.shown.empty());
-    EXPECT_EQ(w.app.doc.connected, 1);
+    EXPECT_TRUE(w.app.doc.connected);
     EXPECT_EQ(w.headless.line.sent, "");
 }
 
@@ -310,7 +310,7 @@ TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {
     w.shell.CreateView();
     w.app.font.height = -16;  // a font chosen in this run
     w.shell.CloseFrame();
-    EXPECT_EQ(w.app.doc.connected, 0);
+    EXPECT_FALSE(w.app.doc.connected);
     EXPECT_FALSE(w.app.view.socket);
     const std::string ini = w.dir.Read(kSettingsFileName);
     EXPECT_NE(ini.find("[Font]\r\nHeight=-16\r\n"), std::string::npos);

@@ -65,7 +65,7 @@ public:
     // Tells the owner, which writes the closing lines and disconnects.
     virtual void OnClose(int nErrorCode);
 
-    int created = 0;
+    bool created = false;
 
 private:
     void StopNotifications();

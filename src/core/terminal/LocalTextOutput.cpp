@@ -11,9 +11,9 @@ void LocalTextOutput::PutLocalText(const char* text) {
         } else if (b == '\r') {
             writer_.CarriageReturn(localHeldLeadByte);
         } else if (b == 27) {
-            localEscapeMode = 1;
+            localEscapeMode = true;
         } else if (localEscapeMode) {
-            if (!escape_.CollectEscapeByte(doc_, b, localHeldLeadByte)) localEscapeMode = 0;
+            if (!escape_.CollectEscapeByte(doc_, b, localHeldLeadByte)) localEscapeMode = false;
         } else if (writer_.PutByte(b, localHeldLeadByte)) {
             PutLocalText("\r\n");  // the wrap after column 79
         }

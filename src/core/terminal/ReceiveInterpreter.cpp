@@ -57,7 +57,7 @@ uint64_t NotPlainMarks(uint64_t word) {
 }  // namespace
 
 void ReceiveInterpreter::ResetBurstState() {
-    receiveBusy = 0;
+    receiveBusy = false;
     receiveLength = 0;
     receivePosition = 0;
     readPending_ = false;
@@ -75,7 +75,7 @@ void ReceiveInterpreter::ProcessReceive() {
     }
     do {
         readPending_ = false;
-        receiveBusy = 1;
+        receiveBusy = true;
         receiveLength = 0;
         std::memset(receiveBuffer, 0, kReceiveBufferSize);
         const int n = connection_.ReceiveAvailable(receiveBuffer, kReceiveBufferSize);
@@ -87,7 +87,7 @@ void ReceiveInterpreter::ProcessReceive() {
             Interpret(receiveBuffer, receivePosition, receiveLength, true);
             messages_.EndReadPass();
         }
-        receiveBusy = 0;
+        receiveBusy = false;
     } while (readPending_ && doc_.connected);
 }
 
@@ -114,7 +114,7 @@ inline void ReceiveInterpreter::ControlByte(uint8_t b, const uint8_t* bytes, int
             writer_.CarriageReturn(heldLeadByte);
             break;
         case ESC:
-            escapeMode = 1;
+            escapeMode = true;
             break;
         case IAC:
             telnetState = AfterIac;  // a command begins
@@ -148,7 +148,7 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
                 while (goesOn && position + 1 < length && IsPlain(bytes[position + 1])) {
                     goesOn = escape_.CollectEscapeByte(doc_, bytes[++position], heldLeadByte);
                 }
-                if (!goesOn) escapeMode = 0;
+                if (!goesOn) escapeMode = false;
             } else if (storeRuns_ && heldLeadByte.heldLeadByte == 0 && doc_.cursorCol < kColumns - 1) {
                 // With no lead byte held, it and the plain bytes after it are
                 // stored at once, up to column 78; column 79 takes the byte path.
@@ -224,7 +224,7 @@ int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
 
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (escapeMode) {
-        if (!escape_.CollectEscapeByte(doc_, b, heldLeadByte)) escapeMode = 0;
+        if (!escape_.CollectEscapeByte(doc_, b, heldLeadByte)) escapeMode = false;
     } else if (writer_.PutByte(b, heldLeadByte)) {
         Wrap();
     }

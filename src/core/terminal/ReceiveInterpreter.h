@@ -68,9 +68,9 @@ public:
     uint8_t receiveBuffer[kReceiveBufferSize + 1] = {};
     int receiveLength = 0;
     int receivePosition = 0;
-    int receiveBusy = 0;
+    bool receiveBusy = false;
     TelnetCommandState telnetState = TelnetCommandState::Ground;
-    int escapeMode = 0;
+    bool escapeMode = false;
     OutputPairState heldLeadByte;  // the held lead byte and the pair in progress
 
 private:

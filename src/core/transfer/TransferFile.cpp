@@ -101,7 +101,7 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
             position_ = kTransferChunkSize;  // the first read fetches a chunk
         }
     }
-    session_.endOfFile = 0;
+    session_.endOfFile = false;
     return code;
 }
 
@@ -145,7 +145,7 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
     block[0] = 0;
     if (!file_->IsOpen()) return kNoTransferFile;
     if (session_.endOfFile) {
-        session_.endOfFile = 0;
+        session_.endOfFile = false;
         block[0] = kSub;
         block[1] = 0;
         return 1;
@@ -162,7 +162,7 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
     while (length < kTransferBlockSize && position_ < session_.fillCount) block[length++] = buffer_[position_++];
     // A short block from a short chunk is the file's end; a full block that
     // ends the file is followed by an empty one.
-    if (length < kTransferBlockSize && session_.fillCount < kTransferChunkSize) session_.endOfFile = 1;
+    if (length < kTransferBlockSize && session_.fillCount < kTransferChunkSize) session_.endOfFile = true;
     block[length] = 0;
     return length;
 }
@@ -182,7 +182,7 @@ MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
 
 MessageCode TransferFile::CloseTransferFile() {
     if (!file_->IsOpen()) return kNoTransferFile;
-    session_.endOfFile = 0;
+    session_.endOfFile = false;
     int cause = 0;
     if (!file_->Close(cause)) return MapFileError(cause, kFileClose);
     return 0;

@@ -31,7 +31,7 @@ void TerminalView::OnKeyDown(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
 
 void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
     TerminalDocument& doc = terminal_.doc;
-    if (doc.connected != 1) return;  // nothing sent, shown or sounded
+    if (!doc.connected) return;  // nothing sent, shown or sounded
     if ((nChar & 0xFF) != 0x0D) {
         SendByte(nChar);
         return;

@@ -35,7 +35,7 @@ bool TerminalView::MakeSocket() {
     closedSocket.reset();
     socket = std::make_unique<CommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
                                               platform_.pause);
-    socket->created = socket->Create() ? 1 : 0;
+    socket->created = socket->Create();
     if (!socket->created) {
         ShowBox(kSocketNotCreated, BoxStyle::Ok);
         socket.reset();
@@ -70,7 +70,7 @@ void TerminalView::ConnectToHost(const std::string& address, int port) {
         connected = socket->Connect(address.c_str(), port);
     }
 
-    terminal_.doc.connected = 1;
+    terminal_.doc.connected = true;
     // The socket is non-blocking from its creation on: nothing to switch here.
     if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer)) {
         ShowBox(kTerminalTypeOfferNotSent, BoxStyle::Ok);  // the connection stays up
@@ -93,7 +93,7 @@ void TerminalView::Disconnect() {
         // Its own notification may be what called this: the object goes later.
         closedSocket = std::move(socket);
     }
-    terminal_.doc.connected = 0;
+    terminal_.doc.connected = false;
 }
 
 void TerminalView::DisconnectAndRedraw() {
@@ -110,8 +110,8 @@ void TerminalView::OnSocketClose() {
     Disconnect();
 }
 
-bool TerminalView::OnUpdateConnect() const { return terminal_.doc.connected != 1; }
-bool TerminalView::OnUpdateDisconnect() const { return terminal_.doc.connected == 1; }
+bool TerminalView::OnUpdateConnect() const { return !terminal_.doc.connected; }
+bool TerminalView::OnUpdateDisconnect() const { return terminal_.doc.connected; }
 
 // ---- Bytes
 

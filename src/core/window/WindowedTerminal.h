@@ -132,7 +132,7 @@ private:
 
     // ExitParticipants
     void WriteWindowPlacement() override;
-    bool IsConnected() const override { return terminal_.doc.connected == 1; }
+    bool IsConnected() const override { return terminal_.doc.connected; }
     void DisconnectAndRedraw() override { terminal_.view.DisconnectAndRedraw(); }
     void WriteFont() override;
     void WriteCurrentHost() override;

@@ -48,19 +48,22 @@ struct AtThePrompt : ScriptedPeerView {
 TEST(KeyboardInputTest, ArrowKeysSendTheControllerCodesOneBytePerRepeat) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
-    t.view.OnKeyDown(VK_LEFT, 1, 0);
-    t.view.OnKeyDown(VK_UP, 1, 0);
-    t.view.OnKeyDown(VK_RIGHT, 1, 0);
-    t.view.OnKeyDown(VK_DOWN, 5, 0);  // the repeat count is not used
-    t.view.OnKeyDown(VK_DOWN, 1, 0);  // a repeated key-down
+    t.view.OnKeyDown(VirtualKey::Left, 1, 0);
+    t.view.OnKeyDown(VirtualKey::Up, 1, 0);
+    t.view.OnKeyDown(VirtualKey::Right, 1, 0);
+    t.view.OnKeyDown(VirtualKey::Down, 5, 0);  // the repeat count is not used
+    t.view.OnKeyDown(VirtualKey::Down, 1, 0);  // a repeated key-down
     EXPECT_TRUE(t.SentExactly("\x14\x0C\x12\x0E\x0E"s));
 }
 
 TEST(KeyboardInputTest, KeysThatYieldNoCharacterSendNothing) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
-    // Delete, Insert, Home, End, Page Up, Page Down, F1, F12, Shift, Ctrl.
-    for (int key : {0x2E, 0x2D, 0x24, 0x23, 0x21, 0x22, 0x70, 0x7B, 0x10, 0x11}) t.view.OnKeyDown(key, 1, 0);
+    // Shift's and Ctrl's codes (0x10, 0x11) too, which the front end never passes.
+    for (const VirtualKey key : {VirtualKey::Delete, VirtualKey::Insert, VirtualKey::Home, VirtualKey::End,
+                                 VirtualKey::PageUp, VirtualKey::PageDown, VirtualKey::F1, VirtualKey::F12,
+                                 static_cast<VirtualKey>(0x10), static_cast<VirtualKey>(0x11)})
+        t.view.OnKeyDown(key, 1, 0);
     t.view.OnChar('!', 1, 0);  // a marker behind them
     EXPECT_TRUE(t.SentExactly("!"));
 }
@@ -94,7 +97,7 @@ TEST(KeyboardInputTest, CtrlCSends0x03) {
 TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     ScriptedPeerView t;
     t.transfer.SetTransferDirectory("/keep/");
-    t.view.OnKeyDown(VK_LEFT, 1, 0);
+    t.view.OnKeyDown(VirtualKey::Left, 1, 0);
     t.view.OnChar('a', 1, 0);
     t.view.OnChar(0x0D, 1, 0);  // Enter does not reach the interception
     t.view.OnUnrepresentableChar();  // nor is a character without a byte sounded
@@ -105,7 +108,7 @@ TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     ASSERT_TRUE(t.Connect());
     t.view.Disconnect();
     ASSERT_TRUE(t.peer.WaitForTerminalClose());
-    t.view.OnKeyDown(VK_UP, 1, 0);
+    t.view.OnKeyDown(VirtualKey::Up, 1, 0);
     t.view.OnChar('b', 1, 0);
     t.view.OnChar(0x0D, 1, 0);
     t.view.OnUnrepresentableChar();

@@ -16,14 +16,14 @@ constexpr uint8_t kCrLf[2] = {0x0D, 0x0A};
 
 }  // namespace
 
-void TerminalView::OnKeyDown(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
+void TerminalView::OnKeyDown(VirtualKey key, int /*nRepCnt*/, int /*nFlags*/) {
     // The arrows as the controller's own control codes; SendByte sends only
     // while connected. Keys that yield no character send nothing.
-    switch (nChar) {
-        case VK_LEFT: SendByte(0x14); break;
-        case VK_UP: SendByte(0x0C); break;
-        case VK_RIGHT: SendByte(0x12); break;
-        case VK_DOWN: SendByte(0x0E); break;
+    switch (key) {
+        case VirtualKey::Left: SendByte(0x14); break;
+        case VirtualKey::Up: SendByte(0x0C); break;
+        case VirtualKey::Right: SendByte(0x12); break;
+        case VirtualKey::Down: SendByte(0x0E); break;
         default: break;
     }
     // The platform's default handling does nothing visible for the view.

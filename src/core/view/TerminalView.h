@@ -19,6 +19,7 @@
 #include "terminal/WindowServices.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
+#include "view/VirtualKeys.h"
 
 namespace vosta {
 
@@ -89,8 +90,8 @@ public:
     int SendRaw(const uint8_t* data, int count) override;
 
     // ---- keyboard (KeyboardInput.cpp)
-    // nChar: a platform-neutral key code (VirtualKeys.h for the arrows).
-    void OnKeyDown(int nChar, int nRepCnt, int nFlags);
+    // key: a platform-neutral key code; only the arrows send.
+    void OnKeyDown(VirtualKey key, int nRepCnt, int nFlags);
     // nChar: the character code; its low byte is sent. Enter (0x0D) runs the
     // command interception on the cursor row from column 1.
     void OnChar(int nChar, int nRepCnt, int nFlags);

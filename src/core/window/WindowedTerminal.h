@@ -75,7 +75,7 @@ public:
     }
     void OnSetFocus() { rendering.OnSetFocus(); }
     void OnKillFocus() { rendering.OnKillFocus(); }
-    void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }
+    void OnKeyDown(VirtualKey key) { terminal_.view.OnKeyDown(key, 1, 0); }
     void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
     // The wheel over the text: each notch (positive away from the operator)
     // three of the vertical bar's line steps back, negative on.

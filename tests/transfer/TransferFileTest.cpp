@@ -14,6 +14,7 @@
 #include "posix/PosixFile.h"
 #include "support/DiskServices.h"
 #include "support/TempDirectory.h"
+#include "text/ControlBytes.h"
 #include "transfer/TransferFile.h"
 
 namespace vosta::test {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "terminal/TerminalDocument.h"
+#include "text/ControlBytes.h"
 
 namespace vosta {
 
@@ -17,10 +18,9 @@ bool LogFile::Open(const std::string& path) {
 void LogFile::Close() { file_->Abort(); }
 
 void LogFile::WriteCompletedLine(const uint8_t* row) {
-    uint8_t line[kColumns + 2];
+    uint8_t line[kColumns + sizeof kCrLf];
     std::memcpy(line, row, kColumns);
-    line[kColumns] = '\r';
-    line[kColumns + 1] = '\n';
+    std::memcpy(line + kColumns, kCrLf, sizeof kCrLf);
     int cause = 0;
     if (!file_->WriteAll(line, sizeof line, cause)) Close();  // no message: logging just stops
 }

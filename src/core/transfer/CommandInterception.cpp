@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/ControlBytes.h"
 #include "text/PathSplit.h"
 
 namespace vosta {
@@ -16,8 +17,7 @@ const CommandEntry CommandTable[15] = {
 
 namespace {
 
-constexpr uint8_t CAN = 0x18, LF = 0x0A, PROMPT = '>';
-constexpr uint8_t kCrLf[2] = {0x0D, 0x0A};
+constexpr uint8_t kPrompt = '>';
 
 // Every part of the rewritten line comes from the examined characters plus at
 // most one inserted space per "=", so it fits with room to spare.
@@ -111,7 +111,7 @@ int RefuseCommand(Words& words, ControllerIo& io, SecondsClock& clock) {
         if (argument[0] == '=' || words.Next(third)) return -1;  // not intercepted
     }
     io.SendBuffer(kCrLf, sizeof kCrLf);
-    WaitForByte(PROMPT, io, clock);
+    WaitForByte(kPrompt, io, clock);
     return kUseFileManager;
 }
 
@@ -137,7 +137,8 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     // At most the first 78 characters, up to the first LF.
     size_t length = ::strnlen(line, kInterceptExaminedLength);
     if (length == 0) return -1;
-    if (const void* lf = std::memchr(line, LF, length)) length = static_cast<size_t>(static_cast<const char*>(lf) - line);
+    if (const void* lf = std::memchr(line, kLf, length))
+        length = static_cast<size_t>(static_cast<const char*>(lf) - line);
 
     // A space before every "=", so that a name written against it is a word.
     char spaced[kSpacedSize];
@@ -173,9 +174,9 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     if (!rewritten.Append("\r\n")) return -1;
 
     // Cancel what the controller collected, send the new line, read its echo away.
-    io.SendByte(CAN);
+    io.SendByte(kCan);
     io.SendBuffer(reinterpret_cast<const uint8_t*>(rewritten.Data()), static_cast<int>(rewritten.Length()));
-    WaitForByte(LF, io, clock);
+    WaitForByte(kLf, io, clock);
     std::memcpy(outputDirectory, directory.Data(), directory.Length() + 1);
     return 0;
 }

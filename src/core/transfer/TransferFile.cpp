@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "text/CodePage932.h"
+#include "text/ControlBytes.h"
 #include "text/PathSplit.h"
 
 namespace vosta {

@@ -7,14 +7,10 @@
 
 #include "view/VirtualKeys.h"
 #include "view/TerminalView.h"
+#include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
 
 namespace vosta {
-namespace {
-
-constexpr uint8_t kCrLf[2] = {0x0D, 0x0A};
-
-}  // namespace
 
 void TerminalView::OnKeyDown(VirtualKey key, int /*nRepCnt*/, int /*nFlags*/) {
     // The arrows as the controller's own control codes; SendByte sends only
@@ -32,12 +28,12 @@ void TerminalView::OnKeyDown(VirtualKey key, int /*nRepCnt*/, int /*nFlags*/) {
 void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
     TerminalDocument& doc = terminal_.doc;
     if (!doc.connected) return;  // nothing sent, shown or sounded
-    if ((nChar & 0xFF) != 0x0D) {
+    if ((nChar & 0xFF) != kCr) {
         SendByte(nChar);
         return;
     }
 
-    // Enter. The line is the cursor row of the live screen from column 1
+    // Enter (CR). The line is the cursor row of the live screen from column 1
     // (column 0 holds the prompt): 79 cells, and a NUL so that the
     // interception can read it as a text.
     const int row = doc.cursorRow >= 0 && doc.cursorRow < kScreenRows ? doc.cursorRow : 0;

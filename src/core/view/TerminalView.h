@@ -17,6 +17,7 @@
 #include "terminal/TerminalCore.h"
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
+#include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
 #include "view/VirtualKeys.h"
@@ -24,7 +25,7 @@
 namespace vosta {
 
 // IAC WILL TERMINAL-TYPE, sent right after connecting.
-inline constexpr uint8_t kTerminalTypeOffer[3] = {0xFF, 0xFB, 0x18};
+inline constexpr uint8_t kTerminalTypeOffer[3] = {kTelnetIac, kTelnetWill, kTelnetOptionTerminalType};
 
 // A dead link shows its closing lines within 30 s: keep-alive probes after
 // 10 s of silence, every 5 s, 3 of them; data or probes unanswered for 20 s

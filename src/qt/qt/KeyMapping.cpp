@@ -1,6 +1,7 @@
 #include "qt/KeyMapping.h"
 
 #include "qt/CodePage932Text.h"
+#include "text/ControlBytes.h"
 
 namespace vosta::qt {
 
@@ -28,11 +29,11 @@ constexpr KeyCode kKeyCodes[] = {
 int ControlCharacterOf(int qtKey) {
     switch (qtKey) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 0x0D;
-        case Qt::Key_Backspace: return 0x08;
+        case Qt::Key_Enter: return kCr;
+        case Qt::Key_Backspace: return kBs;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 0x09;
-        case Qt::Key_Escape: return 0x1B;
+        case Qt::Key_Backtab: return kHt;
+        case Qt::Key_Escape: return kEsc;
         default: return -1;
     }
 }

@@ -161,7 +161,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     // The terminal shows nothing of its own for a typed key: what appears is
     // the server's echo, which the terminal accepted.
     const std::string prompt = t.CursorRowText();
-    t.view.OnChar('r', 1, 0);
+    t.view.OnChar('r');
     EXPECT_TRUE(t.loop.RunUntil([&] { return t.CursorRowText() == prompt + " r"; }, kWaitMs))
         << "cursor row \"" << Escaped(t.CursorRowText()) << "\"";
     EXPECT_TRUE(t.doc.connected);

@@ -83,12 +83,12 @@ public:
     // stands after the prompt, so that Enter hands the whole line to the
     // interception; then Enter.
     ::testing::AssertionResult TypeLine(const std::string& text) {
-        for (const unsigned char c : text) view.OnChar(c, 1, 0);
+        for (const unsigned char c : text) view.OnChar(c);
         if (!RunUntil([&] { return CursorRowText() == ">" + text; })) {
             return ::testing::AssertionFailure() << "echo not in the grid; cursor row \"" << Escaped(CursorRowText())
                                                  << "\"\n" << sim.Log();
         }
-        view.OnChar(0x0D, 1, 0);
+        view.OnChar(0x0D);
         return ::testing::AssertionSuccess();
     }
 

@@ -596,7 +596,7 @@ ExchangeResult Exchange::Run() {
     // The command key by key; Enter once the controller's echo of it stands
     // after the prompt, so that the interception reads the whole line.
     events_.Stage(ExchangeStage::Typing);
-    for (const char c : request_.typedLine) app_.view.OnChar(static_cast<unsigned char>(c), 1, 0);
+    for (const char c : request_.typedLine) app_.view.OnChar(static_cast<unsigned char>(c));
     const std::string echoed = request_.prompt + request_.typedLine;
     if (!RunUntil([&] { return CursorRow() == echoed; })) {
         if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
@@ -607,7 +607,7 @@ ExchangeResult Exchange::Run() {
     }
     events_.Stage(ExchangeStage::Saving);
     boxesBeforeCommand_ = seen_.boxes.size();
-    app_.view.OnChar(kEnter, 1, 0);
+    app_.view.OnChar(kEnter);
 
     // The transfer, up to the controller's prompt after it.
     if (!RunUntil([this] { return PromptShown(); }, true)) {

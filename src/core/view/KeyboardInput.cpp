@@ -12,7 +12,7 @@
 
 namespace vosta {
 
-void TerminalView::OnKeyDown(VirtualKey key, int /*nRepCnt*/, int /*nFlags*/) {
+void TerminalView::OnKeyDown(VirtualKey key) {
     // The arrows as the controller's own control codes; SendByte sends only
     // while connected. Keys that yield no character send nothing.
     switch (key) {
@@ -25,11 +25,11 @@ void TerminalView::OnKeyDown(VirtualKey key, int /*nRepCnt*/, int /*nFlags*/) {
     // The platform's default handling does nothing visible for the view.
 }
 
-void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
+void TerminalView::OnChar(int character) {
     TerminalDocument& doc = terminal_.doc;
     if (!doc.connected) return;  // nothing sent, shown or sounded
-    if ((nChar & 0xFF) != kCr) {
-        SendByte(nChar);
+    if ((character & 0xFF) != kCr) {
+        SendByte(character);
         return;
     }
 

@@ -92,10 +92,10 @@ public:
 
     // ---- keyboard (KeyboardInput.cpp)
     // key: a platform-neutral key code; only the arrows send.
-    void OnKeyDown(VirtualKey key, int nRepCnt, int nFlags);
-    // nChar: the character code; its low byte is sent. Enter (0x0D) runs the
-    // command interception on the cursor row from column 1.
-    void OnChar(int nChar, int nRepCnt, int nFlags);
+    void OnKeyDown(VirtualKey key);
+    // character: its low byte is sent. Enter (CR) runs the command
+    // interception on the cursor row from column 1.
+    void OnChar(int character);
     // A typed character that has no code page 932 form: nothing can be sent
     // for it, so a beep while connected; while not connected, nothing, as
     // for every character.

@@ -75,8 +75,8 @@ public:
     }
     void OnSetFocus() { rendering.OnSetFocus(); }
     void OnKillFocus() { rendering.OnKillFocus(); }
-    void OnKeyDown(VirtualKey key) { terminal_.view.OnKeyDown(key, 1, 0); }
-    void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
+    void OnKeyDown(VirtualKey key) { terminal_.view.OnKeyDown(key); }
+    void OnChar(int c) { terminal_.view.OnChar(c); }
     // The wheel over the text: each notch (positive away from the operator)
     // three of the vertical bar's line steps back, negative on.
     void OnWheel(int notches);

@@ -24,9 +24,4 @@ void VostaTerminal::ReadViewSettings() {
     ReadCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
 }
 
-void VostaTerminal::WriteViewSettings() const {
-    WriteFontSettings(settings, kSectionFont, font);
-    WriteCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
-}
-
 }  // namespace vosta

@@ -417,7 +417,6 @@ public:
     void Close() override {}
     int Fd() const override { return -1; }
     int Send(const uint8_t* data, int count) override {
-        ++answers;
         if (count >= 8 && data[1] == 'C') {
             ++blockAnswers;
             if (std::memcmp(data + 2, "    0", 5) != 0) ++failures;
@@ -427,7 +426,6 @@ public:
         return count;
     }
     std::string burst;
-    long long answers = 0;
     long long blockAnswers = 0;
     long long blockBytes = 0;
     long long failures = 0;

@@ -22,7 +22,6 @@ void TerminalView::OnKeyDown(VirtualKey key) {
         case VirtualKey::Down: SendByte(0x0E); break;
         default: break;
     }
-    // The platform's default handling does nothing visible for the view.
 }
 
 void TerminalView::OnChar(int character) {

@@ -71,7 +71,6 @@ void TerminalView::ConnectToHost(const std::string& address, int port) {
     }
 
     terminal_.doc.connected = true;
-    // The socket is non-blocking from its creation on: nothing to switch here.
     if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer)) {
         ShowBox(kTerminalTypeOfferNotSent, BoxStyle::Ok);  // the connection stays up
     }

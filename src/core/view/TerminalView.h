@@ -104,7 +104,7 @@ public:
     TerminalCore& Terminal() { return terminal_; }
     WindowServices& Window() { return window_; }
 
-    // The current host (the settings keys kKeyIpAddress, kKeyIpName, kKeyPortNo).
+    // The current host (the settings keys kHostAddressKey, kHostNameKey, kHostPortKey).
     std::string hostAddress = "111.111.111.111";
     std::string hostName = "IPNAME";
     int hostPort = 23;

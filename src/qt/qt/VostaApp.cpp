@@ -28,7 +28,6 @@ VostaApp::~VostaApp() {
 
 bool VostaApp::InitInstance() {
     InstallFontSubstitutes();
-    // The socket library needs no start here; the descriptors are the system's.
     SetDialogColours();
     frame_ = std::make_unique<MainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));

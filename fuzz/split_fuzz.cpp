@@ -39,7 +39,7 @@ Outcome Take(const FuzzTerminal& terminal) {
             doc.historyLine,
             static_cast<int>(r.telnetState),
             r.escapeMode,
-            t.core.escape.EscapeLength,
+            t.core.escape.escapeLength,
             r.heldLeadByte.heldLeadByte,
             r.heldLeadByte.trailColumn,
             std::string(reinterpret_cast<const char*>(t.core.escape.escapeBuffer), sizeof t.core.escape.escapeBuffer)};

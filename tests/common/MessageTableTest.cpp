@@ -90,7 +90,7 @@ class JapaneseTextTest : public ::testing::TestWithParam<size_t> {};
 // undecodable; a row out of its place shows as the wrong code.
 TEST_P(JapaneseTextTest, DecodesFromCodePage932ToItsMeaning) {
     const JapaneseRow& expected = kJapaneseRows[GetParam()];
-    const MessageEntry& row = MessageTable[GetParam()];
+    const MessageEntry& row = kMessageTable[GetParam()];
     EXPECT_EQ(row.code, expected.code);
     ASSERT_NE(row.japanese, nullptr);
     EXPECT_EQ(FromCodePage932(row.japanese), expected.text);

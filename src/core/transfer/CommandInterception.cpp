@@ -8,7 +8,7 @@
 
 namespace vosta {
 
-const CommandEntry CommandTable[15] = {
+const CommandEntry kCommandTable[15] = {
     {0, "save", 2},        {1, "vsave", 5},   {2, "vsavepro", 6}, {3, "vsavecal", 6},
     {4, "zbsave", 6},      {5, "load", 2},    {6, "vload", 5},    {7, "vloadpro", 6},
     {8, "vloadcal", 6},    {9, "zbload", 6},  {10, "fdirectory", 3}, {11, "fdelete", 4},
@@ -120,7 +120,7 @@ int RefuseCommand(Words& words, ControllerIo& io, SecondsClock& clock) {
 int LookupCommand(std::string_view word) {
     const size_t slash = word.find('/');
     const size_t n = slash == std::string_view::npos ? word.size() : slash;
-    for (const CommandEntry* row = CommandTable; row->id != -1; ++row) {
+    for (const CommandEntry* row = kCommandTable; row->id != -1; ++row) {
         if (n < static_cast<size_t>(row->minimumLength)) continue;
         if (n > std::strlen(row->keyword)) continue;  // the keyword's end meets a character of the word
         bool same = true;

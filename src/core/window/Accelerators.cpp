@@ -2,7 +2,7 @@
 
 namespace vosta {
 
-const Accelerator AcceleratorTable[15] = {
+const Accelerator kAcceleratorTable[15] = {
     {{CharacterKey('C'), true, false, false}, CommandId::EditCopy},
     {{CharacterKey('N'), true, false, false}, CommandId::FileNew},
     {{CharacterKey('O'), true, false, false}, CommandId::FileOpen},
@@ -22,7 +22,7 @@ const Accelerator AcceleratorTable[15] = {
 };
 
 CommandId TranslateAccelerator(const KeyChord& keys) {
-    for (const Accelerator& a : AcceleratorTable) {
+    for (const Accelerator& a : kAcceleratorTable) {
         if (a.keys.virtualKey == keys.virtualKey && a.keys.alt == keys.alt && a.keys.ctrl == keys.ctrl &&
             a.keys.shift == keys.shift)
             return a.command;

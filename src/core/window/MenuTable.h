@@ -23,7 +23,7 @@ struct MenuRow {
     const char* japanese;
 };
 
-extern const MenuRow LanguageMenuRows[17];
+extern const MenuRow kLanguageMenuRows[17];
 
 // An entry as the frame shows it: the caption in code page 932 with "&"
 // before the mnemonic (the kana counterpart left out).

@@ -89,7 +89,7 @@ void PasteQueue::GiveEnter() {
     line_.clear();
     const TerminalDocument& doc = view_.Terminal().doc;
     lineFeedsAtEnter_ = doc.lineFeeds;
-    view_.OnChar(0x0D);
+    view_.OnChar(kEnter);
     phase_ = Phase::AwaitingAnswer;
     waited_ = 0;
     quietSteps_ = 0;

@@ -297,7 +297,7 @@ struct ControllerLoopback : test::LoopbackTerminal {
 void BM_SaveOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
     ControllerLoopback t(program, static_cast<size_t>(state.range(0)));
-    if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
+    if (!t.app.doc.connected) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Save); !failure.empty()) {
             return state.SkipWithError(failure.c_str());
@@ -312,7 +312,7 @@ void BM_LoadOneMegabyte(benchmark::State& state) {
     const std::string program = ProgramText();
     ControllerLoopback t(program, 512);
     t.folder.Write("bench.as", program);
-    if (t.app.doc.connected != 1) return state.SkipWithError("not connected");
+    if (!t.app.doc.connected) return state.SkipWithError("not connected");
     for (auto _ : state) {
         if (const std::string failure = t.Run(Controller::Job::Load); !failure.empty()) {
             return state.SkipWithError(failure.c_str());
@@ -417,7 +417,6 @@ public:
     void Close() override {}
     int Fd() const override { return -1; }
     int Send(const uint8_t* data, int count) override {
-        ++answers;
         if (count >= 8 && data[1] == 'C') {
             ++blockAnswers;
             if (std::memcmp(data + 2, "    0", 5) != 0) ++failures;
@@ -427,7 +426,6 @@ public:
         return count;
     }
     std::string burst;
-    long long answers = 0;
     long long blockAnswers = 0;
     long long blockBytes = 0;
     long long failures = 0;
@@ -456,7 +454,7 @@ void BM_TerminalTimePerCRequest(benchmark::State& state) {
     const std::string program = ProgramText();
     t.folder.Write("bench.as", program);
     app.view.ConnectToHost("fed", 23);
-    if (sockets.last == nullptr || app.doc.connected != 1) return state.SkipWithError("not connected");
+    if (sockets.last == nullptr || !app.doc.connected) return state.SkipWithError("not connected");
     FedLink& link = *sockets.last;
     TransferProtocol& protocol = app.transfer;
 

@@ -67,7 +67,7 @@ bool Accepts(const CommandEntry& row, std::string_view word) {
 void CheckLookup(std::string_view word) {
     const int id = LookupCommand(word);
     int first = -1;
-    for (const CommandEntry* row = CommandTable; row->id != -1; ++row) {
+    for (const CommandEntry* row = kCommandTable; row->id != -1; ++row) {
         if (Accepts(*row, word)) {
             first = row->id;
             break;

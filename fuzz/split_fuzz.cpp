@@ -20,7 +20,9 @@ namespace {
 
 struct Outcome {
     std::string screen, history, sent;
-    int row, col, historyLine, telnetState, escapeMode, escapeLength, held, trailColumn;
+    int row, col, historyLine, telnetState;
+    bool escapeMode;
+    int escapeLength, held, trailColumn;
     std::string escapeBuffer;
     bool operator==(const Outcome&) const = default;
 };
@@ -37,7 +39,7 @@ Outcome Take(const FuzzTerminal& terminal) {
             doc.historyLine,
             static_cast<int>(r.telnetState),
             r.escapeMode,
-            t.core.escape.EscapeLength,
+            t.core.escape.escapeLength,
             r.heldLeadByte.heldLeadByte,
             r.heldLeadByte.trailColumn,
             std::string(reinterpret_cast<const char*>(t.core.escape.escapeBuffer), sizeof t.core.escape.escapeBuffer)};

@@ -13,13 +13,12 @@
 #include "support/BurstInput.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzWorld.h"
+#include "text/ControlBytes.h"
 
 using namespace vosta;
 using namespace vosta::fuzz;
 
 namespace {
-
-constexpr uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252;
 
 // Reads the answers sent since offset; aborts on anything else.
 void CheckAnswers(const std::string& sent, size_t& offset, uint8_t (&lastVerb)[256]) {
@@ -33,10 +32,13 @@ void CheckAnswers(const std::string& sent, size_t& offset, uint8_t (&lastVerb)[2
         const uint8_t iac = static_cast<uint8_t>(sent[offset]);
         const uint8_t verb = static_cast<uint8_t>(sent[offset + 1]);
         const uint8_t option = static_cast<uint8_t>(sent[offset + 2]);
-        FUZZ_CHECK(iac == IAC, "an answer begins with IAC");
-        FUZZ_CHECK(verb == DO || verb == DONT || verb == WONT, "the terminal answers DO, DONT or WONT");
-        FUZZ_CHECK(verb != WONT || option != 24, "the terminal never refuses TERMINAL-TYPE");
-        FUZZ_CHECK(verb != DO || option == 1 || option == 3, "only echo and suppress-go-ahead are taken up");
+        FUZZ_CHECK(iac == kTelnetIac, "an answer begins with IAC");
+        FUZZ_CHECK(verb == kTelnetDo || verb == kTelnetDont || verb == kTelnetWont,
+                   "the terminal answers DO, DONT or WONT");
+        FUZZ_CHECK(verb != kTelnetWont || option != kTelnetOptionTerminalType,
+                   "the terminal never refuses TERMINAL-TYPE");
+        FUZZ_CHECK(verb != kTelnetDo || option == kTelnetOptionEcho || option == kTelnetOptionSuppressGoAhead,
+                   "only echo and suppress-go-ahead are taken up");
         FUZZ_CHECK(lastVerb[option] != verb, "no answer twice in a row for one option");
         lastVerb[option] = verb;
         offset += 3;

@@ -167,16 +167,14 @@ void FuzzTerminal::CheckInvariants() const {
     FUZZ_CHECK(doc.cursorCol >= 0 && doc.cursorCol < kColumns, "cursor column within 0..79");
     FUZZ_CHECK(doc.cursorRow >= 0 && doc.cursorRow < kScreenRows, "cursor row within 0..49");
     FUZZ_CHECK(doc.historyLine >= 0 && doc.historyLine < kHistoryLines, "history line within 0..199");
-    FUZZ_CHECK(escape.EscapeLength >= 0 && escape.EscapeLength <= 16, "escape length within 0..16");
-    for (int i = escape.EscapeLength; i < static_cast<int>(sizeof escape.escapeBuffer); ++i) {
+    FUZZ_CHECK(escape.escapeLength >= 0 && escape.escapeLength <= 16, "escape length within 0..16");
+    for (int i = escape.escapeLength; i < static_cast<int>(sizeof escape.escapeBuffer); ++i) {
         FUZZ_CHECK(escape.escapeBuffer[i] == 0, "the escape buffer is zero behind the collected bytes");
     }
-    FUZZ_CHECK(receiver.escapeMode == 0 || receiver.escapeMode == 1, "escape mode is a flag");
-    FUZZ_CHECK(t.core.local.localEscapeMode == 0 || t.core.local.localEscapeMode == 1, "local escape mode is a flag");
     FUZZ_CHECK(receiver.telnetState >= TelnetCommandState::Ground &&
                    receiver.telnetState <= TelnetCommandState::TerminalTypeSubnegotiation,
                "a Telnet state of the table");
-    FUZZ_CHECK(receiver.receiveBusy == 0, "no pass runs between bursts");
+    FUZZ_CHECK(!receiver.receiveBusy, "no pass runs between bursts");
     CheckPairState(receiver.heldLeadByte);
     CheckPairState(t.core.local.localHeldLeadByte);
     const int reader = t.app.transfer.ReaderState();

@@ -15,12 +15,12 @@ namespace {
 class MessageTableTest : public ::testing::Test {
 protected:
     std::string Text(MessageCode code, int language) {
-        messages.currentLanguage = language;
-        const char* text = messages.GetMessageText(code);
+        messages_.currentLanguage = language;
+        const char* text = messages_.GetMessageText(code);
         return text ? text : "<none>";
     }
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages{boxes};
+    HeadlessMessageBoxes boxes_;
+    MessageCatalog messages_{boxes_};
 };
 
 // ---- The Japanese column, decoded
@@ -90,7 +90,7 @@ class JapaneseTextTest : public ::testing::TestWithParam<size_t> {};
 // undecodable; a row out of its place shows as the wrong code.
 TEST_P(JapaneseTextTest, DecodesFromCodePage932ToItsMeaning) {
     const JapaneseRow& expected = kJapaneseRows[GetParam()];
-    const MessageEntry& row = MessageTable[GetParam()];
+    const MessageEntry& row = kMessageTable[GetParam()];
     EXPECT_EQ(row.code, expected.code);
     ASSERT_NE(row.japanese, nullptr);
     EXPECT_EQ(FromCodePage932(row.japanese), expected.text);
@@ -113,7 +113,7 @@ class MessageTextTest : public MessageTableTest, public ::testing::WithParamInte
 
 TEST_P(MessageTextTest, ReturnsTheRowOfTheLanguageOrTheFallback) {
     EXPECT_EQ(Text(GetParam().code, GetParam().language), GetParam().text);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,16 +151,16 @@ TEST_F(MessageTableTest, JapaneseTextsKeepTheirLineEnds) {
 
 TEST_F(MessageTableTest, ProtocolFaultsShowTheirCodeInABoxAndTheirTextIsTheFallback) {
     for (MessageCode code : {-500, -510, -599}) {
-        boxes.shown.clear();
+        boxes_.shown.clear();
         EXPECT_EQ(Text(code, 1), "VostaTCP)Communication error.\n\r");
-        EXPECT_TRUE(boxes.shown.empty());  // a text lookup never shows a box
-        messages.currentLanguage = kLanguageEnglish;
-        messages.ShowProtocolFault(code);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text, "(" + std::to_string(code) + ")VostaTCP)Communication error.\n\r");
-        EXPECT_EQ(boxes.shown[0].caption, "VostaTCP");
-        EXPECT_EQ(boxes.shown[0].style, BoxStyle::Ok);
-        EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Exclamation);
+        EXPECT_TRUE(boxes_.shown.empty());  // a text lookup never shows a box
+        messages_.currentLanguage = kLanguageEnglish;
+        messages_.ShowProtocolFault(code);
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, "(" + std::to_string(code) + ")VostaTCP)Communication error.\n\r");
+        EXPECT_EQ(boxes_.shown[0].caption, "VostaTCP");
+        EXPECT_EQ(boxes_.shown[0].style, BoxStyle::Ok);
+        EXPECT_EQ(boxes_.shown[0].icon, BoxIcon::Exclamation);
     }
 }
 

@@ -41,7 +41,7 @@ int ReceiveByteWithin(TerminalView& view, int timeoutMs = 2000) {
 }
 
 void ExpectIdle(ScriptedPeerView& t) {
-    EXPECT_EQ(t.doc.connected, 0);
+    EXPECT_FALSE(t.doc.connected);
     EXPECT_EQ(t.view.socket, nullptr);
     EXPECT_TRUE(t.view.OnUpdateConnect());
     EXPECT_FALSE(t.view.OnUpdateDisconnect());
@@ -55,9 +55,9 @@ TEST(ConnectionTest, FirstThreeBytesOnTheWireAreTheTerminalTypeOffer) {
     t.view.ConnectToHost("127.0.0.1", t.peer.Port());
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
     ASSERT_NE(t.view.socket, nullptr);
-    EXPECT_EQ(t.view.socket->created, 1);
+    EXPECT_TRUE(t.view.socket->created);
     EXPECT_FALSE(t.view.OnUpdateConnect());  // Connect and Sel Connect disabled
     EXPECT_TRUE(t.view.OnUpdateDisconnect());
     EXPECT_EQ(t.window.directPaints, 1);  // the repaint that puts the host into the title
@@ -97,12 +97,12 @@ TEST(ConnectionTest, ConnectsToAHostName) {
     t.view.ConnectToHost("localhost", t.peer.Port());
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 TEST(ConnectionTest, ConnectCommandResetsTheStateOfBurstsAndTransferThenConnectsTheCurrentHost) {
     ScriptedPeerView t;
-    t.terminal.receiver.receiveBusy = 1;
+    t.terminal.receiver.receiveBusy = true;
     t.terminal.receiver.receiveLength = 7;
     t.terminal.receiver.receivePosition = 3;
     int position = 0;
@@ -112,11 +112,11 @@ TEST(ConnectionTest, ConnectCommandResetsTheStateOfBurstsAndTransferThenConnects
     t.view.hostPort = t.peer.Port();
     t.view.OnConnect();
     EXPECT_EQ(t.transfer.ReaderState(), 0);
-    EXPECT_EQ(t.terminal.receiver.receiveBusy, 0);
+    EXPECT_FALSE(t.terminal.receiver.receiveBusy);
     EXPECT_EQ(t.terminal.receiver.receiveLength, 0);
     EXPECT_EQ(t.terminal.receiver.receivePosition, 0);
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 TEST(ConnectionTest, EmptyAddressShowsItsBoxAndMakesNoSocket) {
@@ -184,7 +184,7 @@ TEST(ConnectionTest, RetryAfterARefusalConnectsOnAFreshSocketWhenTheControllerHa
     ASSERT_TRUE(late->WaitUntilReceived(3));
     EXPECT_EQ(late->Received(), "\xFF\xFB\x18"s);
     EXPECT_EQ(late->Connections(), 1);
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 TEST(ConnectionTest, UnresolvableNameShowsTheRetryPrompt) {
@@ -275,7 +275,7 @@ TEST(ConnectionTest, ConnectWaitKeepsPumpingPaintEvents) {
     };
     t.view.ConnectToHost("127.0.0.1", ntohs(at.sin_port));
     EXPECT_GE(t.window.pumps, 5);
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
     EXPECT_TRUE(t.boxes.shown.empty());
     t.view.Disconnect();
     for (int fd : {accepted, filler, listener}) {
@@ -331,7 +331,7 @@ TEST(ConnectionTest, SendToAPeerThatClosesMidSendFailsWithoutASignalAndTheCloseF
     EXPECT_EQ(t.view.SendBuffer(big.data(), static_cast<int>(big.size())), -1);
     EXPECT_GE(t.window.pumps, 3);  // the window was painted while the send waited
     t.window.onPump = nullptr;
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
     ExpectIdle(t);
 }
@@ -344,7 +344,7 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     t.peer.Send("\x05\x02" "Bopen.as\x17" "hello\r\n>");  // a transfer file left open
     ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
     t.peer.Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     EXPECT_EQ(t.RowText(0), "hello");
     EXPECT_EQ(t.RowText(1), ">");  // completed by the first CR LF
     EXPECT_EQ(t.RowText(2), "VostaTCP)Communication error.");
@@ -366,7 +366,7 @@ TEST(ConnectionTest, PeerCloseInJapaneseWritesTheJapaneseTexts) {
     t.messages.currentLanguage = kLanguageJapanese;
     ASSERT_TRUE(t.Connect());
     t.peer.Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     std::string error = Text(t, -100);
     error.resize(error.size() - 2);  // without its LF CR
     EXPECT_EQ(t.RowText(1), error);
@@ -380,7 +380,7 @@ TEST(ConnectionTest, EveryByteBeforeTheCloseIsInterpretedBeforeTheClosingLines) 
     for (int i = 0; i < 300; ++i) burst += "line " + std::to_string(i) + "\r\n";  // several 4096-byte bursts
     t.peer.Send(burst);
     t.peer.Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     const int last = t.doc.visibleRows - 1;
     EXPECT_EQ(t.doc.cursorRow, last);
     EXPECT_EQ(t.RowText(last - 1), "VostaTCP)Connection closed.");
@@ -394,7 +394,7 @@ TEST(ConnectionTest, PeerResetIsReportedLikeAClose) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
     t.peer.Close(/*reset=*/true);
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(2), "VostaTCP)Connection closed.");
     ExpectIdle(t);
@@ -412,11 +412,11 @@ TEST(ConnectionTest, NotificationsInsideABoxOfARunningPassWaitUntilThePassHasEnd
         t.peer.Close();
         t.peer.WaitUntilFlushed();
         t.loop.RunFor(150);
-        closedInsideTheBox = t.doc.connected == 0;
+        closedInsideTheBox = !t.doc.connected;
         rowInsideTheBox = t.RowText(0);
     };
     t.peer.Send("A\x05\x01");  // an ENQ followed by no STX: a protocol fault
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     EXPECT_FALSE(closedInsideTheBox);
     EXPECT_EQ(rowInsideTheBox, "A");  // no second pass began inside the first
     ASSERT_EQ(t.boxes.shown.size(), 1u);
@@ -434,10 +434,10 @@ TEST(ConnectionTest, ACloseInsideABoxOfARunningPassWaitsUntilThePassHasEnded) {
         t.peer.Close();  // nothing is queued before the close
         t.peer.WaitUntilFlushed();
         t.loop.RunFor(150);  // the box's modal loop keeps polling the socket
-        connectedInsideTheBox = t.doc.connected == 1;
+        connectedInsideTheBox = t.doc.connected;
     };
     t.peer.Send("A\x05\x01");  // a protocol fault: its box opens in the middle of the pass
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     EXPECT_TRUE(connectedInsideTheBox);
     ASSERT_EQ(t.boxes.shown.size(), 1u);
     EXPECT_EQ(t.RowText(0), "A");
@@ -473,7 +473,7 @@ TEST(ConnectionTest, ConnectsAgainAfterADisconnect) {
     ASSERT_TRUE(t.peer.WaitForConnection(2));
     ASSERT_TRUE(t.peer.WaitUntilReceived(6));
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18\xFF\xFB\x18"s);
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 }  // namespace

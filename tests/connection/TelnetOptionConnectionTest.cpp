@@ -40,7 +40,7 @@ TEST(TelnetOptionConnectionTest, EachConnectStartsANewNegotiation) {
         SCOPED_TRACE(c.how);
         const size_t before = t.peer.Received().size();
         c.connect();
-        ASSERT_EQ(t.doc.connected, 1);
+        ASSERT_TRUE(t.doc.connected);
         ASSERT_TRUE(t.peer.WaitForConnection(++connections));
         // The same requests twice in one connection: answered the first time only.
         const std::string line = "line " + std::to_string(connections);

@@ -259,7 +259,7 @@ public:
 
     void OnReadable() override {
         uint64_t value = 0;
-        if (::read(fd_, &value, sizeof value) == sizeof value) rig_.view.OnChar('k', 1, 0);
+        if (::read(fd_, &value, sizeof value) == sizeof value) rig_.view.OnChar('k');
     }
 
     const std::vector<double>& Latencies() const { return latencies_; }
@@ -701,7 +701,7 @@ TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
     ASSERT_EQ(rig.Exchange(Packet('B', "part.as") + Packet('D', "first\r\n"), 8), Answer('B', 0));
     rig.peer.Send("\x05\x02" "D" + partial);  // no ETB
     rig.peer.Close();
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
     EXPECT_EQ(rig.ReadInner("part.as"), "first\r\n" + partial);
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("part.as"))) << "the transfer file is still open";
     EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
@@ -756,7 +756,7 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
     ASSERT_TRUE(rig.RunUntil([&] { return std::filesystem::file_size(path) == data.size(); }));  // all of it written
     rig.peer.Send("\x05\x02" "D" "cut off");  // the reset may or may not let this through
     rig.peer.Close(true);
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.doc.connected == 0; }));
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
     const std::string saved = rig.ReadInner("save.as");
     EXPECT_TRUE(saved == data || saved == data + "cut off") << "the file holds " << saved.size() << " bytes";
     EXPECT_TRUE(NobodyHolds(rig.InnerFile("save.as"))) << "the transfer file is still open";
@@ -793,7 +793,7 @@ public:
         if (::read(fd_, &value, sizeof value) != sizeof value) return;
         handled_ = Clock::now();
         handledWhileConnected_ = rig_.doc.connected;
-        rig_.view.OnChar('k', 1, 0);
+        rig_.view.OnChar('k');
     }
     bool Handled() const { return handled_ != Clock::time_point{}; }
     Clock::time_point HandledAt() const { return handled_; }
@@ -934,7 +934,7 @@ TEST(HostileControllerTest, KeysIntoALinkThatTakesNothingAreGivenUpTheSameWay) {
     rig.peer.SetReading(false);
     int typed = 0;
     while (rig.doc.connected && typed < 1000000) {
-        rig.view.OnChar('k', 1, 0);
+        rig.view.OnChar('k');
         ++typed;
     }
     EXPECT_FALSE(rig.doc.connected) << typed << " keys went into the link";
@@ -1014,7 +1014,7 @@ TEST(HostileControllerTest, AnEndlessLineAfterEnterHoldsTheWaitAtMostFiveSeconds
     ASSERT_TRUE(rig.WaitUntilWaiting(64 * 1024));
     const size_t before = rig.peer.ReceivedCount();
     const auto start = Clock::now();
-    rig.view.OnChar('\r', 1, 0);
+    rig.view.OnChar('\r');
     const double waited = SecondsSince(start);
     std::printf("endless line after Enter: the wait ended after %.2f s\n", waited);
     EXPECT_GE(waited, kWaitForByteLimitSeconds - 1.1) << "the stream did not keep the wait going";

@@ -140,7 +140,7 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     t.view.hostAddress = "127.0.0.1";
     t.view.hostPort = server.Port();
     t.view.OnConnect();
-    ASSERT_EQ(t.doc.connected, 1);
+    ASSERT_TRUE(t.doc.connected);
     ASSERT_TRUE(server.Start(kWaitMs)) << server.Problem();
 
     // Without the answers to its offers the server never asks for the
@@ -161,10 +161,10 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
     // The terminal shows nothing of its own for a typed key: what appears is
     // the server's echo, which the terminal accepted.
     const std::string prompt = t.CursorRowText();
-    t.view.OnChar('r', 1, 0);
+    t.view.OnChar('r');
     EXPECT_TRUE(t.loop.RunUntil([&] { return t.CursorRowText() == prompt + " r"; }, kWaitMs))
         << "cursor row \"" << Escaped(t.CursorRowText()) << "\"";
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 }  // namespace

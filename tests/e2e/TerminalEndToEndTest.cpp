@@ -61,7 +61,7 @@ public:
         view.hostAddress = "127.0.0.1";
         view.hostPort = sim.Port();
         view.OnConnect();
-        if (doc.connected != 1) return ::testing::AssertionFailure() << "not connected";
+        if (!doc.connected) return ::testing::AssertionFailure() << "not connected";
         if (!RunUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; })) {
             return ::testing::AssertionFailure() << "the terminal type never reached the controller\n" << sim.Log();
         }
@@ -83,12 +83,12 @@ public:
     // stands after the prompt, so that Enter hands the whole line to the
     // interception; then Enter.
     ::testing::AssertionResult TypeLine(const std::string& text) {
-        for (const unsigned char c : text) view.OnChar(c, 1, 0);
+        for (const unsigned char c : text) view.OnChar(c);
         if (!RunUntil([&] { return CursorRowText() == ">" + text; })) {
             return ::testing::AssertionFailure() << "echo not in the grid; cursor row \"" << Escaped(CursorRowText())
                                                  << "\"\n" << sim.Log();
         }
-        view.OnChar(0x0D, 1, 0);
+        view.OnChar(0x0D);
         return ::testing::AssertionSuccess();
     }
 
@@ -316,7 +316,7 @@ TEST(TerminalEndToEnd, ControllerClosingTheConnectionWritesTheTwoLines) {
         }
 
         ASSERT_EQ(t.sim.Terminate(), 0) << t.sim.Log();  // the simulator ends the session, closing the socket
-        ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+        ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
 
         const Lines lines = t.Completed();
         ASSERT_GE(lines.size(), 2u);
@@ -350,7 +350,7 @@ TEST(TerminalEndToEnd, ExitProbeOfAnIdleControllerLeavesTheGridAndTheConnectionA
     const Lines listing(lines.begin() + static_cast<long>(before.size()) + 1, lines.end());
     EXPECT_EQ(listing.back(), "2 program(s)");
     EXPECT_EQ(listing[0].rfind("prog1.as", 0), 0u) << listing[0];
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
 }
 
 TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {

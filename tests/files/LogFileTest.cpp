@@ -52,65 +52,65 @@ public:
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = dir + "/home";
-        other = dir + "/other";
-        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
-        ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
-        saved = CurrentWorkingDirectory().value_or("/");
-        ASSERT_TRUE(ChangeWorkingDirectory(home));
+        home_ = dir_ + "/home";
+        other_ = dir_ + "/other";
+        ASSERT_EQ(::mkdir(home_.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(other_.c_str(), 0755), 0);
+        saved_ = CurrentWorkingDirectory().value_or("/");
+        ASSERT_TRUE(ChangeWorkingDirectory(home_));
     }
     void TearDown() override {
-        log.Close();
-        ChangeWorkingDirectory(saved);
+        log_.Close();
+        ChangeWorkingDirectory(saved_);
     }
     std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
     void WriteRow(const std::string& text) {
         const std::string row = Row(text);
-        log.WriteCompletedLine(reinterpret_cast<const uint8_t*>(row.data()));
+        log_.WriteCompletedLine(reinterpret_cast<const uint8_t*>(row.data()));
     }
 
-    test::TempDirectory folder;
-    const std::string dir = folder.Path();
-    std::string home, other, saved;
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages{boxes};
-    ScriptedSaveDialog dialog;
-    LogFile log{test::DiskFiles(), test::DiskDirectories(), test::Disk().wallClock};
+    test::TempDirectory folder_;
+    const std::string dir_ = folder_.Path();
+    std::string home_, other_, saved_;
+    HeadlessMessageBoxes boxes_;
+    MessageCatalog messages_{boxes_};
+    ScriptedSaveDialog dialog_;
+    LogFile log_{test::DiskFiles(), test::DiskDirectories(), test::Disk().wallClock};
 };
 
 TEST_F(LogFileTest, AnExistingFileIsEmptiedAndHoldsOnlyTheLinesSince) {
-    const std::string path = other + "/run.log";
+    const std::string path = other_ + "/run.log";
     WriteWhole(path, "old contents\r\n");
-    dialog.answer = path;
-    log.OnOpenLogFile(dialog, messages);
-    ASSERT_TRUE(log.IsOpen());
-    EXPECT_TRUE(boxes.shown.empty());  // no question about the existing file
-    EXPECT_EQ(dialog.shownTitle, "Open Log File.");
-    EXPECT_FALSE(log.OpenLogFileEnabled());
-    EXPECT_TRUE(log.CloseLogFileEnabled());
+    dialog_.answer = path;
+    log_.OnOpenLogFile(dialog_, messages_);
+    ASSERT_TRUE(log_.IsOpen());
+    EXPECT_TRUE(boxes_.shown.empty());  // no question about the existing file
+    EXPECT_EQ(dialog_.shownTitle, "Open Log File.");
+    EXPECT_FALSE(log_.OpenLogFileEnabled());
+    EXPECT_TRUE(log_.CloseLogFileEnabled());
     WriteRow("READY");
     EXPECT_EQ(ReadWhole(path), Row("READY") + "\r\n");
     EXPECT_EQ(ReadWhole(path).size(), 82u);
 }
 
 TEST_F(LogFileTest, AFileHeldByAnotherOpenerShowsTheBoxAndKeepsItsContents) {
-    const std::string path = other + "/held.log";
+    const std::string path = other_ + "/held.log";
     WriteWhole(path, "theirs");
     const int holder = ::open(path.c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-    messages.currentLanguage = kLanguageJapanese;
-    dialog.answer = path;
-    log.OnOpenLogFile(dialog, messages);
+    messages_.currentLanguage = kLanguageJapanese;
+    dialog_.answer = path;
+    log_.OnOpenLogFile(dialog_, messages_);
     ::close(holder);
-    EXPECT_FALSE(log.IsOpen());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, messages.GetMessageText(-20));
-    EXPECT_EQ(boxes.shown[0].style, BoxStyle::Ok);
-    EXPECT_EQ(dialog.shownTitle, messages.GetMessageText(20));
+    EXPECT_FALSE(log_.IsOpen());
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, messages_.GetMessageText(-20));
+    EXPECT_EQ(boxes_.shown[0].style, BoxStyle::Ok);
+    EXPECT_EQ(dialog_.shownTitle, messages_.GetMessageText(20));
     EXPECT_EQ(ReadWhole(path), "theirs");
-    EXPECT_TRUE(log.OpenLogFileEnabled());
-    EXPECT_FALSE(log.CloseLogFileEnabled());
+    EXPECT_TRUE(log_.OpenLogFileEnabled());
+    EXPECT_FALSE(log_.CloseLogFileEnabled());
 }
 
 struct DirectoryCase {
@@ -124,13 +124,13 @@ struct DirectoryCase {
 class LogFileDirectoryTest : public LogFileTest, public ::testing::WithParamInterface<DirectoryCase> {};
 
 TEST_P(LogFileDirectoryTest, TheWorkingDirectoryIsTheOneFromBeforeTheDialog) {
-    dialog.browseTo = other;
-    dialog.cancel = GetParam().cancel;
-    dialog.answer = other + "/" + GetParam().chosenName;
-    log.OnOpenLogFile(dialog, messages);
-    EXPECT_EQ(CurrentWorkingDirectory(), home);
-    EXPECT_EQ(log.IsOpen(), GetParam().opens);
-    EXPECT_EQ(boxes.shown.size(), GetParam().boxes);
+    dialog_.browseTo = other_;
+    dialog_.cancel = GetParam().cancel;
+    dialog_.answer = other_ + "/" + GetParam().chosenName;
+    log_.OnOpenLogFile(dialog_, messages_);
+    EXPECT_EQ(CurrentWorkingDirectory(), home_);
+    EXPECT_EQ(log_.IsOpen(), GetParam().opens);
+    EXPECT_EQ(boxes_.shown.size(), GetParam().boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,30 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(LogFileTest, CancellingCreatesNothing) {
-    dialog.cancel = true;
-    dialog.answer = other + "/never.log";
-    log.OnOpenLogFile(dialog, messages);
-    EXPECT_EQ(::access((other + "/never.log").c_str(), F_OK), -1);
+    dialog_.cancel = true;
+    dialog_.answer = other_ + "/never.log";
+    log_.OnOpenLogFile(dialog_, messages_);
+    EXPECT_EQ(::access((other_ + "/never.log").c_str(), F_OK), -1);
 }
 
 TEST_F(LogFileTest, CloseKeepsTheLinesRepaintsAtOnceAndReopeningEmpties) {
-    const std::string path = home + "/same.log";
-    dialog.answer = path;
-    log.OnOpenLogFile(dialog, messages);
+    const std::string path = home_ + "/same.log";
+    dialog_.answer = path;
+    log_.OnOpenLogFile(dialog_, messages_);
     WriteRow("LINE 1");
     HeadlessWindow view;
-    log.OnCloseLogFile(view);
-    EXPECT_FALSE(log.IsOpen());
+    log_.OnCloseLogFile(view);
+    EXPECT_FALSE(log_.IsOpen());
     EXPECT_EQ(view.directPaints, 1);
     EXPECT_EQ(ReadWhole(path), Row("LINE 1") + "\r\n");
-    log.OnOpenLogFile(dialog, messages);
-    ASSERT_TRUE(log.IsOpen());
+    log_.OnOpenLogFile(dialog_, messages_);
+    ASSERT_TRUE(log_.IsOpen());
     EXPECT_EQ(ReadWhole(path), "");
 }
 
 TEST_F(LogFileTest, AFailedWriteClosesTheLogWithoutAMessage) {
-    const std::string path = home + "/full.log";
-    ASSERT_TRUE(log.Open(path));
+    const std::string path = home_ + "/full.log";
+    ASSERT_TRUE(log_.Open(path));
     // A file size limit of 100 bytes: the second line cannot be written whole.
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -173,17 +173,17 @@ TEST_F(LogFileTest, AFailedWriteClosesTheLogWithoutAMessage) {
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     WriteRow("FIRST");
-    const bool openAfterFirst = log.IsOpen();
+    const bool openAfterFirst = log_.IsOpen();
     WriteRow("SECOND");
-    const bool openAfterSecond = log.IsOpen();
+    const bool openAfterSecond = log_.IsOpen();
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(openAfterFirst);
     EXPECT_FALSE(openAfterSecond);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(ReadWhole(path).substr(0, 82), Row("FIRST") + "\r\n");
     // The file is free again for the next opening.
-    EXPECT_TRUE(log.Open(path));
+    EXPECT_TRUE(log_.Open(path));
 }
 
 }  // namespace

@@ -20,19 +20,19 @@ class HostListEditorTest : public ::testing::Test {
 protected:
     // Opens the editor in English with the current host 10.0.0.2, plays the script.
     void Open(ScriptedRunner::EditorScript script, const std::string& currentHost = "10.0.0.2") {
-        runner.editor = std::move(script);
-        settings.writes.clear();
-        RunHostListEditor(hosts, settings, currentHost, kLanguageEnglish, runner);
+        runner_.editor = std::move(script);
+        settings_.writes.clear();
+        RunHostListEditor(hosts_, settings_, currentHost, kLanguageEnglish, runner_);
     }
     void ThreeHosts() {
-        settings.SetHost(0, "10.0.0.1", "ONE");
-        settings.SetHost(1, "10.0.0.2", "TWO");
-        settings.SetHost(2, "10.0.0.3", "THREE");
+        settings_.SetHost(0, "10.0.0.1", "ONE");
+        settings_.SetHost(1, "10.0.0.2", "TWO");
+        settings_.SetHost(2, "10.0.0.3", "THREE");
     }
 
-    MapHostSettings settings;
-    HostList hosts;
-    ScriptedRunner runner;
+    MapHostSettings settings_;
+    HostList hosts_;
+    ScriptedRunner runner_;
 };
 
 TEST_F(HostListEditorTest, EmptyListShowsNothingAndOkWritesAll512KeysEmpty) {
@@ -41,8 +41,8 @@ TEST_F(HostListEditorTest, EmptyListShowsNothingAndOkWritesAll512KeysEmpty) {
         EXPECT_EQ(c.selected, -1);
         dialog.OnOK();
     });
-    ASSERT_EQ(settings.writes.size(), 512u);
-    for (const auto& [key, value] : settings.writes) EXPECT_EQ(value, "") << key;
+    ASSERT_EQ(settings_.writes.size(), 512u);
+    for (const auto& [key, value] : settings_.writes) EXPECT_EQ(value, "") << key;
 }
 
 TEST_F(HostListEditorTest, OpensWithTheCurrentHostSelectedAndInTheEdits) {
@@ -56,27 +56,27 @@ TEST_F(HostListEditorTest, OpensWithTheCurrentHostSelectedAndInTheEdits) {
         EXPECT_EQ(c.nameLimit, kHostNameEditLimit);
         dialog.OnCancel();
     });
-    EXPECT_EQ(runner.templateId, 113);
-    EXPECT_TRUE(settings.writes.empty());
+    EXPECT_EQ(runner_.templateId, 113);
+    EXPECT_TRUE(settings_.writes.empty());
 }
 
 TEST_F(HostListEditorTest, EntriesBehindAGapAreAppendedInSlotOrder) {
-    settings.SetHost(0, "10.0.0.1", "ONE");
-    settings.SetHost(4, "10.0.0.5", "FIVE");
-    settings.SetHost(9, "10.0.0.10", "TEN");
+    settings_.SetHost(0, "10.0.0.1", "ONE");
+    settings_.SetHost(4, "10.0.0.5", "FIVE");
+    settings_.SetHost(9, "10.0.0.10", "TEN");
     Open([](HostListDialog& dialog, FakeHostControls& c) {
         EXPECT_EQ(c.entries, (Lines{"10.0.0.1    : ONE", "10.0.0.5    : FIVE", "10.0.0.10    : TEN"}));
         dialog.OnOK();
     });
     // Saving closes the gaps.
-    EXPECT_EQ(settings.values["IPAddress(1)"], "10.0.0.5");
-    EXPECT_EQ(settings.values["IPAddress(2)"], "10.0.0.10");
-    EXPECT_EQ(settings.values["IPAddress(4)"], "");
+    EXPECT_EQ(settings_.values["IPAddress(1)"], "10.0.0.5");
+    EXPECT_EQ(settings_.values["IPAddress(2)"], "10.0.0.10");
+    EXPECT_EQ(settings_.values["IPAddress(4)"], "");
 }
 
 TEST_F(HostListEditorTest, AddAppendsUnderTheFirstFreeIndexAndSpacesInTheNameAreLost) {
-    settings.SetHost(0, "10.0.0.1", "ONE");
-    settings.SetHost(1, "10.0.0.2", "TWO");
+    settings_.SetHost(0, "10.0.0.1", "ONE");
+    settings_.SetHost(1, "10.0.0.2", "TWO");
     Open([](HostListDialog& dialog, FakeHostControls& c) {
         c.Type("192.168.0.10", "ROBOT A");
         dialog.OnAdd();
@@ -84,8 +84,8 @@ TEST_F(HostListEditorTest, AddAppendsUnderTheFirstFreeIndexAndSpacesInTheNameAre
         EXPECT_EQ(c.selected, 1);  // unchanged
         dialog.OnOK();
     });
-    EXPECT_EQ(settings.values["IPAddress(2)"], "192.168.0.10");
-    EXPECT_EQ(settings.values["IPName(2)"], "ROBOTA");
+    EXPECT_EQ(settings_.values["IPAddress(2)"], "192.168.0.10");
+    EXPECT_EQ(settings_.values["IPName(2)"], "ROBOTA");
     Open([](HostListDialog& dialog, FakeHostControls& c) {
         EXPECT_EQ(c.entries.back(), "192.168.0.10    : ROBOTA");
         dialog.OnCancel();
@@ -99,10 +99,10 @@ TEST_F(HostListEditorTest, AnEntryWithAnEmptyAddressIsListedButGoneAfterSaving) 
         EXPECT_EQ(c.entries, (Lines{"    : NOADDR"}));
         dialog.OnOK();
     });
-    EXPECT_EQ(settings.values["IPAddress(0)"], "");
-    EXPECT_EQ(settings.values["IPName(0)"], "");  // the line begins with a space
+    EXPECT_EQ(settings_.values["IPAddress(0)"], "");
+    EXPECT_EQ(settings_.values["IPName(0)"], "");  // the line begins with a space
     HostList nextStart;
-    nextStart.LoadSlots(settings, "");
+    nextStart.LoadSlots(settings_, "");
     EXPECT_TRUE(nextStart.SlotIsEmpty(0));
 }
 
@@ -153,14 +153,14 @@ TEST_F(HostListEditorTest, SelectingAnEntryFillsTheEditsWithoutFillingTheListAga
         EXPECT_EQ(c.address, "10.0.0.3");
         EXPECT_EQ(c.name, "THREE");
         EXPECT_EQ(c.entries.size(), 3u);
-        EXPECT_EQ(hosts.selectedHostIndex, 2);
+        EXPECT_EQ(hosts_.selectedHostIndex, 2);
         c.Type("10.0.0.33", "THIRD");
         dialog.OnEdit();
         dialog.OnOK();
         EXPECT_EQ(c.entries.size(), 3u);
     });
-    EXPECT_EQ(settings.values["IPAddress(2)"], "10.0.0.33");
-    EXPECT_STREQ(hosts.Slot(2), "10.0.0.33    : THIRD");
+    EXPECT_EQ(settings_.values["IPAddress(2)"], "10.0.0.33");
+    EXPECT_STREQ(hosts_.Slot(2), "10.0.0.33    : THIRD");
 }
 
 TEST_F(HostListEditorTest, A300EntryListIsSavedAsItsFirst256) {
@@ -171,10 +171,10 @@ TEST_F(HostListEditorTest, A300EntryListIsSavedAsItsFirst256) {
         }
         dialog.OnOK();
     });
-    ASSERT_EQ(settings.writes.size(), 512u);
-    EXPECT_EQ(settings.values["IPAddress(255)"], "10.1.0.255");
-    EXPECT_EQ(settings.values["IPName(255)"], "H255");
-    EXPECT_STREQ(hosts.Slot(0), "10.1.0.0    : H0");
+    ASSERT_EQ(settings_.writes.size(), 512u);
+    EXPECT_EQ(settings_.values["IPAddress(255)"], "10.1.0.255");
+    EXPECT_EQ(settings_.values["IPName(255)"], "H255");
+    EXPECT_STREQ(hosts_.Slot(0), "10.1.0.0    : H0");
 }
 
 TEST_F(HostListEditorTest, CancelWritesNothingAndTheSlotsKeepWhatWasLoaded) {
@@ -185,22 +185,22 @@ TEST_F(HostListEditorTest, CancelWritesNothingAndTheSlotsKeepWhatWasLoaded) {
         dialog.OnDelete();
         dialog.OnCancel();
     });
-    EXPECT_TRUE(settings.writes.empty());
-    EXPECT_STREQ(hosts.Slot(0), kOne.c_str());
-    EXPECT_STREQ(hosts.Slot(2), kThree.c_str());
-    EXPECT_FALSE(hosts.optionsListFilled);
+    EXPECT_TRUE(settings_.writes.empty());
+    EXPECT_STREQ(hosts_.Slot(0), kOne.c_str());
+    EXPECT_STREQ(hosts_.Slot(2), kThree.c_str());
+    EXPECT_FALSE(hosts_.optionsListFilled);
 }
 
 TEST_F(HostListEditorTest, AFormThatCannotBeShownSavesNothing) {
     ThreeHosts();
     Open([](HostListDialog&, FakeHostControls&) {});  // returns without ending the dialog
-    EXPECT_TRUE(settings.writes.empty());
+    EXPECT_TRUE(settings_.writes.empty());
 }
 
 TEST_F(HostListEditorTest, JapaneseUsesTemplate112) {
-    runner.editor = [](HostListDialog& dialog, FakeHostControls&) { dialog.OnCancel(); };
-    RunHostListEditor(hosts, settings, "", kLanguageJapanese, runner);
-    EXPECT_EQ(runner.templateId, 112);
+    runner_.editor = [](HostListDialog& dialog, FakeHostControls&) { dialog.OnCancel(); };
+    RunHostListEditor(hosts_, settings_, "", kLanguageJapanese, runner_);
+    EXPECT_EQ(runner_.templateId, 112);
     const HostDialogTemplate* japanese = FindHostDialogTemplate(112);
     ASSERT_NE(japanese, nullptr);
     EXPECT_STREQ(japanese->title, "\x92\xca\x90M\x82\xcc\x90\xdd\x92\xe8");  // 通信の設定

@@ -31,7 +31,7 @@ TEST(SelConnectViewTest, OkConnectsTheViewToThePickedHost) {
     EXPECT_EQ(t.view.hostName, "LOCAL");
     EXPECT_EQ(settings.values["IPAddress"], "127.0.0.1");
     EXPECT_EQ(t.transfer.ReaderState(), 0);  // the view's reset came first
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
     ASSERT_TRUE(t.peer.WaitUntilReceived(3));
     EXPECT_EQ(t.peer.ReceivedSince(0), "\xff\xfb\x18");
     EXPECT_FALSE(t.view.OnUpdateConnect());

@@ -22,10 +22,10 @@ using test::TempDirectory;
 
 class IniProfileTest : public ::testing::Test {
 protected:
-    std::string Path() const { return dir.PathOf(kSettingsFileName); }
-    void Store(const std::string& bytes) const { dir.Write(kSettingsFileName, bytes); }
-    std::string Stored() const { return dir.Read(kSettingsFileName); }
-    TempDirectory dir;
+    std::string Path() const { return dir_.PathOf(kSettingsFileName); }
+    void Store(const std::string& bytes) const { dir_.Write(kSettingsFileName, bytes); }
+    std::string Stored() const { return dir_.Read(kSettingsFileName); }
+    TempDirectory dir_;
 };
 
 TEST_F(IniProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
@@ -34,7 +34,7 @@ TEST_F(IniProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
     Store("[Font]\r\nPort=COM2\r\n[Settings]\r\nOther=1\r\nPort\r\n");
     EXPECT_EQ(IniReadString(Path(), "Settings", "Port", "COM1", 16), "COM1");
     EXPECT_EQ(IniReadString(Path(), "Missing", "Port", "COM1", 16), "COM1");
-    EXPECT_FALSE(dir.Exists("none.INI"));  // reading creates nothing
+    EXPECT_FALSE(dir_.Exists("none.INI"));  // reading creates nothing
 }
 
 TEST_F(IniProfileTest, DefaultLosesTrailingBlanksButNeverItsFirstByte) {
@@ -105,7 +105,7 @@ TEST_F(IniProfileTest, WriteCreatesFileSectionAndKeyWithCrLf) {
     ASSERT_TRUE(IniWriteString(Path(), "SETTINGS", "Port", "COM1"));
     ASSERT_TRUE(IniWriteString(Path(), "settings", "language", "0"));
     EXPECT_EQ(Stored(), "[Settings]\r\nLanguage=0\r\nPort=COM1\r\n[Font]\r\nHeight=-16\r\n");
-    EXPECT_EQ(dir.Names().size(), 1u) << "no temporary file left";
+    EXPECT_EQ(dir_.Names().size(), 1u) << "no temporary file left";
 }
 
 // One replace for many keys leaves exactly the file that key-by-key writes leave.
@@ -121,7 +121,7 @@ TEST_F(IniProfileTest, BatchWriteEqualsKeyByKeyWrites) {
     ASSERT_TRUE(IniWriteStrings(Path(), "Settings", keys));
     EXPECT_EQ(Stored(), oneByOne);
     EXPECT_NE(oneByOne.find("IPAddress(0)=10.0.0.2\r\n"), std::string::npos);
-    EXPECT_EQ(dir.Names().size(), 1u) << "no temporary file left";
+    EXPECT_EQ(dir_.Names().size(), 1u) << "no temporary file left";
 }
 
 // A file as a Windows program and a person with a text editor leave it.
@@ -252,15 +252,15 @@ TEST_F(IniProfileTest, WriteKeepsTheFilesPermissions) {
 
 TEST_F(IniProfileTest, WriteThatCannotBeDoneFailsAndTouchesNothing) {
     // No folder to create the file in; a path through a file.
-    EXPECT_FALSE(IniWriteString(dir.PathOf(std::string("no-such-folder/") + kSettingsFileName), "S", "K", "1"));
-    dir.Write("plain", "x");
-    EXPECT_FALSE(IniWriteString(dir.PathOf(std::string("plain/") + kSettingsFileName), "S", "K", "1"));
+    EXPECT_FALSE(IniWriteString(dir_.PathOf(std::string("no-such-folder/") + kSettingsFileName), "S", "K", "1"));
+    dir_.Write("plain", "x");
+    EXPECT_FALSE(IniWriteString(dir_.PathOf(std::string("plain/") + kSettingsFileName), "S", "K", "1"));
     // Something at the path that is no file: never replaced.
     ASSERT_TRUE(std::filesystem::create_directory(Path()));
     EXPECT_FALSE(IniWriteString(Path(), "S", "K", "1"));
     EXPECT_TRUE(std::filesystem::is_directory(Path()));
     EXPECT_EQ(IniReadString(Path(), "S", "K", "dflt", 8), "dflt");
-    EXPECT_EQ(dir.Names().size(), 2u);  // "plain" and the folder, no temporaries
+    EXPECT_EQ(dir_.Names().size(), 2u);  // "plain" and the folder, no temporaries
 }
 
 // A disk that fills up in the middle of the write: the old file stays whole.
@@ -279,7 +279,7 @@ TEST_F(IniProfileTest, WriteCutShortLeavesTheOldFileWhole) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(Stored(), old);
-    EXPECT_EQ(dir.Names().size(), 1u) << "the temporary file is removed";
+    EXPECT_EQ(dir_.Names().size(), 1u) << "the temporary file is removed";
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
     }
     QCOMPARE(keys.at("IPAddress(255)"), std::string());
     QCOMPARE(w.Terminal().view.hostAddress, std::string("10.0.0.2"));  // the editor never changes the current host
-    QCOMPARE(w.Doc().connected, 0);
+    QVERIFY(!w.Doc().connected);
 }
 
 void DialogsTest::TheEditorsCancelWritesNothing_data() {
@@ -424,7 +424,7 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects() {
     QVERIFY(ran);
     QCOMPARE(boxText, refusal);
     QCOMPARE(entriesAfterBox, (QStringList{Line("10.0.0.1", "A"), Line("127.0.0.1", "SIM")}));
-    QCOMPARE(w.Doc().connected, 1);
+    QVERIFY(w.Doc().connected);
     QVERIFY(peer.WaitForConnection());
     QVERIFY(peer.WaitUntilReceived(3));  // the terminal's opening negotiation
     QCOMPARE(w.Terminal().view.hostAddress, std::string("127.0.0.1"));

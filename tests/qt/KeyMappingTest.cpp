@@ -33,61 +33,68 @@ void KeyMappingTest::KeyPressesMapToKeyDownAndCharacterBytes() {
         Qt::KeyboardModifiers modifiers;
         QString text;
         bool forView;
-        int virtualKey;
+        VirtualKey virtualKey;
         std::string bytes;
         bool unrepresentable;
     } cases[] = {
-        {"left arrow", Qt::Key_Left, none, "", true, VK_LEFT, "", false},
-        {"up arrow", Qt::Key_Up, none, "", true, VK_UP, "", false},
-        {"right arrow", Qt::Key_Right, none, "", true, VK_RIGHT, "", false},
-        {"down arrow", Qt::Key_Down, none, "", true, VK_DOWN, "", false},
-        {"a letter", Qt::Key_A, none, "a", true, 'A', "a", false},
-        {"a capital", Qt::Key_A, Qt::ShiftModifier, "A", true, 'A', "A", false},
-        {"a digit", Qt::Key_7, none, "7", true, '7', "7", false},
-        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true, 'C', "\x03", false},
-        {"Ctrl+T as the left arrow's byte", Qt::Key_T, Qt::ControlModifier, "", true, 'T', "\x14", false},
-        {"Ctrl+M is Enter", Qt::Key_M, Qt::ControlModifier, "\r", true, 'M', "\r", false},
-        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", true, 'Z', "\x1a", false},
+        {"left arrow", Qt::Key_Left, none, "", true, VirtualKey::Left, "", false},
+        {"up arrow", Qt::Key_Up, none, "", true, VirtualKey::Up, "", false},
+        {"right arrow", Qt::Key_Right, none, "", true, VirtualKey::Right, "", false},
+        {"down arrow", Qt::Key_Down, none, "", true, VirtualKey::Down, "", false},
+        {"a letter", Qt::Key_A, none, "a", true, CharacterKey('A'), "a", false},
+        {"a capital", Qt::Key_A, Qt::ShiftModifier, "A", true, CharacterKey('A'), "A", false},
+        {"a digit", Qt::Key_7, none, "7", true, CharacterKey('7'), "7", false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true, CharacterKey('C'), "\x03", false},
+        {"Ctrl+T as the left arrow's byte", Qt::Key_T, Qt::ControlModifier, "", true, CharacterKey('T'), "\x14", false},
+        {"Ctrl+M is Enter", Qt::Key_M, Qt::ControlModifier, "\r", true, CharacterKey('M'), "\r", false},
+        {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", true, CharacterKey('Z'), "\x1a",
+         false},
         // Ctrl with any other key: the character the keyboard layer yields,
         // here as xkb yields it under X11 (the text of each key event).
-        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b", true, 0, "\x1b", false},
-        {"Ctrl+\\", Qt::Key_Backslash, Qt::ControlModifier, "\x1c", true, 0, "\x1c", false},
-        {"Ctrl+]", Qt::Key_BracketRight, Qt::ControlModifier, "\x1d", true, 0, "\x1d", false},
-        {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)), true, 0x20, std::string(1, '\0'), false},
-        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "\r", true, 0x0D, "\r", false},
-        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "\r", true, 0x0D, "\r", false},
-        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", true, 0x08, "\b", false},
-        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, QString(QChar(0)), true, '2', std::string(1, '\0'), false},
-        {"Ctrl+Shift+2 (@)", Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0)), true, 0,
+        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b", true, VirtualKey::None, "\x1b", false},
+        {"Ctrl+\\", Qt::Key_Backslash, Qt::ControlModifier, "\x1c", true, VirtualKey::None, "\x1c", false},
+        {"Ctrl+]", Qt::Key_BracketRight, Qt::ControlModifier, "\x1d", true, VirtualKey::None, "\x1d", false},
+        {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)), true, VirtualKey::Space,
          std::string(1, '\0'), false},
-        {"Ctrl+6", Qt::Key_6, Qt::ControlModifier, "\x1e", true, '6', "\x1e", false},
-        {"Ctrl+/", Qt::Key_Slash, Qt::ControlModifier, "\x1f", true, 0, "\x1f", false},
-        {"Ctrl+8", Qt::Key_8, Qt::ControlModifier, "\x7f", true, '8', "\x7f", false},
-        {"Ctrl+1 is the digit", Qt::Key_1, Qt::ControlModifier, "1", true, '1', "1", false},
-        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "\t", true, 0x09, "\t", false},
-        {"Ctrl+Escape", Qt::Key_Escape, Qt::ControlModifier, "\x1b", true, 0x1B, "\x1b", false},
-        {"Ctrl+Delete yields no character", Qt::Key_Delete, Qt::ControlModifier, "\x7f", true, 0x2E, "", false},
-        {"Ctrl+F1 neither", Qt::Key_F1, Qt::ControlModifier, "", true, 0x70, "", false},
-        {"Ctrl with a key that yields nothing", Qt::Key_Comma, Qt::ControlModifier, "", true, 0, "", false},
-        {"Ctrl with no code page 932 form", 0, Qt::ControlModifier, QString::fromUtf8("ŵ"), true, 0, "", true},
-        {"Alt+C goes to the menu", Qt::Key_C, Qt::AltModifier, "c", false, 0, "", false},
-        {"Alt+Ctrl+C too", Qt::Key_C, Qt::AltModifier | Qt::ControlModifier, "", false, 0, "", false},
-        {"Meta+E to the desktop", Qt::Key_E, Qt::MetaModifier, "e", false, 0, "", false},
-        {"Enter", Qt::Key_Return, none, "\r", true, 0x0D, "\r", false},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", true, 0x0D, "\r", false},
-        {"Backspace", Qt::Key_Backspace, none, "\b", true, 0x08, "\b", false},
-        {"Tab", Qt::Key_Tab, none, "\t", true, 0x09, "\t", false},
-        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", true, 0x09, "\t", false},
-        {"Escape", Qt::Key_Escape, none, "\x1b", true, 0x1B, "\x1b", false},
-        {"Delete yields no character", Qt::Key_Delete, none, "\x7f", true, 0x2E, "", false},
-        {"Home", Qt::Key_Home, none, "", true, 0x24, "", false},
-        {"Page Down", Qt::Key_PageDown, none, "", true, 0x22, "", false},
-        {"F1", Qt::Key_F1, none, "", true, 0x70, "", false},
-        {"F12", Qt::Key_F12, none, "", true, 0x7B, "", false},
-        {"keypad digit", Qt::Key_5, Qt::KeypadModifier, "5", true, '5', "5", false},
-        {"katakana typed directly", 0, none, QString::fromUtf8("ア"), true, 0, "\x83\x41", false},
-        {"half-width katakana", 0, none, QString::fromUtf8("ｱ"), true, 0, "\xb1", false},
-        {"a character with no code page 932 form", 0, none, QString::fromUtf8("ŵ"), true, 0, "", true},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "\r", true, VirtualKey::Enter, "\r", false},
+        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "\r", true, VirtualKey::Enter,
+         "\r", false},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", true, VirtualKey::Backspace, "\b", false},
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, QString(QChar(0)), true, CharacterKey('2'), std::string(1, '\0'),
+         false},
+        {"Ctrl+Shift+2 (@)", Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0)), true,
+         VirtualKey::None, std::string(1, '\0'), false},
+        {"Ctrl+6", Qt::Key_6, Qt::ControlModifier, "\x1e", true, CharacterKey('6'), "\x1e", false},
+        {"Ctrl+/", Qt::Key_Slash, Qt::ControlModifier, "\x1f", true, VirtualKey::None, "\x1f", false},
+        {"Ctrl+8", Qt::Key_8, Qt::ControlModifier, "\x7f", true, CharacterKey('8'), "\x7f", false},
+        {"Ctrl+1 is the digit", Qt::Key_1, Qt::ControlModifier, "1", true, CharacterKey('1'), "1", false},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "\t", true, VirtualKey::Tab, "\t", false},
+        {"Ctrl+Escape", Qt::Key_Escape, Qt::ControlModifier, "\x1b", true, VirtualKey::Escape, "\x1b", false},
+        {"Ctrl+Delete yields no character", Qt::Key_Delete, Qt::ControlModifier, "\x7f", true, VirtualKey::Delete, "",
+         false},
+        {"Ctrl+F1 neither", Qt::Key_F1, Qt::ControlModifier, "", true, VirtualKey::F1, "", false},
+        {"Ctrl with a key that yields nothing", Qt::Key_Comma, Qt::ControlModifier, "", true, VirtualKey::None, "",
+         false},
+        {"Ctrl with no code page 932 form", 0, Qt::ControlModifier, QString::fromUtf8("ŵ"), true, VirtualKey::None, "",
+         true},
+        {"Alt+C goes to the menu", Qt::Key_C, Qt::AltModifier, "c", false, VirtualKey::None, "", false},
+        {"Alt+Ctrl+C too", Qt::Key_C, Qt::AltModifier | Qt::ControlModifier, "", false, VirtualKey::None, "", false},
+        {"Meta+E to the desktop", Qt::Key_E, Qt::MetaModifier, "e", false, VirtualKey::None, "", false},
+        {"Enter", Qt::Key_Return, none, "\r", true, VirtualKey::Enter, "\r", false},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", true, VirtualKey::Enter, "\r", false},
+        {"Backspace", Qt::Key_Backspace, none, "\b", true, VirtualKey::Backspace, "\b", false},
+        {"Tab", Qt::Key_Tab, none, "\t", true, VirtualKey::Tab, "\t", false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", true, VirtualKey::Tab, "\t", false},
+        {"Escape", Qt::Key_Escape, none, "\x1b", true, VirtualKey::Escape, "\x1b", false},
+        {"Delete yields no character", Qt::Key_Delete, none, "\x7f", true, VirtualKey::Delete, "", false},
+        {"Home", Qt::Key_Home, none, "", true, VirtualKey::Home, "", false},
+        {"Page Down", Qt::Key_PageDown, none, "", true, VirtualKey::PageDown, "", false},
+        {"F1", Qt::Key_F1, none, "", true, VirtualKey::F1, "", false},
+        {"F12", Qt::Key_F12, none, "", true, VirtualKey::F12, "", false},
+        {"keypad digit", Qt::Key_5, Qt::KeypadModifier, "5", true, CharacterKey('5'), "5", false},
+        {"katakana typed directly", 0, none, QString::fromUtf8("ア"), true, VirtualKey::None, "\x83\x41", false},
+        {"half-width katakana", 0, none, QString::fromUtf8("ｱ"), true, VirtualKey::None, "\xb1", false},
+        {"a character with no code page 932 form", 0, none, QString::fromUtf8("ŵ"), true, VirtualKey::None, "", true},
     };
     for (const auto& c : cases) {
         const KeyPress press = MapKeyPress(c.key, c.modifiers, c.text);
@@ -98,10 +105,10 @@ void KeyMappingTest::KeyPressesMapToKeyDownAndCharacterBytes() {
     }
     // The shortcut table sees the modifiers as they are.
     const KeyChord altC = ChordOf(Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(altC.virtualKey, int('C'));
+    QCOMPARE(altC.virtualKey, CharacterKey('C'));
     QVERIFY(altC.alt && !altC.ctrl && !altC.shift);
     const KeyChord shiftInsert = ChordOf(Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(shiftInsert.virtualKey, kKeyInsert);
+    QCOMPARE(shiftInsert.virtualKey, VirtualKey::Insert);
     QVERIFY(shiftInsert.shift && !shiftInsert.alt);
 }
 
@@ -174,7 +181,7 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     QTest::qWait(100);  // nothing more follows
     QCOMPARE(peer.ReceivedSince(3), expected);
     QVERIFY(canvas->hasFocus());
-    QCOMPARE(w.Doc().connected, 1);
+    QVERIFY(w.Doc().connected);
 }
 
 }  // namespace

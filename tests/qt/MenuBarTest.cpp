@@ -139,7 +139,7 @@ void MenuBarTest::ItemsFollowTheirUpdateHandlers() {
     QVERIFY(Item(file, "&Close Log File")->isEnabled());
 
     Item(com, "&Disconnect")->trigger();  // Com > Disconnect works
-    QCOMPARE(w.Doc().connected, 0);
+    QVERIFY(!w.Doc().connected);
     QVERIFY(peer.WaitForTerminalClose());
 }
 

@@ -131,7 +131,7 @@ void RepaintAndNotifierTest::TheControllersCloseEndsTheConnection() {
     const int fd = w.Terminal().view.socket->Fd();
     peer.Send(">");
     peer.Close();
-    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().connected == 0; }));
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.Doc().connected; }));
     QVERIFY(!w.app->Notifier().IsWatched(fd));
     QCOMPARE(w.RowText(1), std::string("VostaTCP)Communication error."));
     QCOMPARE(w.RowText(2), std::string("VostaTCP)Connection closed."));

@@ -173,14 +173,14 @@ void StatusBarTest::AfterTheControllersCloseTheSameHostIsConnectedAgain() {
     MainFrame& frame = w.app->Frame();
     QVERIFY(w.Connect(*peer));
     peer->Close();
-    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().connected == 0; }));
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.Doc().connected; }));
     peer.reset();
     const QString trying = QString::fromUtf8("Reconnecting to 127.0.0.1 (attempt 1)…");
     QCOMPARE(frame.ConnectionField()->text(), trying);
     QVERIFY(WindowFixture::WaitFor([&] { return frame.windowTitle().contains(trying); }));
     // The first attempt, 2 s on, finds the controller back on its port.
     peer = std::make_unique<ScriptedPeer>(port);
-    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().connected == 1; }, 6000));
+    QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().connected; }, 6000));
     QVERIFY(peer->WaitUntilReceived(3));
     QVERIFY(frame.ConnectionField()->text().startsWith("Connected to 127.0.0.1 (SIM) since "));
     QVERIFY(WindowFixture::WaitFor([&] { return !frame.windowTitle().contains("Reconnecting"); }));

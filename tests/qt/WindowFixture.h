@@ -49,7 +49,7 @@ struct WindowFixture {
         Terminal().view.hostName = "SIM";
         Terminal().view.hostPort = peer.Port();
         app->Shell().OnCommand(CommandId::Connect);
-        return Doc().connected == 1 && peer.WaitUntilReceived(3);
+        return Doc().connected && peer.WaitUntilReceived(3);
     }
 
     // Answers the next modal box or dialog from inside its event loop: act

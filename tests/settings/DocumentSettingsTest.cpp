@@ -22,13 +22,13 @@ class DocumentSettingsTest : public ::testing::Test {
 protected:
     // Reads the settings of a file holding section "Settings" with lines.
     void ReadFrom(const std::string& lines) {
-        dir.Write(kSettingsFileName, "[Settings]\r\n" + lines);
-        ReadDocumentSettings(settings, *doc, language);
+        dir_.Write(kSettingsFileName, "[Settings]\r\n" + lines);
+        ReadDocumentSettings(settings_, *doc_, language_);
     }
-    TempDirectory dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
-    std::unique_ptr<TerminalDocument> doc = std::make_unique<TerminalDocument>();
-    int language = -1;
+    TempDirectory dir_;
+    SettingsFile settings_ = SettingsFile::InDirectory(test::DiskSettings(), dir_.Path(), kSettingsFileName);
+    std::unique_ptr<TerminalDocument> doc_ = std::make_unique<TerminalDocument>();
+    int language_ = -1;
 };
 
 TEST_F(DocumentSettingsTest, LanguageIsJapaneseOnlyForZero) {
@@ -45,7 +45,7 @@ TEST_F(DocumentSettingsTest, LanguageIsJapaneseOnlyForZero) {
     };
     for (const auto& c : cases) {
         ReadFrom(c.lines);
-        EXPECT_EQ(language, c.expected) << c.lines;
+        EXPECT_EQ(language_, c.expected) << c.lines;
     }
 }
 
@@ -65,20 +65,20 @@ TEST_F(DocumentSettingsTest, PortIsOneOfTheFourNamesExactlyOrCom1) {
         {"Port=COM2" + std::string(30, ' ') + "x\r\n", "COM1"},  // cut to 15 bytes: "COM2" and blanks
     };
     for (const auto& c : cases) {
-        std::snprintf(doc->serialPort, sizeof doc->serialPort, "COM4");
+        std::snprintf(doc_->serialPort, sizeof doc_->serialPort, "COM4");
         ReadFrom(c.lines);
-        EXPECT_STREQ(doc->serialPort, c.expected) << c.lines;
+        EXPECT_STREQ(doc_->serialPort, c.expected) << c.lines;
     }
 }
 
 TEST_F(DocumentSettingsTest, WriteStoresLanguageThenPort) {
     ReadFrom("Language=2\r\nPort=COM3\r\n");
-    WriteDocumentSettings(settings, *doc, language);
-    EXPECT_EQ(dir.Read(kSettingsFileName), "[Settings]\r\nLanguage=1\r\nPort=COM3\r\n");
+    WriteDocumentSettings(settings_, *doc_, language_);
+    EXPECT_EQ(dir_.Read(kSettingsFileName), "[Settings]\r\nLanguage=1\r\nPort=COM3\r\n");
 
-    std::remove(dir.PathOf(kSettingsFileName).c_str());
-    WriteDocumentSettings(settings, *doc, kLanguageJapanese);
-    EXPECT_EQ(dir.Read(kSettingsFileName), "[Settings]\r\nLanguage=0\r\nPort=COM3\r\n");
+    std::remove(dir_.PathOf(kSettingsFileName).c_str());
+    WriteDocumentSettings(settings_, *doc_, kLanguageJapanese);
+    EXPECT_EQ(dir_.Read(kSettingsFileName), "[Settings]\r\nLanguage=0\r\nPort=COM3\r\n");
 }
 
 }  // namespace

@@ -31,13 +31,13 @@ TEST(FontDescription, BuiltInIsFixedsysShiftJisFixedPitchModern) {
 class FontSettingsTest : public ::testing::Test {
 protected:
     LogFont ReadFrom(const std::string& fontLines) {
-        dir.Write(kSettingsFileName, "[Settings]\r\nHeight=-99\r\n[Font]\r\n" + fontLines);
+        dir_.Write(kSettingsFileName, "[Settings]\r\nHeight=-99\r\n[Font]\r\n" + fontLines);
         LogFont f = BuiltInLogFont();
-        ReadFontSettings(settings, "Font", f);
+        ReadFontSettings(settings_, "Font", f);
         return f;
     }
-    TempDirectory dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
+    TempDirectory dir_;
+    SettingsFile settings_ = SettingsFile::InDirectory(test::DiskSettings(), dir_.Path(), kSettingsFileName);
 };
 
 TEST_F(FontSettingsTest, ReadTakesSavedFieldsOnlyWhenHeightIsNotZero) {
@@ -75,8 +75,8 @@ TEST_F(FontSettingsTest, ReadTakesSavedFieldsOnlyWhenHeightIsNotZero) {
 
 TEST_F(FontSettingsTest, WriteOnlyWithAHeightInOrderAndForm) {
     LogFont f = BuiltInLogFont();
-    WriteFontSettings(settings, "Font", f);
-    EXPECT_EQ(dir.Names().size(), 0u) << "height 0 writes nothing";
+    WriteFontSettings(settings_, "Font", f);
+    EXPECT_EQ(dir_.Names().size(), 0u) << "height 0 writes nothing";
 
     f.height = -16;
     f.weight = -5;
@@ -87,13 +87,13 @@ TEST_F(FontSettingsTest, WriteOnlyWithAHeightInOrderAndForm) {
     f.width = 9;
     const char face[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // a Japanese face in code page 932
     std::memcpy(f.faceName, face, sizeof face);
-    WriteFontSettings(settings, "Font", f);
-    EXPECT_EQ(dir.Read(kSettingsFileName),
+    WriteFontSettings(settings_, "Font", f);
+    EXPECT_EQ(dir_.Read(kSettingsFileName),
               "[Font]\r\nHeight=-16\r\nWeight=-5\r\nItalic=255\r\nUnderline=1\r\nPitchAndFamily=49\r\nFaceName=" +
                   std::string(face) + "\r\n");
 
     LogFont back = BuiltInLogFont();
-    ReadFontSettings(settings, "Font", back);
+    ReadFontSettings(settings_, "Font", back);
     EXPECT_EQ(back.height, -16);
     EXPECT_EQ(back.italic, 255);
     EXPECT_STREQ(back.faceName, face);

@@ -52,12 +52,12 @@ void Exit(const SettingsFile& settings, const RunState& run, bool maximized) {
 
 class SettingsLifecycleTest : public ::testing::Test {
 protected:
-    TempDirectory dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
+    TempDirectory dir_;
+    SettingsFile settings_ = SettingsFile::InDirectory(test::DiskSettings(), dir_.Path(), kSettingsFileName);
 };
 
 TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
-    RunState run = StartUp(settings);
+    RunState run = StartUp(settings_);
     EXPECT_EQ(run.language, kLanguageEnglish);
     EXPECT_STREQ(run.doc->serialPort, "COM1");
     ASSERT_TRUE(run.window.has_value());
@@ -70,12 +70,12 @@ TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
     EXPECT_EQ(run.hostAddress, "111.111.111.111");
     EXPECT_EQ(run.hostName, "IPNAME");
     EXPECT_EQ(run.hostPort, 23);
-    EXPECT_EQ(dir.Names().size(), 0u);
+    EXPECT_EQ(dir_.Names().size(), 0u);
 }
 
 TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
-    RunState run = StartUp(settings);
-    Exit(settings, run, false);
+    RunState run = StartUp(settings_);
+    Exit(settings_, run, false);
     const std::string afterFirstExit =
         "[Settings]\r\n"
         "WindowPos=0,1,-1,-1,-1,-1,165,85,1029,715\r\n"
@@ -84,10 +84,10 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
         "PortNo=23\r\n"
         "Language=1\r\n"
         "Port=COM1\r\n";
-    EXPECT_EQ(dir.Read(kSettingsFileName), afterFirstExit);
+    EXPECT_EQ(dir_.Read(kSettingsFileName), afterFirstExit);
 
     // Second run: Japanese, a host, a font chosen, the window maximized.
-    RunState second = StartUp(settings);
+    RunState second = StartUp(settings_);
     second.language = kLanguageJapanese;
     second.hostAddress = "192.168.0.10";
     second.hostName = "ROBOT1";
@@ -100,8 +100,8 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
     second.window->top = 20;
     second.window->right = 410;
     second.window->bottom = 320;
-    Exit(settings, second, true);
-    EXPECT_EQ(dir.Read(kSettingsFileName),
+    Exit(settings_, second, true);
+    EXPECT_EQ(dir_.Read(kSettingsFileName),
               "[Settings]\r\n"
               "WindowPos=2,1,-1,-1,-1,-1,10,20,410,320\r\n"
               "IPAddress=192.168.0.10\r\n"
@@ -117,7 +117,7 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
               "PitchAndFamily=49\r\n"
               "FaceName=Terminal\r\n");
 
-    RunState third = StartUp(settings);
+    RunState third = StartUp(settings_);
     EXPECT_EQ(third.language, kLanguageJapanese);
     EXPECT_EQ(third.hostAddress, "192.168.0.10");
     EXPECT_EQ(third.hostName, "ROBOT1");
@@ -132,12 +132,12 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
 }
 
 TEST_F(SettingsLifecycleTest, FailedWritesKeepTheValuesInMemory) {
-    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir.PathOf("missing-folder"), kSettingsFileName);
+    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir_.PathOf("missing-folder"), kSettingsFileName);
     RunState run = StartUp(nowhere);
     run.hostName = "ROBOT9";
     Exit(nowhere, run, false);  // nothing reported, nothing thrown
     EXPECT_EQ(run.hostName, "ROBOT9");
-    EXPECT_EQ(dir.Names().size(), 0u);
+    EXPECT_EQ(dir_.Names().size(), 0u);
 }
 
 }  // namespace

@@ -57,34 +57,34 @@ TEST(WindowPosParse, SucceedsOnlyWhenAllTenNumbersConvert) {
 
 class WindowPosSettingsTest : public ::testing::Test {
 protected:
-    TempDirectory dir;
-    SettingsFile settings = SettingsFile::InDirectory(test::DiskSettings(), dir.Path(), kSettingsFileName);
+    TempDirectory dir_;
+    SettingsFile settings_ = SettingsFile::InDirectory(test::DiskSettings(), dir_.Path(), kSettingsFileName);
 };
 
 TEST_F(WindowPosSettingsTest, MissingValueGivesTheDefaultWindowAndBadValuesNone) {
-    std::optional<WindowPlacementFields> pos = ReadWindowPos(settings);
+    std::optional<WindowPlacementFields> pos = ReadWindowPos(settings_);
     ASSERT_TRUE(pos.has_value());
     EXPECT_EQ(pos->left, 165);
     EXPECT_EQ(pos->top, 85);
     EXPECT_EQ(pos->right - pos->left, 864);
     EXPECT_EQ(pos->bottom - pos->top, 630);
 
-    settings.WriteString(kSectionSettings, kWindowPosKey, "0,1,-1,-1,-1,-1,10,20,410");
-    EXPECT_FALSE(ReadWindowPos(settings).has_value());
+    settings_.WriteString(kSectionSettings, kWindowPosKey, "0,1,-1,-1,-1,-1,10,20,410");
+    EXPECT_FALSE(ReadWindowPos(settings_).has_value());
     // 67 bytes are read: the tenth number lies beyond them.
-    settings.WriteString(kSectionSettings, kWindowPosKey,
+    settings_.WriteString(kSectionSettings, kWindowPosKey,
                          "0,1,-1,-1,-1,-1,10,20,410," + std::string(45, ' ') + "320");
-    EXPECT_FALSE(ReadWindowPos(settings).has_value());
+    EXPECT_FALSE(ReadWindowPos(settings_).has_value());
 }
 
 TEST_F(WindowPosSettingsTest, WriteStoresTheTenFieldsWithTheMaximizedFlag) {
     WindowPlacementFields placement{1, 3, -32000, -32000, -8, -8, 10, 20, 410, 320};
-    WriteWindowPos(settings, placement, true);
-    EXPECT_EQ(settings.ReadString(kSectionSettings, kWindowPosKey, "", 68), "2,3,-32000,-32000,-8,-8,10,20,410,320");
-    WriteWindowPos(settings, placement, false);
-    EXPECT_EQ(settings.ReadString(kSectionSettings, kWindowPosKey, "", 68), "0,3,-32000,-32000,-8,-8,10,20,410,320");
+    WriteWindowPos(settings_, placement, true);
+    EXPECT_EQ(settings_.ReadString(kSectionSettings, kWindowPosKey, "", 68), "2,3,-32000,-32000,-8,-8,10,20,410,320");
+    WriteWindowPos(settings_, placement, false);
+    EXPECT_EQ(settings_.ReadString(kSectionSettings, kWindowPosKey, "", 68), "0,3,-32000,-32000,-8,-8,10,20,410,320");
 
-    std::optional<WindowPlacementFields> back = ReadWindowPos(settings);
+    std::optional<WindowPlacementFields> back = ReadWindowPos(settings_);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(FormatWindowPos(*back), "0,3,-32000,-32000,-8,-8,10,20,410,320");
 }

@@ -41,7 +41,7 @@ bool LoopbackTerminal::RunUntil(const std::function<bool()>& done, int timeoutMs
 }
 
 void LoopbackTerminal::Type(const std::string& text) {
-    for (unsigned char c : text) view.OnChar(c, 1, 0);
+    for (unsigned char c : text) view.OnChar(c);
 }
 
 std::string LoopbackTerminal::RowText(int row) const { return TrimmedRow(doc.ScreenRow(row)); }

@@ -5,7 +5,7 @@ namespace vosta::test {
 bool ScriptedPeerView::Connect() {
     if (!peer.IsListening()) return false;
     view.ConnectToHost("127.0.0.1", peer.Port());
-    return doc.connected == 1 && peer.WaitUntilReceived(3);
+    return doc.connected && peer.WaitUntilReceived(3);
 }
 
 }  // namespace vosta::test

@@ -85,7 +85,7 @@ TEST(BurstBoundaryTest, RandomStreamsKeepEveryFieldInRange) {
         ASSERT_LE(t.doc.cursorRow, 49);
         ASSERT_GE(t.doc.historyLine, 0);
         ASSERT_LE(t.doc.historyLine, 199);
-        ASSERT_LE(t.core.escape.EscapeLength, 16);
+        ASSERT_LE(t.core.escape.escapeLength, 16);
         ASSERT_EQ(t.core.escape.escapeBuffer[16], 0);
         ASSERT_LE(t.core.receiver.telnetState, TelnetCommandState::TerminalTypeSubnegotiation);
     }

@@ -28,7 +28,7 @@ TEST_P(EscapeMoveTest, MovesTheCursor) {
     t.Receive("\x1b" + c.afterEsc);
     EXPECT_EQ(t.doc.cursorRow, c.row);
     EXPECT_EQ(t.doc.cursorCol, c.col);
-    EXPECT_EQ(t.core.escape.EscapeLength, 0);
+    EXPECT_EQ(t.core.escape.escapeLength, 0);
     EXPECT_EQ(t.Row(0), Padded(""));  // nothing of a sequence is stored
 }
 

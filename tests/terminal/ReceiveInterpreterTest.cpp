@@ -155,7 +155,7 @@ TEST(ReceiveInterpreterTest, FullBurstGetsItsTerminatingZero) {
 
 TEST(ReceiveInterpreterTest, NothingIsReadWhileDisconnected) {
     TestTerminal t;
-    t.doc.connected = 0;
+    t.doc.connected = false;
     t.Receive("abc");
     EXPECT_EQ(t.link.pending, "abc");
     EXPECT_EQ(t.RowText(0), "");
@@ -185,7 +185,7 @@ TEST(ReceiveInterpreterTest, NotificationDuringABoxIsServedAfterThePass) {
     t.link.sendLimit = 0;  // the terminal-type answer fails and opens the box
     t.Receive("first\xff\xfa\x18\x01\xff\xf0-rest"s);
     EXPECT_EQ(t.Row(0), Padded("first-restsecond"));
-    EXPECT_EQ(t.core.receiver.receiveBusy, 0);
+    EXPECT_FALSE(t.core.receiver.receiveBusy);
 }
 
 }  // namespace

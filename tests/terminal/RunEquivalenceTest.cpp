@@ -214,7 +214,7 @@ std::string Difference(Side& runs, Side& bytes) {
         {"held lead byte", ra.heldLeadByte.heldLeadByte == rb.heldLeadByte.heldLeadByte},
         {"pair in progress", ra.heldLeadByte.trailColumn == rb.heldLeadByte.trailColumn},
         {"telnet state", ra.telnetState == rb.telnetState},
-        {"escape", ra.escapeMode == rb.escapeMode && ea.EscapeLength == eb.EscapeLength &&
+        {"escape", ra.escapeMode == rb.escapeMode && ea.escapeLength == eb.escapeLength &&
                        std::memcmp(ea.escapeBuffer, eb.escapeBuffer, sizeof ea.escapeBuffer) == 0},
         {"sent", a.link.sent == b.link.sent},
         {"boxes", BoxTexts(a) == BoxTexts(b)},

@@ -27,7 +27,7 @@ namespace {
 using namespace std::string_literals;
 
 constexpr const char* kHome = "/home/op";
-const std::string CAN = "\x18";
+const std::string kCanByte = "\x18";  // CAN: the controller drops the line typed so far
 constexpr char kMarker = '#';  // sent after a case, echoed by the controller
 
 // The controller's byte operations, scripted: what is sent is recorded, what
@@ -125,14 +125,14 @@ const std::string kLongDirectory = "/" + std::string(61, 'd') + "/";  // 63 char
 // directory stays empty where a drive letter would be added), then the
 // Linux rules for options, "~/" and over-wide parts.
 const InterceptCase kInterceptCases[] = {
-    {"sa /home/op/robot/prog1", CAN + "sa prog1\r\n", "/home/op/robot/", 0},
-    {"LOAD prog1.as", CAN + "LOAD prog1.as\r\n", "", 0},
-    {"load", CAN + "load\r\n", "", 0},
-    {"save/a /x/p.as", CAN + "save/a p.as\r\n", "/x/", 0},
-    {"zbsave /z/data.dat 1 2", CAN + "zbsave data.dat,1,2\r\n", "/z/", 0},
-    {"save /z/p.as 1 2", CAN + "save p.as 1 2\r\n", "/z/", 0},
-    {"save /z/p.as=prog1 prog2", CAN + "save p.as =prog1 prog2\r\n", "/z/", 0},
-    {"save /x /z/p", CAN + "save /x p\r\n", "/z/", 0},
+    {"sa /home/op/robot/prog1", kCanByte + "sa prog1\r\n", "/home/op/robot/", 0},
+    {"LOAD prog1.as", kCanByte + "LOAD prog1.as\r\n", "", 0},
+    {"load", kCanByte + "load\r\n", "", 0},
+    {"save/a /x/p.as", kCanByte + "save/a p.as\r\n", "/x/", 0},
+    {"zbsave /z/data.dat 1 2", kCanByte + "zbsave data.dat,1,2\r\n", "/z/", 0},
+    {"save /z/p.as 1 2", kCanByte + "save p.as 1 2\r\n", "/z/", 0},
+    {"save /z/p.as=prog1 prog2", kCanByte + "save p.as =prog1 prog2\r\n", "/z/", 0},
+    {"save /x /z/p", kCanByte + "save /x p\r\n", "/z/", 0},
     {"s prog", "", "", -1},
     {"saves prog", "", "", -1},
     {"here", "", "", -1},
@@ -145,27 +145,27 @@ const InterceptCase kInterceptCases[] = {
     {"fdel one two", "", "", -1},
     {"fdel =x", "", "", -1},
     // Words and paths.
-    {"SAVE /Z/P.AS", CAN + "SAVE P.AS\r\n", "/Z/", 0},
-    {"  sa   robot/prog1  ", CAN + "sa prog1\r\n", "robot/", 0},
-    {"sa ./prog1", CAN + "sa prog1\r\n", "./", 0},
-    {"save /a", CAN + "save /a\r\n", "", 0},          // only a leading "/": an option
-    {"save /x prog", CAN + "save /x prog\r\n", "", 0},
-    {"save /z/p /a", CAN + "save p /a\r\n", "/z/", 0},
-    {"save /z/p /y/q", CAN + "save p /y/q\r\n", "/z/", 0},  // one file argument; the rest as typed
-    {"zbsave /z/d 1 /k 2", CAN + "zbsave d,1,/k,2\r\n", "/z/", 0},
-    {"sa ~/robot/prog1", CAN + "sa prog1\r\n", "/home/op/robot/", 0},
-    {"sa ~/prog1", CAN + "sa prog1\r\n", "/home/op/", 0},
-    {"sa ~prog1", CAN + "sa ~prog1\r\n", "", 0},  // "~" alone is a character of the name
-    {"sa prog1\nsa /other/x", CAN + "sa prog1\r\n", "", 0},
+    {"SAVE /Z/P.AS", kCanByte + "SAVE P.AS\r\n", "/Z/", 0},
+    {"  sa   robot/prog1  ", kCanByte + "sa prog1\r\n", "robot/", 0},
+    {"sa ./prog1", kCanByte + "sa prog1\r\n", "./", 0},
+    {"save /a", kCanByte + "save /a\r\n", "", 0},          // only a leading "/": an option
+    {"save /x prog", kCanByte + "save /x prog\r\n", "", 0},
+    {"save /z/p /a", kCanByte + "save p /a\r\n", "/z/", 0},
+    {"save /z/p /y/q", kCanByte + "save p /y/q\r\n", "/z/", 0},  // one file argument; the rest as typed
+    {"zbsave /z/d 1 /k 2", kCanByte + "zbsave d,1,/k,2\r\n", "/z/", 0},
+    {"sa ~/robot/prog1", kCanByte + "sa prog1\r\n", "/home/op/robot/", 0},
+    {"sa ~/prog1", kCanByte + "sa prog1\r\n", "/home/op/", 0},
+    {"sa ~prog1", kCanByte + "sa ~prog1\r\n", "", 0},  // "~" alone is a character of the name
+    {"sa prog1\nsa /other/x", kCanByte + "sa prog1\r\n", "", 0},
     // Widths: directory 63, name 15, extension 15 with its dot.
-    {"sa " + kLongDirectory + "p", CAN + "sa p\r\n", kLongDirectory, 0},
+    {"sa " + kLongDirectory + "p", kCanByte + "sa p\r\n", kLongDirectory, 0},
     {"sa /" + kLongDirectory + "p", "", "", -1},
-    {"sa /d/abcdefghijklmno", CAN + "sa abcdefghijklmno\r\n", "/d/", 0},
+    {"sa /d/abcdefghijklmno", kCanByte + "sa abcdefghijklmno\r\n", "/d/", 0},
     {"sa /d/abcdefghijklmnop", "", "", -1},
-    {"sa p.abcdefghijklmn", CAN + "sa p.abcdefghijklmn\r\n", "", 0},
+    {"sa p.abcdefghijklmn", kCanByte + "sa p.abcdefghijklmn\r\n", "", 0},
     {"sa p.abcdefghijklmno", "", "", -1},
     // The 79th and later characters are not looked at.
-    {"sa p" + std::string(74, ' ') + "Z", CAN + "sa p\r\n", "", 0},
+    {"sa p" + std::string(74, ' ') + "Z", kCanByte + "sa p\r\n", "", 0},
     {"sa " + std::string(75, 'q') + "/p", "", "", -1},
     {"sa " + std::string(200, 'q'), "", "", -1},
 };
@@ -302,7 +302,7 @@ TEST(InterceptCommandLineTest, AControllerThatAnswersNothingIsGivenUpOnAfterTheW
     EXPECT_EQ(InterceptCommandLine("fdi", directory, t.view, t.clock, kHome), -110);
     EXPECT_EQ(t.clock.readings, 8);
     ASSERT_TRUE(t.peer.WaitUntilReceived(3 + 9));
-    EXPECT_EQ(t.SentAfterOffer(), CAN + "sa p\r\n\r\n");
+    EXPECT_EQ(t.SentAfterOffer(), kCanByte + "sa p\r\n\r\n");
 }
 
 TEST(InterceptCommandLineTest, AControllerThatHasClosedIsGivenUpOnAfterTheWait) {

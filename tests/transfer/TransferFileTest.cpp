@@ -14,6 +14,7 @@
 #include "posix/PosixFile.h"
 #include "support/DiskServices.h"
 #include "support/TempDirectory.h"
+#include "text/ControlBytes.h"
 #include "transfer/TransferFile.h"
 
 namespace vosta::test {
@@ -26,7 +27,7 @@ protected:
         std::vector<std::string> blocks;
         uint8_t block[kTransferBlockSize + 1];
         for (int guard = 0; guard < 1000; ++guard) {
-            const int n = file.ReadTransferBlock(block);
+            const int n = file_.ReadTransferBlock(block);
             if (n < 0) {
                 ADD_FAILURE() << "read failed with " << n;
                 break;
@@ -39,21 +40,21 @@ protected:
     }
 
     MessageCode OpenForWriting(const std::string& name) {
-        session.direction = TransferDirection::Writing;
-        return file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Writing);
+        session_.direction = TransferDirection::Writing;
+        return file_.OpenTransferFile(name, directory_.c_str(), TransferOpenMode::Writing);
     }
     MessageCode OpenForReading(const std::string& name) {
-        session.direction = TransferDirection::Reading;
-        return file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Reading);
+        session_.direction = TransferDirection::Reading;
+        return file_.OpenTransferFile(name, directory_.c_str(), TransferOpenMode::Reading);
     }
     MessageCode Write(const std::string& data) {
-        return file.WriteTransferBlock(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
+        return file_.WriteTransferBlock(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
     }
 
-    TempDirectory dir;
-    std::string directory = dir.WithSlash();
-    TransferSession session;
-    TransferFile file{session, DiskFiles()};
+    TempDirectory dir_;
+    std::string directory_ = dir_.WithSlash();
+    TransferSession session_;
+    TransferFile file_{session_, DiskFiles()};
 };
 
 TEST(MapFileErrorTest, CodeByCauseKindAndDirection) {
@@ -98,7 +99,7 @@ TEST_F(TransferFileTest, BlocksOfAFileEndWithAnEmptyBlockWhenFullThenSub) {
     for (const Case& c : cases) {
         std::string content;
         for (size_t i = 0; i < c.size; ++i) content += static_cast<char>('!' + i % 90);
-        dir.Write("prog.as", content);
+        dir_.Write("prog.as", content);
         ASSERT_EQ(OpenForReading("prog.as"), 0);
         const std::vector<std::string> blocks = ReadAllBlocks();
         ASSERT_EQ(blocks.size(), c.blocks.size() + 1) << "file of " << c.size;
@@ -109,7 +110,7 @@ TEST_F(TransferFileTest, BlocksOfAFileEndWithAnEmptyBlockWhenFullThenSub) {
         }
         EXPECT_EQ(blocks.back(), "\x1a");
         EXPECT_EQ(joined, content);
-        EXPECT_EQ(file.CloseTransferFile(), 0);
+        EXPECT_EQ(file_.CloseTransferFile(), 0);
     }
 }
 
@@ -123,13 +124,13 @@ TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
     };
     for (const Case& c : cases) {
         TempDirectory fresh;
-        directory = fresh.WithSlash();
+        directory_ = fresh.WithSlash();
         fresh.Write(c.name, "old contents");
         if (c.backup) fresh.Write(c.backup, "older backup");
         ASSERT_EQ(OpenForWriting(c.name), 0) << c.name;
         EXPECT_EQ(fresh.Read(c.name), "") << c.name;
         ASSERT_EQ(Write("new"), 0);
-        ASSERT_EQ(file.CloseTransferFile(), 0);
+        ASSERT_EQ(file_.CloseTransferFile(), 0);
         EXPECT_EQ(fresh.Read(c.name), "new") << c.name;
         if (c.backup) {
             EXPECT_EQ(fresh.Read(c.backup), "old contents") << c.name;
@@ -149,10 +150,10 @@ TEST_F(TransferFileTest, AJapaneseFolderIsItsUtf8FolderOnTheDiskAndHoldsTheBacku
         TempDirectory fresh;
         std::filesystem::create_directory(fresh.Path() / onDisk);
         fresh.Write(onDisk + "/" + name, "old");
-        directory = fresh.WithSlash() + text + "/";
+        directory_ = fresh.WithSlash() + text + "/";
         ASSERT_EQ(OpenForWriting(name), 0) << name;
         ASSERT_EQ(Write("new"), 0);
-        ASSERT_EQ(file.CloseTransferFile(), 0);
+        ASSERT_EQ(file_.CloseTransferFile(), 0);
         EXPECT_EQ(fresh.Read(onDisk + "/" + name), "new") << name;
         if (!backup.empty()) {
             EXPECT_EQ(fresh.Read(onDisk + "/" + backup), "old") << name;
@@ -168,16 +169,16 @@ TEST_F(TransferFileTest, AJapaneseFolderIsItsUtf8FolderOnTheDiskAndHoldsTheBacku
 // The backup's name cannot be freed while another opener holds it: the save
 // is refused (a sharing violation), since writing would lose the old file.
 TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheSaveIsRefused) {
-    dir.Write("prog.as", "old contents");
+    dir_.Write("prog.as", "old contents");
     PosixFile held;
     int heldCause = 0;
-    ASSERT_TRUE(held.Open(dir.PathOf("prog.Bas").c_str(), PosixFile::Mode::WriteCreate, heldCause));
+    ASSERT_TRUE(held.Open(dir_.PathOf("prog.Bas").c_str(), PosixFile::Mode::WriteCreate, heldCause));
     const uint8_t kept[] = "kept";
     ASSERT_TRUE(held.WriteAll(kept, 4, heldCause));
     EXPECT_EQ(OpenForWriting("prog.as"), -1092);
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(dir.Read("prog.Bas"), "kept");
-    EXPECT_EQ(dir.Read("prog.as"), "old contents");
+    EXPECT_FALSE(file_.IsOpen());
+    EXPECT_EQ(dir_.Read("prog.Bas"), "kept");
+    EXPECT_EQ(dir_.Read("prog.as"), "old contents");
     held.Abort();
 }
 
@@ -221,9 +222,9 @@ TEST_F(TransferFileTest, AFileWhoseBackupNameCannotBeFreedIsNotWritten) {
             return std::filesystem::symlink_status(fresh.Path() / name).type();
         };
         const auto fileKind = kindOf("prog.as"), backupKind = kindOf("prog.Bas");
-        directory = fresh.WithSlash();
+        directory_ = fresh.WithSlash();
         EXPECT_EQ(OpenForWriting("prog.as"), -1070) << c.what;
-        EXPECT_FALSE(file.IsOpen()) << c.what;
+        EXPECT_FALSE(file_.IsOpen()) << c.what;
         EXPECT_EQ(kindOf("prog.as"), fileKind) << c.what;
         EXPECT_EQ(kindOf("prog.Bas"), backupKind) << c.what;
         if (fileKind == std::filesystem::file_type::regular) {
@@ -249,13 +250,13 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
     outside.Write("second", "second name");
     outside.Write("second.as", "second name with extension");
     for (const char* name : {"link", "link.as"}) {
-        std::filesystem::create_symlink(outside.Path() / "target", dir.Path() / name);
+        std::filesystem::create_symlink(outside.Path() / "target", dir_.Path() / name);
     }
-    std::filesystem::create_symlink(outside.Path() / "made", dir.Path() / "dangling");
-    std::filesystem::create_symlink(outside.Path() / "made.as", dir.Path() / "dangling.as");
-    std::filesystem::create_hard_link(outside.Path() / "second", dir.Path() / "hard");
-    std::filesystem::create_hard_link(outside.Path() / "second.as", dir.Path() / "hard.as");
-    ASSERT_EQ(::mkfifo(dir.PathOf("fifo.as").c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside.Path() / "made", dir_.Path() / "dangling");
+    std::filesystem::create_symlink(outside.Path() / "made.as", dir_.Path() / "dangling.as");
+    std::filesystem::create_hard_link(outside.Path() / "second", dir_.Path() / "hard");
+    std::filesystem::create_hard_link(outside.Path() / "second.as", dir_.Path() / "hard.as");
+    ASSERT_EQ(::mkfifo(dir_.PathOf("fifo.as").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* folder;  // nullptr: the test's directory
@@ -267,31 +268,31 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
         {"dangling.as", nullptr, -1092, -1070}, {"fifo.as", nullptr, -1092, -1070}, {"null", "/dev/", -1092, -1070},
         {"full", "/dev/", -1092, -1070},  {"hard", nullptr, 0, -1070},
     };
-    const std::string folder = directory;
+    const std::string folder = directory_;
     for (const Case& c : cases) {
-        directory = c.folder ? c.folder : folder;
+        directory_ = c.folder ? c.folder : folder;
         EXPECT_EQ(OpenForReading(c.name), c.reading) << c.name;
-        EXPECT_EQ(file.IsOpen(), c.reading == 0) << c.name;
+        EXPECT_EQ(file_.IsOpen(), c.reading == 0) << c.name;
         EXPECT_EQ(OpenForWriting(c.name), c.writing) << c.name;
-        EXPECT_FALSE(file.IsOpen()) << c.name;
+        EXPECT_FALSE(file_.IsOpen()) << c.name;
     }
-    directory = folder;
+    directory_ = folder;
     ASSERT_EQ(OpenForWriting("hard.as"), 0);
     ASSERT_EQ(Write("new"), 0);
-    ASSERT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_EQ(dir.Read("hard.as"), "new");
-    EXPECT_EQ(dir.Read("hard.Bas"), "second name with extension");
+    ASSERT_EQ(file_.CloseTransferFile(), 0);
+    EXPECT_EQ(dir_.Read("hard.as"), "new");
+    EXPECT_EQ(dir_.Read("hard.Bas"), "second name with extension");
     EXPECT_EQ(outside.Read("second.as"), "second name with extension");
     EXPECT_EQ(outside.Read("second"), "second name");
     EXPECT_EQ(outside.Read("target"), "outside");
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"dangling", "dangling.as", "fifo.as", "hard", "hard.Bas", "hard.as",
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"dangling", "dangling.as", "fifo.as", "hard", "hard.Bas", "hard.as",
                                                   "link", "link.as"}));
 
-    session.direction = TransferDirection::Writing;
+    session_.direction = TransferDirection::Writing;
     for (const char* name : {"link", "dangling", "fifo.as"}) {
-        EXPECT_EQ(file.DeleteTransferFile(name, folder.c_str()), 0) << name;
+        EXPECT_EQ(file_.DeleteTransferFile(name, folder.c_str()), 0) << name;
     }
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"dangling.as", "hard", "hard.Bas", "hard.as", "link.as"}));
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"dangling.as", "hard", "hard.Bas", "hard.as", "link.as"}));
     EXPECT_EQ(outside.Names(), (std::set<std::string>{"second", "second.as", "target"}));
     EXPECT_EQ(outside.Read("target"), "outside");
 }
@@ -299,42 +300,42 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
 TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
     PosixFile held;
     int heldCause = 0;
-    ASSERT_TRUE(held.Open(dir.PathOf("session.log").c_str(), PosixFile::Mode::WriteCreate, heldCause));  // as the log file holds it
+    ASSERT_TRUE(held.Open(dir_.PathOf("session.log").c_str(), PosixFile::Mode::WriteCreate, heldCause));  // as the log file holds it
     const uint8_t line[] = "a logged line";
     ASSERT_TRUE(held.WriteAll(line, sizeof line - 1, heldCause));
     EXPECT_EQ(OpenForReading("session.log"), -1092);
     EXPECT_EQ(OpenForWriting("session.log"), -1092);
-    session.direction = TransferDirection::Writing;
-    EXPECT_EQ(file.DeleteTransferFile("session.log", directory.c_str()), -1092);
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(dir.Read("session.log"), "a logged line");
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"session.log"}));  // no backup either
+    session_.direction = TransferDirection::Writing;
+    EXPECT_EQ(file_.DeleteTransferFile("session.log", directory_.c_str()), -1092);
+    EXPECT_FALSE(file_.IsOpen());
+    EXPECT_EQ(dir_.Read("session.log"), "a logged line");
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"session.log"}));  // no backup either
     held.Abort();
 }
 
 // Names the controller sends that would leave the transfer directory, or name
 // the directory itself, never reach the file system.
 TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
-    std::filesystem::create_directory(dir.Path() / "inner");
-    dir.Write("victim.as", "outside");
-    const std::string inner = dir.PathOf("inner") + "/";
+    std::filesystem::create_directory(dir_.Path() / "inner");
+    dir_.Write("victim.as", "outside");
+    const std::string inner = dir_.PathOf("inner") + "/";
     const std::string names[] = {"", ".", "..", "../victim.as", "/etc/passwd", "a/b", "..\\victim.as",
                                  "\\victim.as", "\x83/victim.as", "\x81/in.as", std::string("ok\\", 3),
                                  // no character of code page 932, so no name on the disk
                                  "ab\x81", "\x85\x40.as", "\xa0.as"};
     for (const std::string& name : names) {
-        directory = inner;
-        session.direction = TransferDirection::Writing;
-        EXPECT_EQ(file.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Writing), -1046) << name;
-        EXPECT_EQ(file.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Reading), -1046) << name;
-        EXPECT_EQ(file.DeleteTransferFile(name, inner.c_str()), -1046) << name;
-        session.direction = TransferDirection::Reading;
-        EXPECT_EQ(file.DeleteTransferFile(name, inner.c_str()), -1046) << name;
-        EXPECT_FALSE(file.IsOpen());
+        directory_ = inner;
+        session_.direction = TransferDirection::Writing;
+        EXPECT_EQ(file_.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Writing), -1046) << name;
+        EXPECT_EQ(file_.OpenTransferFile(name, inner.c_str(), TransferOpenMode::Reading), -1046) << name;
+        EXPECT_EQ(file_.DeleteTransferFile(name, inner.c_str()), -1046) << name;
+        session_.direction = TransferDirection::Reading;
+        EXPECT_EQ(file_.DeleteTransferFile(name, inner.c_str()), -1046) << name;
+        EXPECT_FALSE(file_.IsOpen());
     }
-    EXPECT_EQ(dir.Read("victim.as"), "outside");
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"inner", "victim.as"}));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "inner"));
+    EXPECT_EQ(dir_.Read("victim.as"), "outside");
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"inner", "victim.as"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.Path() / "inner"));
 }
 
 // A controller's program name never begins with ".": a hidden file is
@@ -343,22 +344,22 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
 TEST_F(TransferFileTest, HiddenNamesAreIllegalAndTheirFilesStay) {
     const std::pair<std::string, std::string> hidden[] = {
         {".netrc", "machine plant login op password secret"}, {".bashrc", "export PATH"}, {".prog.as", "program"}};
-    for (const auto& [name, contents] : hidden) dir.Write(name, contents);
+    for (const auto& [name, contents] : hidden) dir_.Write(name, contents);
     for (const auto& [name, contents] : hidden) {
         for (const TransferDirection direction : {TransferDirection::Reading, TransferDirection::Writing}) {
-            session.direction = direction;
-            EXPECT_EQ(file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Reading), -1046) << name;
-            EXPECT_EQ(file.OpenTransferFile(name, directory.c_str(), TransferOpenMode::Writing), -1046) << name;
-            EXPECT_EQ(file.DeleteTransferFile(name, directory.c_str()), -1046) << name;
-            EXPECT_FALSE(file.IsOpen()) << name;
+            session_.direction = direction;
+            EXPECT_EQ(file_.OpenTransferFile(name, directory_.c_str(), TransferOpenMode::Reading), -1046) << name;
+            EXPECT_EQ(file_.OpenTransferFile(name, directory_.c_str(), TransferOpenMode::Writing), -1046) << name;
+            EXPECT_EQ(file_.DeleteTransferFile(name, directory_.c_str()), -1046) << name;
+            EXPECT_FALSE(file_.IsOpen()) << name;
         }
-        EXPECT_EQ(dir.Read(name), contents) << name;
+        EXPECT_EQ(dir_.Read(name), contents) << name;
     }
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{".bashrc", ".netrc", ".prog.as"}));  // no backup, nothing removed
-    dir.Write("a..b", "dots inside");
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{".bashrc", ".netrc", ".prog.as"}));  // no backup, nothing removed
+    dir_.Write("a..b", "dots inside");
     ASSERT_EQ(OpenForReading("a..b"), 0);
     EXPECT_EQ(ReadAllBlocks().front(), "dots inside");
-    EXPECT_EQ(file.CloseTransferFile(), 0);
+    EXPECT_EQ(file_.CloseTransferFile(), 0);
 }
 
 TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
@@ -366,38 +367,38 @@ TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
     const std::string onDisk = "\xe3\x82\xbd.as";  // its UTF-8 name
     ASSERT_EQ(OpenForWriting(name), 0);
     ASSERT_EQ(Write("data"), 0);
-    ASSERT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_EQ(dir.Read(onDisk), "data");
-    EXPECT_EQ(file.DeleteTransferFile(name, directory.c_str()), 0);
-    EXPECT_FALSE(dir.Exists(onDisk));
+    ASSERT_EQ(file_.CloseTransferFile(), 0);
+    EXPECT_EQ(dir_.Read(onDisk), "data");
+    EXPECT_EQ(file_.DeleteTransferFile(name, directory_.c_str()), 0);
+    EXPECT_FALSE(dir_.Exists(onDisk));
 }
 
 TEST_F(TransferFileTest, AnOpenClosesTheOpenFileFirstEvenForARefusedName) {
-    dir.Write("prog.as", "x");
+    dir_.Write("prog.as", "x");
     ASSERT_EQ(OpenForReading("prog.as"), 0);
     EXPECT_EQ(OpenForReading("../prog.as"), -1046);
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(file.CloseTransferFile(), -1014);
+    EXPECT_FALSE(file_.IsOpen());
+    EXPECT_EQ(file_.CloseTransferFile(), -1014);
 }
 
 TEST_F(TransferFileTest, FullNamesAreLimitedByThePathLength) {
     // Longer than 79 bytes is fine.
     const std::string longName = std::string(120, 'n') + ".as";
-    ASSERT_GT(directory.size() + longName.size(), 79u);
+    ASSERT_GT(directory_.size() + longName.size(), 79u);
     EXPECT_EQ(OpenForWriting(longName), 0);
-    EXPECT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_TRUE(dir.Exists(longName));
+    EXPECT_EQ(file_.CloseTransferFile(), 0);
+    EXPECT_TRUE(dir_.Exists(longName));
     // Beyond the path length, or a component the file system cannot hold.
-    const std::string tooLong(kMaxFullNameLength + 1 - directory.size(), 'n');
+    const std::string tooLong(kMaxFullNameLength + 1 - directory_.size(), 'n');
     EXPECT_EQ(OpenForWriting(tooLong), -1046);
     EXPECT_EQ(OpenForReading(tooLong), -1046);
-    EXPECT_EQ(file.DeleteTransferFile(tooLong, directory.c_str()), -1046);
+    EXPECT_EQ(file_.DeleteTransferFile(tooLong, directory_.c_str()), -1046);
     EXPECT_EQ(OpenForWriting(std::string(300, 'n')), -1046);
 }
 
 TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
-    std::filesystem::create_directory(dir.Path() / "folder");
-    dir.Write("prog.as", "abc");
+    std::filesystem::create_directory(dir_.Path() / "folder");
+    dir_.Write("prog.as", "abc");
     struct Case {
         const char* what;
         std::function<MessageCode()> run;
@@ -406,7 +407,7 @@ TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
     const std::vector<Case> cases = {
         {"read a missing file", [&] { return OpenForReading("missing.as"); }, -1046},
         {"write into a missing folder",
-         [&] { return file.OpenTransferFile("p.as", (directory + "nofolder/").c_str(), TransferOpenMode::Writing); },
+         [&] { return file_.OpenTransferFile("p.as", (directory_ + "nofolder/").c_str(), TransferOpenMode::Writing); },
          -1046},
         {"write over a folder", [&] { return OpenForWriting("folder"); }, -1070},
         {"read a folder", [&] { return OpenForReading("folder"); }, -1092},
@@ -418,31 +419,31 @@ TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
          -1092},
         {"delete a missing file while writing",
          [&] {
-             session.direction = TransferDirection::Writing;
-             return file.DeleteTransferFile("missing.as", directory.c_str());
+             session_.direction = TransferDirection::Writing;
+             return file_.DeleteTransferFile("missing.as", directory_.c_str());
          },
          -1092},
         {"delete a missing file while reading",
          [&] {
-             session.direction = TransferDirection::Reading;
-             return file.DeleteTransferFile("missing.as", directory.c_str());
+             session_.direction = TransferDirection::Reading;
+             return file_.DeleteTransferFile("missing.as", directory_.c_str());
          },
          -1046},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.run(), c.code) << c.what;
-        file.AbortTransferFile();
+        file_.AbortTransferFile();
     }
-    EXPECT_EQ(dir.Read("prog.as"), "abc");
+    EXPECT_EQ(dir_.Read("prog.as"), "abc");
 }
 
 TEST_F(TransferFileTest, NoOpenFile) {
     uint8_t block[kTransferBlockSize + 1] = {'x'};
-    EXPECT_EQ(file.ReadTransferBlock(block), -1014);
+    EXPECT_EQ(file_.ReadTransferBlock(block), -1014);
     EXPECT_EQ(block[0], 0);
     EXPECT_EQ(Write(""), 0);
     EXPECT_EQ(Write("data"), -1014);
-    EXPECT_EQ(file.CloseTransferFile(), -1014);
+    EXPECT_EQ(file_.CloseTransferFile(), -1014);
 }
 
 TEST_F(TransferFileTest, WritesAppendAndFlushAboutEvery8192Bytes) {
@@ -454,23 +455,23 @@ TEST_F(TransferFileTest, WritesAppendAndFlushAboutEvery8192Bytes) {
         const std::string block(sizes[i], static_cast<char>('a' + i));
         ASSERT_EQ(Write(block), 0);
         expected += block;
-        EXPECT_EQ(session.bytesSinceFlush, countAfter[i]) << "after write " << i;
+        EXPECT_EQ(session_.bytesSinceFlush, countAfter[i]) << "after write " << i;
     }
-    ASSERT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_EQ(dir.Read("big.as"), expected);
-    EXPECT_EQ(file.CloseTransferFile(), -1014);  // a second close
+    ASSERT_EQ(file_.CloseTransferFile(), 0);
+    EXPECT_EQ(dir_.Read("big.as"), expected);
+    EXPECT_EQ(file_.CloseTransferFile(), -1014);  // a second close
 }
 
 TEST_F(TransferFileTest, OpenAndCloseClearTheEndOfFileFlag) {
-    dir.Write("short.as", "abc");
+    dir_.Write("short.as", "abc");
     ASSERT_EQ(OpenForReading("short.as"), 0);
     uint8_t block[kTransferBlockSize + 1];
-    ASSERT_EQ(file.ReadTransferBlock(block), 3);
-    ASSERT_EQ(session.endOfFile, 1);
+    ASSERT_EQ(file_.ReadTransferBlock(block), 3);
+    ASSERT_TRUE(session_.endOfFile);
     ASSERT_EQ(OpenForReading("short.as"), 0);  // reopened: starts over, no SUB
-    EXPECT_EQ(file.ReadTransferBlock(block), 3);
-    EXPECT_EQ(file.CloseTransferFile(), 0);
-    EXPECT_EQ(session.endOfFile, 0);
+    EXPECT_EQ(file_.ReadTransferBlock(block), 3);
+    EXPECT_EQ(file_.CloseTransferFile(), 0);
+    EXPECT_FALSE(session_.endOfFile);
 }
 
 }  // namespace

@@ -48,20 +48,23 @@ struct AtThePrompt : ScriptedPeerView {
 TEST(KeyboardInputTest, ArrowKeysSendTheControllerCodesOneBytePerRepeat) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
-    t.view.OnKeyDown(VK_LEFT, 1, 0);
-    t.view.OnKeyDown(VK_UP, 1, 0);
-    t.view.OnKeyDown(VK_RIGHT, 1, 0);
-    t.view.OnKeyDown(VK_DOWN, 5, 0);  // the repeat count is not used
-    t.view.OnKeyDown(VK_DOWN, 1, 0);  // a repeated key-down
+    t.view.OnKeyDown(VirtualKey::Left);
+    t.view.OnKeyDown(VirtualKey::Up);
+    t.view.OnKeyDown(VirtualKey::Right);
+    t.view.OnKeyDown(VirtualKey::Down);
+    t.view.OnKeyDown(VirtualKey::Down);  // a held key repeats its key-down
     EXPECT_TRUE(t.SentExactly("\x14\x0C\x12\x0E\x0E"s));
 }
 
 TEST(KeyboardInputTest, KeysThatYieldNoCharacterSendNothing) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
-    // Delete, Insert, Home, End, Page Up, Page Down, F1, F12, Shift, Ctrl.
-    for (int key : {0x2E, 0x2D, 0x24, 0x23, 0x21, 0x22, 0x70, 0x7B, 0x10, 0x11}) t.view.OnKeyDown(key, 1, 0);
-    t.view.OnChar('!', 1, 0);  // a marker behind them
+    // Shift's and Ctrl's codes (0x10, 0x11) too, which the front end never passes.
+    for (const VirtualKey key : {VirtualKey::Delete, VirtualKey::Insert, VirtualKey::Home, VirtualKey::End,
+                                 VirtualKey::PageUp, VirtualKey::PageDown, VirtualKey::F1, VirtualKey::F12,
+                                 static_cast<VirtualKey>(0x10), static_cast<VirtualKey>(0x11)})
+        t.view.OnKeyDown(key);
+    t.view.OnChar('!');  // a marker behind them
     EXPECT_TRUE(t.SentExactly("!"));
 }
 
@@ -70,8 +73,8 @@ TEST(KeyboardInputTest, CharactersAndControlCodesGoOutAsTheirBytes) {
     ASSERT_TRUE(t.prompted);
     // Ctrl+C; Ctrl+T, Ctrl+L, Ctrl+R, Ctrl+N (the arrows' bytes); Backspace,
     // Tab, Escape; a double-byte character as lead and trail byte.
-    for (int c : {0x03, 0x14, 0x0C, 0x12, 0x0E, 0x08, 0x09, 0x1B, 0x83, 0x41}) t.view.OnChar(c, 1, 0);
-    t.view.OnChar(0x161, 1, 0);  // only the low byte
+    for (int c : {0x03, 0x14, 0x0C, 0x12, 0x0E, 0x08, 0x09, 0x1B, 0x83, 0x41}) t.view.OnChar(c);
+    t.view.OnChar(0x161);  // only the low byte
     EXPECT_TRUE(t.SentExactly("\x03\x14\x0C\x12\x0E\x08\x09\x1B\x83\x41\x61"s));
 }
 
@@ -79,7 +82,7 @@ TEST(KeyboardInputTest, ACharacterWithoutACodePage932FormBeepsAndSendsNothing) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
     t.view.OnUnrepresentableChar();
-    t.view.OnChar('!', 1, 0);  // a marker behind it
+    t.view.OnChar('!');  // a marker behind it
     EXPECT_TRUE(t.SentExactly("!"));
     EXPECT_EQ(t.window.beeps, 1);
 }
@@ -87,16 +90,16 @@ TEST(KeyboardInputTest, ACharacterWithoutACodePage932FormBeepsAndSendsNothing) {
 TEST(KeyboardInputTest, CtrlCSends0x03) {
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
-    t.view.OnChar(0x03, 1, 0);
+    t.view.OnChar(0x03);
     EXPECT_TRUE(t.SentExactly("\x03"s));
 }
 
 TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     ScriptedPeerView t;
     t.transfer.SetTransferDirectory("/keep/");
-    t.view.OnKeyDown(VK_LEFT, 1, 0);
-    t.view.OnChar('a', 1, 0);
-    t.view.OnChar(0x0D, 1, 0);  // Enter does not reach the interception
+    t.view.OnKeyDown(VirtualKey::Left);
+    t.view.OnChar('a');
+    t.view.OnChar(0x0D);  // Enter does not reach the interception
     t.view.OnUnrepresentableChar();  // nor is a character without a byte sounded
     EXPECT_STREQ(t.transfer.TransferDirectory(), "/keep/");
     EXPECT_EQ(t.doc.historyLine, 0);
@@ -105,9 +108,9 @@ TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     ASSERT_TRUE(t.Connect());
     t.view.Disconnect();
     ASSERT_TRUE(t.peer.WaitForTerminalClose());
-    t.view.OnKeyDown(VK_UP, 1, 0);
-    t.view.OnChar('b', 1, 0);
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnKeyDown(VirtualKey::Up);
+    t.view.OnChar('b');
+    t.view.OnChar(0x0D);
     t.view.OnUnrepresentableChar();
     EXPECT_EQ(t.peer.Received(), "\xFF\xFB\x18"s);
     EXPECT_EQ(t.window.beeps, 0);
@@ -119,7 +122,7 @@ TEST(KeyboardInputTest, EnterOnALineThatIsNoFileCommandSendsCrLfAndClearsTheTran
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("here"));
     t.transfer.SetTransferDirectory("/old/");
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnChar(0x0D);
     EXPECT_TRUE(t.SentExactly("here\r\n"));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "");
     ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));  // the controller's own CR LF and prompt
@@ -130,7 +133,7 @@ TEST(KeyboardInputTest, EnterOnASaveCommandSendsTheRewrittenLineAndCompletesTheT
     AtThePrompt t;
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("sa /home/op/robot/prog1"));
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnChar(0x0D);
     // CAN, the bare name, CR LF; no CR LF of the keyboard's own.
     EXPECT_TRUE(t.SentExactly("sa /home/op/robot/prog1\x18" "sa prog1\r\n"s));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "/home/op/robot/");
@@ -149,7 +152,7 @@ TEST(KeyboardInputTest, EnterOnARefusedCommandReadsUpToThePromptAndPrintsMinus11
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("fdi"));
     t.transfer.SetTransferDirectory("/old/");
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnChar(0x0D);
     // The interception's CR LF, then the keyboard's.
     EXPECT_TRUE(t.SentExactly("fdi\r\n\r\n"));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "");
@@ -165,7 +168,7 @@ TEST(KeyboardInputTest, EnterTakesTheLiveCursorRowWhileTheHistoryIsShown) {
     ASSERT_TRUE(t.prompted);
     ASSERT_TRUE(t.TypeEchoed("load p.as"));
     t.terminal.scroll.SetHistoryShown(true);
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnChar(0x0D);
     EXPECT_TRUE(t.SentExactly("load p.as\x18" "load p.as\r\n"s));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "");
 }
@@ -180,7 +183,7 @@ TEST(KeyboardInputTest, EnterExaminesOnlyTheFirst78CharactersOfAFullRow) {
     row += 'Z';
     std::memcpy(t.doc.ScreenRow(0), row.data(), kColumns);
     t.doc.cursorCol = 79;
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnChar(0x0D);
     EXPECT_TRUE(t.SentExactly("\x18" "sa p\r\n"s));
     EXPECT_EQ(t.HistoryText(0), row);
 }
@@ -190,7 +193,7 @@ TEST(KeyboardInputTest, EnterOnAFullRowWithAnOverlongPathLetsTheTypedLineStand) 
     ASSERT_TRUE(t.prompted);
     const std::string row = ">sa " + std::string(kColumns - 4, 'a');  // 80 cells, a name far over 15
     std::memcpy(t.doc.ScreenRow(0), row.data(), kColumns);
-    t.view.OnChar(0x0D, 1, 0);
+    t.view.OnChar(0x0D);
     EXPECT_TRUE(t.SentExactly("\r\n"));  // not intercepted: nothing cut, nothing rewritten
     EXPECT_STREQ(t.transfer.TransferDirectory(), "");
 }

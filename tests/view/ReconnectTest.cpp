@@ -94,7 +94,7 @@ protected:
     // The controller closes and stops listening; the terminal sees the close.
     void ControllerGoes() {
         controller->Close();
-        ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+        ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
         controller.reset();
     }
     void ControllerComesBack() { controller = std::make_unique<ScriptedPeer>(port); }

@@ -62,11 +62,11 @@ struct RenderedView {
     static int RowsHigh(int rows) { return rows * 20; }  // the document's 20-pixel cell
     void Paint(int width, int height) {
         painter = RecordingPainter();
-        width_ = width;
+        paintedWidth = width;
         rendering.Paint(width, height, painter);
     }
     void VScroll(ScrollAction action, int thumb = 0) { rendering.OnVScroll(action, thumb); }
-    void HScroll(ScrollAction action, int thumb = 0) { rendering.OnHScroll(action, thumb, width_); }
+    void HScroll(ScrollAction action, int thumb = 0) { rendering.OnHScroll(action, thumb, paintedWidth); }
     // The window shows each bar as the scroll state holds it.
     void ExpectBarsShown() const {
         for (const ScrollBar bar : {ScrollBar::Vertical, ScrollBar::Horizontal}) {
@@ -87,7 +87,7 @@ struct RenderedView {
     RecordingCaret caret;
     ViewRendering rendering{t.doc, t.core.scroll, t.window, caret};
     RecordingPainter painter;
-    int width_ = kWidth80;
+    int paintedWidth = kWidth80;
 };
 
 // What a run of drawn rows shows.

@@ -157,8 +157,8 @@ TEST(ClipboardEditingTest, AltCCtrlInsertAndTheContextMenusCopyPutTheSelectionOn
         const char* what;
         std::function<void(Editing&)> copy;
     } cases[] = {
-        {"Alt+C", [](Editing& e) { EXPECT_TRUE(e.shell.TranslateAccelerator({'C', true, false, false})); }},
-        {"Ctrl+Insert", [](Editing& e) { EXPECT_TRUE(e.shell.TranslateAccelerator({kKeyInsert, false, true, false})); }},
+        {"Alt+C", [](Editing& e) { EXPECT_TRUE(e.shell.TranslateAccelerator({CharacterKey('C'), true, false, false})); }},
+        {"Ctrl+Insert", [](Editing& e) { EXPECT_TRUE(e.shell.TranslateAccelerator({VirtualKey::Insert, false, true, false})); }},
         {"the context menu's Copy", [](Editing& e) { e.shell.OnCommand(e.ContextItem(CommandId::EditCopy).command); }},
     };
     for (const Case& c : cases) {
@@ -208,7 +208,7 @@ TEST(ClipboardEditingTest, PasteTypesTheClipboardAndAsksBeforeMoreThanOneLine) {
         Editing e;
         e.clipboard.held = c.held;
         e.headless.boxes.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_TRUE(e.shell.TranslateAccelerator({'V', true, false, false}));
+        EXPECT_TRUE(e.shell.TranslateAccelerator({CharacterKey('V'), true, false, false}));
         ASSERT_EQ(e.headless.boxes.shown.size(), c.question.empty() ? 0u : 1u);
         if (!c.question.empty()) {
             EXPECT_EQ(e.headless.boxes.shown[0].text, c.question);
@@ -225,7 +225,7 @@ TEST(ClipboardEditingTest, EveryWayToPasteTakesItsClipboardAndNothingIsPastedWhi
     Editing e;
     e.clipboard.held = {"a", 0};
     e.clipboard.heldPrimary = {"b", 0};
-    EXPECT_TRUE(e.shell.TranslateAccelerator({kKeyInsert, false, false, true}));  // Shift+Insert
+    EXPECT_TRUE(e.shell.TranslateAccelerator({VirtualKey::Insert, false, false, true}));  // Shift+Insert
     e.RunPaste();
     e.shell.OnCommand(e.ContextItem(CommandId::EditPaste).command);
     e.RunPaste();
@@ -261,20 +261,20 @@ TEST(ClipboardEditingTest, TheWheelAndShiftPageScrollTheHistoryAndSendNothing) {
         {"two notches up", [](Editing& w) { w.shell.OnWheel(2); }, 67},
         {"a notch down", [](Editing& w) { w.shell.OnWheel(-1); }, 70},
         {"Shift+Page Up: the 25 rows shown", [](Editing& w) {
-             EXPECT_TRUE(w.shell.TranslateAccelerator({kKeyPageUp, false, false, true}));
+             EXPECT_TRUE(w.shell.TranslateAccelerator({VirtualKey::PageUp, false, false, true}));
          }, 45},
         {"Shift+Page Down", [](Editing& w) {
-             EXPECT_TRUE(w.shell.TranslateAccelerator({kKeyPageDown, false, false, true}));
+             EXPECT_TRUE(w.shell.TranslateAccelerator({VirtualKey::PageDown, false, false, true}));
          }, 70},
         {"Shift+Page Down at the end stays at the newest lines", [](Editing& w) {
-             w.shell.TranslateAccelerator({kKeyPageDown, false, false, true});
+             w.shell.TranslateAccelerator({VirtualKey::PageDown, false, false, true});
          }, 76},
         {"many notches up stop at the first line", [](Editing& w) { w.shell.OnWheel(40); }, 0},
         {"Page Up alone is no shortcut and sends nothing", [](Editing& w) {
-             EXPECT_FALSE(w.shell.TranslateAccelerator({kKeyPageUp, false, false, false}));
-             EXPECT_FALSE(w.shell.TranslateAccelerator({kKeyPageDown, false, false, false}));
-             w.shell.OnKeyDown(kKeyPageUp);
-             w.shell.OnKeyDown(kKeyPageDown);
+             EXPECT_FALSE(w.shell.TranslateAccelerator({VirtualKey::PageUp, false, false, false}));
+             EXPECT_FALSE(w.shell.TranslateAccelerator({VirtualKey::PageDown, false, false, false}));
+             w.shell.OnKeyDown(VirtualKey::PageUp);
+             w.shell.OnKeyDown(VirtualKey::PageDown);
          }, 0},
     };
     for (const Step& s : steps) {

@@ -150,7 +150,7 @@ TEST(ExitProbeBusyTest, ABusyControllerGetsCode80AndNoKeepsTheConnection) {
     EXPECT_FALSE(AskBeforeExit(io, clock, t.messages));
     ASSERT_EQ(t.boxes.shown.size(), 1u);
     EXPECT_EQ(t.boxes.shown[0].text, t.messages.GetMessageText(80));
-    EXPECT_EQ(t.doc.connected, 1);
+    EXPECT_TRUE(t.doc.connected);
     t.view.SendByte('X');
     EXPECT_TRUE(t.peer.WaitUntilReceived(std::string("\r\nX")));
 }

@@ -101,7 +101,7 @@ TEST(MenuTableTest, BothBarsHoldTheSameEntriesWithTheirOwnCaptions) {
 TEST(MenuTableTest, CheckItemsShowTheirMarkAndOtherEntriesNever) {
     // Every command named checked: only the three check items show it.
     std::vector<CommandId> all;
-    for (const MenuRow& row : LanguageMenuRows) all.push_back(row.command);
+    for (const MenuRow& row : kLanguageMenuRows) all.push_back(row.command);
     const EnabledUnless enabling({}, all);
     for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
         std::vector<int> checked;

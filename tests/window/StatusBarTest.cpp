@@ -62,7 +62,7 @@ TEST_F(StatusBarTest, TheConnectionsStatesComeInTheirOrderWithTheReconnectionsAt
     bar.Update();
     Connect();
     peer->Close();
-    ASSERT_TRUE(t.RunUntil([&] { return t.doc.connected == 0; }));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
     peer.reset();  // nobody listens: attempt 1 fails
     ASSERT_TRUE(timers.RunNext());
     peer = std::make_unique<ScriptedPeer>(port);

@@ -26,40 +26,40 @@ public:
 class WindowTitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = CurrentWorkingDirectory().value_or("/");
-        ASSERT_TRUE(ChangeWorkingDirectory(dir));
+        saved_ = CurrentWorkingDirectory().value_or("/");
+        ASSERT_TRUE(ChangeWorkingDirectory(dir_));
     }
-    void TearDown() override { ChangeWorkingDirectory(saved); }
+    void TearDown() override { ChangeWorkingDirectory(saved_); }
 
-    test::TempDirectory folder;
-    const std::string dir = folder.Path();
-    std::string saved;
-    HeadlessMessageBoxes boxes;
-    MessageCatalog messages{boxes};
-    RecordingWindowText window;
-    WindowTitle title{window, test::DiskDirectories()};
+    test::TempDirectory folder_;
+    const std::string dir_ = folder_.Path();
+    std::string saved_;
+    HeadlessMessageBoxes boxes_;
+    MessageCatalog messages_{boxes_};
+    RecordingWindowText window_;
+    WindowTitle title_{window_, test::DiskDirectories()};
 };
 
 TEST_F(WindowTitleTest, FirstTitleIsTheBareNameThenTheComposedTitleOnlyWhenItChanges) {
     const TitleState idle;
-    title.UpdateWindowTitle(messages, idle);
-    title.UpdateWindowTitle(messages, idle);
-    title.UpdateWindowTitle(messages, idle);
+    title_.UpdateWindowTitle(messages_, idle);
+    title_.UpdateWindowTitle(messages_, idle);
+    title_.UpdateWindowTitle(messages_, idle);
     TitleState logging;
     logging.logging = true;
-    title.UpdateWindowTitle(messages, logging);
-    EXPECT_EQ(window.texts, (std::vector<std::string>{
+    title_.UpdateWindowTitle(messages_, logging);
+    EXPECT_EQ(window_.texts, (std::vector<std::string>{
                                 "Tarnholm Robot Terminal VostaTCP",
-                                "Tarnholm Robot Terminal VostaTCP - [" + dir + "]",
-                                "Tarnholm Robot Terminal VostaTCP - [" + dir + "]- [Logging Now]",
+                                "Tarnholm Robot Terminal VostaTCP - [" + dir_ + "]",
+                                "Tarnholm Robot Terminal VostaTCP - [" + dir_ + "]- [Logging Now]",
                             }));
-    EXPECT_EQ(title.LastTitle(), window.texts.back());
+    EXPECT_EQ(title_.LastTitle(), window_.texts.back());
 }
 
 TEST_F(WindowTitleTest, FirstTitleIgnoresAConnectedState) {
     TitleState connected{true, "10.0.0.5", "RC01", true};
-    title.UpdateWindowTitle(messages, connected);
-    EXPECT_EQ(window.texts, (std::vector<std::string>{"Tarnholm Robot Terminal VostaTCP"}));
+    title_.UpdateWindowTitle(messages_, connected);
+    EXPECT_EQ(window_.texts, (std::vector<std::string>{"Tarnholm Robot Terminal VostaTCP"}));
 }
 
 struct ComposeCase {
@@ -73,8 +73,8 @@ struct ComposeCase {
 class ComposeTitleTest : public WindowTitleTest, public ::testing::WithParamInterface<ComposeCase> {};
 
 TEST_P(ComposeTitleTest, JoinsNameHostDirectoryAndMarker) {
-    messages.currentLanguage = GetParam().language;
-    EXPECT_EQ(ComposeWindowTitle(messages, GetParam().state, test::DiskDirectories()), GetParam().before + dir + GetParam().after);
+    messages_.currentLanguage = GetParam().language;
+    EXPECT_EQ(ComposeWindowTitle(messages_, GetParam().state, test::DiskDirectories()), GetParam().before + dir_ + GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,24 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(WindowTitleTest, LongHostAndDirectoryAreShownWhole) {
-    std::string deep = dir;
+    std::string deep = dir_;
     for (int i = 0; i < 8; ++i) {
         deep += "/" + std::string(60, static_cast<char>('a' + i));
         ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
     }
     ASSERT_TRUE(ChangeWorkingDirectory(deep));
     const std::string address(300, '1'), name(300, 'N');
-    const std::string composed = ComposeWindowTitle(messages, {true, address, name, true}, test::DiskDirectories());
+    const std::string composed = ComposeWindowTitle(messages_, {true, address, name, true}, test::DiskDirectories());
     EXPECT_EQ(composed, "Tarnholm Robot Terminal VostaTCP - [" + address + "\x81\x46" + name + "] - [" + deep +
                             "]- [Logging Now]");
 }
 
 TEST_F(WindowTitleTest, AWorkingDirectoryThatCannotBeObtainedShowsQuestionMarks) {
-    const std::string gone = dir + "/gone";
+    const std::string gone = dir_ + "/gone";
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
     ASSERT_TRUE(ChangeWorkingDirectory(gone));
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()), "Tarnholm Robot Terminal VostaTCP - [..?..]");
+    EXPECT_EQ(ComposeWindowTitle(messages_, {}, test::DiskDirectories()), "Tarnholm Robot Terminal VostaTCP - [..?..]");
 }
 
 // The working directory's UTF-8 name is shown as its code page 932 text; a
@@ -124,11 +124,11 @@ TEST_F(WindowTitleTest, TheWorkingDirectoryIsShownAsCodePage932TextOrAsQuestionM
     };
     for (const Case& c : {Case{"\xe3\x83\xad\xe3\x83\x9c\xe3\x83\x83\xe3\x83\x88", "\x83\x8d\x83\x7b\x83\x62\x83\x67"},
                           Case{"Caf\xc3\xa9", nullptr}}) {
-        const std::string folder = dir + "/" + c.onDisk;
+        const std::string folder = dir_ + "/" + c.onDisk;
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         ASSERT_TRUE(ChangeWorkingDirectory(folder));
-        const std::string shown = c.shown ? dir + "/" + c.shown : "..?..";
-        EXPECT_EQ(ComposeWindowTitle(messages, {}, test::DiskDirectories()),
+        const std::string shown = c.shown ? dir_ + "/" + c.shown : "..?..";
+        EXPECT_EQ(ComposeWindowTitle(messages_, {}, test::DiskDirectories()),
                   "Tarnholm Robot Terminal VostaTCP - [" + shown + "]");
     }
 }

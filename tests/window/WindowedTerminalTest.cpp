@@ -172,7 +172,7 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
             EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
             EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{language == kLanguageEnglish ? c.english : c.japanese});
             EXPECT_TRUE(w.headless.boxes.shown.empty());
-            EXPECT_EQ(w.app.doc.connected, 1);  // cancelled: no connection was made or ended
+            EXPECT_TRUE(w.app.doc.connected);  // cancelled: no connection was made or ended
         }
     }
 }
@@ -197,30 +197,30 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         KeyChord keys;
         bool taken;
     } cases[] = {
-        {{'C', true, false, false}, true},   {{'N', true, false, false}, true},
-        {{'O', true, false, false}, true},   {{'S', true, false, false}, true},
-        {{'V', true, false, false}, true},   {{'X', true, false, false}, true},
-        {{'Z', true, false, false}, true},   {{kKeyBackspace, true, false, false}, true},
-        {{kKeyDelete, false, false, true}, true}, {{kKeyInsert, false, false, true}, true},
-        {{kKeyInsert, false, true, false}, true}, {{kKeyF6, false, false, false}, true},
-        {{kKeyF6, false, false, true}, true},
+        {{CharacterKey('C'), true, false, false}, true},   {{CharacterKey('N'), true, false, false}, true},
+        {{CharacterKey('O'), true, false, false}, true},   {{CharacterKey('S'), true, false, false}, true},
+        {{CharacterKey('V'), true, false, false}, true},   {{CharacterKey('X'), true, false, false}, true},
+        {{CharacterKey('Z'), true, false, false}, true},   {{VirtualKey::Backspace, true, false, false}, true},
+        {{VirtualKey::Delete, false, false, true}, true}, {{VirtualKey::Insert, false, false, true}, true},
+        {{VirtualKey::Insert, false, true, false}, true}, {{VirtualKey::F6, false, false, false}, true},
+        {{VirtualKey::F6, false, false, true}, true},
         // Not in the table: Ctrl+C reaches the controller; other chords go their way.
-        {{'C', false, true, false}, false},  {{'C', true, false, true}, false},
-        {{'F', true, false, false}, false},  {{kKeyDelete, false, false, false}, false},
-        {{kKeyInsert, false, false, false}, false}, {{kKeyF6, false, true, false}, false},
-        {{VK_LEFT, true, false, false}, false},
+        {{CharacterKey('C'), false, true, false}, false},  {{CharacterKey('C'), true, false, true}, false},
+        {{CharacterKey('F'), true, false, false}, false},  {{VirtualKey::Delete, false, false, false}, false},
+        {{VirtualKey::Insert, false, false, false}, false}, {{VirtualKey::F6, false, true, false}, false},
+        {{VirtualKey::Left, true, false, false}, false},
     };
     Windowed w;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "key " << c.keys.virtualKey << " alt " << c.keys.alt << " ctrl "
-                                          << c.keys.ctrl << " shift " << c.keys.shift);
+        SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(c.keys.virtualKey) << " alt " << c.keys.alt
+                                          << " ctrl " << c.keys.ctrl << " shift " << c.keys.shift);
         EXPECT_EQ(w.shell.TranslateAccelerator(c.keys), c.taken);
     }
     // None of them did anything but Alt+S, which asked for a file name: no
     // box, still connected, nothing sent.
     EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"save Save As"});
     EXPECT_TRUE(w.headless.boxes.shown.empty());
-    EXPECT_EQ(w.app.doc.connected, 1);
+    EXPECT_TRUE(w.app.doc.connected);
     EXPECT_EQ(w.headless.line.sent, "");
 }
 
@@ -310,7 +310,7 @@ TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {
     w.shell.CreateView();
     w.app.font.height = -16;  // a font chosen in this run
     w.shell.CloseFrame();
-    EXPECT_EQ(w.app.doc.connected, 0);
+    EXPECT_FALSE(w.app.doc.connected);
     EXPECT_FALSE(w.app.view.socket);
     const std::string ini = w.dir.Read(kSettingsFileName);
     EXPECT_NE(ini.find("[Font]\r\nHeight=-16\r\n"), std::string::npos);

@@ -36,14 +36,14 @@
 #include "settings/SettingsFile.h"
 #include "terminal/ReceiveInterpreter.h"
 #include "terminal/TerminalDocument.h"
+#include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
 
 namespace vosta::backup {
 namespace {
 
-constexpr uint8_t kIac = 0xFF, kSb = 0xFA, kSe = 0xF0, kWill = 0xFB, kDont = 0xFE;
-constexpr int kEnter = 0x0D;
+constexpr int kEnter = kCr;  // the character the Enter key yields
 constexpr int kRoundMs = 50;                    // one poll round while waiting
 constexpr auto kRetryPause = std::chrono::seconds(1);  // before a connect is tried again
 constexpr auto kCoalesceWait = std::chrono::milliseconds(1);  // after a short burst of a transfer
@@ -133,18 +133,19 @@ private:
     void TakeByte(uint8_t b) {
         switch (state_) {
             case State::Ground:
-                if (b == kIac) state_ = State::AfterIac;
+                if (b == kTelnetIac) state_ = State::AfterIac;
                 if (b == kStx) {
                     state_ = State::Answer;
                     answer_.clear();
                 }
                 return;
             case State::AfterIac:
-                state_ = b == kSb ? State::Sub : b >= kWill && b <= kDont ? State::Option : State::Ground;
+                state_ = b == kTelnetSb ? State::Sub
+                         : b >= kTelnetWill && b <= kTelnetDont ? State::Option : State::Ground;
                 return;
             case State::Option: state_ = State::Ground; return;
-            case State::Sub: if (b == kIac) state_ = State::SubIac; return;
-            case State::SubIac: state_ = b == kSe ? State::Ground : State::Sub; return;
+            case State::Sub: if (b == kTelnetIac) state_ = State::SubIac; return;
+            case State::SubIac: state_ = b == kTelnetSe ? State::Ground : State::Sub; return;
             case State::Answer:
                 if (b != kEtb) {
                     if (answer_.size() < 6) answer_ += static_cast<char>(b);  // a block is not needed
@@ -599,7 +600,7 @@ ExchangeResult Exchange::Run() {
     // The command key by key; Enter once the controller's echo of it stands
     // after the prompt, so that the interception reads the whole line.
     events_.Stage(ExchangeStage::Typing);
-    for (const char c : request_.typedLine) app_.view.OnChar(static_cast<unsigned char>(c), 1, 0);
+    for (const char c : request_.typedLine) app_.view.OnChar(static_cast<unsigned char>(c));
     const std::string echoed = request_.prompt + request_.typedLine;
     if (!RunUntil([&] { return CursorRow() == echoed; })) {
         if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
@@ -610,7 +611,7 @@ ExchangeResult Exchange::Run() {
     }
     events_.Stage(ExchangeStage::Saving);
     boxesBeforeCommand_ = seen_.boxes.size();
-    app_.view.OnChar(kEnter, 1, 0);
+    app_.view.OnChar(kEnter);
 
     // The transfer, up to the controller's prompt after it.
     if (!RunUntil([this] { return PromptShown(); }, true)) {

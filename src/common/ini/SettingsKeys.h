@@ -51,7 +51,6 @@ inline constexpr const char* kFontUnderlineKey = "Underline";
 inline constexpr const char* kFontPitchAndFamilyKey = "PitchAndFamily";
 inline constexpr const char* kFontFaceNameKey = "FaceName";
 inline constexpr const char* kFontFaceNameDefault = "Fixedsys";
-inline constexpr int kFontFaceNameReadSize = 32;
 
 // The key of host list slot n: "%s(%d)" of base ("IPAddress" or "IPName")
 // and n, e.g. HostListKey(kHostAddressKey, 12) is "IPAddress(12)".

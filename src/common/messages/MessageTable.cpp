@@ -6,7 +6,7 @@ namespace vosta {
 
 // Japanese texts are written as code page 932 bytes; each row's comment shows
 // the text decoded.
-const MessageEntry MessageTable[30] = {
+const MessageEntry kMessageTable[30] = {
     {10,
      // Tarnholm ロボットターミナル VostaTCP
      "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP",
@@ -128,7 +128,7 @@ const MessageEntry MessageTable[30] = {
 
 const char* MessageCatalog::GetMessageText(MessageCode code) const {
     const char* fallback = "";  // the table always holds the row of kCommunicationError
-    for (const MessageEntry* row = MessageTable; row->code != 0; ++row) {
+    for (const MessageEntry* row = kMessageTable; row->code != 0; ++row) {
         const char* text = currentLanguage == kLanguageJapanese ? row->japanese : row->english;
         if (text == nullptr) continue;  // absent in this language: the fallback
         if (row->code == code) return text;

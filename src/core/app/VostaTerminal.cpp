@@ -32,9 +32,4 @@ void VostaTerminal::ReadViewSettings() {
     reconnect.SetEnabled(ReadCheckItem(settings, kAutoReconnectKey, kAutoReconnectDefault));
 }
 
-void VostaTerminal::WriteViewSettings() const {
-    WriteFontSettings(settings, kSectionFont, font);
-    WriteCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
-}
-
 }  // namespace vosta

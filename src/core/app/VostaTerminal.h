@@ -37,8 +37,6 @@ public:
     void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.currentLanguage); }
     // The view's creation: the font, the current host, then "AutoReconnect".
     void ReadViewSettings();
-    // The view's destruction: the font, then the current host.
-    void WriteViewSettings() const;
 
 private:
     // The view as the transfer protocol's connection. The protocol is made

@@ -52,13 +52,13 @@ void CommSocket::OnReadable() {
         return;
     }
     switch (socket_->Peek()) {
-        case StreamSocket::Readable::Data: OnReceive(0); return;
-        case StreamSocket::Readable::Closed: OnClose(0); return;
+        case StreamSocket::Readable::Data: OnReceive(); return;
+        case StreamSocket::Readable::Closed: OnClose(); return;
         case StreamSocket::Readable::Nothing: return;  // taken by ReceiveByte meanwhile
     }
 }
 
-void CommSocket::OnReceive(int /*nErrorCode*/) {
+void CommSocket::OnReceive() {
     pause_.Yield();  // the sleep of zero milliseconds
     inReceive_ = true;
     events_.OnSocketReceive();
@@ -70,6 +70,6 @@ void CommSocket::OnReceive(int /*nErrorCode*/) {
     }
 }
 
-void CommSocket::OnClose(int /*nErrorCode*/) { events_.OnSocketClose(); }
+void CommSocket::OnClose() { events_.OnSocketClose(); }
 
 }  // namespace vosta

@@ -61,11 +61,11 @@ public:
     void OnReadable() override;
 
     // Yields once, then the owner's receive pass reads and interprets one burst.
-    virtual void OnReceive(int nErrorCode);
+    virtual void OnReceive();
     // Tells the owner, which writes the closing lines and disconnects.
-    virtual void OnClose(int nErrorCode);
+    virtual void OnClose();
 
-    int created = 0;
+    bool created = false;
 
 private:
     void StopNotifications();

@@ -3,7 +3,7 @@
 namespace vosta {
 namespace {
 
-// The framework's own texts of the Save command, in code page 932.
+// The Save command's own texts (not in the message table), in code page 932.
 const char* SaveAsTitle(int language) {
     return language == kLanguageJapanese ? "\x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"  // 名前を付けて保存
                                          : "Save As";

@@ -1,6 +1,6 @@
 #pragma once
-// The document's Save (Alt+S) and New (Alt+N), as the framework runs them for
-// a document whose saved form is empty. The first Save asks for a file name
+// The document's Save (Alt+S) and New (Alt+N), for a document whose saved
+// form is empty. The first Save asks for a file name
 // with the Save As dialog and writes an empty file there; a later Save
 // writes the same file again without asking. New forgets the name, so the
 // next Save asks again. Nothing else of the document changes: the grid, the

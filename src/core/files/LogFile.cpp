@@ -4,6 +4,7 @@
 
 #include "files/LogTimestamp.h"
 #include "terminal/TerminalDocument.h"
+#include "text/ControlBytes.h"
 
 namespace vosta {
 
@@ -25,7 +26,7 @@ void LogFile::Close() {
 }
 
 void LogFile::WriteCompletedLine(const uint8_t* row) {
-    uint8_t line[kLogTimestampLength + kColumns + 2];
+    uint8_t line[kLogTimestampLength + kColumns + sizeof kCrLf];
     uint8_t* end = line;
     if (timestamps) {
         FormatLogTimestamp(clock_.Now(), end);
@@ -33,8 +34,8 @@ void LogFile::WriteCompletedLine(const uint8_t* row) {
     }
     std::memcpy(end, row, kColumns);
     end += kColumns;
-    *end++ = '\r';
-    *end++ = '\n';
+    std::memcpy(end, kCrLf, sizeof kCrLf);
+    end += sizeof kCrLf;
     int cause = 0;
     if (!file_->WriteAll(line, static_cast<int>(end - line), cause)) Close();  // no message: logging just stops
 }

@@ -18,9 +18,6 @@
 
 namespace vosta {
 
-inline constexpr int kOpenLogFileCommand = 32776;
-inline constexpr int kCloseLogFileCommand = 32777;
-
 class LogFile : public LineLog {
 public:
     LogFile(FileSystem& files, Directories& directories, WallClock& clock);

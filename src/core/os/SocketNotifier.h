@@ -1,7 +1,7 @@
 #pragma once
 // How the connection learns that its socket can be read: the platform's read
 // and close notifications, delivered on the one user-interface thread. The
-// poll loop (src/platform/PollLoop.h) implements it for tests and tools; the
+// poll loop (src/posix/posix/PollLoop.h) implements it for tests and tools; the
 // Qt front end implements it with a QSocketNotifier (type Read) per watched
 // descriptor, whose activated signal calls OnReadable. Unwatch can come from
 // inside that very call (the controller's close destroys the socket), so the

@@ -79,42 +79,43 @@ void SetGraphicRendition(TerminalDocument&, const char*) {}
 
 }  // namespace
 
-constexpr SequenceEntry SequenceTable[10] = {
+constexpr SequenceEntry kSequenceTable[10] = {
     {'H', CursorPosition},  {'f', CursorPosition}, {'A', CursorUp},
     {'B', CursorDown},      {'C', CursorForward},  {'D', CursorBackward},
     {'J', EraseInDisplay},  {'K', EraseInLine},    {'m', SetGraphicRendition},
     {0xFF, nullptr},
 };
 
-// SequenceTable as a lookup by final byte, so that a byte needs no walk
+// kSequenceTable as a lookup by final byte, so that a byte needs no walk
 // through the table to tell whether it ends the sequence.
-const std::array<SequenceHandler, 256> EscapeSequenceInterpreter::HandlerOf = [] {
+const std::array<SequenceHandler, 256> EscapeSequenceInterpreter::kHandlerOf = [] {
     std::array<SequenceHandler, 256> handlers{};
-    for (const SequenceEntry* row = SequenceTable; row->finalByte != 0xFF; ++row) handlers[row->finalByte] = row->handler;
+    for (const SequenceEntry* row = kSequenceTable; row->finalByte != 0xFF; ++row)
+        handlers[row->finalByte] = row->handler;
     return handlers;
 }();
 
 void EscapeSequenceInterpreter::Abandon() {
     std::memset(escapeBuffer, 0, sizeof escapeBuffer);
-    EscapeLength = 0;
+    escapeLength = 0;
 }
 
 bool EscapeSequenceInterpreter::EndOrBegin(TerminalDocument& doc, uint8_t b, OutputPairState& pair) {
-    if (EscapeLength >= kBufferLimit) {  // full: this byte is dropped
+    if (escapeLength >= kBufferLimit) {  // full: this byte is dropped
         Abandon();
         return false;
     }
-    if (EscapeLength == 0) {
+    if (escapeLength == 0) {
         if (b != '[') {  // not a control sequence: the byte is swallowed
             Abandon();
             return false;
         }
         escapeBuffer[0] = b;
-        EscapeLength = 1;
+        escapeLength = 1;
         return true;
     }
     // A final byte: the parameters collected so far, zero-terminated, go to its handler.
-    HandlerOf[b](doc, reinterpret_cast<const char*>(escapeBuffer + 1));
+    kHandlerOf[b](doc, reinterpret_cast<const char*>(escapeBuffer + 1));
     pair.ForgetPair();
     Abandon();
     return false;

@@ -18,7 +18,7 @@ struct SequenceEntry {
     SequenceHandler handler;
 };
 
-extern const SequenceEntry SequenceTable[10];
+extern const SequenceEntry kSequenceTable[10];
 
 class EscapeSequenceInterpreter {
 public:
@@ -29,19 +29,20 @@ public:
     // parameter byte is only stored, here; the first byte, a final byte and
     // a full collection go out of line.
     bool CollectEscapeByte(TerminalDocument& doc, uint8_t b, OutputPairState& pair) {
-        if (EscapeLength == 0 || EscapeLength >= kBufferLimit || HandlerOf[b] != nullptr) return EndOrBegin(doc, b, pair);
-        escapeBuffer[EscapeLength++] = b;
+        if (escapeLength == 0 || escapeLength >= kBufferLimit || kHandlerOf[b] != nullptr)
+            return EndOrBegin(doc, b, pair);
+        escapeBuffer[escapeLength++] = b;
         return true;
     }
 
     // "[" at index 0, then up to 15 collected bytes; index 16 is always 0.
     uint8_t escapeBuffer[17] = {};
-    int EscapeLength = 0;  // 0 when no sequence is being collected
+    int escapeLength = 0;  // 0 when no sequence is being collected
 
 private:
     static constexpr int kBufferLimit = 16;
-    // The handler of each final byte of SequenceTable; null for every other byte.
-    static const std::array<SequenceHandler, 256> HandlerOf;
+    // The handler of each final byte of kSequenceTable; null for every other byte.
+    static const std::array<SequenceHandler, 256> kHandlerOf;
 
     bool EndOrBegin(TerminalDocument& doc, uint8_t b, OutputPairState& pair);
     void Abandon();

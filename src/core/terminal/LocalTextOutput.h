@@ -19,7 +19,7 @@ public:
     // The text ends at its first zero byte (code page 932).
     void PutLocalText(const char* text);
 
-    int localEscapeMode = 0;
+    bool localEscapeMode = false;
     OutputPairState localHeldLeadByte;
 
 private:

@@ -5,15 +5,10 @@
 #include <cstring>
 #include <optional>
 
+#include "text/ControlBytes.h"
+
 namespace vosta {
 namespace {
-
-constexpr uint8_t ENQ = 5, BEL = 7, BS = 8, LF = 10, CR = 13, ESC = 27;
-constexpr uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
-// Commands without an option byte.
-constexpr uint8_t NOP = 241, DM = 242, BRK = 243, IP = 244, AO = 245, AYT = 246, EC = 247, EL = 248, GA = 249;
-constexpr uint8_t ECHO = 1, SUPPRESS_GO_AHEAD = 3, TERMINAL_TYPE = 24;
-constexpr uint8_t kCrLf[2] = {CR, LF};
 
 using enum TelnetCommandState;
 
@@ -23,18 +18,21 @@ using enum TelnetCommandState;
 // which ends the command and is taken as in the ground state.
 constexpr std::array<std::optional<TelnetCommandState>, 256> kStateAfterIac = [] {
     std::array<std::optional<TelnetCommandState>, 256> states{};
-    states[DO] = DoOption;
-    states[DONT] = DontOption;
-    states[WILL] = WillOption;
-    states[WONT] = WontOption;
-    states[SB] = AfterSb;
-    states[IAC] = AfterIac;
-    for (const uint8_t command : {NOP, DM, BRK, IP, AO, AYT, EC, EL, GA}) states[command] = Ground;
+    states[kTelnetDo] = DoOption;
+    states[kTelnetDont] = DontOption;
+    states[kTelnetWill] = WillOption;
+    states[kTelnetWont] = WontOption;
+    states[kTelnetSb] = AfterSb;
+    states[kTelnetIac] = AfterIac;
+    for (const uint8_t command : {kTelnetNop, kTelnetDataMark, kTelnetBreak, kTelnetInterruptProcess,
+                                  kTelnetAbortOutput, kTelnetAreYouThere, kTelnetEraseCharacter, kTelnetEraseLine,
+                                  kTelnetGoAhead})
+        states[command] = Ground;
     return states;
 }();
 
 // A byte that a run of plain data can hold: nothing acts on it in the ground state.
-bool IsPlain(uint8_t b) { return b >= 0x20 && b != IAC; }
+bool IsPlain(uint8_t b) { return b >= 0x20 && b != kTelnetIac; }
 
 // Eight bytes as one word, the first byte in the lowest bits.
 uint64_t EightBytes(const uint8_t* bytes) {
@@ -57,7 +55,7 @@ uint64_t NotPlainMarks(uint64_t word) {
 }  // namespace
 
 void ReceiveInterpreter::ResetBurstState() {
-    receiveBusy = 0;
+    receiveBusy = false;
     receiveLength = 0;
     receivePosition = 0;
     readPending_ = false;
@@ -75,7 +73,7 @@ void ReceiveInterpreter::ProcessReceive() {
     }
     do {
         readPending_ = false;
-        receiveBusy = 1;
+        receiveBusy = true;
         receiveLength = 0;
         std::memset(receiveBuffer, 0, kReceiveBufferSize);
         const int n = connection_.ReceiveAvailable(receiveBuffer, kReceiveBufferSize);
@@ -87,7 +85,7 @@ void ReceiveInterpreter::ProcessReceive() {
             Interpret(receiveBuffer, receivePosition, receiveLength, true);
             messages_.EndReadPass();
         }
-        receiveBusy = 0;
+        receiveBusy = false;
     } while (readPending_ && doc_.connected);
 }
 
@@ -98,25 +96,25 @@ void ReceiveInterpreter::InterpretBytes(const uint8_t* bytes, int& position, int
 // Inline: the receive loop takes every CR, LF and ESC here.
 inline void ReceiveInterpreter::ControlByte(uint8_t b, const uint8_t* bytes, int& position, int length) {
     switch (b) {
-        case ENQ:
+        case kEnq:
             ServePacket(bytes, position, length);
             break;
-        case BEL:
+        case kBel:
             writer_.MessageBeep();
             break;
-        case BS:
+        case kBs:
             writer_.Backspace(heldLeadByte);
             break;
-        case LF:
+        case kLf:
             writer_.LineFeed(heldLeadByte);
             break;
-        case CR:
+        case kCr:
             writer_.CarriageReturn(heldLeadByte);
             break;
-        case ESC:
-            escapeMode = 1;
+        case kEsc:
+            escapeMode = true;
             break;
-        case IAC:
+        case kTelnetIac:
             telnetState = AfterIac;  // a command begins
             break;
         default:
@@ -148,7 +146,7 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
                 while (goesOn && position + 1 < length && IsPlain(bytes[position + 1])) {
                     goesOn = escape_.CollectEscapeByte(doc_, bytes[++position], heldLeadByte);
                 }
-                if (!goesOn) escapeMode = 0;
+                if (!goesOn) escapeMode = false;
             } else if (storeRuns_ && heldLeadByte.heldLeadByte == 0 && doc_.cursorCol < kColumns - 1) {
                 // With no lead byte held, it and the plain bytes after it are
                 // stored at once, up to column 78; column 79 takes the byte path.
@@ -169,7 +167,7 @@ void ReceiveInterpreter::Interpret(const uint8_t* bytes, int& position, int leng
 bool ReceiveInterpreter::TelnetCommandByte(uint8_t b) {
     switch (telnetState) {
         case TerminalTypeSubnegotiation:  // inside SB TERMINAL-TYPE ... IAC SE
-            if (b == SE) {
+            if (b == kTelnetSe) {
                 telnetState = Ground;
                 AnswerTerminalType();
             }
@@ -188,7 +186,7 @@ bool ReceiveInterpreter::TelnetCommandByte(uint8_t b) {
             }
             break;
         case AfterSb:
-            if (b == TERMINAL_TYPE) {
+            if (b == kTelnetOptionTerminalType) {
                 telnetState = TerminalTypeSubnegotiation;
                 return true;
             }
@@ -224,7 +222,7 @@ int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
 
 void ReceiveInterpreter::DataByte(uint8_t b) {
     if (escapeMode) {
-        if (!escape_.CollectEscapeByte(doc_, b, heldLeadByte)) escapeMode = 0;
+        if (!escape_.CollectEscapeByte(doc_, b, heldLeadByte)) escapeMode = false;
     } else if (writer_.PutByte(b, heldLeadByte)) {
         Wrap();
     }
@@ -254,20 +252,20 @@ void ReceiveInterpreter::TakeOption(uint8_t option) {
     uint8_t answer = 0;
     switch (request) {
         case DoOption:
-            if (option != TERMINAL_TYPE) answer = WONT;
+            if (option != kTelnetOptionTerminalType) answer = kTelnetWont;
             break;
         case WillOption:
-            answer = option == ECHO || option == SUPPRESS_GO_AHEAD ? DO : DONT;
+            answer = option == kTelnetOptionEcho || option == kTelnetOptionSuppressGoAhead ? kTelnetDo : kTelnetDont;
             break;
         case WontOption:
-            if (lastAnswer_[option] == DO) answer = DONT;  // it stops what the terminal agreed to
+            if (lastAnswer_[option] == kTelnetDo) answer = kTelnetDont;  // it stops what the terminal agreed to
             break;
         default:  // DONT: the terminal does nothing it could stop
             break;
     }
     if (answer == 0 || lastAnswer_[option] == answer) return;
     lastAnswer_[option] = answer;  // given, even when the send fails: a broken connection shows in its close
-    const uint8_t bytes[3] = {IAC, answer, option};
+    const uint8_t bytes[3] = {kTelnetIac, answer, option};
     SendTelnet(bytes, sizeof bytes);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "messages/MessageTable.h"
+#include "text/ControlBytes.h"
 #include "terminal/EscapeSequenceInterpreter.h"
 #include "terminal/GridWriter.h"
 #include "terminal/TerminalLinks.h"
@@ -18,8 +19,9 @@ namespace vosta {
 inline constexpr int kReceiveBufferSize = 4096;
 
 // IAC SB TERMINAL-TYPE IS "VT100" IAC SE
-inline constexpr uint8_t kTerminalTypeAnswer[11] = {0xFF, 0xFA, 0x18, 0x00, 'V', 'T',
-                                                    '1',  '0',  '0',  0xFF, 0xF0};
+inline constexpr uint8_t kTerminalTypeAnswer[11] = {
+    kTelnetIac, kTelnetSb, kTelnetOptionTerminalType, kTelnetTerminalTypeIs, 'V', 'T', '1', '0', '0', kTelnetIac,
+    kTelnetSe};
 
 // Where the receive side stands in a Telnet command. The four states that
 // wait for an option byte lie together, DoOption to WontOption.
@@ -68,9 +70,9 @@ public:
     uint8_t receiveBuffer[kReceiveBufferSize + 1] = {};
     int receiveLength = 0;
     int receivePosition = 0;
-    int receiveBusy = 0;
+    bool receiveBusy = false;
     TelnetCommandState telnetState = TelnetCommandState::Ground;
-    int escapeMode = 0;
+    bool escapeMode = false;
     OutputPairState heldLeadByte;  // the held lead byte and the pair in progress
 
 private:

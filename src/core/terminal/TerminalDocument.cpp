@@ -12,7 +12,7 @@ void TerminalDocument::Reset() {
     std::memset(screen, ' ', sizeof screen);
     std::memset(historyStore_, ' ', sizeof historyStore_);
     history = historyStore_;
-    connected = 0;
+    connected = false;
     cellWidth = 8;
     cellHeight = 20;
     cursorCol = 0;

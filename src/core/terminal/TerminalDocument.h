@@ -37,7 +37,7 @@ public:
     // moving 199 lines; only when the window reaches the end do the lines move
     // back to the front, once every 200 lines.
     uint8_t* history;
-    int connected;
+    bool connected;
     int cellWidth;
     int cellHeight;
     int cursorCol;

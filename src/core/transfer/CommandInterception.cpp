@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/ControlBytes.h"
 #include "text/PathSplit.h"
 
 namespace vosta {
 
-const CommandEntry CommandTable[15] = {
+const CommandEntry kCommandTable[15] = {
     {0, "save", 2},        {1, "vsave", 5},   {2, "vsavepro", 6}, {3, "vsavecal", 6},
     {4, "zbsave", 6},      {5, "load", 2},    {6, "vload", 5},    {7, "vloadpro", 6},
     {8, "vloadcal", 6},    {9, "zbload", 6},  {10, "fdirectory", 3}, {11, "fdelete", 4},
@@ -16,8 +17,7 @@ const CommandEntry CommandTable[15] = {
 
 namespace {
 
-constexpr uint8_t CAN = 0x18, LF = 0x0A, PROMPT = '>';
-constexpr uint8_t kCrLf[2] = {0x0D, 0x0A};
+constexpr uint8_t kPrompt = '>';
 
 // Every part of the rewritten line comes from the examined characters plus at
 // most one inserted space per "=", so it fits with room to spare.
@@ -111,7 +111,7 @@ int RefuseCommand(Words& words, ControllerIo& io, SecondsClock& clock) {
         if (argument[0] == '=' || words.Next(third)) return -1;  // not intercepted
     }
     io.SendBuffer(kCrLf, sizeof kCrLf);
-    WaitForByte(PROMPT, io, clock);
+    WaitForByte(kPrompt, io, clock);
     return kUseFileManager;
 }
 
@@ -120,7 +120,7 @@ int RefuseCommand(Words& words, ControllerIo& io, SecondsClock& clock) {
 int LookupCommand(std::string_view word) {
     const size_t slash = word.find('/');
     const size_t n = slash == std::string_view::npos ? word.size() : slash;
-    for (const CommandEntry* row = CommandTable; row->id != -1; ++row) {
+    for (const CommandEntry* row = kCommandTable; row->id != -1; ++row) {
         if (n < static_cast<size_t>(row->minimumLength)) continue;
         if (n > std::strlen(row->keyword)) continue;  // the keyword's end meets a character of the word
         bool same = true;
@@ -137,7 +137,8 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     // At most the first 78 characters, up to the first LF.
     size_t length = ::strnlen(line, kInterceptExaminedLength);
     if (length == 0) return -1;
-    if (const void* lf = std::memchr(line, LF, length)) length = static_cast<size_t>(static_cast<const char*>(lf) - line);
+    if (const void* lf = std::memchr(line, kLf, length))
+        length = static_cast<size_t>(static_cast<const char*>(lf) - line);
 
     // A space before every "=", so that a name written against it is a word.
     char spaced[kSpacedSize];
@@ -173,9 +174,9 @@ int InterceptCommandLine(const char* line, char* outputDirectory, ControllerIo& 
     if (!rewritten.Append("\r\n")) return -1;
 
     // Cancel what the controller collected, send the new line, read its echo away.
-    io.SendByte(CAN);
+    io.SendByte(kCan);
     io.SendBuffer(reinterpret_cast<const uint8_t*>(rewritten.Data()), static_cast<int>(rewritten.Length()));
-    WaitForByte(LF, io, clock);
+    WaitForByte(kLf, io, clock);
     std::memcpy(outputDirectory, directory.Data(), directory.Length() + 1);
     return 0;
 }

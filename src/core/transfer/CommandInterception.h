@@ -27,7 +27,7 @@ struct CommandEntry {
 
 // The 14 file commands in their order (the first row that accepts a word
 // wins), then the end row.
-extern const CommandEntry CommandTable[15];
+extern const CommandEntry kCommandTable[15];
 
 inline constexpr int kCommandZbsave = 4;      // arguments after the first joined by ","
 inline constexpr int kCommandFdirectory = 10;  // 10 to 12: refused with kUseFileManager

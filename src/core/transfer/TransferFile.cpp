@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "text/CodePage932.h"
+#include "text/ControlBytes.h"
 #include "text/PathSplit.h"
 
 namespace vosta {
@@ -102,7 +103,7 @@ MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* di
         }
         if (file_->IsOpen()) StartProgress(name, mode);
     }
-    session_.endOfFile = 0;
+    session_.endOfFile = false;
     return code;
 }
 
@@ -162,7 +163,7 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
     block[0] = 0;
     if (!file_->IsOpen()) return kNoTransferFile;
     if (session_.endOfFile) {
-        session_.endOfFile = 0;
+        session_.endOfFile = false;
         block[0] = kSub;
         block[1] = 0;
         return 1;
@@ -179,7 +180,7 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
     while (length < kTransferBlockSize && position_ < session_.fillCount) block[length++] = buffer_[position_++];
     // A short block from a short chunk is the file's end; a full block that
     // ends the file is followed by an empty one.
-    if (length < kTransferBlockSize && session_.fillCount < kTransferChunkSize) session_.endOfFile = 1;
+    if (length < kTransferBlockSize && session_.fillCount < kTransferChunkSize) session_.endOfFile = true;
     block[length] = 0;
     session_.progress.bytes += length;
     return length;
@@ -201,7 +202,7 @@ MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
 
 MessageCode TransferFile::CloseTransferFile() {
     if (!file_->IsOpen()) return kNoTransferFile;
-    session_.endOfFile = 0;
+    session_.endOfFile = false;
     int cause = 0;
     if (!file_->Close(cause)) return MapFileError(cause, kFileClose);
     return 0;

@@ -19,8 +19,6 @@ inline constexpr int kTransferBlockSize = 512;
 // The longest full name the file system takes (PATH_MAX less its NUL).
 inline constexpr int kMaxFullNameLength = 4095;
 
-inline constexpr uint8_t kSub = 0x1A;
-
 enum FileOperationKind : int {
     kFileOpen = 1,
     kFileRead = 2,

@@ -25,7 +25,7 @@ void TransferProtocol::ResetForConnection() {
     session_.readerState = kReaderIdle;
     session_.direction = TransferDirection::Reading;
     session_.firstError = 0;
-    session_.endOfFile = 0;
+    session_.endOfFile = false;
     session_.packet.command = 0;
     session_.packet.dataLength = 0;
 }

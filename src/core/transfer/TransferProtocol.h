@@ -8,15 +8,12 @@
 
 #include "messages/MessageTable.h"
 #include "terminal/TerminalLinks.h"
+#include "text/ControlBytes.h"
 #include "transfer/TransferFile.h"
 #include "transfer/TransferObserver.h"
 #include "transfer/TransferSession.h"
 
 namespace vosta {
-
-inline constexpr uint8_t kEnq = 0x05;
-inline constexpr uint8_t kStx = 0x02;
-inline constexpr uint8_t kEtb = 0x17;
 
 // STX, command, five result characters, a block of up to 512 bytes, ETB, NUL.
 inline constexpr int kResponseSize = 2 + 5 + kTransferBlockSize + 1 + 1;

@@ -49,7 +49,7 @@ struct TransferSession {
     TransferDirection direction = TransferDirection::Reading;
     MessageCode firstError = 0;     // the first failed "D" since the last "A" or "B"
     char writeDirectory[kTransferDirectorySize] = {};  // the directory of the last "B"; "F" deletes in it
-    int endOfFile = 0;              // the file's last, short chunk has been handed out
+    bool endOfFile = false;         // the file's last, short chunk has been handed out
     int bytesSinceFlush = 0;        // written since the file was last put on the disk
     int fillCount = 0;              // bytes the last chunk read put into the block buffer
     TransferProgress progress;

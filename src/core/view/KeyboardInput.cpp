@@ -7,37 +7,32 @@
 
 #include "view/VirtualKeys.h"
 #include "view/TerminalView.h"
+#include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
 
 namespace vosta {
-namespace {
 
-constexpr uint8_t kCrLf[2] = {0x0D, 0x0A};
-
-}  // namespace
-
-void TerminalView::OnKeyDown(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
+void TerminalView::OnKeyDown(VirtualKey key) {
     // The arrows as the controller's own control codes; SendByte sends only
     // while connected. Keys that yield no character send nothing.
-    switch (nChar) {
-        case VK_LEFT: SendByte(0x14); break;
-        case VK_UP: SendByte(0x0C); break;
-        case VK_RIGHT: SendByte(0x12); break;
-        case VK_DOWN: SendByte(0x0E); break;
+    switch (key) {
+        case VirtualKey::Left: SendByte(0x14); break;
+        case VirtualKey::Up: SendByte(0x0C); break;
+        case VirtualKey::Right: SendByte(0x12); break;
+        case VirtualKey::Down: SendByte(0x0E); break;
         default: break;
     }
-    // The platform's default handling does nothing visible for the view.
 }
 
-void TerminalView::OnChar(int nChar, int /*nRepCnt*/, int /*nFlags*/) {
+void TerminalView::OnChar(int character) {
     TerminalDocument& doc = terminal_.doc;
-    if (doc.connected != 1) return;  // nothing sent, shown or sounded
-    if ((nChar & 0xFF) != 0x0D) {
-        SendByte(nChar);
+    if (!doc.connected) return;  // nothing sent, shown or sounded
+    if ((character & 0xFF) != kCr) {
+        SendByte(character);
         return;
     }
 
-    // Enter. The line is the cursor row of the live screen from column 1
+    // Enter (CR). The line is the cursor row of the live screen from column 1
     // (column 0 holds the prompt): 79 cells, and a NUL so that the
     // interception can read it as a text.
     const int row = doc.cursorRow >= 0 && doc.cursorRow < kScreenRows ? doc.cursorRow : 0;

@@ -76,7 +76,7 @@ void PasteQueue::Type() {
     for (int sent = 0; next_ < text_.size() && text_[next_] != kEnter && sent < kPasteBytesPerStep; ++sent) {
         const char b = text_[next_++];
         line_.push_back(b);
-        view_.OnChar(static_cast<uint8_t>(b), 1, 0);
+        view_.OnChar(static_cast<uint8_t>(b));
     }
     if (next_ < text_.size() && text_[next_] == kEnter) {
         phase_ = Phase::AwaitingEcho;
@@ -89,7 +89,7 @@ void PasteQueue::GiveEnter() {
     line_.clear();
     const TerminalDocument& doc = view_.Terminal().doc;
     lineFeedsAtEnter_ = doc.lineFeeds;
-    view_.OnChar(0x0D, 1, 0);
+    view_.OnChar(kEnter);
     phase_ = Phase::AwaitingAnswer;
     waited_ = 0;
     quietSteps_ = 0;

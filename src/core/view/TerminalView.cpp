@@ -36,7 +36,7 @@ bool TerminalView::MakeSocket(bool boxes) {
     closedSocket.reset();
     socket = std::make_unique<CommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
                                               platform_.pause);
-    socket->created = socket->Create() ? 1 : 0;
+    socket->created = socket->Create();
     if (!socket->created) {
         if (boxes) ShowBox(kSocketNotCreated, BoxStyle::Ok);
         socket.reset();
@@ -91,7 +91,7 @@ bool TerminalView::AttemptConnection(const std::string& address, int port, bool 
 }
 
 void TerminalView::BeginSession(bool boxes) {
-    terminal_.doc.connected = 1;
+    terminal_.doc.connected = true;
     // The socket is non-blocking from its creation on: nothing to switch here.
     if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer) &&
         boxes) {
@@ -124,7 +124,7 @@ void TerminalView::Disconnect() {
         // Its own notification may be what called this: the object goes later.
         closedSocket = std::move(socket);
     }
-    terminal_.doc.connected = 0;
+    terminal_.doc.connected = false;
     NotifyConnectionState();
 }
 
@@ -143,8 +143,8 @@ void TerminalView::OnSocketClose() {
     for (ConnectionObserver* observer : observers_) observer->OnConnectionLost();
 }
 
-bool TerminalView::OnUpdateConnect() const { return terminal_.doc.connected != 1; }
-bool TerminalView::OnUpdateDisconnect() const { return terminal_.doc.connected == 1; }
+bool TerminalView::OnUpdateConnect() const { return !terminal_.doc.connected; }
+bool TerminalView::OnUpdateDisconnect() const { return terminal_.doc.connected; }
 
 // ---- Bytes
 

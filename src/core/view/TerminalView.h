@@ -18,14 +18,16 @@
 #include "terminal/TerminalCore.h"
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
+#include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
 #include "view/ConnectionObserver.h"
+#include "view/VirtualKeys.h"
 
 namespace vosta {
 
 // IAC WILL TERMINAL-TYPE, sent right after connecting.
-inline constexpr uint8_t kTerminalTypeOffer[3] = {0xFF, 0xFB, 0x18};
+inline constexpr uint8_t kTerminalTypeOffer[3] = {kTelnetIac, kTelnetWill, kTelnetOptionTerminalType};
 
 // A dead link shows its closing lines within 30 s: keep-alive probes after
 // 10 s of silence, every 5 s, 3 of them; data or probes unanswered for 20 s
@@ -109,11 +111,11 @@ public:
     int SendRaw(const uint8_t* data, int count) override;
 
     // ---- keyboard (KeyboardInput.cpp)
-    // nChar: a platform-neutral key code (VirtualKeys.h for the arrows).
-    void OnKeyDown(int nChar, int nRepCnt, int nFlags);
-    // nChar: the character code; its low byte is sent. Enter (0x0D) runs the
-    // command interception on the cursor row from column 1.
-    void OnChar(int nChar, int nRepCnt, int nFlags);
+    // key: a platform-neutral key code; only the arrows send.
+    void OnKeyDown(VirtualKey key);
+    // character: its low byte is sent. Enter (CR) runs the command
+    // interception on the cursor row from column 1.
+    void OnChar(int character);
     // A typed character that has no code page 932 form: nothing can be sent
     // for it, so a beep while connected; while not connected, nothing, as
     // for every character.
@@ -122,7 +124,7 @@ public:
     TerminalCore& Terminal() { return terminal_; }
     WindowServices& Window() { return window_; }
 
-    // The current host (the settings keys kKeyIpAddress, kKeyIpName, kKeyPortNo).
+    // The current host (the settings keys kHostAddressKey, kHostNameKey, kHostPortKey).
     std::string hostAddress = "111.111.111.111";
     std::string hostName = "IPNAME";
     int hostPort = 23;

@@ -2,27 +2,27 @@
 
 namespace vosta {
 
-const Accelerator AcceleratorTable[15] = {
-    {{'C', true, false, false}, CommandId::EditCopy},
-    {{'N', true, false, false}, CommandId::FileNew},
-    {{'O', true, false, false}, CommandId::FileOpen},
-    {{'S', true, false, false}, CommandId::FileSave},
-    {{'V', true, false, false}, CommandId::EditPaste},
-    {{kKeyBackspace, true, false, false}, CommandId::EditUndo},
-    {{kKeyDelete, false, false, true}, CommandId::EditCut},
-    {{kKeyF6, false, false, false}, CommandId::NextPane},
-    {{kKeyF6, false, false, true}, CommandId::PreviousPane},
-    {{kKeyInsert, false, true, false}, CommandId::EditCopy},
-    {{kKeyInsert, false, false, true}, CommandId::EditPaste},
-    {{'X', true, false, false}, CommandId::EditCut},
-    {{'Z', true, false, false}, CommandId::EditUndo},
+const Accelerator kAcceleratorTable[15] = {
+    {{CharacterKey('C'), true, false, false}, CommandId::EditCopy},
+    {{CharacterKey('N'), true, false, false}, CommandId::FileNew},
+    {{CharacterKey('O'), true, false, false}, CommandId::FileOpen},
+    {{CharacterKey('S'), true, false, false}, CommandId::FileSave},
+    {{CharacterKey('V'), true, false, false}, CommandId::EditPaste},
+    {{VirtualKey::Backspace, true, false, false}, CommandId::EditUndo},
+    {{VirtualKey::Delete, false, false, true}, CommandId::EditCut},
+    {{VirtualKey::F6, false, false, false}, CommandId::NextPane},
+    {{VirtualKey::F6, false, false, true}, CommandId::PreviousPane},
+    {{VirtualKey::Insert, false, true, false}, CommandId::EditCopy},
+    {{VirtualKey::Insert, false, false, true}, CommandId::EditPaste},
+    {{CharacterKey('X'), true, false, false}, CommandId::EditCut},
+    {{CharacterKey('Z'), true, false, false}, CommandId::EditUndo},
     // Page Up and Page Down alone send nothing; with Shift they page the history.
-    {{kKeyPageUp, false, false, true}, CommandId::HistoryPageBack},
-    {{kKeyPageDown, false, false, true}, CommandId::HistoryPageForward},
+    {{VirtualKey::PageUp, false, false, true}, CommandId::HistoryPageBack},
+    {{VirtualKey::PageDown, false, false, true}, CommandId::HistoryPageForward},
 };
 
 CommandId TranslateAccelerator(const KeyChord& keys) {
-    for (const Accelerator& a : AcceleratorTable) {
+    for (const Accelerator& a : kAcceleratorTable) {
         if (a.keys.virtualKey == keys.virtualKey && a.keys.alt == keys.alt && a.keys.ctrl == keys.ctrl &&
             a.keys.shift == keys.shift)
             return a.command;

@@ -5,7 +5,7 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow ContextMenuRows[2] = {
+const MenuRow kContextMenuRows[2] = {
     {MenuEntryKind::Item, CommandId::EditCopy, "&Copy", "\x83\x52\x83\x73\x81\x5b(&C)"},  // コピー(&C)
     {MenuEntryKind::Item, CommandId::EditPaste, "&Paste",
      "\x93\x5c\x82\xe8\x95\x74\x82\xaf(&P)"},  // 貼り付け(&P)
@@ -13,7 +13,7 @@ const MenuRow ContextMenuRows[2] = {
 
 std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling) {
     std::vector<MenuEntry> entries;
-    for (const MenuRow& row : ContextMenuRows) {
+    for (const MenuRow& row : kContextMenuRows) {
         entries.push_back({row.kind, row.command, language == kLanguageEnglish ? row.english : row.japanese,
                            enabling.IsEnabled(row.command)});
     }

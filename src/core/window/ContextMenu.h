@@ -8,7 +8,7 @@
 
 namespace vosta {
 
-extern const MenuRow ContextMenuRows[2];
+extern const MenuRow kContextMenuRows[2];
 
 // The entries of a language (kLanguageEnglish or kLanguageJapanese).
 std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling);

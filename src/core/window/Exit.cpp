@@ -1,10 +1,12 @@
 #include "window/Exit.h"
 
+#include "text/ControlBytes.h"
+
 namespace vosta {
 
 bool ControllerIsIdle(ControllerIo& io, SecondsClock& clock) {
-    io.SendByte('\r');
-    io.SendByte('\n');
+    io.SendByte(kCr);
+    io.SendByte(kLf);
 
     // Give the controller a second to answer.
     const long long pauseEnd = clock.Now() + 1;

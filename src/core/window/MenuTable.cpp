@@ -8,7 +8,7 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow LanguageMenuRows[20] = {
+const MenuRow kLanguageMenuRows[20] = {
     {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
     {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
@@ -44,7 +44,7 @@ std::vector<MenuEntry> PlaceholderMenuBar(const CommandEnabling& enabling) {
 
 std::vector<MenuEntry> LanguageMenuBar(int language, const CommandEnabling& enabling) {
     std::vector<MenuEntry> bar;
-    for (const MenuRow& row : LanguageMenuRows) {
+    for (const MenuRow& row : kLanguageMenuRows) {
         const bool check = row.kind == MenuEntryKind::CheckItem;
         const bool item = row.kind == MenuEntryKind::Item || check;
         bar.push_back({row.kind, row.command,

@@ -41,7 +41,7 @@ void WindowedTerminal::CreateView() {
 
 void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& painter) {
     rendering.Paint(clientWidth, clientHeight, painter);
-    const TitleState state{terminal_.doc.connected == 1, terminal_.view.hostAddress,
+    const TitleState state{terminal_.doc.connected, terminal_.view.hostAddress,
                            terminal_.view.hostName, terminal_.log.IsOpen()};
     const AutoReconnect& reconnect = terminal_.reconnect;
     const std::string reconnecting =

@@ -78,8 +78,8 @@ public:
     }
     void OnSetFocus() { rendering.OnSetFocus(); }
     void OnKillFocus() { rendering.OnKillFocus(); }
-    void OnKeyDown(int virtualKey) { terminal_.view.OnKeyDown(virtualKey, 1, 0); }
-    void OnChar(int c) { terminal_.view.OnChar(c, 1, 0); }
+    void OnKeyDown(VirtualKey key) { terminal_.view.OnKeyDown(key); }
+    void OnChar(int c) { terminal_.view.OnChar(c); }
     // The wheel over the text: each notch (positive away from the operator)
     // three of the vertical bar's line steps back, negative on.
     void OnWheel(int notches);
@@ -143,7 +143,7 @@ private:
 
     // ExitParticipants
     void WriteWindowPlacement() override;
-    bool IsConnected() const override { return terminal_.doc.connected == 1; }
+    bool IsConnected() const override { return terminal_.doc.connected; }
     void DisconnectAndRedraw() override { terminal_.view.DisconnectAndRedraw(); }
     void WriteFont() override;
     void WriteCurrentHost() override;

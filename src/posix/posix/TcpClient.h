@@ -56,7 +56,6 @@ public:
     void Close() override;
 
     int Fd() const override { return fd_; }
-    bool IsCreated() const { return fd_ >= 0; }
 
     // Runs the wait hook once (a copy of it, so that it may replace itself).
     void CallWaitHook() const;

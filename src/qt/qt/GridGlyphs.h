@@ -37,7 +37,6 @@ public:
     const QImage* PairTile(uint8_t lead, uint8_t trail, int cellWidth, int cellHeight, qreal devicePixelRatio = 1.0);
 
     const QRawFont& Face(int face) const { return face == 1 ? primary_ : japanese_; }
-    int Ascent() const { return ascent_; }
 
 private:
     const QImage* Tile(const CellGlyph& g, std::unique_ptr<QImage>& slot, int cells);

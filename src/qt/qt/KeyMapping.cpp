@@ -1,7 +1,7 @@
 #include "qt/KeyMapping.h"
 
-#include "view/VirtualKeys.h"
 #include "qt/CodePage932Text.h"
+#include "text/ControlBytes.h"
 
 namespace vosta::qt {
 
@@ -9,40 +9,46 @@ namespace {
 
 struct KeyCode {
     int qtKey;
-    int virtualKey;
+    VirtualKey virtualKey;
 };
 
 // The keys with a virtual-key code other than their character's.
 constexpr KeyCode kKeyCodes[] = {
-    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},     {Qt::Key_Backtab, 0x09}, {Qt::Key_Return, 0x0D},
-    {Qt::Key_Enter, 0x0D},     {Qt::Key_Escape, 0x1B},  {Qt::Key_Space, 0x20},   {Qt::Key_PageUp, 0x21},
-    {Qt::Key_PageDown, 0x22},  {Qt::Key_End, 0x23},     {Qt::Key_Home, 0x24},    {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},       {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, kKeyInsert},
-    {Qt::Key_Delete, kKeyDelete},
+    {Qt::Key_Backspace, VirtualKey::Backspace}, {Qt::Key_Tab, VirtualKey::Tab},
+    {Qt::Key_Backtab, VirtualKey::Tab},         {Qt::Key_Return, VirtualKey::Enter},
+    {Qt::Key_Enter, VirtualKey::Enter},         {Qt::Key_Escape, VirtualKey::Escape},
+    {Qt::Key_Space, VirtualKey::Space},         {Qt::Key_PageUp, VirtualKey::PageUp},
+    {Qt::Key_PageDown, VirtualKey::PageDown},   {Qt::Key_End, VirtualKey::End},
+    {Qt::Key_Home, VirtualKey::Home},           {Qt::Key_Left, VirtualKey::Left},
+    {Qt::Key_Up, VirtualKey::Up},               {Qt::Key_Right, VirtualKey::Right},
+    {Qt::Key_Down, VirtualKey::Down},           {Qt::Key_Insert, VirtualKey::Insert},
+    {Qt::Key_Delete, VirtualKey::Delete},
 };
 
 // The character a key without printable text yields.
 int ControlCharacterOf(int qtKey) {
     switch (qtKey) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 0x0D;
-        case Qt::Key_Backspace: return 0x08;
+        case Qt::Key_Enter: return kCr;
+        case Qt::Key_Backspace: return kBs;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 0x09;
-        case Qt::Key_Escape: return 0x1B;
+        case Qt::Key_Backtab: return kHt;
+        case Qt::Key_Escape: return kEsc;
         default: return -1;
     }
 }
 
 }  // namespace
 
-int VirtualKeyOf(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
+VirtualKey VirtualKeyOf(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return CharacterKey(static_cast<char>(qtKey));  // Qt's codes of these are their capitals and digits
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return static_cast<VirtualKey>(static_cast<int>(VirtualKey::F1) + (qtKey - Qt::Key_F1));
     for (const KeyCode& k : kKeyCodes) {
         if (k.qtKey == qtKey) return k.virtualKey;
     }
-    return 0;
+    return VirtualKey::None;
 }
 
 KeyChord ChordOf(int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -11,20 +11,21 @@
 
 #include <string>
 
+#include "view/VirtualKeys.h"
 #include "window/Accelerators.h"
 
 namespace vosta::qt {
 
 struct KeyPress {
     bool forView = true;  // false: Alt or Meta was held, the view sees nothing
-    int virtualKey = 0;   // the key-down's code; 0 for a key without one
+    VirtualKey virtualKey = VirtualKey::None;  // the key-down's code
     std::string bytes;    // the characters, as the bytes of the character messages
     bool unrepresentable = false;  // text with no code page 932 form: send nothing (a beep while connected)
 };
 
 // The virtual-key code of a Qt key: letters and digits as their capitals and
-// digits, the arrows, editing and function keys as their codes, 0 otherwise.
-int VirtualKeyOf(int qtKey);
+// digits, the arrows, editing and function keys as their codes, None otherwise.
+VirtualKey VirtualKeyOf(int qtKey);
 
 // The keys as the frame's shortcut table matches them.
 KeyChord ChordOf(int qtKey, Qt::KeyboardModifiers modifiers);

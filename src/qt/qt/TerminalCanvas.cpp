@@ -102,7 +102,7 @@ void TerminalCanvas::keyPressEvent(QKeyEvent* event) {
         return;
     }
     window_.KeyTyped();
-    if (press.virtualKey != 0) shell_.OnKeyDown(press.virtualKey);
+    if (press.virtualKey != VirtualKey::None) shell_.OnKeyDown(press.virtualKey);
     if (press.unrepresentable) shell_.OnUnrepresentableChar();
     for (char b : press.bytes) shell_.OnChar(static_cast<uint8_t>(b));
 }

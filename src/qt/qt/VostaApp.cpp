@@ -28,7 +28,6 @@ VostaApp::~VostaApp() {
 
 bool VostaApp::InitInstance() {
     InstallFontSubstitutes();
-    // The socket library needs no start here; the descriptors are the system's.
     SetDialogColours();
     frame_ = std::make_unique<MainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));
@@ -71,7 +70,7 @@ bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != frame_.get()) return false;  // a dialog's or a menu's keys
     auto* key = static_cast<QKeyEvent*>(event);
     const KeyChord chord = ChordOf(key->key(), key->modifiers());
-    const bool altF4 = chord.virtualKey == kKeyF4 && chord.alt && !chord.ctrl && !chord.shift;
+    const bool altF4 = chord.virtualKey == VirtualKey::F4 && chord.alt && !chord.ctrl && !chord.shift;
     if (vosta::TranslateAccelerator(chord) == CommandId::None && !altF4) return false;
     if (type == QEvent::ShortcutOverride) {
         event->accept();  // not a menu mnemonic: the key press comes to this filter

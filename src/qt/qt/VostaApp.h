@@ -1,8 +1,8 @@
 #pragma once
 // The application object of the program vostatcp: it owns the POSIX
 // adapters, the Qt notifier, boxes and view services, the terminal (the
-// composition root) and the main frame; it starts them in the order of the
-// framework's New command, installs the language's menu bar at the first
+// composition root) and the main frame; it starts the document, the frame and
+// the view in that order, installs the language's menu bar at the first
 // idle moment, and sees every key before the widgets do, so that the frame's
 // shortcuts never reach the terminal.
 

@@ -64,22 +64,22 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "xclip"}) {
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
         }
-        std::filesystem::create_directories(demo);
-        std::ofstream(demo / kSettingsFileName, std::ios::binary)
-            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim.Port() << "\r\n";
+        std::filesystem::create_directories(demo_);
+        std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
+            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim_.Port() << "\r\n";
         std::string program;
         for (int k = 0; k < kProgramLines; ++k) program += ProgramLine(k) + "\r\n";
-        sim.WriteProgram("japanese.as", program);
+        sim_.WriteProgram("japanese.as", program);
     }
 
     std::string Diagnostics() {
-        return "\nsim: " + sim.Log() + "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") +
+        return "\nsim: " + sim_.Log() + "\nvostatcp: " + ReadFile(folder_.Path() / "vostatcp.err") +
                "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
     }
 
     QImage Screenshot(const std::string& name) {
-        const std::filesystem::path file = folder.Path() / (name + ".png");
-        if (!display.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
+        const std::filesystem::path file = folder_.Path() / (name + ".png");
+        if (!display_.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
         std::error_code ignored;
         std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
         std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
@@ -89,23 +89,23 @@ protected:
 
     // The program started and connected from Com > Connect, its window focused.
     bool StartConnected() {
-        if (!display.Ok()) return false;
-        std::map<std::string, std::string> environment = display.Environment();
+        if (!display_.Ok()) return false;
+        std::map<std::string, std::string> environment = display_.Environment();
         environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
-        terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
-        const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
-        if (!window || !display.Focus(*window)) return false;
+        terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
+        const std::optional<std::string> window = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+        if (!window || !display_.Focus(*window)) return false;
         std::this_thread::sleep_for(500ms);  // the first idle moment: the menu bar
-        const std::optional<WindowGeometry> found = display.Geometry(*window);
+        const std::optional<WindowGeometry> found = display_.Geometry(*window);
         if (!found) return false;
-        geometry = *found;
-        const auto connected = [&] { return sim.Log().find("terminal type VT100") != std::string::npos; };
+        geometry_ = *found;
+        const auto connected = [&] { return sim_.Log().find("terminal type VT100") != std::string::npos; };
         for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
-            display.Click(geometry.x + 20, geometry.y + 10);  // File, then Right to Com and its C
-            display.Key("Right");
-            display.Key("c");
+            display_.Click(geometry_.x + 20, geometry_.y + 10);  // File, then Right to Com and its C
+            display_.Key("Right");
+            display_.Key("c");
             if (WaitUntil(connected, 5s)) break;
-            display.Key("Escape");
+            display_.Key("Escape");
         }
         if (!connected()) return false;
         std::this_thread::sleep_for(300ms);
@@ -115,54 +115,54 @@ protected:
     // Lists the program and waits for the prompt after it: the canvas's top
     // and the prompt's row, the last row with ink in column 0.
     bool ListTheProgram() {
-        display.Type("type japanese");
-        display.Key("Return");
+        display_.Type("type japanese");
+        display_.Key("Return");
         return WaitUntil(
             [&] {
                 const QImage image = Screenshot("listed");
                 if (image.isNull()) return false;
-                top = -1;
-                const int x = geometry.x + 80 * kCellWidth + 10;
-                for (int y = geometry.y; y < geometry.y + geometry.height && top < 0; ++y) {
-                    if (White(image, x, y) && White(image, x, y + 1) && White(image, x, y + 2)) top = y;
+                top_ = -1;
+                const int x = geometry_.x + 80 * kCellWidth + 10;
+                for (int y = geometry_.y; y < geometry_.y + geometry_.height && top_ < 0; ++y) {
+                    if (White(image, x, y) && White(image, x, y + 1) && White(image, x, y + 2)) top_ = y;
                 }
-                if (top < 0) return false;
+                if (top_ < 0) return false;
                 // The surface's last white row right of the text; the status bar comes under it.
-                int bottom = top;
-                while (bottom + 1 < geometry.y + geometry.height && White(image, x, bottom + 1)) ++bottom;
-                promptRow = -1;
-                for (int row = 0; top + (row + 1) * kCellHeight <= bottom + 1; ++row) {
-                    for (int y = top + row * kCellHeight; y < top + (row + 1) * kCellHeight; ++y) {
-                        for (int px = geometry.x; px < geometry.x + kCellWidth; ++px) {
-                            if (Dark(image, px, y)) promptRow = row;
+                int bottom = top_;
+                while (bottom + 1 < geometry_.y + geometry_.height && White(image, x, bottom + 1)) ++bottom;
+                promptRow_ = -1;
+                for (int row = 0; top_ + (row + 1) * kCellHeight <= bottom + 1; ++row) {
+                    for (int y = top_ + row * kCellHeight; y < top_ + (row + 1) * kCellHeight; ++y) {
+                        for (int px = geometry_.x; px < geometry_.x + kCellWidth; ++px) {
+                            if (Dark(image, px, y)) promptRow_ = row;
                         }
                     }
                 }
                 // The prompt alone on the last row, under the program's last line.
-                return promptRow > 5 && sim.Log().find("line \"type japanese\"") != std::string::npos;
+                return promptRow_ > 5 && sim_.Log().find("line \"type japanese\"") != std::string::npos;
             },
             15s);
     }
 
-    int RowY(int row) const { return top + row * kCellHeight + kCellHeight / 2; }
+    int RowY(int row) const { return top_ + row * kCellHeight + kCellHeight / 2; }
 
-    TempDirectory folder;
-    std::filesystem::path demo = folder.Path() / "demo";
-    SimProcess sim{SimBinary()};
-    XDisplay display{folder.Path()};
-    Child terminal;
-    WindowGeometry geometry;
-    int top = -1, promptRow = -1;
+    TempDirectory folder_;
+    std::filesystem::path demo_ = folder_.Path() / "demo";
+    SimProcess sim_{SimBinary()};
+    XDisplay display_{folder_.Path()};
+    Child terminal_;
+    WindowGeometry geometry_;
+    int top_ = -1, promptRow_ = -1;
 };
 
 TEST_F(SelectAndPasteEndToEndTest, TheFirstRowSelectedWithTheMouseIsCopiedByCtrlInsertJapaneseIncluded) {
     ASSERT_TRUE(StartConnected()) << Diagnostics();
     ASSERT_TRUE(ListTheProgram()) << Diagnostics();
     // The rows above the prompt hold the program's last lines.
-    const int firstLine = kProgramLines - promptRow;
+    const int firstLine = kProgramLines - promptRow_;
     ASSERT_GE(firstLine, 0);
     const auto linesRun = [&] {
-        const std::string log = sim.Log();
+        const std::string log = sim_.Log();
         size_t count = 0;
         for (size_t at = log.find("line \""); at != std::string::npos; at = log.find("line \"", at + 1)) ++count;
         return count;
@@ -170,53 +170,53 @@ TEST_F(SelectAndPasteEndToEndTest, TheFirstRowSelectedWithTheMouseIsCopiedByCtrl
     const size_t linesBefore = linesRun();
 
     // From the left edge of the first cell to beyond the 80th, on row 0.
-    ASSERT_TRUE(display.Drag(geometry.x + 1, RowY(0), geometry.x + 80 * kCellWidth + 4, RowY(0)));
+    ASSERT_TRUE(display_.Drag(geometry_.x + 1, RowY(0), geometry_.x + 80 * kCellWidth + 4, RowY(0)));
     const QImage selected = Screenshot("selected");
     ASSERT_FALSE(selected.isNull());
-    EXPECT_TRUE(Dark(selected, geometry.x + 70 * kCellWidth, RowY(0))) << "the selection is drawn inverted";
+    EXPECT_TRUE(Dark(selected, geometry_.x + 70 * kCellWidth, RowY(0))) << "the selection is drawn inverted";
     // The selection is X's primary one at once; Ctrl+Insert copies it.
-    EXPECT_EQ(display.ReadSelection("primary").value_or("(none)"), ProgramLineUtf8(firstLine)) << Diagnostics();
-    ASSERT_TRUE(display.Key("ctrl+Insert"));
-    EXPECT_TRUE(WaitUntil([&] { return display.ReadSelection("clipboard") == ProgramLineUtf8(firstLine); }, 5s))
-        << display.ReadSelection("clipboard").value_or("(none)") << Diagnostics();
+    EXPECT_EQ(display_.ReadSelection("primary").value_or("(none)"), ProgramLineUtf8(firstLine)) << Diagnostics();
+    ASSERT_TRUE(display_.Key("ctrl+Insert"));
+    EXPECT_TRUE(WaitUntil([&] { return display_.ReadSelection("clipboard") == ProgramLineUtf8(firstLine); }, 5s))
+        << display_.ReadSelection("clipboard").value_or("(none)") << Diagnostics();
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(linesRun(), linesBefore) << "the controller got a line" << Diagnostics();
 }
 
 TEST_F(SelectAndPasteEndToEndTest, DirPastedWithShiftInsertAndHelpWithTheMiddleButtonAreRun) {
     ASSERT_TRUE(StartConnected()) << Diagnostics();
-    ASSERT_TRUE(display.OfferSelection("clipboard", "dir\n")) << "xclip did not serve the clipboard";
-    ASSERT_TRUE(display.Key("shift+Insert"));
-    EXPECT_TRUE(WaitUntil([&] { return sim.Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
+    ASSERT_TRUE(display_.OfferSelection("clipboard", "dir\n")) << "xclip did not serve the clipboard";
+    ASSERT_TRUE(display_.Key("shift+Insert"));
+    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
     std::this_thread::sleep_for(500ms);  // the listing on the screen, to look at
     Screenshot("pasted");
     // The middle button pastes the primary selection.
-    ASSERT_TRUE(display.OfferSelection("primary", "help\n")) << "xclip did not serve the primary selection";
-    ASSERT_TRUE(display.ClickButton(geometry.x + 200, geometry.y + 200, 2));
-    EXPECT_TRUE(WaitUntil([&] { return sim.Log().find("line \"help\"") != std::string::npos; }, 10s))
+    ASSERT_TRUE(display_.OfferSelection("primary", "help\n")) << "xclip did not serve the primary selection";
+    ASSERT_TRUE(display_.ClickButton(geometry_.x + 200, geometry_.y + 200, 2));
+    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"help\"") != std::string::npos; }, 10s))
         << Diagnostics();
 }
 
 // Pasted file commands with a path on the PC go the way typed ones go: the
 // save is served into the path's folder, and the load waits for it to end.
 TEST_F(SelectAndPasteEndToEndTest, PastedSaveAndLoadAreInterceptedAndServedOneAfterTheOther) {
-    const std::filesystem::path pc = folder.Path() / "pc";
+    const std::filesystem::path pc = folder_.Path() / "pc";
     std::filesystem::create_directories(pc);
-    const std::string program = sim.ReadProgram("prog1.as");
+    const std::string program = sim_.ReadProgram("prog1.as");
     ASSERT_TRUE(StartConnected()) << Diagnostics();
     const std::string path = (pc / "prog1").string();
-    ASSERT_TRUE(display.OfferSelection("clipboard", "save " + path + "\nload " + path + "\n"));
+    ASSERT_TRUE(display_.OfferSelection("clipboard", "save " + path + "\nload " + path + "\n"));
     // Two lines: the question first, Yes its default button.
-    ASSERT_TRUE(display.Key("shift+Insert"));
-    const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(display_.Key("shift+Insert"));
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
     ASSERT_TRUE(box) << Diagnostics();
     Screenshot("paste-question");
-    ASSERT_TRUE(display.Focus(*box));
-    ASSERT_TRUE(display.Key("Return"));
-    EXPECT_TRUE(WaitUntil([&] { return sim.Log().find("Loaded prog1.as") != std::string::npos; }, 20s))
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("Loaded prog1.as") != std::string::npos; }, 20s))
         << Diagnostics();
     EXPECT_EQ(ReadFile(pc / "prog1.as"), program);
-    const std::string log = sim.Log();
+    const std::string log = sim_.Log();
     EXPECT_LT(log.find("line \"save prog1\""), log.find("Saved prog1.as")) << log;
     EXPECT_LT(log.find("Saved prog1.as"), log.find("line \"load prog1\"")) << log;
 }
@@ -224,17 +224,17 @@ TEST_F(SelectAndPasteEndToEndTest, PastedSaveAndLoadAreInterceptedAndServedOneAf
 TEST_F(SelectAndPasteEndToEndTest, TheWheelRolledUpOverTheTextShowsTheHistory) {
     ASSERT_TRUE(StartConnected()) << Diagnostics();
     ASSERT_TRUE(ListTheProgram()) << Diagnostics();
-    const int firstLine = kProgramLines - promptRow;
+    const int firstLine = kProgramLines - promptRow_;
     ASSERT_GE(firstLine, 6);
     // Two notches up: six lines back. A triple click on row 0 and Alt+C show
     // which line it holds now.
-    ASSERT_TRUE(display.Wheel(geometry.x + 200, RowY(5), 2));
+    ASSERT_TRUE(display_.Wheel(geometry_.x + 200, RowY(5), 2));
     std::this_thread::sleep_for(300ms);
     Screenshot("wheel");
-    ASSERT_TRUE(display.Click(geometry.x + 40, RowY(0), 3));
-    ASSERT_TRUE(display.Key("alt+c"));
-    EXPECT_TRUE(WaitUntil([&] { return display.ReadSelection("clipboard") == ProgramLineUtf8(firstLine - 6); }, 5s))
-        << display.ReadSelection("clipboard").value_or("(none)") << Diagnostics();
+    ASSERT_TRUE(display_.Click(geometry_.x + 40, RowY(0), 3));
+    ASSERT_TRUE(display_.Key("alt+c"));
+    EXPECT_TRUE(WaitUntil([&] { return display_.ReadSelection("clipboard") == ProgramLineUtf8(firstLine - 6); }, 5s))
+        << display_.ReadSelection("clipboard").value_or("(none)") << Diagnostics();
 }
 
 }  // namespace

@@ -81,18 +81,18 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
         }
-        std::filesystem::create_directories(pc);
-        std::filesystem::create_directories(demo);
-        std::ofstream(demo / kSettingsFileName, std::ios::binary)
-            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim.Port() << "\r\n";
+        std::filesystem::create_directories(pc_);
+        std::filesystem::create_directories(demo_);
+        std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
+            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim_.Port() << "\r\n";
     }
 
-    std::filesystem::path Shot(const std::string& name) const { return folder.Path() / (name + ".png"); }
+    std::filesystem::path Shot(const std::string& name) const { return folder_.Path() / (name + ".png"); }
 
     // The screenshots are also kept in the build folder, to look at after a run.
     QImage Screenshot(const std::string& name) {
         const std::filesystem::path file = Shot(name);
-        if (!display.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
+        if (!display_.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
         std::error_code ignored;
         std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
         std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
@@ -101,16 +101,16 @@ protected:
     }
 
     // Opens File with the mouse; keys then move through the menus.
-    bool OpenFileMenu(const WindowGeometry& window) { return display.Click(window.x + 20, window.y + 10); }
+    bool OpenFileMenu(const WindowGeometry& window) { return display_.Click(window.x + 20, window.y + 10); }
 
     // The program started in the demo folder; its main window, focused, once
     // its first idle moment has brought the English menu bar.
     std::optional<std::string> StartTerminal() {
-        std::map<std::string, std::string> environment = display.Environment();
+        std::map<std::string, std::string> environment = display_.Environment();
         environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
-        terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
-        const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
-        if (!window || !display.Focus(*window)) return std::nullopt;
+        terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
+        const std::optional<std::string> window = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+        if (!window || !display_.Focus(*window)) return std::nullopt;
         std::this_thread::sleep_for(500ms);
         return window;
     }
@@ -118,11 +118,11 @@ protected:
     // Com > Connect from the keyboard, File opened by the mouse; a click that
     // came before the menu bar was ready is repeated.
     bool ConnectFromTheMenu(const WindowGeometry& window) {
-        const auto connected = [&] { return sim.Log().find("terminal type VT100") != std::string::npos; };
+        const auto connected = [&] { return sim_.Log().find("terminal type VT100") != std::string::npos; };
         for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
-            if (!OpenFileMenu(window) || !display.Key("Right") || !display.Key("c")) return false;
+            if (!OpenFileMenu(window) || !display_.Key("Right") || !display_.Key("c")) return false;
             if (WaitUntil(connected, 5s)) break;
-            display.Key("Escape");
+            display_.Key("Escape");
         }
         std::this_thread::sleep_for(300ms);
         return connected();
@@ -130,77 +130,77 @@ protected:
 
     // File > Exit and Yes in its box: the program ends with status 0.
     ::testing::AssertionResult ExitWithYes(const std::string& window) {
-        const std::optional<WindowGeometry> geometry = display.Geometry(window);
-        if (!geometry || !OpenFileMenu(*geometry) || !display.Key("x"))
+        const std::optional<WindowGeometry> geometry = display_.Geometry(window);
+        if (!geometry || !OpenFileMenu(*geometry) || !display_.Key("x"))
             return ::testing::AssertionFailure() << "File > Exit";
-        const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
-        if (!box || !display.Focus(*box) || !display.Key("Return"))
+        const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+        if (!box || !display_.Focus(*box) || !display_.Key("Return"))
             return ::testing::AssertionFailure() << "no exit question" << Diagnostics();
-        const std::optional<int> status = terminal.Wait(15s);
+        const std::optional<int> status = terminal_.Wait(15s);
         if (!status || *status != 0) return ::testing::AssertionFailure() << "no clean exit" << Diagnostics();
         return ::testing::AssertionSuccess();
     }
 
     // The controller has received the line.
     bool SimGotLine(const std::string& line) {
-        return WaitUntil([&] { return sim.Log().find("line \"" + line + "\"") != std::string::npos; }, 5s);
+        return WaitUntil([&] { return sim_.Log().find("line \"" + line + "\"") != std::string::npos; }, 5s);
     }
 
     std::string Diagnostics() {
-        return "\nsim: " + sim.Log() + "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") +
+        return "\nsim: " + sim_.Log() + "\nvostatcp: " + ReadFile(folder_.Path() / "vostatcp.err") +
                "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
     }
 
-    TempDirectory folder;
-    std::filesystem::path pc = folder.Path() / "pc";
-    std::filesystem::path demo = folder.Path() / "demo";
-    SimProcess sim{SimBinary()};
-    XDisplay display{folder.Path()};
-    Child terminal;
+    TempDirectory folder_;
+    std::filesystem::path pc_ = folder_.Path() / "pc";
+    std::filesystem::path demo_ = folder_.Path() / "demo";
+    SimProcess sim_{SimBinary()};
+    XDisplay display_{folder_.Path()};
+    Child terminal_;
 };
 
 TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
-    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
-    std::map<std::string, std::string> environment = display.Environment();
+    ASSERT_TRUE(display_.Ok()) << ReadFile(folder_.Path() / "xvfb.err");
+    std::map<std::string, std::string> environment = display_.Environment();
     environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;  // for the sanitizer build
-    terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
-    const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+    terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
+    const std::optional<std::string> window = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
     ASSERT_TRUE(window) << Diagnostics();
-    ASSERT_TRUE(display.Focus(*window));
+    ASSERT_TRUE(display_.Focus(*window));
     std::this_thread::sleep_for(500ms);  // the first idle moment: the English menu bar
-    const std::optional<WindowGeometry> geometry = display.Geometry(*window);
+    const std::optional<WindowGeometry> geometry = display_.Geometry(*window);
     ASSERT_TRUE(geometry);
 
     // Com > Connect: File opened by the mouse, then Right to Com and its
     // mnemonic. A click that came before the menu bar was ready is repeated.
-    const auto connected = [&] { return sim.Log().find("terminal type VT100") != std::string::npos; };
+    const auto connected = [&] { return sim_.Log().find("terminal type VT100") != std::string::npos; };
     for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
         ASSERT_TRUE(OpenFileMenu(*geometry));
-        ASSERT_TRUE(display.Key("Right"));
-        ASSERT_TRUE(display.Key("c"));
+        ASSERT_TRUE(display_.Key("Right"));
+        ASSERT_TRUE(display_.Key("c"));
         if (WaitUntil(connected, 5s)) break;
-        display.Key("Escape");
+        display_.Key("Escape");
     }
     ASSERT_TRUE(connected()) << Diagnostics();
     std::this_thread::sleep_for(300ms);
 
     // A save to the PC: the file on disk is the controller's program byte for byte.
-    const std::string program = sim.ReadProgram("prog1.as");
-    ASSERT_TRUE(display.Type("save " + (pc / "prog1").string()));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(pc / "prog1.as") == program; }, 20s)) << Diagnostics();
+    const std::string program = sim_.ReadProgram("prog1.as");
+    ASSERT_TRUE(display_.Type("save " + (pc_ / "prog1").string()));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "prog1.as") == program; }, 20s)) << Diagnostics();
 
     // Changed on the PC and loaded: the controller stores the PC's version.
     const std::string edited = program + "' edited on the PC\r\n";
-    std::ofstream(pc / "prog1.as", std::ios::binary) << edited;
-    ASSERT_TRUE(display.Type("load " + (pc / "prog1").string()));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return sim.ReadProgram("prog1.as") == edited; }, 20s)) << Diagnostics();
+    std::ofstream(pc_ / "prog1.as", std::ios::binary) << edited;
+    ASSERT_TRUE(display_.Type("load " + (pc_ / "prog1").string()));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim_.ReadProgram("prog1.as") == edited; }, 20s)) << Diagnostics();
 
     // Enough lines for the history, then the live screen as it stands.
-    ASSERT_TRUE(display.Type("type prog1"));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("line \"type prog1\"") != std::string::npos; }, 10s));
+    ASSERT_TRUE(display_.Type("type prog1"));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"type prog1\"") != std::string::npos; }, 10s));
     // Screenshots until the listing has ended at the prompt: the last row
     // with a mark in column 0 is ">" with the caret right of it.
     const int left = geometry->x;
@@ -238,7 +238,7 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
     // A click into the vertical bar above its slider pages up into the history:
     // the prompt's row shows an older line.
     const int barX = geometry->x + geometry->width - 8;
-    ASSERT_TRUE(display.Click(barX, top + 40));
+    ASSERT_TRUE(display_.Click(barX, top + 40));
     const bool scrolled = WaitUntil(
         [&] {
             const QImage history = Screenshot("history");
@@ -253,23 +253,23 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
 
     // File > Exit: the probe, then the box; Yes ends the program.
     ASSERT_TRUE(OpenFileMenu(*geometry));
-    ASSERT_TRUE(display.Key("x"));
-    const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(display_.Key("x"));
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
     ASSERT_TRUE(box) << Diagnostics();
     Screenshot("exit-box");
-    ASSERT_TRUE(display.Focus(*box));
-    ASSERT_TRUE(display.Key("Return"));  // Yes is the default button
-    const std::optional<int> status = terminal.Wait(15s);
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Return"));  // Yes is the default button
+    const std::optional<int> status = terminal_.Wait(15s);
     ASSERT_TRUE(status) << Diagnostics();
     EXPECT_EQ(*status, 0) << Diagnostics();
 
     // The writes at exit: the frame's placement, the view's current host, the document's keys.
-    const std::string ini = ReadFile(demo / kSettingsFileName);
+    const std::string ini = ReadFile(demo_ / kSettingsFileName);
     EXPECT_TRUE(ini.find("WindowPos=0,") != std::string::npos || ini.find("WindowPos=2,") != std::string::npos)
         << ini;
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("PortNo=" + std::to_string(sim.Port()) + "\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("PortNo=" + std::to_string(sim_.Port()) + "\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Language=1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Port=COM1\r\n"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("[Font]"), std::string::npos) << ini;  // no font was chosen
@@ -279,75 +279,75 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
 // list with the keyboard: the log holds the session's completed lines, 82
 // bytes each (the row and CR LF).
 TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
-    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
-    std::ofstream(demo / kSettingsFileName, std::ios::binary)
-        << "[Settings]\r\nIPAddress=10.0.0.1\r\nIPName=OTHER\r\nPortNo=" << sim.Port()
+    ASSERT_TRUE(display_.Ok()) << ReadFile(folder_.Path() / "xvfb.err");
+    std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
+        << "[Settings]\r\nIPAddress=10.0.0.1\r\nIPName=OTHER\r\nPortNo=" << sim_.Port()
         << "\r\nIPAddress(0)=10.0.0.1\r\nIPName(0)=OTHER\r\nIPAddress(1)=127.0.0.1\r\nIPName(1)=SIM\r\n";
-    std::map<std::string, std::string> environment = display.Environment();
+    std::map<std::string, std::string> environment = display_.Environment();
     environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
-    terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
-    const std::optional<std::string> window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+    terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
+    const std::optional<std::string> window = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
     ASSERT_TRUE(window) << Diagnostics();
-    ASSERT_TRUE(display.Focus(*window));
+    ASSERT_TRUE(display_.Focus(*window));
     std::this_thread::sleep_for(500ms);
-    const std::optional<WindowGeometry> geometry = display.Geometry(*window);
+    const std::optional<WindowGeometry> geometry = display_.Geometry(*window);
     ASSERT_TRUE(geometry);
 
     // File > Open Log File: a bare name in the dialog's first folder, the working directory.
     std::optional<std::string> saveDialog;
     for (int attempt = 0; attempt < 3 && !saveDialog; ++attempt) {
         ASSERT_TRUE(OpenFileMenu(*geometry));
-        ASSERT_TRUE(display.Key("o"));
-        saveDialog = display.FindWindow("^Open Log File\\.$", 5s);
-        if (!saveDialog) display.Key("Escape");
+        ASSERT_TRUE(display_.Key("o"));
+        saveDialog = display_.FindWindow("^Open Log File\\.$", 5s);
+        if (!saveDialog) display_.Key("Escape");
     }
     ASSERT_TRUE(saveDialog) << Diagnostics();
-    ASSERT_TRUE(display.Focus(*saveDialog));
+    ASSERT_TRUE(display_.Focus(*saveDialog));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(display.Key("ctrl+a"));
-    ASSERT_TRUE(display.Type("session.log"));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(demo / "session.log"); }, 10s)) << Diagnostics();
-    ASSERT_TRUE(display.FindWindow("Logging Now", 10s)) << "the title's logging marker" << Diagnostics();
+    ASSERT_TRUE(display_.Key("ctrl+a"));
+    ASSERT_TRUE(display_.Type("session.log"));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(demo_ / "session.log"); }, 10s)) << Diagnostics();
+    ASSERT_TRUE(display_.FindWindow("Logging Now", 10s)) << "the title's logging marker" << Diagnostics();
 
     // Com > Sel Connect: the current host's entry is preselected; Tab to the
     // list, Down to the simulator's entry, Return for the default button.
-    ASSERT_TRUE(display.Focus(*window));
-    ASSERT_TRUE(display.Click(geometry->x + 200, geometry->y + 200));  // into the view: the pointer leaves File
+    ASSERT_TRUE(display_.Focus(*window));
+    ASSERT_TRUE(display_.Click(geometry->x + 200, geometry->y + 200));  // into the view: the pointer leaves File
     ASSERT_TRUE(OpenFileMenu(*geometry));
-    ASSERT_TRUE(display.Key("Right"));
-    ASSERT_TRUE(display.Key("s"));
-    const std::optional<std::string> selConnect = display.FindWindow("^Sel Connect$", 10s);
+    ASSERT_TRUE(display_.Key("Right"));
+    ASSERT_TRUE(display_.Key("s"));
+    const std::optional<std::string> selConnect = display_.FindWindow("^Sel Connect$", 10s);
     ASSERT_TRUE(selConnect) << Diagnostics();
-    ASSERT_TRUE(display.Focus(*selConnect));
+    ASSERT_TRUE(display_.Focus(*selConnect));
     std::this_thread::sleep_for(300ms);
     Screenshot("sel-connect");
-    ASSERT_TRUE(display.Key("Tab"));
-    ASSERT_TRUE(display.Key("Tab"));
-    ASSERT_TRUE(display.Key("Down"));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return sim.Log().find("terminal type VT100") != std::string::npos; }, 10s))
+    ASSERT_TRUE(display_.Key("Tab"));
+    ASSERT_TRUE(display_.Key("Tab"));
+    ASSERT_TRUE(display_.Key("Down"));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim_.Log().find("terminal type VT100") != std::string::npos; }, 10s))
         << Diagnostics();
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(display.Type("dir"));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(demo / "session.log").find(">dir ") != std::string::npos; }, 10s))
-        << ReadFile(demo / "session.log") << Diagnostics();
+    ASSERT_TRUE(display_.Type("dir"));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(demo_ / "session.log").find(">dir ") != std::string::npos; }, 10s))
+        << ReadFile(demo_ / "session.log") << Diagnostics();
     std::this_thread::sleep_for(500ms);
 
     // File > Exit and Yes; the log closes with the view.
-    ASSERT_TRUE(display.Click(geometry->x + 200, geometry->y + 200));
+    ASSERT_TRUE(display_.Click(geometry->x + 200, geometry->y + 200));
     ASSERT_TRUE(OpenFileMenu(*geometry));
-    ASSERT_TRUE(display.Key("x"));
-    const std::optional<std::string> box = display.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(display_.Key("x"));
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
     ASSERT_TRUE(box) << Diagnostics();
-    ASSERT_TRUE(display.Focus(*box));
-    ASSERT_TRUE(display.Key("Return"));
-    const std::optional<int> status = terminal.Wait(15s);
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Return"));
+    const std::optional<int> status = terminal_.Wait(15s);
     ASSERT_TRUE(status) << Diagnostics();
     EXPECT_EQ(*status, 0) << Diagnostics();
 
-    const std::string log = ReadFile(demo / "session.log");
+    const std::string log = ReadFile(demo_ / "session.log");
     ASSERT_GE(log.size(), 2u * 82) << log;
     ASSERT_EQ(log.size() % 82, 0u) << log;
     bool sawDir = false;
@@ -359,7 +359,7 @@ TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
     }
     EXPECT_TRUE(sawDir) << log;
     // Sel Connect wrote the chosen host; the exit wrote it again.
-    const std::string ini = ReadFile(demo / kSettingsFileName);
+    const std::string ini = ReadFile(demo_ / kSettingsFileName);
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
 }
@@ -368,16 +368,16 @@ TEST_F(WindowEndToEndTest, SelConnectWithLoggingOn) {
 // included; a window maximized at exit stores flags 2 and the rectangle it
 // had before it was maximized, so that it does not creep from run to run.
 TEST_F(WindowEndToEndTest, TheStoredRectangleIsTheWholeWindowThroughAMaximizedExit) {
-    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    ASSERT_TRUE(display_.Ok()) << ReadFile(folder_.Path() / "xvfb.err");
     if (!OnPath("openbox")) GTEST_SKIP() << "without a window manager a window has no frame";
-    std::ofstream(demo / kSettingsFileName, std::ios::binary)
+    std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
         << "[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,40,50,740,550\r\n";
     const std::optional<std::string> window = StartTerminal();
     ASSERT_TRUE(window) << Diagnostics();
     std::optional<WindowGeometry> outer;
     const bool placed = WaitUntil(
         [&] {
-            outer = display.OuterGeometry(*window);
+            outer = display_.OuterGeometry(*window);
             return outer && outer->x == 40 && outer->y == 50 && outer->width == 700 && outer->height == 500;
         },
         5s);
@@ -386,15 +386,15 @@ TEST_F(WindowEndToEndTest, TheStoredRectangleIsTheWholeWindowThroughAMaximizedEx
                         << "," << outer->y;
 
     // Maximized by a double click on its title bar, as the window manager offers it.
-    const std::optional<WindowGeometry> inner = display.Geometry(*window);
+    const std::optional<WindowGeometry> inner = display_.Geometry(*window);
     ASSERT_TRUE(inner);
-    ASSERT_TRUE(display.Click(inner->x + 200, (outer->y + inner->y) / 2, 2));
+    ASSERT_TRUE(display_.Click(inner->x + 200, (outer->y + inner->y) / 2, 2));
     ASSERT_TRUE(WaitUntil(
-        [&] { return display.Property(*window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }, 5s))
+        [&] { return display_.Property(*window, "_NET_WM_STATE").find("MAXIMIZED_HORZ") != std::string::npos; }, 5s))
         << Diagnostics();
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(ExitWithYes(*window));
-    const std::string ini = ReadFile(demo / kSettingsFileName);
+    const std::string ini = ReadFile(demo_ / kSettingsFileName);
     EXPECT_NE(ini.find("WindowPos=2,3,-1,-1,-1,-1,40,50,740,550\r\n"), std::string::npos) << ini;
 }
 
@@ -404,31 +404,31 @@ TEST_F(WindowEndToEndTest, TheStoredRectangleIsTheWholeWindowThroughAMaximizedEx
 // gives them back. Ctrl with Backspace and Enter sends what the X keyboard
 // layer yields for them.
 TEST_F(WindowEndToEndTest, TheMenuBarShowsTheKeyboardOrGivesItBack) {
-    ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
+    ASSERT_TRUE(display_.Ok()) << ReadFile(folder_.Path() / "xvfb.err");
     const std::optional<std::string> window = StartTerminal();
     ASSERT_TRUE(window) << Diagnostics();
-    const std::optional<WindowGeometry> geometry = display.Geometry(*window);
+    const std::optional<WindowGeometry> geometry = display_.Geometry(*window);
     ASSERT_TRUE(geometry);
     ASSERT_TRUE(ConnectFromTheMenu(*geometry)) << Diagnostics();
 
     // The Com title clicked, then Escape: the next line goes to the controller.
     constexpr int kComTitleX = 58;
-    ASSERT_TRUE(display.Click(geometry->x + kComTitleX, geometry->y + 10));
+    ASSERT_TRUE(display_.Click(geometry->x + kComTitleX, geometry->y + 10));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(display.Type("one"));
-    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(display_.Key("Escape"));
+    ASSERT_TRUE(display_.Type("one"));
+    ASSERT_TRUE(display_.Key("Return"));
     ASSERT_TRUE(SimGotLine("one")) << "after the Com title and Escape" << Diagnostics();
 
-    ASSERT_TRUE(display.Key("alt+f"));
+    ASSERT_TRUE(display_.Key("alt+f"));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(display.Type("two"));
-    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(display_.Key("Escape"));
+    ASSERT_TRUE(display_.Type("two"));
+    ASSERT_TRUE(display_.Key("Return"));
     ASSERT_TRUE(SimGotLine("two")) << "after Alt+F and Escape" << Diagnostics();
 
     // Alt alone: "File" is drawn in the highlight, blue where the bar is grey.
-    ASSERT_TRUE(display.Key("alt"));
+    ASSERT_TRUE(display_.Key("alt"));
     std::this_thread::sleep_for(300ms);
     const QImage shot = Screenshot("menu-mode");
     ASSERT_FALSE(shot.isNull());
@@ -437,19 +437,19 @@ TEST_F(WindowEndToEndTest, TheMenuBarShowsTheKeyboardOrGivesItBack) {
         for (int x = geometry->x + 2; x < geometry->x + 36; ++x)
             highlighted += qBlue(shot.pixel(x, y)) > qRed(shot.pixel(x, y)) + 60 ? 1 : 0;
     EXPECT_GT(highlighted, 100) << "File is not highlighted after Alt" << Diagnostics();
-    ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(display.Type("three"));
-    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(display_.Key("Escape"));
+    ASSERT_TRUE(display_.Type("three"));
+    ASSERT_TRUE(display_.Key("Return"));
     ASSERT_TRUE(SimGotLine("three")) << "after Alt and Escape" << Diagnostics();
 
     // Ctrl+Backspace is BS, which takes the "z" back; Ctrl+Enter is CR, the line's end.
-    ASSERT_TRUE(display.Type("fouz"));
-    ASSERT_TRUE(display.Key("ctrl+BackSpace"));
-    ASSERT_TRUE(display.Type("r"));
-    ASSERT_TRUE(display.Key("ctrl+Return"));
+    ASSERT_TRUE(display_.Type("fouz"));
+    ASSERT_TRUE(display_.Key("ctrl+BackSpace"));
+    ASSERT_TRUE(display_.Type("r"));
+    ASSERT_TRUE(display_.Key("ctrl+Return"));
     ASSERT_TRUE(SimGotLine("four")) << "Ctrl+Backspace and Ctrl+Enter" << Diagnostics();
 
-    ASSERT_TRUE(display.Click(geometry->x + 200, geometry->y + 200));  // into the view: the pointer leaves File
+    ASSERT_TRUE(display_.Click(geometry->x + 200, geometry->y + 200));  // into the view: the pointer leaves File
     EXPECT_TRUE(ExitWithYes(*window));
 }
 

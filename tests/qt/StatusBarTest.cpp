@@ -100,7 +100,9 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
 
     for (int block = 0; block < 4; ++block) peer.Send(Packet('C'));
     QVERIFY(WindowFixture::WaitFor([&] { return frame.ShareField()->value() == 50; }));
-    QVERIFY2(frame.TransferField()->text().startsWith("Loading prog.as: 2,048 of 4,096 bytes (50%), "),
+    // The rate joins the figures once the load has run 100 ms (the core's
+    // tables test it), which a quick peer may not reach: only the figures here.
+    QVERIFY2(frame.TransferField()->text().startsWith("Loading prog.as: 2,048 of 4,096 bytes (50%)"),
              qPrintable(frame.TransferField()->text()));
     // In a bar too narrow for every field the connection gives way: the
     // transfer's text shows whole, the connection's beginning with an ellipsis.

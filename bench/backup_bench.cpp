@@ -85,8 +85,8 @@ pid_t Spawn(const std::vector<std::string>& arguments) {
 class Plant {
 public:
     explicit Plant(long rate)
-        : sim_(kSimBinary, rate > 0 ? std::vector<std::string>{"--save-rate", std::to_string(rate)}
-                                    : std::vector<std::string>{},
+        : sim_(kSimBinary,
+               rate > 0 ? std::vector<std::string>{"--save-rate", std::to_string(rate)} : std::vector<std::string>{},
                false, kControllers),
           folder_(BenchParent()) {
         for (int i = 0; i < kControllers; ++i) {
@@ -139,8 +139,8 @@ void BackupPlant(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path out = plant.Folder() / ("out-" + std::to_string(jobs) + "-" + std::to_string(runs));
         const fs::path report = plant.Folder() / "report.json";
-        std::vector<std::string> arguments = {kBackupBinary, "--out", out.string(), "--jobs", std::to_string(jobs),
-                                              "--quiet", "--json", report.string()};
+        std::vector<std::string> arguments = {kBackupBinary,        "--out",   out.string(), "--jobs",
+                                              std::to_string(jobs), "--quiet", "--json",     report.string()};
         for (const std::string& host : plant.Hosts()) {
             arguments.push_back("--host");
             arguments.push_back(host);
@@ -165,8 +165,8 @@ void BackupPlant(benchmark::State& state) {
     }
     if (runs == 0) return;
     state.counters["controllers"] = kControllers;
-    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(kControllers) * kProgramBytes / 1e6 * runs,
-                                                   benchmark::Counter::kIsRate);
+    state.counters["MB_per_s"] =
+        benchmark::Counter(static_cast<double>(kControllers) * kProgramBytes / 1e6 * runs, benchmark::Counter::kIsRate);
     state.counters["tool_cpu_ms_per_controller"] = cpuSeconds / runs / kControllers * 1e3;
     state.counters["exchange_ms_per_controller"] = exchangeSeconds / runs * 1e3;
 }

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/SettingsFile.h"
-#include "posix/IniProfile.h"
-#include "ini/SettingsKeys.h"
 #include "headless/SettingsFileName.h"
+#include "ini/SettingsKeys.h"
+#include "posix/IniProfile.h"
+#include "settings/SettingsFile.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -66,8 +66,10 @@ void BM_HostListOkOverFullListBatched(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::pair<std::string, std::string>> keys;
         for (int n = 0; n < kHostListSlots; ++n) {
-            keys.emplace_back(HostListKey(kHostAddressKey, n), "192.168." + std::to_string(n) + "." + std::to_string(round % 250));
-            keys.emplace_back(HostListKey(kHostNameKey, n), "ROBOT-CELL-" + std::to_string(n) + "-" + std::to_string(round));
+            keys.emplace_back(HostListKey(kHostAddressKey, n),
+                              "192.168." + std::to_string(n) + "." + std::to_string(round % 250));
+            keys.emplace_back(HostListKey(kHostNameKey, n),
+                              "ROBOT-CELL-" + std::to_string(n) + "-" + std::to_string(round));
         }
         ++round;
         settings.WriteStrings(kSectionSettings, keys);

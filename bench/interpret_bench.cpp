@@ -31,7 +31,8 @@ std::string Redraws() {
     while (s.size() < kStreamBytes) {
         s += "\x1b[H\x1b[J";
         for (int row = 1; row <= 24; ++row) {
-            s += "\x1b[" + std::to_string(row) + ";1H\x1b[K" + "program step " + std::to_string(row) + " JOINT 10 20 30";
+            s +=
+                "\x1b[" + std::to_string(row) + ";1H\x1b[K" + "program step " + std::to_string(row) + " JOINT 10 20 30";
         }
         s += "\x1b[25;1H>";
     }

@@ -283,7 +283,8 @@ struct ControllerLoopback : test::LoopbackTerminal {
     // its "E", the controller has the last answer. Empty, or what went wrong.
     std::string Run(Controller::Job job) {
         controller.Post(job);
-        if (!loop.RunUntil([&] { return controller.IsDone(); }, 60000)) return "the controller never had the last answer";
+        if (!loop.RunUntil([&] { return controller.IsDone(); }, 60000))
+            return "the controller never had the last answer";
         return controller.WaitDone();
     }
 

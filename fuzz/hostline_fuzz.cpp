@@ -78,7 +78,7 @@ std::unordered_map<std::string, std::string> SaveOf(const HostList& list) {
 
 // A list loaded from these settings, checked, and saved.
 std::unordered_map<std::string, std::string> Cycle(const std::unordered_map<std::string, std::string>& values,
-                                         const std::string& currentAddress, HostList& list) {
+                                                   const std::string& currentAddress, HostList& list) {
     MemoryHostSettings settings;
     settings.values = values;
     list.LoadSlots(settings, currentAddress);
@@ -116,7 +116,8 @@ void CheckLoadSaveCycle(std::string_view input) {
         const std::string addressKey = HostListKey(kHostAddressKey, n), nameKey = HostListKey(kHostNameKey, n);
         const std::string address = original.ReadString(addressKey.c_str(), " ", kHostListReadSize);
         const std::string name = original.ReadString(nameKey.c_str(), " ", kHostListReadSize);
-        if (address.empty() || address.find_first_of(" :") != std::string::npos || name.find(' ') != std::string::npos ||
+        if (address.empty() || address.find_first_of(" :") != std::string::npos ||
+            name.find(' ') != std::string::npos ||
             FormatHostLine(address, name).size() >= static_cast<size_t>(kHostSlotBytes)) {
             continue;
         }

@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,17 +32,17 @@
 #include <utility>
 #include <vector>
 
-#include "settings/TerminalSettings.h"
-#include "settings/SettingsFile.h"
-#include "settings/WindowPosSettings.h"
-#include "view/FontDescription.h"
-#include "posix/IniProfile.h"
+#include "headless/SettingsFileName.h"
 #include "ini/IniText.h"
 #include "ini/SettingsKeys.h"
+#include "posix/IniProfile.h"
+#include "settings/SettingsFile.h"
+#include "settings/TerminalSettings.h"
+#include "settings/WindowPosSettings.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzWorld.h"
 #include "text/CodePage932.h"
-#include "headless/SettingsFileName.h"
+#include "view/FontDescription.h"
 
 using namespace vosta;
 using namespace vosta::fuzz;
@@ -50,13 +50,13 @@ using namespace vosta::fuzz;
 namespace {
 
 const char* const kSections[] = {kSectionSettings, kSectionFont, "settings", "FONT", "Other", ""};
-const char* const kKeys[] = {kLanguageKey,    kPortKey,       kHostAddressKey,        kHostNameKey,
-                             kHostPortKey,    kWindowPosKey,  kFontHeightKey,         kFontWeightKey,
-                             kFontItalicKey,  kFontUnderlineKey, kFontPitchAndFamilyKey, kFontFaceNameKey,
-                             "IPAddress(0)", "IPName(0)",    "IPAddress(255)",       "ipname(17)"};
-const char* const kAwkwardValues[] = {"",      " ",     "  padded  ", "\"quoted\"", "'single'", "\"",
-                                      "\"\"",  "a\"b\"", "x;y",        "[Font]",    "k=v",      "\x83\x8d\x83\x7b",
-                                      "\x83",  "tab\t", "\"\" a \"\""};
+const char* const kKeys[] = {kLanguageKey,   kPortKey,          kHostAddressKey,        kHostNameKey,
+                             kHostPortKey,   kWindowPosKey,     kFontHeightKey,         kFontWeightKey,
+                             kFontItalicKey, kFontUnderlineKey, kFontPitchAndFamilyKey, kFontFaceNameKey,
+                             "IPAddress(0)", "IPName(0)",       "IPAddress(255)",       "ipname(17)"};
+const char* const kAwkwardValues[] = {"",     " ",      "  padded  ", "\"quoted\"", "'single'", "\"",
+                                      "\"\"", "a\"b\"", "x;y",        "[Font]",     "k=v",      "\x83\x8d\x83\x7b",
+                                      "\x83", "tab\t",  "\"\" a \"\""};
 
 std::string ReadAll(const std::string& path, bool& exists) {
     std::ifstream in(path, std::ios::binary);
@@ -115,7 +115,8 @@ Names NamesIn(std::string_view text) {
             continue;
         }
         const size_t eq = line.find('=');
-        if (eq != std::string_view::npos && section) names.pairs.emplace_back(*section, std::string(Trim(line.substr(0, eq))));
+        if (eq != std::string_view::npos && section)
+            names.pairs.emplace_back(*section, std::string(Trim(line.substr(0, eq))));
     }
     return names;
 }
@@ -182,7 +183,8 @@ void CheckWrite(const std::string& path, const std::string& section, const std::
     for (const auto& [s, k] : old.pairs) {
         if (IniNamesEqual(s, section) && IniNamesEqual(k, key)) continue;
         if (ValueIn(after, s, k) != ValueIn(before, s, k)) {
-            std::fprintf(stderr, "writing [%s] %s = \"%s\" changed [%s] %s from \"%s\" to \"%s\"\nbefore:\n%s\nafter:\n%s\n",
+            std::fprintf(stderr,
+                         "writing [%s] %s = \"%s\" changed [%s] %s from \"%s\" to \"%s\"\nbefore:\n%s\nafter:\n%s\n",
                          Escaped(section).c_str(), Escaped(key).c_str(), Escaped(value).c_str(), Escaped(s).c_str(),
                          Escaped(k).c_str(), Escaped(ValueIn(before, s, k).value_or("(none)")).c_str(),
                          Escaped(ValueIn(after, s, k).value_or("(none)")).c_str(), Escaped(before).c_str(),

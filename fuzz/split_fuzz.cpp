@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same cuts on the changed copy.
     std::vector<std::string_view> bursts;
     for (std::string_view burst : input.bursts) {
-        bursts.push_back(std::string_view(stream).substr(static_cast<size_t>(burst.data() - input.stream.data()),
-                                                         burst.size()));
+        bursts.push_back(
+            std::string_view(stream).substr(static_cast<size_t>(burst.data() - input.stream.data()), burst.size()));
     }
 
     FuzzTerminal whole(world, input);

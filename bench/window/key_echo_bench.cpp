@@ -150,10 +150,18 @@ private:
                     ++echoed_;
                 }
                 return;
-            case Telnet::Command: telnet_ = b == 250 ? Telnet::Sub : (b >= 251 ? Telnet::Option : Telnet::Data); return;
-            case Telnet::Option: telnet_ = Telnet::Data; return;
-            case Telnet::Sub: telnet_ = b == 255 ? Telnet::SubCommand : Telnet::Sub; return;
-            case Telnet::SubCommand: telnet_ = b == 240 ? Telnet::Data : Telnet::Sub; return;
+            case Telnet::Command:
+                telnet_ = b == 250 ? Telnet::Sub : (b >= 251 ? Telnet::Option : Telnet::Data);
+                return;
+            case Telnet::Option:
+                telnet_ = Telnet::Data;
+                return;
+            case Telnet::Sub:
+                telnet_ = b == 255 ? Telnet::SubCommand : Telnet::Sub;
+                return;
+            case Telnet::SubCommand:
+                telnet_ = b == 240 ? Telnet::Data : Telnet::Sub;
+                return;
         }
     }
 

@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
+#include "headless/SettingsFileName.h"
 #include "qt/GridGlyphs.h"
 #include "qt/GridPainter.h"
 #include "qt/TerminalCanvas.h"
 #include "qt/TerminalFont.h"
 #include "qt/VostaApp.h"
-#include "headless/SettingsFileName.h"
 #include "support/TempDirectory.h"
 
 namespace {

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition, what)                                                                   \
-    do {                                                                                              \
-        if (!(condition)) {                                                                           \
-            std::fprintf(stderr, "fuzz check failed: %s\n  %s\n  at %s:%d\n", what, #condition,       \
-                         __FILE__, __LINE__);                                                         \
-            std::abort();                                                                             \
-        }                                                                                             \
+#define FUZZ_CHECK(condition, what)                                                                                  \
+    do {                                                                                                             \
+        if (!(condition)) {                                                                                          \
+            std::fprintf(stderr, "fuzz check failed: %s\n  %s\n  at %s:%d\n", what, #condition, __FILE__, __LINE__); \
+            std::abort();                                                                                            \
+        }                                                                                                            \
     } while (0)

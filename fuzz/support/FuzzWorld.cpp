@@ -17,9 +17,7 @@ namespace vosta::fuzz {
 namespace fs = std::filesystem;
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ProgramText(size_t size) {
     std::string text;
@@ -98,9 +96,11 @@ void FuzzWorld::FillTransferDirectory() const {
     WriteFile(transfer / "exact.as", exact);  // one whole chunk, then an empty block
     WriteFile(transfer / "empty.as", "");
     WriteFile(transfer / "noext", "no extension, no backup");
-    WriteFile(transfer / "nul.as", std::string("ab\0cd\x17" "ef", 8));  // bytes no answer can carry
-    WriteFile(transfer / "\x83\x8d.as", "a name in code page 932");      // not UTF-8: never reachable by name
-    WriteFile(transfer / "\xe3\x83\xad.as", "ro");                        // UTF-8 of the code page 932 name 83 8D
+    WriteFile(transfer / "nul.as", std::string("ab\0cd\x17"
+                                               "ef",
+                                               8));                  // bytes no answer can carry
+    WriteFile(transfer / "\x83\x8d.as", "a name in code page 932");  // not UTF-8: never reachable by name
+    WriteFile(transfer / "\xe3\x83\xad.as", "ro");                   // UTF-8 of the code page 932 name 83 8D
     fs::create_directories(transfer / "sub");
     ::mkfifo((transfer / "pipe.p").c_str(), 0600);
 }
@@ -135,8 +135,7 @@ void FuzzWorld::RestoreTransferDirectory() {
     transferAtStart_ = Describe(transfer, {});  // new times and inodes
 }
 
-FuzzTerminal::FuzzTerminal(FuzzWorld& world, const BurstInput& input)
-    : t(world.SettingsDirectory()), rows(input.rows) {
+FuzzTerminal::FuzzTerminal(FuzzWorld& world, const BurstInput& input) : t(world.SettingsDirectory()), rows(input.rows) {
     t.doc.visibleRows = rows;
     t.app.transfer.SetTransferDirectory(world.TransferDirectory());
     t.app.messages.currentLanguage = (input.options & kJapanese) ? 0 : 1;

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "qt/VostaApp.h"
 

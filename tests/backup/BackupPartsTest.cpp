@@ -49,7 +49,8 @@ TEST(Sha256Test, PublishedVectorsInAnyPieces) {
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqr"
+         "stu",
          "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
@@ -85,12 +86,12 @@ TEST(JsonWriterTest, StringsAreEscapedAndStayUtf8) {
         {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
         {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
         {std::string("nul\0x", 5), "\"nul\\u0000x\""},
-        {"\xe3\x83\xad\xe3\x83\x9c 1", "\"\xe3\x83\xad\xe3\x83\x9c 1\""},    // UTF-8 kept
-        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                           // four bytes
-        {"\x83\x8d\x83{", "\"\\ufffd\\ufffd\\ufffd{\""},                        // code page 932 is no UTF-8
-        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                                     // an overlong "/"
-        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                          // a surrogate
-        {"\xe3\x83", "\"\\ufffd\\ufffd\""},                                     // cut short
+        {"\xe3\x83\xad\xe3\x83\x9c 1", "\"\xe3\x83\xad\xe3\x83\x9c 1\""},  // UTF-8 kept
+        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                      // four bytes
+        {"\x83\x8d\x83{", "\"\\ufffd\\ufffd\\ufffd{\""},                   // code page 932 is no UTF-8
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                                // an overlong "/"
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                     // a surrogate
+        {"\xe3\x83", "\"\\ufffd\\ufffd\""},                                // cut short
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JsonWriter::Quoted(c.input), c.quoted);
@@ -148,8 +149,8 @@ TEST(BackupFoldersTest, SafeFolderNames) {
         {".hidden", "_hidden"},
         {"..", "_."},
         {"a/b\\c d:e", "a_b_c_d_e"},
-        {"\x83\x8d\x83{1", "____1"},                    // code page 932 bytes
-        {"\xe3\x83\xad", "___"},                        // UTF-8 bytes
+        {"\x83\x8d\x83{1", "____1"},  // code page 932 bytes
+        {"\xe3\x83\xad", "___"},      // UTF-8 bytes
         {std::string("x\0y", 3), "x_y"},
         {std::string(40, 'n'), std::string(kMaxFolderName, 'n')},
     };
@@ -170,7 +171,7 @@ TEST(BackupFoldersTest, FolderNamesTakenApart) {
         {"2026-01-05_020000_2", true, "2026-01-05_020000", 2, Kind::Complete},
         {"2026-01-05_020000_99.failed", true, "2026-01-05_020000", 99, Kind::Failed},
         {"2026-01-05_020000.partial", true, "2026-01-05_020000", 1, Kind::Partial},
-        {"2026-01-05_020000_1", false, "", 0, Kind::Complete},    // _1 is never written
+        {"2026-01-05_020000_1", false, "", 0, Kind::Complete},  // _1 is never written
         {"2026-01-05_020000_02", false, "", 0, Kind::Complete},
         {"2026-01-05_020000_100", false, "", 0, Kind::Complete},
         {"2026-01-05_02000", false, "", 0, Kind::Complete},
@@ -318,13 +319,13 @@ TEST(OptionsTest, FoldersOfControllersNeverMeet) {
     ASSERT_TRUE(AssignFolders(controllers, duplicates, problem)) << problem;
     std::vector<std::string> folders;
     for (const Controller& controller : controllers) folders.push_back(controller.folder);
-    EXPECT_EQ(folders, (std::vector<std::string>{"ROBOT-10.0.0.1", "ROBOT-10.0.0.2", "10.0.0.3",
-                                                 "CELL-10.0.0.4-23", "CELL-10.0.0.4-24"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"ROBOT-10.0.0.1", "ROBOT-10.0.0.2", "10.0.0.3", "CELL-10.0.0.4-23",
+                                                 "CELL-10.0.0.4-24"}));
     EXPECT_EQ(duplicates, std::vector<std::string>{"10.0.0.1:23"});
 
     // A name that is already what another's name and address make.
-    std::vector<Controller> clash = {{"10.0.0.1", 23, "A", {}}, {"10.0.0.2", 23, "A", {}},
-                                     {"10.0.0.3", 23, "A-10.0.0.1", {}}};
+    std::vector<Controller> clash = {
+        {"10.0.0.1", 23, "A", {}}, {"10.0.0.2", 23, "A", {}}, {"10.0.0.3", 23, "A-10.0.0.1", {}}};
     duplicates.clear();
     EXPECT_FALSE(AssignFolders(clash, duplicates, problem));
     EXPECT_NE(problem.find("A-10.0.0.1"), std::string::npos) << problem;
@@ -370,7 +371,7 @@ TEST(TerminalExchangeTest, InterceptionTakesTheTypedSave) {
         {"load F/b.as", true, false, "F/"},
         {"dir", false, false, ""},
         {"save F/averyveryverylongname.as", false, true, ""},  // a name wider than 15
-        {"fdirectory", false, false, ""},                       // refused, never rewritten
+        {"fdirectory", false, false, ""},                      // refused, never rewritten
     };
     for (const Case& c : cases) {
         const InterceptionCheck check = CheckTypedLine(c.row);

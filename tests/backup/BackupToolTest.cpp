@@ -110,8 +110,9 @@ public:
         for (const auto& entry : fs::directory_iterator(Out() / folder)) {
             const std::string name = entry.path().filename().string();
             const bool complete = name.find('.') == std::string::npos;
-            if (*suffix == '\0' ? complete : name.size() > std::strlen(suffix) &&
-                                                 name.substr(name.size() - std::strlen(suffix)) == suffix) {
+            if (*suffix == '\0'
+                    ? complete
+                    : name.size() > std::strlen(suffix) && name.substr(name.size() - std::strlen(suffix)) == suffix) {
                 names.push_back(name);
             }
         }
@@ -154,8 +155,8 @@ TEST(BackupToolTest, TwentyControllersEightAtATime) {
         return names;
     };
     EXPECT_EQ(keys(run.report), (std::set<std::string>{"controllers", "succeeded", "failed"}));
-    const std::set<std::string> entryKeys{"name",  "address", "port",    "status",  "reason",
-                                          "folder", "files",  "bytes",   "seconds", "changed"};
+    const std::set<std::string> entryKeys{"name",   "address", "port",  "status",  "reason",
+                                          "folder", "files",   "bytes", "seconds", "changed"};
     for (int i = 0; i < kControllers; ++i) {
         const std::string name = "cell" + std::to_string(i + 1);
         const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
@@ -196,7 +197,8 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     SimProcess escaping(SimBinary(), {"--save-name", "../../escape.as"});
     std::vector<std::string> arguments;
     for (size_t i = 0; i < good.Count(); ++i) {
-        std::ofstream(good.StoreOf(i) / "backup.as", std::ios::binary) << ProgramText(20000, "good" + std::to_string(i));
+        std::ofstream(good.StoreOf(i) / "backup.as", std::ios::binary)
+            << ProgramText(20000, "good" + std::to_string(i));
         arguments.insert(arguments.end(), {"--host", Host(good.PortOf(i), "good" + std::to_string(i))});
     }
     for (const SimProcess* sim : {&silent, &refusing, &closing, &escaping}) {
@@ -204,11 +206,10 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     }
     const int down = ClosedPort();
     BackupRun backup;
-    arguments.insert(arguments.end(),
-                     {"--host", Host(down, "down"), "--host", Host(silent.Port(), "silent"), "--host",
-                      Host(refusing.Port(), "refusing"), "--host", Host(closing.Port(), "closing"), "--host",
-                      Host(escaping.Port(), "escaping"), "--out", backup.Out().string(), "--jobs", "8",
-                      "--timeout", "6"});
+    arguments.insert(arguments.end(), {"--host", Host(down, "down"), "--host", Host(silent.Port(), "silent"), "--host",
+                                       Host(refusing.Port(), "refusing"), "--host", Host(closing.Port(), "closing"),
+                                       "--host", Host(escaping.Port(), "escaping"), "--out", backup.Out().string(),
+                                       "--jobs", "8", "--timeout", "6"});
     const RunResult run = backup.Start(arguments);
     ASSERT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(run.report["succeeded"].number, 3);
@@ -256,14 +257,13 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
         }
     }
     // The escaping name reached no folder; nothing but the report beside the out folder.
-    EXPECT_EQ((std::set<std::string>{"out", "report.json"}),
-              [&] {
-                  std::set<std::string> names;
-                  for (const auto& entry : fs::directory_iterator(backup.Work())) {
-                      names.insert(entry.path().filename().string());
-                  }
-                  return names;
-              }());
+    EXPECT_EQ((std::set<std::string>{"out", "report.json"}), [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(backup.Work())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }());
     for (const auto& entry : fs::recursive_directory_iterator(backup.Out())) {
         EXPECT_NE(entry.path().filename(), "escape.as") << entry.path();
     }
@@ -284,8 +284,8 @@ TEST(BackupToolTest, SaveEndedWithTheFileOpenIsAFailure) {
     });
     peer.Send(">");
     BackupRun backup;
-    const RunResult run = backup.Start({"--host", Host(peer.Port(), "half"), "--out", backup.Out().string(),
-                                        "--timeout", "10"});
+    const RunResult run =
+        backup.Start({"--host", Host(peer.Port(), "half"), "--out", backup.Out().string(), "--timeout", "10"});
     ASSERT_EQ(run.status, 1) << run.output;
     const JsonValue& entry = run.Entry("half");
     EXPECT_EQ(entry["status"].text, "failed");
@@ -409,11 +409,14 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
     const Case cases[] = {
         {{}, "--out DIR is required"},
         {{"--out", out}, "no controllers: give --ini FILE or --host ADDR"},
-        {{"--out", out, "--host", "127.0.0.1:1", "--ini", emptyIni.string()}, "give either --ini FILE or --host ADDR, not both"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--ini", emptyIni.string()},
+         "give either --ini FILE or --host ADDR, not both"},
         {{"--out", out, "--host", "127.0.0.1:0"}, "--host 127.0.0.1:0: the port is a number from 1 to 65535"},
         {{"--out", out, "--host", "127.0.0.1:1=", "--jobs", "4"}, "--host 127.0.0.1:1=: empty name after \"=\""},
-        {{"--out", out, "--host", "127.0.0.1:1", "--jobs", "0"}, "--jobs takes a whole number from 1 to 256, not \"0\""},
-        {{"--out", out, "--host", "127.0.0.1:1", "--timeout", "soon"}, "--timeout takes a whole number from 1 to 86400"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--jobs", "0"},
+         "--jobs takes a whole number from 1 to 256, not \"0\""},
+        {{"--out", out, "--host", "127.0.0.1:1", "--timeout", "soon"},
+         "--timeout takes a whole number from 1 to 86400"},
         {{"--out", out, "--host", "127.0.0.1:1", "--keep", "0"}, "--keep takes a whole number from 1"},
         {{"--out", out, "--host", "127.0.0.1:1", "--retries", "-1"}, "--retries takes a whole number from 0 to 100"},
         {{"--out", out, "--host", "127.0.0.1:1", "--jobs"}, "missing value after --jobs"},

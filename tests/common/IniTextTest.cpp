@@ -44,7 +44,8 @@ TEST(IniTextFind, FindsValuesByTheProfileRules) {
         {"double-byte ] is no closing bracket", "[\x83\x5D]\r\nK=1\r\n", "\x83\x5D", "K", "1"},
         {"double-byte trail letters match exactly", "[S]\r\nK\x82\x61=1\r\n", "S", "K\x82\x41", std::nullopt},
         {"single-byte letters beside them fold", "[S]\r\nK\x82\x61=1\r\n", "s", "k\x82\x61", "1"},
-        {"katakana value bytes as they are", "[S]\r\nName=\xdb\xbc\xde\xdd\xb8\xde\r\n", "S", "Name", "\xdb\xbc\xde\xdd\xb8\xde"},
+        {"katakana value bytes as they are", "[S]\r\nName=\xdb\xbc\xde\xdd\xb8\xde\r\n", "S", "Name",
+         "\xdb\xbc\xde\xdd\xb8\xde"},
     };
     for (const FindCase& c : cases) {
         std::optional<std::string_view> got = FindIniValue(c.text, c.section, c.key);
@@ -67,9 +68,8 @@ TEST(IniTextSet, ChangesOneLineAndKeepsTheRest) {
         {"empty text", "", "Settings", "Port", "COM1", "[Settings]\r\nPort=COM1\r\n"},
         {"replaced in place", "; top\r\n[Settings]\r\nUnknown=x\r\nport = COM2\r\nLast=y\r\n", "Settings", "Port",
          "COM3", "; top\r\n[Settings]\r\nUnknown=x\r\nport =COM3\r\nLast=y\r\n"},
-        {"added after the section's last line, before the blank line",
-         "[Settings]\r\nA=1\r\n\r\n[Font]\r\nB=2\r\n", "settings", "C", "3",
-         "[Settings]\r\nA=1\r\nC=3\r\n\r\n[Font]\r\nB=2\r\n"},
+        {"added after the section's last line, before the blank line", "[Settings]\r\nA=1\r\n\r\n[Font]\r\nB=2\r\n",
+         "settings", "C", "3", "[Settings]\r\nA=1\r\nC=3\r\n\r\n[Font]\r\nB=2\r\n"},
         {"added after a comment of the section", "[S]\r\n;c\r\n", "S", "K", "v", "[S]\r\n;c\r\nK=v\r\n"},
         {"new section after a last line without line end", "[Font]\r\nB=2", "Settings", "A", "1",
          "[Font]\r\nB=2\r\n[Settings]\r\nA=1\r\n"},

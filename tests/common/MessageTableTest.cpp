@@ -121,21 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{30, 1, "OK to close VostaTCP ?"},
         // "VostaTCPを終了してよろしいですか？"
-        TextCase{30, 0, "VostaTCP\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5"
-                        "\x82\xb7\x82\xa9\x81\x48"},
+        TextCase{30, 0,
+                 "VostaTCP\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5"
+                 "\x82\xb7\x82\xa9\x81\x48"},
         TextCase{10, 1, "Tarnholm Robot Terminal VostaTCP"},
         TextCase{70, 0, "- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},  // half-width katakana, then 中
         TextCase{-110, 1, "\n\rPlease operate with File-manager or Explorer."},
-        TextCase{-1046, 1, "VostaTCP)Illegal file name.\n\r"},
-        TextCase{-1074, 1, "VostaTCP)Too many files.\n\r"},
+        TextCase{-1046, 1, "VostaTCP)Illegal file name.\n\r"}, TextCase{-1074, 1, "VostaTCP)Too many files.\n\r"},
         TextCase{-200, 1, "VostaTCP)Failed to transmit Terminal type(Telnet Option)."},
         TextCase{-1198, 1, "VostaTCP)Connection closed."},
-        TextCase{0, 1, "VostaTCP)Communication error.\n\r"},     // the scan stops at the end row
+        TextCase{0, 1, "VostaTCP)Communication error.\n\r"},      // the scan stops at the end row
         TextCase{-1014, 1, "VostaTCP)Communication error.\n\r"},  // no row
-        TextCase{-499, 1, "VostaTCP)Communication error.\n\r"},
-        TextCase{-600, 1, "VostaTCP)Communication error.\n\r"},
+        TextCase{-499, 1, "VostaTCP)Communication error.\n\r"}, TextCase{-600, 1, "VostaTCP)Communication error.\n\r"},
         // "VostaTCP)データ通信エラー検出\n\r"
-        TextCase{-1014, 0, "VostaTCP)\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d\x83\x47\x83\x89\x81\x5b\x8c\x9f\x8f\x6f\n\r"}),
+        TextCase{-1014, 0,
+                 "VostaTCP)\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d\x83\x47\x83\x89\x81\x5b\x8c\x9f\x8f\x6f\n\r"}),
     [](const auto& info) {
         const MessageCode code = info.param.code;
         return test::CaseName(info.index, (code < 0 ? "minus" : "") + std::to_string(code < 0 ? -code : code) +

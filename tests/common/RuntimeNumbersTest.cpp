@@ -75,18 +75,16 @@ TEST_P(RuntimeCursorTest, ReadsOneNumberAndStopsBehindIt) {
     EXPECT_EQ(static_cast<size_t>(p - c.text.c_str()), c.stop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RuntimeCursorTest,
-                         ::testing::Values(CursorCase{"12,5", true, 12, 12, 2},
-                                           CursorCase{" \t-1,", true, 4294967295LL, -1, 4},
-                                           CursorCase{"+0x", true, 0, 0, 2},
-                                           CursorCase{"4294967295", true, 4294967295LL, INT_MAX, 10},
-                                           CursorCase{"4294967296", true, 4294967295LL, INT_MAX, 10},
-                                           CursorCase{"-4294967295", true, 1, INT_MIN, 11},
-                                           CursorCase{"-99999999999999999999", true, 4294967295LL, INT_MIN, 21},
-                                           CursorCase{"-2147483648", true, 2147483648LL, INT_MIN, 11},
-                                           CursorCase{" ,1", false, 0, 0, 0}, CursorCase{"-", false, 0, 0, 0},
-                                           CursorCase{"", false, 0, 0, 0}),
-                         [](const auto& info) { return test::CaseName(info.index, info.param.text); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RuntimeCursorTest,
+    ::testing::Values(CursorCase{"12,5", true, 12, 12, 2}, CursorCase{" \t-1,", true, 4294967295LL, -1, 4},
+                      CursorCase{"+0x", true, 0, 0, 2}, CursorCase{"4294967295", true, 4294967295LL, INT_MAX, 10},
+                      CursorCase{"4294967296", true, 4294967295LL, INT_MAX, 10},
+                      CursorCase{"-4294967295", true, 1, INT_MIN, 11},
+                      CursorCase{"-99999999999999999999", true, 4294967295LL, INT_MIN, 21},
+                      CursorCase{"-2147483648", true, 2147483648LL, INT_MIN, 11}, CursorCase{" ,1", false, 0, 0, 0},
+                      CursorCase{"-", false, 0, 0, 0}, CursorCase{"", false, 0, 0, 0}),
+    [](const auto& info) { return test::CaseName(info.index, info.param.text); });
 
 }  // namespace
 }  // namespace vosta

@@ -145,7 +145,8 @@ TEST_P(PortRefusedTest, ShowsThePortBox) {
 // 0 and below are refused, and so is anything above 65535.
 INSTANTIATE_TEST_SUITE_P(Ports, PortRefusedTest, ::testing::Values(0, -1, -65536, 65536, 65536 + 23, 1 << 30),
                          [](const auto& info) {
-                             return CaseName(info.index, (info.param < 0 ? "minus" : "") + std::to_string(std::abs(info.param)));
+                             return CaseName(info.index,
+                                             (info.param < 0 ? "minus" : "") + std::to_string(std::abs(info.param)));
                          });
 
 TEST(ConnectionTest, RefusedConnectionAnsweredYesThenNoMakesTwoAttemptsThenIsIdle) {
@@ -313,7 +314,9 @@ TEST(ConnectionTest, SendByteSendsTheLowByteOnlyWhileConnected) {
 TEST(ConnectionTest, ReceivedBytesReachTheGridAndTheTerminalTypeRequestIsAnsweredOnTheSocket) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
-    t.peer.Send("\xFF\xFA\x18\x01\xFF\xF0" "Welcome\r\n>"s);
+    t.peer.Send(
+        "\xFF\xFA\x18\x01\xFF\xF0"
+        "Welcome\r\n>"s);
     ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));
     EXPECT_EQ(t.RowText(0), "Welcome");
     ASSERT_TRUE(t.peer.WaitUntilReceived(3 + 11));
@@ -341,7 +344,10 @@ TEST(ConnectionTest, SendToAPeerThatClosesMidSendFailsWithoutASignalAndTheCloseF
 TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
-    t.peer.Send("\x05\x02" "Bopen.as\x17" "hello\r\n>");  // a transfer file left open
+    t.peer.Send(
+        "\x05\x02"
+        "Bopen.as\x17"
+        "hello\r\n>");  // a transfer file left open
     ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
     t.peer.Close();
     ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
@@ -450,7 +456,9 @@ TEST(ConnectionTest, ACloseInsideABoxOfARunningPassWaitsUntilThePassHasEnded) {
 TEST(ConnectionTest, DisconnectEndsTheConnectionAndRepaints) {
     ScriptedPeerView t;
     ASSERT_TRUE(t.Connect());
-    t.peer.Send("\x05\x02" "Bopen.as\x17");
+    t.peer.Send(
+        "\x05\x02"
+        "Bopen.as\x17");
     ASSERT_TRUE(t.RunUntil([&] { return t.transfer.File().IsOpen(); }));
     const int paints = t.window.directPaints;
     t.view.OnDisconnect();

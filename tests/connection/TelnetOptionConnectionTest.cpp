@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kOffer = "\xff\xfb\x18"s;        // IAC WILL TERMINAL-TYPE, at every connect
+const std::string kOffer = "\xff\xfb\x18"s;                 // IAC WILL TERMINAL-TYPE, at every connect
 const std::string kRequests = "\xff\xfb\x01\xff\xfd\x20"s;  // WILL ECHO, DO TSPEED
 const std::string kAnswers = "\xff\xfd\x01\xff\xfc\x20"s;   // DO ECHO, WONT TSPEED
 
@@ -28,7 +28,8 @@ TEST(TelnetOptionConnectionTest, EachConnectStartsANewNegotiation) {
         std::function<void()> connect;
     } connects[] = {
         {"Com > Connect", [&] { t.view.OnConnect(); }},
-        {"Sel Connect", [&] {
+        {"Sel Connect",
+         [&] {
              selConnect.SetCurrentHost("127.0.0.1", "peer");
              selConnect.ResetAndConnect();
          }},

@@ -23,7 +23,10 @@ TEST(ControllerSimNegotiation, OffersFirstThenTheTerminalTypeRequestThenTheBanne
 
     // The answers in another order, the terminal-type offer last; a console
     // byte among them is no answer.
-    client.Send("\xff\xfc\x24\xff\xfc\x20\xff\xfe\x25" "x" "\xff\xfc\x27\xff\xfe\x26\xff\xfc\x23\xff\xfb\x18"s);
+    client.Send(
+        "\xff\xfc\x24\xff\xfc\x20\xff\xfe\x25"
+        "x"
+        "\xff\xfc\x27\xff\xfe\x26\xff\xfc\x23\xff\xfb\x18"s);
     EXPECT_EQ(Escaped(client.ReadExactly(6)), Escaped("\xff\xfa\x18\x01\xff\xf0"s));
     client.Send("\xff\xfa\x18\x00VT100\xff\xf0"s);
     const std::string banner = client.ReadUntil(">");

@@ -61,8 +61,7 @@ protected:
     // Types a line the way the terminal sends an intercepted file command:
     // the typed line, CAN, the rewritten line, CR LF; then reads the echo
     // away up to its LF and checks it.
-    void TypeFileCommand(LoopbackClient& client, const std::string& typed,
-                         const std::string& rewritten) {
+    void TypeFileCommand(LoopbackClient& client, const std::string& typed, const std::string& rewritten) {
         client.Send(typed + kCan + rewritten + "\r\n");
         EXPECT_EQ(Escaped(client.ReadUntil("\n")), Escaped(typed + rewritten + "\r\n"));
     }
@@ -108,8 +107,7 @@ TEST_F(ControllerSimTest, EmptyLineIsAnsweredWithCrLfPrompt) {
     EXPECT_EQ(Escaped(client.ReadUntil(">")), "\\x0d\\x0a>");
     client.Send("\n");
     client.Send("xyz\r\n");
-    EXPECT_EQ(Escaped(client.ReadUntil(">")),
-              Escaped("xyz\r\nError: unknown command: xyz\r\n>"));
+    EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped("xyz\r\nError: unknown command: xyz\r\n>"));
 }
 
 TEST_F(ControllerSimTest, EchoesTypedBytesAndEditsTheLine) {
@@ -125,8 +123,15 @@ TEST_F(ControllerSimTest, EchoesTypedBytesAndEditsTheLine) {
         {"BS on an empty line", "\b\bdir\r\n", "dir\r\n"},
         {"CAN discards the line", std::string("zzz") + kCan + "dir\r\n", "zzzdir\r\n"},
         {"Telnet command inside the line", "d\xff\xf1ir\r\n", "dir\r\n"},
-        {"IAC DO inside the line", "di\xff\xfd" "Ar\r\n", "dir\r\n"},
-        {"subnegotiation inside the line", "d\xff\xfa" "AB\xff\xff" "C\xff\xf0ir\r\n", "dir\r\n"},
+        {"IAC DO inside the line",
+         "di\xff\xfd"
+         "Ar\r\n",
+         "dir\r\n"},
+        {"subnegotiation inside the line",
+         "d\xff\xfa"
+         "AB\xff\xff"
+         "C\xff\xf0ir\r\n",
+         "dir\r\n"},
         {"control bytes neither echoed nor collected", "d\x05i\x14r\r\n", "dir\r\n"},
     };
     LoopbackClient& client = Connect();
@@ -134,7 +139,10 @@ TEST_F(ControllerSimTest, EchoesTypedBytesAndEditsTheLine) {
         client.Send(c.typed);
         std::string echo = client.ReadUntil("\r\n");
         // A refused IAC DO is answered with IAC WONT before the echo goes on.
-        if (const size_t at = echo.find("\xff\xfc" "A"); at != std::string::npos) echo.erase(at, 3);
+        if (const size_t at = echo.find("\xff\xfc"
+                                        "A");
+            at != std::string::npos)
+            echo.erase(at, 3);
         EXPECT_EQ(Escaped(echo), Escaped(c.echo)) << c.what;
         const std::string listing = client.ReadUntil(">");
         EXPECT_NE(listing.find("prog1.as"), std::string::npos) << c.what << ": " << Escaped(listing);
@@ -158,11 +166,12 @@ TEST_F(ControllerSimTest, DirListsProgramsWithTheirSizes) {
 }
 
 TEST_F(ControllerSimTest, TypePrintsAProgramWithCrLfAndNoControlBytes) {
-    sim_.WriteProgram("t.as", "LINE1\nLINE2\r\nA\x05" "B\x1b[2J");
+    sim_.WriteProgram("t.as",
+                      "LINE1\nLINE2\r\nA\x05"
+                      "B\x1b[2J");
     LoopbackClient& client = Connect();
     client.Send("type t\r\n");
-    EXPECT_EQ(Escaped(client.ReadUntil(">")),
-              Escaped("type t\r\nLINE1\r\nLINE2\r\nA.B.[2J\r\n>"));
+    EXPECT_EQ(Escaped(client.ReadUntil(">")), Escaped("type t\r\nLINE1\r\nLINE2\r\nA.B.[2J\r\n>"));
 }
 
 TEST(ControllerSimSave, SendsTheStoredProgramInBlocksOfTheChosenSize) {
@@ -170,8 +179,7 @@ TEST(ControllerSimSave, SendsTheStoredProgramInBlocksOfTheChosenSize) {
         size_t block;
         size_t size;
     };
-    for (const Case c : {Case{256, 3000}, Case{100, 1000}, Case{7, 50}, Case{4000, 9000},
-                         Case{256, 0}}) {
+    for (const Case c : {Case{256, 3000}, Case{100, 1000}, Case{7, 50}, Case{4000, 9000}, Case{256, 0}}) {
         SCOPED_TRACE("block " + std::to_string(c.block) + ", size " + std::to_string(c.size));
         SimProcess sim(SimBinary(), {"--block", std::to_string(c.block)});
         const std::string program = TextOfSize(c.size);
@@ -240,8 +248,8 @@ TEST_F(ControllerSimTest, SaveReportsTheTerminalsFailureCode) {
 }
 
 TEST_F(ControllerSimTest, LoadStoresTheServedBlocksInPlaceOfTheOldProgram) {
-    const std::vector<std::string> blocks = {
-        "PROGRAM new\r\n", "", "  GO \x82\xa0\xff\x05 home\r\n", "END PROGRAM\r\n"};
+    const std::vector<std::string> blocks = {"PROGRAM new\r\n", "", "  GO \x82\xa0\xff\x05 home\r\n",
+                                             "END PROGRAM\r\n"};
     std::string expected;
     for (const std::string& b : blocks) expected += b;
     ASSERT_LT(expected.size(), sim_.ReadProgram("prog1.as").size());  // replaced, not overwritten
@@ -386,8 +394,8 @@ TEST_F(ControllerSimTest, NamesThatWouldLeaveTheStoreAreRefused) {
     // sim.log lies in the folder above the store: a name that climbs out
     // would reach it.
     const std::vector<std::string> lines = {
-        "save ../sim.log", "type ../sim.log", "load ../x",  "load a/b",   "save ..",
-        "load ..",         "load .hidden",    "load a\\b",  "type ..\\x", "save x..y",
+        "save ../sim.log", "type ../sim.log", "load ../x", "load a/b",   "save ..",
+        "load ..",         "load .hidden",    "load a\\b", "type ..\\x", "save x..y",
     };
     LoopbackClient& client = Connect();
     for (const std::string& line : lines) {
@@ -452,9 +460,8 @@ TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore)
         TempDirectory tmp;
         int status = -1;
         // "timeout": a simulator that took the options and listened would not end by itself.
-        const std::string output = RunProgram("TMPDIR=" + tmp.Path().string() + " timeout 10 " + SimBinary() +
-                                                  " " + c.arguments + " 2>&1",
-                                              status);
+        const std::string output = RunProgram(
+            "TMPDIR=" + tmp.Path().string() + " timeout 10 " + SimBinary() + " " + c.arguments + " 2>&1", status);
         EXPECT_EQ(status, c.status) << output;
         EXPECT_EQ(output.substr(0, output.find('\n')).rfind(c.firstLine, 0), 0u) << output;
         EXPECT_TRUE(tmp.Names().empty()) << "left behind: " << *tmp.Names().begin();

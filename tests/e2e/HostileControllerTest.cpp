@@ -360,12 +360,13 @@ TEST(HostileControllerTest, FloodWithTheLogOnKeepsMemoryAndStaysResponsive) {
     EXPECT_LE(sorted.back(), 100.0) << "a key took " << sorted.back() << " ms";
     EXPECT_EQ(rig.peer.ReceivedSince(3), std::string(presser.Presses(), 'k')) << "every key once, nothing else";
 
-    std::printf("flood: %zu bytes in %.1f s (%.0f MB/s), %zu lines logged; resident (not file-backed) after the "
-                "first MB %ld kB (%ld kB), highest after it %ld kB (%ld kB), at the end %ld kB (%ld kB); %ld "
-                "allocations in the process meanwhile; %zu keys, median %.2f ms, slowest %.2f ms\n",
-                chunk.size() * repeats, seconds, chunk.size() * repeats / seconds / 1e6, expectedLines, baseline.total,
-                baseline.anonymous, highest.total, highest.anonymous, last.total, last.anonymous, allocations,
-                sorted.size(), sorted[sorted.size() / 2], sorted.back());
+    std::printf(
+        "flood: %zu bytes in %.1f s (%.0f MB/s), %zu lines logged; resident (not file-backed) after the "
+        "first MB %ld kB (%ld kB), highest after it %ld kB (%ld kB), at the end %ld kB (%ld kB); %ld "
+        "allocations in the process meanwhile; %zu keys, median %.2f ms, slowest %.2f ms\n",
+        chunk.size() * repeats, seconds, chunk.size() * repeats / seconds / 1e6, expectedLines, baseline.total,
+        baseline.anonymous, highest.total, highest.anonymous, last.total, last.anonymous, allocations, sorted.size(),
+        sorted[sorted.size() / 2], sorted.back());
 }
 
 // ---- Packet storms
@@ -467,7 +468,10 @@ TEST(HostileControllerTest, LongDataContinuesOverWholeBursts) {
 TEST(HostileControllerTest, AnEnqFloodIsSkippedUpToItsPacket) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
-    const std::string stream = std::string(1 << 20, '\x05') + "\x02" "E\x17" "after";
+    const std::string stream = std::string(1 << 20, '\x05') +
+                               "\x02"
+                               "E\x17"
+                               "after";
     EXPECT_EQ(rig.Exchange(stream, 8, 60000), Answer('E', -1014));
     ASSERT_TRUE(rig.RunUntil([&] { return rig.RowText(1) == "after"; }));
     EXPECT_EQ(rig.Screen(), "VostaTCP)Communication error.\nafter\n");
@@ -491,9 +495,8 @@ TEST(HostileControllerTest, ReadRequestsAgainstAFileOpenForWriting) {
     stream += Packet('D', "def") + Packet('E');
     const size_t before = rig.peer.ReceivedCount();
     rig.peer.Send(stream);
-    ASSERT_TRUE(rig.RunUntil([&] {
-        return rig.peer.ReceivedSince(before).find(Answer('E', 0)) != std::string::npos;
-    }, 60000));
+    ASSERT_TRUE(
+        rig.RunUntil([&] { return rig.peer.ReceivedSince(before).find(Answer('E', 0)) != std::string::npos; }, 60000));
     std::string answers = rig.peer.ReceivedSince(before);
     ASSERT_EQ(answers.substr(0, 8), Answer('B', 0));
     answers.erase(0, 8);
@@ -524,16 +527,16 @@ TEST(HostileControllerTest, DeletingTheOpenFileIsRefused) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
     rig.WriteInner("prog.as", "the old program");
-    const std::string save = Packet('B', "prog.as") + Packet('D', "new ") + Packet('F', "prog.as") +
-                             Packet('D', "program") + Packet('E');
+    const std::string save =
+        Packet('B', "prog.as") + Packet('D', "new ") + Packet('F', "prog.as") + Packet('D', "program") + Packet('E');
     const std::string expected = Answer('B', 0) + Answer('F', -1092) + Answer('E', 0);
     EXPECT_EQ(rig.Exchange(save, expected.size()), expected);
     EXPECT_EQ(rig.ReadInner("prog.as"), "new program");
     EXPECT_EQ(rig.ReadInner("prog.Bas"), "the old program");
 
     const std::string load = Packet('A', "prog.as") + Packet('F', "prog.as") + Packet('C') + Packet('C') + Packet('E');
-    const std::string loaded = Answer('A', 0) + Answer('F', -1092) + Answer('C', 0, "new program") +
-                               Answer('C', 0, "\x1a") + Answer('E', 0);
+    const std::string loaded =
+        Answer('A', 0) + Answer('F', -1092) + Answer('C', 0, "new program") + Answer('C', 0, "\x1a") + Answer('E', 0);
     EXPECT_EQ(rig.Exchange(load, loaded.size()), loaded);
     EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"prog.as", "prog.Bas"}));
     rig.ExpectOutsideUntouched();
@@ -545,9 +548,20 @@ TEST(HostileControllerTest, NamesThatLeaveTheDirectoryAreRefused) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
     rig.WriteInner("a", "inside");
-    const std::string names[] = {"../outside.as", "/etc/x", "a/b", "..", std::string(300, 'n'), std::string(5000, 'n'),
-                                 "a\0../outside.as"s, "a\0"s + "b", "a\x01" "b", "\x1b[2J", "\x83/x",
-                                 "..\\outside.as", "\x83/../outside.as"};
+    const std::string names[] = {"../outside.as",
+                                 "/etc/x",
+                                 "a/b",
+                                 "..",
+                                 std::string(300, 'n'),
+                                 std::string(5000, 'n'),
+                                 "a\0../outside.as"s,
+                                 "a\0"s + "b",
+                                 "a\x01"
+                                 "b",
+                                 "\x1b[2J",
+                                 "\x83/x",
+                                 "..\\outside.as",
+                                 "\x83/../outside.as"};
     for (const std::string& name : names) {
         for (const char command : {'B', 'A', 'F'}) {
             const std::string expected = Answer(command, -1046);
@@ -570,10 +584,9 @@ TEST(HostileControllerTest, NamesThatLeaveTheDirectoryAreRefused) {
 TEST(HostileControllerTest, HiddenNamesAreRefusedAndTheirFilesStay) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
-    const std::pair<std::string, std::string> hidden[] = {
-        {".netrc", "machine plant login op password secret\n"},
-        {".bashrc", "export PATH\n"},
-        {".profile", "umask 022\n"}};
+    const std::pair<std::string, std::string> hidden[] = {{".netrc", "machine plant login op password secret\n"},
+                                                          {".bashrc", "export PATH\n"},
+                                                          {".profile", "umask 022\n"}};
     for (const auto& [name, contents] : hidden) rig.WriteInner(name, contents);
     const std::string stream = Packet('A', ".netrc") + Packet('C') + Packet('E') + Packet('B', ".bashrc") +
                                Packet('D', "x") + Packet('E') + Packet('F', ".profile");
@@ -681,9 +694,15 @@ TEST(HostileControllerTest, RepeatedRequestsAreAnsweredOnceEach) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
     std::string requests;
-    for (int i = 0; i < 50; ++i) requests += "\xff\xfa\x18\x01\xff\xf0" "\xff\xfd\x1f" "\xff\xfb\x01"s;
+    for (int i = 0; i < 50; ++i)
+        requests +=
+            "\xff\xfa\x18\x01\xff\xf0"
+            "\xff\xfd\x1f"
+            "\xff\xfb\x01"s;
     const std::string terminalType = "\xff\xfa\x18\x00VT100\xff\xf0"s;
-    std::string expected = terminalType + "\xff\xfc\x1f" "\xff\xfd\x01"s;
+    std::string expected = terminalType +
+                           "\xff\xfc\x1f"
+                           "\xff\xfd\x01"s;
     for (int i = 1; i < 50; ++i) expected += terminalType;
     EXPECT_EQ(Escaped(rig.Exchange(requests, expected.size())), Escaped(expected));
     rig.loop.RunFor(100);
@@ -699,7 +718,10 @@ TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
     const int descriptors = OpenDescriptors();
     const std::string partial = ProgramText(1000);
     ASSERT_EQ(rig.Exchange(Packet('B', "part.as") + Packet('D', "first\r\n"), 8), Answer('B', 0));
-    rig.peer.Send("\x05\x02" "D" + partial);  // no ETB
+    rig.peer.Send(
+        "\x05\x02"
+        "D" +
+        partial);  // no ETB
     rig.peer.Close();
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
     EXPECT_EQ(rig.ReadInner("part.as"), "first\r\n" + partial);
@@ -754,7 +776,10 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
     ASSERT_EQ(rig.Exchange(stream, 8), Answer('B', 0));
     const std::string path = rig.InnerFile("save.as");
     ASSERT_TRUE(rig.RunUntil([&] { return std::filesystem::file_size(path) == data.size(); }));  // all of it written
-    rig.peer.Send("\x05\x02" "D" "cut off");  // the reset may or may not let this through
+    rig.peer.Send(
+        "\x05\x02"
+        "D"
+        "cut off");  // the reset may or may not let this through
     rig.peer.Close(true);
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
     const std::string saved = rig.ReadInner("save.as");
@@ -1079,18 +1104,21 @@ public:
             return;
         }
         const std::string p = std::to_string(port);
-        folder_.Write("drop.nft", "table inet " + table_ + " {\n"
-                                  "    set ports {\n"
-                                  "        type inet_service\n"
-                                  "        flags timeout\n"
-                                  "        elements = { " + p + " timeout 2m }\n"
-                                  "    }\n"
-                                  "    chain input {\n"
-                                  "        type filter hook input priority filter; policy accept;\n"
-                                  "        iif \"lo\" tcp sport @ports drop\n"
-                                  "        iif \"lo\" tcp dport @ports drop\n"
-                                  "    }\n"
-                                  "}\n");
+        folder_.Write("drop.nft", "table inet " + table_ +
+                                      " {\n"
+                                      "    set ports {\n"
+                                      "        type inet_service\n"
+                                      "        flags timeout\n"
+                                      "        elements = { " +
+                                      p +
+                                      " timeout 2m }\n"
+                                      "    }\n"
+                                      "    chain input {\n"
+                                      "        type filter hook input priority filter; policy accept;\n"
+                                      "        iif \"lo\" tcp sport @ports drop\n"
+                                      "        iif \"lo\" tcp dport @ports drop\n"
+                                      "    }\n"
+                                      "}\n");
         int status = -1;
         const std::string said = RunProgram(nft_ + " -f " + folder_.PathOf("drop.nft") + " 2>&1", status);
         if (status != 0) {

@@ -145,11 +145,11 @@ TEST(TelnetServerTest, LoginPromptOfTelnetdArrivesOnTheScreen) {
 
     // Without the answers to its offers the server never asks for the
     // terminal type and never starts the login.
-    const bool prompted = t.loop.RunUntil(
-        [&] { return t.CursorRowText().find("login:") != std::string::npos; }, kWaitMs);
+    const bool prompted =
+        t.loop.RunUntil([&] { return t.CursorRowText().find("login:") != std::string::npos; }, kWaitMs);
     int status = 0;
-    ASSERT_TRUE(prompted) << "no login prompt; screen:\n" << Escaped(Screen(t))
-                          << (server.Exited(status) ? "\ntelnetd has exited" : "");
+    ASSERT_TRUE(prompted) << "no login prompt; screen:\n"
+                          << Escaped(Screen(t)) << (server.Exited(status) ? "\ntelnetd has exited" : "");
 
     // No byte of the negotiation reached the grid, and none was read as a packet.
     for (int row = 0; row <= t.doc.cursorRow; ++row) {

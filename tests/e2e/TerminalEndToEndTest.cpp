@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "window/Exit.h"
 #include "support/LoopbackTerminal.h"
 #include "support/SimProcess.h"
+#include "window/Exit.h"
 
 namespace vosta::test {
 namespace {
@@ -41,10 +41,10 @@ std::string ProgramText(size_t size, const std::string& label = "point") {
     if (actual == expected) return ::testing::AssertionSuccess();
     size_t at = 0;
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure()
-           << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at
-           << ": \"" << Escaped(actual.substr(at, 40)) << "\" instead of \"" << Escaped(expected.substr(at, 40))
-           << "\"";
+    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                         << ", first difference at byte " << at << ": \""
+                                         << Escaped(actual.substr(at, 40)) << "\" instead of \""
+                                         << Escaped(expected.substr(at, 40)) << "\"";
 }
 
 // The loopback terminal, whose folder stands for the PC's disk, beside the
@@ -85,8 +85,9 @@ public:
     ::testing::AssertionResult TypeLine(const std::string& text) {
         for (const unsigned char c : text) view.OnChar(c);
         if (!RunUntil([&] { return CursorRowText() == ">" + text; })) {
-            return ::testing::AssertionFailure() << "echo not in the grid; cursor row \"" << Escaped(CursorRowText())
-                                                 << "\"\n" << sim.Log();
+            return ::testing::AssertionFailure()
+                   << "echo not in the grid; cursor row \"" << Escaped(CursorRowText()) << "\"\n"
+                   << sim.Log();
         }
         view.OnChar(0x0D);
         return ::testing::AssertionSuccess();
@@ -163,9 +164,9 @@ TEST(TerminalEndToEnd, GridShowsTheTypedLineThenTheControllersOutcome) {
     const std::string size = std::to_string(t.sim.ReadProgram("prog1.as").size());
     // The banner, the typed line as the echo left it, the outcome; no byte of
     // the packets, of the rewritten line or of its echo shows anywhere.
-    EXPECT_EQ(t.Completed(), (Lines{"", "Simulated robot controller (vosta-controller-sim)",
-                                    "Type help for the list of commands.", ">" + typed,
-                                    "Saved prog1.as, " + size + " bytes"}));
+    EXPECT_EQ(t.Completed(),
+              (Lines{"", "Simulated robot controller (vosta-controller-sim)", "Type help for the list of commands.",
+                     ">" + typed, "Saved prog1.as, " + size + " bytes"}));
     EXPECT_EQ(t.doc.cursorCol, 1);  // after the prompt
 }
 
@@ -247,25 +248,41 @@ TEST(TerminalEndToEnd, LoadOfOneMegabyteArrivesWholeInTheControllersStore) {
 TEST(TerminalEndToEnd, RefusedNamesCreateNothingAndTellTheOperatorWhy) {
     struct Case {
         const char* what;
-        std::string typed;     // after the PC folder's path
-        std::string command;   // the command word
-        Lines after;           // the completed lines after the typed one
-        std::string notOnPc;   // no such file appears in the PC folder
+        std::string typed;      // after the PC folder's path
+        std::string command;    // the command word
+        Lines after;            // the completed lines after the typed one
+        std::string notOnPc;    // no such file appears in the PC folder
         std::string notStored;  // nor in the controller's store
     };
     SimTerminal t;
     ASSERT_TRUE(t.Connect());
     const std::string folder = t.folder.WithSlash();
     const std::vector<Case> cases = {
-        {"a name the controller does not take", "bad..name", "save",
-         {"Error: not a program name: bad..name"}, "bad..name", ""},
+        {"a name the controller does not take",
+         "bad..name",
+         "save",
+         {"Error: not a program name: bad..name"},
+         "bad..name",
+         ""},
         // Not intercepted: the controller gets the typed path, which it takes for an option.
-        {"a name wider than the terminal takes", "abcdefghijklmnopq", "save", {"Error: no program name given."},
-         "abcdefghijklmnopq.as", ""},
-        {"a program missing on the PC", "absent", "load",
-         {"VostaTCP)Illegal file name.", "Load failed: -1046"}, "absent.as", "absent.as"},
-        {"a folder missing on the PC", "nodir/prog1", "save",
-         {"VostaTCP)Illegal file name.", "Save failed: -1046"}, "nodir", ""},
+        {"a name wider than the terminal takes",
+         "abcdefghijklmnopq",
+         "save",
+         {"Error: no program name given."},
+         "abcdefghijklmnopq.as",
+         ""},
+        {"a program missing on the PC",
+         "absent",
+         "load",
+         {"VostaTCP)Illegal file name.", "Load failed: -1046"},
+         "absent.as",
+         "absent.as"},
+        {"a folder missing on the PC",
+         "nodir/prog1",
+         "save",
+         {"VostaTCP)Illegal file name.", "Save failed: -1046"},
+         "nodir",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,8 +398,8 @@ TEST(TerminalEndToEnd, NegotiatingControllerReachesThePromptAndSaves) {
         EXPECT_NE(log.find(answer), std::string::npos) << answer << "\n" << log;
     }
     EXPECT_EQ(log.find("(again)"), std::string::npos) << log;
-    EXPECT_EQ(t.Completed(), (Lines{"", "Simulated robot controller (vosta-controller-sim)",
-                                    "Type help for the list of commands."}));
+    EXPECT_EQ(t.Completed(),
+              (Lines{"", "Simulated robot controller (vosta-controller-sim)", "Type help for the list of commands."}));
 
     ASSERT_TRUE(t.Command("save " + t.Pc("prog1")));
     EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <unistd.h>
+#include <string>
 
 #include "headless/HeadlessWindow.h"
 #include "posix/WorkingDirectory.h"

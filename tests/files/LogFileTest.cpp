@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "headless/HeadlessWindow.h"
+#include "posix/WorkingDirectory.h"
 #include "support/CaseNames.h"
 #include "support/DiskServices.h"
 #include "support/TempDirectory.h"
-#include "posix/WorkingDirectory.h"
 
 namespace vosta {
 namespace {
@@ -28,9 +28,7 @@ std::string ReadWhole(const std::string& path) {
     return text.str();
 }
 
-void WriteWhole(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteWhole(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Answers with a path, or cancels; like a real dialog it may leave the
 // process in the folder the operator browsed to.
@@ -133,12 +131,11 @@ TEST_P(LogFileDirectoryTest, TheWorkingDirectoryIsTheOneFromBeforeTheDialog) {
     EXPECT_EQ(boxes_.shown.size(), GetParam().boxes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, LogFileDirectoryTest,
-    ::testing::Values(DirectoryCase{"opened", false, "x.log", true, 0},
-                      DirectoryCase{"open_failed", false, "missing-folder/x.log", false, 1},
-                      DirectoryCase{"cancelled", true, "x.log", false, 0}),
-    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, LogFileDirectoryTest,
+                         ::testing::Values(DirectoryCase{"opened", false, "x.log", true, 0},
+                                           DirectoryCase{"open_failed", false, "missing-folder/x.log", false, 1},
+                                           DirectoryCase{"cancelled", true, "x.log", false, 0}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(LogFileTest, CancellingCreatesNothing) {
     dialog_.cancel = true;

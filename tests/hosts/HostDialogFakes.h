@@ -49,8 +49,10 @@ public:
     void DeleteString(int index) override {
         if (!Has(index)) return;
         entries.erase(entries.begin() + index);
-        if (selected == index) selected = -1;
-        else if (selected > index) --selected;
+        if (selected == index)
+            selected = -1;
+        else if (selected > index)
+            --selected;
     }
     int GetCurSel() const override { return selected; }
     void SetCurSel(int index) override { selected = Has(index) ? index : -1; }

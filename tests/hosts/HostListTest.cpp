@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"plain", "192.168.0.10    : ROBOT1", "192.168.0.10", "ROBOT1"},
         ParseCase{"space_in_name_is_lost", "10.0.0.1    : ROBOT A", "10.0.0.1", "ROBOTA"},
         ParseCase{"later_colons_stay_in_the_name", "a b    : x:y", "ab", "x:y"},
-        ParseCase{"no_colon_is_all_address", "10.0.0.2 X", "10.0.0.2X", ""},
-        ParseCase{"empty", "", "", ""},
+        ParseCase{"no_colon_is_all_address", "10.0.0.2 X", "10.0.0.2X", ""}, ParseCase{"empty", "", "", ""},
         // 表示 has the trail byte 0x5C, ＩＰ the trail bytes 0x68 0x6F: bytes that are
         // neither space nor colon pass whole.
         ParseCase{"shift_jis_name", "10.0.0.3    : \x95\\\x8e\xa6\x82h\x82o", "10.0.0.3", "\x95\\\x8e\xa6\x82h\x82o"},
@@ -61,15 +60,14 @@ TEST_P(CutAtBoundaryTest, KeepsWholeCharactersWithin39Bytes) {
     EXPECT_EQ(CutAtCharacterBoundary(GetParam().text, 39).size(), GetParam().keptBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CutAtBoundaryTest,
-    ::testing::Values(CutCase{"short", "abc", 3}, CutCase{"long_ascii", std::string(60, 'a'), 39},
-                      // A double-byte character over bytes 38 and 39 is left out whole.
-                      CutCase{"pair_across_the_end", std::string(38, 'a') + "\x83\x8d" + "b", 38},
-                      CutCase{"pair_inside", std::string(37, 'a') + "\x83\x8d" + "b", 39},
-                      // Half-width katakana are single bytes.
-                      CutCase{"half_width_kana", std::string(50, '\xb7'), 39}),
-    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, CutAtBoundaryTest,
+                         ::testing::Values(CutCase{"short", "abc", 3}, CutCase{"long_ascii", std::string(60, 'a'), 39},
+                                           // A double-byte character over bytes 38 and 39 is left out whole.
+                                           CutCase{"pair_across_the_end", std::string(38, 'a') + "\x83\x8d" + "b", 38},
+                                           CutCase{"pair_inside", std::string(37, 'a') + "\x83\x8d" + "b", 39},
+                                           // Half-width katakana are single bytes.
+                                           CutCase{"half_width_kana", std::string(50, '\xb7'), 39}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST(HostListLoadTest, SkipsEmptyAndBlankAddressesAndKeepsWhatTheSlotHeld) {
     MapHostSettings settings;

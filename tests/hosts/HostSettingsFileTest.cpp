@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "support/DiskServices.h"
-#include "support/TempDirectory.h"
-#include "posix/WorkingDirectory.h"
+#include "headless/SettingsFileName.h"
 #include "hosts/HostList.h"
 #include "hosts/HostSettings.h"
-#include "headless/SettingsFileName.h"
+#include "posix/WorkingDirectory.h"
+#include "support/DiskServices.h"
+#include "support/TempDirectory.h"
 
 namespace vosta {
 namespace {

@@ -11,8 +11,8 @@
 #include <climits>
 #include <string>
 
-#include "support/TempDirectory.h"
 #include "headless/SettingsFileName.h"
+#include "support/TempDirectory.h"
 
 namespace vosta {
 namespace {
@@ -53,9 +53,9 @@ TEST_F(IniProfileTest, ValuesLoseBlanksAndOnePairOfQuotes) {
         std::string stored;
         std::string expected;
     } cases[] = {
-        {"  COM2  ", "COM2"},   {"\"COM2\"", "COM2"},        {"'x y'", "x y"},
-        {"\" padded \"", " padded "}, {"\"\"", ""},           {"\"abc'", "\"abc'"},
-        {"\"", "\""},           {"\"\"q\"\"", "\"q\""},       {"A\0B"s, "A"},
+        {"  COM2  ", "COM2"}, {"\"COM2\"", "COM2"}, {"'x y'", "x y"}, {"\" padded \"", " padded "},
+        {"\"\"", ""},         {"\"abc'", "\"abc'"}, {"\"", "\""},     {"\"\"q\"\"", "\"q\""},
+        {"A\0B"s, "A"},
     };
     for (const auto& c : cases) {
         Store("[S]\r\nK=" + c.stored + "\r\n");
@@ -70,9 +70,9 @@ TEST_F(IniProfileTest, ValuesAndDefaultsAreCutToTheBufferWithoutSplittingACharac
         int maximumLength;
         std::string expected;
     } cases[] = {
-        {"K", 5, "COM1"},        {"K", 8, "COM1234"}, {"K", 1, ""},    {"K", 0, ""}, {"K", -3, ""},
-        {"J", 4, "ab"},          {"J", 5, "ab\x82\xa0"}, {"J", 3, "ab"},
-        {"Missing", 8, "111.111"},  // the default is cut too
+        {"K", 5, "COM1"},       {"K", 8, "COM1234"}, {"K", 1, ""},
+        {"K", 0, ""},           {"K", -3, ""},       {"J", 4, "ab"},
+        {"J", 5, "ab\x82\xa0"}, {"J", 3, "ab"},      {"Missing", 8, "111.111"},  // the default is cut too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IniReadString(Path(), "S", c.key, "111.111.111.111", c.maximumLength), c.expected)
@@ -85,11 +85,21 @@ TEST_F(IniProfileTest, IntegersReadAsSignedDecimalOrByTheLeadingNumberRule) {
         std::string stored;
         int expected;
     } cases[] = {
-        {"-16", -16},         {"+7", 7},          {"0", 0},
-        {"55zz", 55},         {"abc", 0},         {"0x10", 0},
-        {"  12  ", 12},       {"\"-3\"", -3},     {"- 5", 0},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN}, {"", 42},       {"\"\"", 42},  // empty: the default
+        {"-16", -16},
+        {"+7", 7},
+        {"0", 0},
+        {"55zz", 55},
+        {"abc", 0},
+        {"0x10", 0},
+        {"  12  ", 12},
+        {"\"-3\"", -3},
+        {"- 5", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"", 42},
+        {"\"\"", 42},  // empty: the default
     };
     for (const auto& c : cases) {
         Store("[S]\r\nK=" + c.stored + "\r\n");
@@ -111,9 +121,11 @@ TEST_F(IniProfileTest, WriteCreatesFileSectionAndKeyWithCrLf) {
 // One replace for many keys leaves exactly the file that key-by-key writes leave.
 TEST_F(IniProfileTest, BatchWriteEqualsKeyByKeyWrites) {
     const std::string start = "; hosts\r\n[settings]\r\nIPAddress(1)=old\r\nOther=x\r\n\r\n[Font]\r\nHeight=-12\r\n";
-    const std::vector<std::pair<std::string, std::string>> keys = {
-        {"IPAddress(0)", "10.0.0.1"}, {"IPName(0)", "RC01"}, {"IPAddress(1)", ""}, {"IPName(1)", ""},
-        {"ipaddress(0)", "10.0.0.2"}};
+    const std::vector<std::pair<std::string, std::string>> keys = {{"IPAddress(0)", "10.0.0.1"},
+                                                                   {"IPName(0)", "RC01"},
+                                                                   {"IPAddress(1)", ""},
+                                                                   {"IPName(1)", ""},
+                                                                   {"ipaddress(0)", "10.0.0.2"}};
     Store(start);
     for (const auto& [key, value] : keys) ASSERT_TRUE(IniWriteString(Path(), "Settings", key.c_str(), value));
     const std::string oneByOne = Stored();
@@ -188,7 +200,7 @@ TEST_F(IniProfileTest, WrittenValuesReadBackExactly) {
     EXPECT_EQ(IniReadString(Path(), "Settings", "IPName", "", 64), read);
 
     const std::string values[] = {" ",  "  padded  ", "tab\t", "\"quoted\"", "'single'", "\"\"",
-                                  "\"", "a\"b\"",    "x;y",   "[Font]",     "k=v",      "\x83\x8d"};
+                                  "\"", "a\"b\"",     "x;y",   "[Font]",     "k=v",      "\x83\x8d"};
     for (const std::string& value : values) {
         ASSERT_TRUE(IniWriteString(Path(), "S", "K", value)) << value;
         EXPECT_EQ(IniReadString(Path(), "S", "K", "dflt", 64), value) << value;

@@ -44,8 +44,8 @@ TEST(PosixFileTest, ErrnoClassification) {
         {ELOOP, nullptr, kCauseGeneric},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FileCauseFromErrno(c.error, c.path), c.cause) << "errno " << c.error << " path "
-                                                               << (c.path ? c.path : "(none)");
+        EXPECT_EQ(FileCauseFromErrno(c.error, c.path), c.cause)
+            << "errno " << c.error << " path " << (c.path ? c.path : "(none)");
     }
 }
 
@@ -64,8 +64,7 @@ TEST(PosixFileTest, RealFailuresCarryTheirCause) {
         {"read a missing file", dir.PathOf("missing"), PosixFile::Mode::ReadExisting, kCauseFileNotFound},
         {"write into a missing folder", dir.PathOf("nofolder/new"), PosixFile::Mode::WriteCreate, kCauseBadPath},
         {"write below a file", dir.PathOf("plain/new"), PosixFile::Mode::WriteCreate, kCauseBadPath},
-        {"write a name over 255 bytes", dir.PathOf(std::string(300, 'n')), PosixFile::Mode::WriteCreate,
-         kCauseBadPath},
+        {"write a name over 255 bytes", dir.PathOf(std::string(300, 'n')), PosixFile::Mode::WriteCreate, kCauseBadPath},
         {"write a folder", dir.PathOf("folder"), PosixFile::Mode::WriteCreate, kCauseAccessDenied},
         {"read a folder", dir.PathOf("folder"), PosixFile::Mode::ReadExisting, kCauseAccessDenied},
     };

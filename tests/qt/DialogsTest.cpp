@@ -16,8 +16,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,10 +31,10 @@
 
 #include "QtTests.h"
 #include "WindowFixture.h"
+#include "headless/SettingsFileName.h"
 #include "qt/AboutBox.h"
 #include "qt/CodePage932Text.h"
 #include "qt/HelpWindow.h"
-#include "headless/SettingsFileName.h"
 #include "qt/QtMessageBoxes.h"
 
 namespace vosta::qt::test {
@@ -187,7 +187,9 @@ const char* kThreeHosts =
     "IPAddress(0)=10.0.0.1\r\nIPName(0)=A\r\nIPAddress(1)=10.0.0.2\r\nIPName(1)=B\r\n"
     "IPAddress(2)=10.0.0.3\r\nIPName(2)=C\r\n";
 
-std::string Ini(const char* pattern, const QString& language) { return QString::fromLatin1(pattern).arg(language).toStdString(); }
+std::string Ini(const char* pattern, const QString& language) {
+    return QString::fromLatin1(pattern).arg(language).toStdString();
+}
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -242,11 +244,12 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("buttons");  // add, insert, edit, delete, ok, cancel
-    QTest::newRow("English") << "1" << "Option" << QStringList{"IP Address", "Name"}
+    QTest::newRow("English") << "1"
+                             << "Option" << QStringList{"IP Address", "Name"}
                              << QStringList{"Add", "Insert", "Edit", "Delete", "OK", "Cancel"};
     QTest::newRow("Japanese") << "0" << Utf8("通信の設定") << QStringList{Utf8("ＩＰ アドレス"), Utf8("名　　称")}
-                              << QStringList{Utf8("追加"), Utf8("挿入"), Utf8("変更"), Utf8("削除"), Utf8("ＯＫ"),
-                                             Utf8("キャンセル")};
+                              << QStringList{Utf8("追加"), Utf8("挿入"), Utf8("変更"),
+                                             Utf8("削除"), Utf8("ＯＫ"), Utf8("キャンセル")};
 }
 
 void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
@@ -315,8 +318,8 @@ void DialogsTest::TheEditorIsClickedThroughAndOkWritesAllKeys() {
 
     const std::map<std::string, std::string> keys = SettingsKeys(w.dir.Read(kSettingsFileName));
     QCOMPARE(HostListKeyCount(keys), 512);
-    const std::pair<const char*, const char*> saved[] = {
-        {"10.0.0.1", "A"}, {"10.0.0.2", "B"}, {"10.0.0.9", "ROBOTA"}, {"10.0.0.4", "D"}, {"10.0.0.5", "A"}, {"", ""}};
+    const std::pair<const char*, const char*> saved[] = {{"10.0.0.1", "A"}, {"10.0.0.2", "B"}, {"10.0.0.9", "ROBOTA"},
+                                                         {"10.0.0.4", "D"}, {"10.0.0.5", "A"}, {"", ""}};
     for (int n = 0; n < 6; ++n) {
         QCOMPARE(keys.at("IPAddress(" + std::to_string(n) + ")"), std::string(saved[n].first));
         QCOMPARE(keys.at("IPName(" + std::to_string(n) + ")"), std::string(saved[n].second));
@@ -349,9 +352,12 @@ void DialogsTest::TheEditorsCancelWritesNothing() {
         f.Click("add");
         f.ClickEntry(0);
         f.Click("delete");
-        if (how == "button") f.Click("cancel");
-        else if (how == "Escape") QTest::keyClick(f.address, Qt::Key_Escape);
-        else f.dialog->close();
+        if (how == "button")
+            f.Click("cancel");
+        else if (how == "Escape")
+            QTest::keyClick(f.address, Qt::Key_Escape);
+        else
+            f.dialog->close();
     });
     MenuItem(*w.app, 1, CommandId::Options)->trigger();
     QVERIFY(ran);
@@ -373,7 +379,10 @@ void DialogsTest::SelConnectRefusesAnEmptyAddressThenConnects_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("English") << "1" << "Sel Connect" << "Cancel" << "VostaTCP)IP address not defined.";
+    QTest::newRow("English") << "1"
+                             << "Sel Connect"
+                             << "Cancel"
+                             << "VostaTCP)IP address not defined.";
     QTest::newRow("Japanese") << "0" << Utf8("選択接続") << Utf8("ｷｬﾝｾﾙ")
                               << Utf8("VostaTCP)接続先のＩＰアドレスを設定して下さい。");
 }
@@ -447,7 +456,9 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
     QVERIFY(!ItemEnabled(*w.app, 0, CommandId::CloseLogFile));
 
     // Cancelled: nothing changes.
-    WhenModal<QFileDialog>([](QFileDialog* d) { if (d) d->reject(); });
+    WhenModal<QFileDialog>([](QFileDialog* d) {
+        if (d) d->reject();
+    });
     MenuItem(*w.app, 0, CommandId::OpenLogFile)->trigger();
     QVERIFY(!w.Terminal().log.IsOpen());
 
@@ -470,7 +481,7 @@ void DialogsTest::TheLogFileIsChosenOpenedAndClosedFromTheMenu() {
             secondName = edit->text();
             QCOMPARE(again->directory().absolutePath(), folder);
             edit->setText(QStringLiteral("old.log"));  // the operator types the name
-            static_cast<QDialog*>(again)->accept();  // the Save button; an existing file: no question
+            static_cast<QDialog*>(again)->accept();    // the Save button; an existing file: no question
             modalsAfter = QApplication::activeModalWidget() ? 1 : 0;
         });
         static_cast<QDialog*>(d)->accept();
@@ -547,7 +558,9 @@ void DialogsTest::AltSSavesTheEmptyDocumentToTheFileChosenOnce() {
         d->setDirectory(folder);
         if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(QStringLiteral("robot.doc"));
         // The file exists: Qt's dialog asks first, and Yes overwrites it.
-        WhenModal<QMessageBox>([](QMessageBox* box) { if (box) box->button(QMessageBox::Yes)->click(); });
+        WhenModal<QMessageBox>([](QMessageBox* box) {
+            if (box) box->button(QMessageBox::Yes)->click();
+        });
         static_cast<QDialog*>(d)->accept();
     });
     w.Canvas()->setFocus();
@@ -608,8 +621,12 @@ void DialogsTest::HelpShowsTheFileOfTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("otherFile");
-    QTest::newRow("English") << "1" << "VOSTATCPE.HLP" << "VOSTATCPJ.HLP";
-    QTest::newRow("Japanese") << "0" << "VOSTATCPJ.HLP" << "VOSTATCPE.HLP";
+    QTest::newRow("English") << "1"
+                             << "VOSTATCPE.HLP"
+                             << "VOSTATCPJ.HLP";
+    QTest::newRow("Japanese") << "0"
+                              << "VOSTATCPJ.HLP"
+                              << "VOSTATCPE.HLP";
 }
 
 void DialogsTest::HelpShowsTheFileOfTheLanguage() {
@@ -664,7 +681,9 @@ void DialogsTest::AboutShowsTheVersionInTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("button");
-    QTest::newRow("English") << "1" << "Vosta Version" << "OK";
+    QTest::newRow("English") << "1"
+                             << "Vosta Version"
+                             << "OK";
     QTest::newRow("Japanese") << "0" << Utf8("Vosta のバージョン情報") << Utf8("了解");
 }
 

@@ -60,8 +60,8 @@ private:
     }
     static void Drag(QWidget* canvas, QPoint from, QPoint to) {
         QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &move);
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
     }
@@ -97,10 +97,10 @@ void EditingTest::ADragSelectsCellsDrawnWhiteOnBlack() {
     const QImage image = Render(w);
     const CellPixels a(image, 0, 0, cw, ch), blank(image, cw, 0, cw, ch), kanji(image, 2 * cw, 0, 2 * cw, ch);
     const CellPixels after(image, 4 * cw, 0, cw, ch), b(image, 6 * cw, 0, cw, ch);
-    QCOMPARE(blank.light, 0);              // a selected blank is black
+    QCOMPARE(blank.light, 0);                  // a selected blank is black
     QVERIFY(a.light > 0 && a.dark > a.light);  // the letter white on black
     QVERIFY(kanji.light > 0 && kanji.dark > kanji.light);
-    QCOMPARE(after.dark, 0);               // not selected: white
+    QCOMPARE(after.dark, 0);  // not selected: white
     QVERIFY(b.dark > 0 && b.light > b.dark);
     QVERIFY(w.app->Shell().OnUpdateCommand(CommandId::EditCopy));
     // A click elsewhere ends it.
@@ -117,7 +117,8 @@ void EditingTest::CopyPutsTheTextOnTheClipboardAsUtf8() {
     TripleClick(w.Canvas(), CellMiddle(w, 5, 3));
     QClipboard* clipboard = QGuiApplication::clipboard();
     QCOMPARE(clipboard->text(), QString());  // selecting alone leaves the clipboard
-    if (clipboard->supportsSelection()) QCOMPARE(clipboard->text(QClipboard::Selection), QString::fromUtf8("> 漢字 ｶﾅ"));
+    if (clipboard->supportsSelection())
+        QCOMPARE(clipboard->text(QClipboard::Selection), QString::fromUtf8("> 漢字 ｶﾅ"));
     QTest::keyClick(w.Canvas(), Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QString::fromUtf8("> 漢字 ｶﾅ"));
 
@@ -157,8 +158,8 @@ void EditingTest::APasteOfSeveralLinesAsksFirstInTheWindowsLanguage() {
         QMessageBox::StandardButton answer;
         std::string sent;
     } cases[] = {
-        {"[Settings]\r\nLanguage=0\r\n",
-         QString::fromUtf8("コントローラに2行を貼り付けますか？\n\n1行目:\nhelp"), QMessageBox::No, ""},
+        {"[Settings]\r\nLanguage=0\r\n", QString::fromUtf8("コントローラに2行を貼り付けますか？\n\n1行目:\nhelp"),
+         QMessageBox::No, ""},
         {"[Settings]\r\nLanguage=1\r\n", QStringLiteral("Paste 2 lines to the controller?\n\nThe first line:\nhelp"),
          QMessageBox::Yes, "help\r\ndir\r\n"},
     };
@@ -287,7 +288,8 @@ void EditingTest::TheRightButtonOpensCopyAndPasteInTheWindowsLanguage() {
             menu->setActiveAction(menu->actions().value(0));  // Copy
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, CellMiddle(w, 3, 2), w.Canvas()->mapToGlobal(CellMiddle(w, 3, 2)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, CellMiddle(w, 3, 2),
+                                w.Canvas()->mapToGlobal(CellMiddle(w, 3, 2)));
         QCoreApplication::sendEvent(w.Canvas(), &event);
         QCOMPARE(captions, c.captions);
         QCOMPARE(enabled, (QList<bool>{true, false}));  // nothing to paste into while not connected

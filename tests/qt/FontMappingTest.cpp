@@ -87,9 +87,7 @@ void FontMappingTest::AChosenFontIsWrittenIntoTheDescription() {
 }
 
 void FontMappingTest::TheCellIsTheAverageWidthAndTheLineHeight() {
-    const struct {
-        int pixelSize, width, height;
-    } cases[] = {{16, 8, 17}, {20, 10, 22}, {12, 6, 13}};
+    const struct { int pixelSize, width, height; } cases[] = {{16, 8, 17}, {20, 10, 22}, {12, 6, 13}};
     for (const auto& c : cases) {
         QFont q(QStringLiteral("IPAGothic"));
         q.setPixelSize(c.pixelSize);

@@ -63,19 +63,19 @@ void GridDrawingTest::CellsArePlacedByTheirIndexAndPairsSpanTwoCells() {
     WindowFixture w;
     QVERIFY(w.shown);
     const int cw = w.Doc().cellWidth, ch = w.Doc().cellHeight;
-    QCOMPARE(cw, 8);   // IPAGothic at 16 pixels for "Fixedsys"
+    QCOMPARE(cw, 8);  // IPAGothic at 16 pixels for "Fixedsys"
     QCOMPARE(ch, 17);
     Put(w, 0, 0, "A");
     Put(w, 0, 10, "\x84\x9f");  // ─, a line across the whole glyph
     Put(w, 0, 20, "\x8a\xbf");  // 漢
     Put(w, 0, 30, "-");
-    Put(w, 0, 40, "\x81\xa1");  // ■, solid
+    Put(w, 0, 40, "\x81\xa1");         // ■, solid
     Put(w, 1, 3, "\x83\x41\x83\x43");  // アイ: two pairs one after the other
     const QImage image = Render(w);
     const RowInk row0(image, 0, ch), row1(image, ch, ch);
 
-    QVERIFY(row0.Count(0, cw) > 0);           // A in its cell
-    QCOMPARE(row0.Count(cw, 10 * cw), 0);     // nothing up to the pair
+    QVERIFY(row0.Count(0, cw) > 0);        // A in its cell
+    QCOMPARE(row0.Count(cw, 10 * cw), 0);  // nothing up to the pair
     // ─ spans both of its cells, and no further.
     QVERIFY(row0.Count(10 * cw, 11 * cw) >= cw - 1);
     QVERIFY(row0.Count(11 * cw, 12 * cw) >= cw - 1);

@@ -8,8 +8,8 @@
 
 #include "QtTests.h"
 #include "WindowFixture.h"
-#include "view/VirtualKeys.h"
 #include "qt/KeyMapping.h"
+#include "view/VirtualKeys.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -153,26 +153,26 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     TerminalCanvas* canvas = w.Canvas();
     canvas->setFocus();
 
-    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);  // 0x03
-    QTest::keyClick(canvas, Qt::Key_C, Qt::AltModifier);      // a shortcut: nothing
-    QTest::keyClick(canvas, Qt::Key_V, Qt::AltModifier);      // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);     // 0x03
+    QTest::keyClick(canvas, Qt::Key_C, Qt::AltModifier);         // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_V, Qt::AltModifier);         // a shortcut: nothing
     QTest::keyClick(canvas, Qt::Key_Insert, Qt::ShiftModifier);  // a shortcut: nothing
-    QTest::keyClick(canvas, Qt::Key_F6);                      // a shortcut: nothing
-    QTest::keyClick(canvas, Qt::Key_Left);                    // 0x14
-    QTest::keyClick(canvas, Qt::Key_Tab);                     // 0x09, not a focus move
-    QTest::keyClick(canvas, Qt::Key_Delete);                  // nothing
+    QTest::keyClick(canvas, Qt::Key_F6);                         // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_Left);                       // 0x14
+    QTest::keyClick(canvas, Qt::Key_Tab);                        // 0x09, not a focus move
+    QTest::keyClick(canvas, Qt::Key_Delete);                     // nothing
     QTest::keyClicks(canvas, "ok");
     // Ctrl+[ and Ctrl+Space, with the text the keyboard layer gives them.
-    for (const auto& [key, text] : {std::pair{Qt::Key_BracketLeft, QString(QChar(0x1B))},
-                                    std::pair{Qt::Key_Space, QString(QChar(0))}}) {
+    for (const auto& [key, text] :
+         {std::pair{Qt::Key_BracketLeft, QString(QChar(0x1B))}, std::pair{Qt::Key_Space, QString(QChar(0))}}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
         QCoreApplication::sendEvent(canvas, &press);
     }
     QInputMethodEvent committed;
-    committed.setCommitString(QString::fromUtf8("漢"));      // lead and trail byte
+    committed.setCommitString(QString::fromUtf8("漢"));  // lead and trail byte
     QCoreApplication::sendEvent(canvas, &committed);
     QInputMethodEvent none;
-    none.setCommitString(QString::fromUtf8("ŵ"));            // a beep, nothing sent
+    none.setCommitString(QString::fromUtf8("ŵ"));  // a beep, nothing sent
     QCoreApplication::sendEvent(canvas, &none);
     QTest::keyClick(canvas, Qt::Key_Exclam, Qt::NoModifier);  // the marker behind them
 

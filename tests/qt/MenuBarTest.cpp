@@ -71,8 +71,8 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
     QTest::addColumn<QStringList>("help");
     QTest::newRow("English") << "1" << QStringList{"&File", "&Com", "&View", "&Help"}
                              << QStringList{"&Open Log File", "&Close Log File", "Log &Timestamps", "-", "E&xit"}
-                             << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically", "-",
-                                            "&Options"}
+                             << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically",
+                                            "-",        "&Options"}
                              << QStringList{"&Font...", "&Status Bar"}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
     // The 0x1E/0x1F marks become the Latin mnemonic, the kana mark is not shown.
@@ -83,8 +83,11 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("ログファイルを閉じる(&C)"),
                                              QString::fromUtf8("ログのタイムスタンプ(&T)"), "-",
                                              QString::fromUtf8("終了(&X)")}
-                              << QStringList{QString::fromUtf8("前接続(&C)"), QString::fromUtf8("選択接続(&E)"),
-                                             QString::fromUtf8("切断(&D)"), QString::fromUtf8("自動再接続(&R)"), "-",
+                              << QStringList{QString::fromUtf8("前接続(&C)"),
+                                             QString::fromUtf8("選択接続(&E)"),
+                                             QString::fromUtf8("切断(&D)"),
+                                             QString::fromUtf8("自動再接続(&R)"),
+                                             "-",
                                              QString::fromUtf8("設定(&O)")}
                               << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)")}
                               << QStringList{QString::fromUtf8("目次(&C)"), "-",

@@ -116,7 +116,9 @@ void RepaintAndNotifierTest::ABoxInTheMiddleOfAPassHoldsTheSocketBack() {
         heldWhileShown = !w.app->Notifier().IsEnabled(fd);
         box->accept();
     });
-    peer.Send("before\x05\x1a" "after");  // ENQ SUB: a protocol fault, shown in a box
+    peer.Send(
+        "before\x05\x1a"
+        "after");  // ENQ SUB: a protocol fault, shown in a box
     QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(0).find("more") != std::string::npos; }, 8000));
     QVERIFY2(text.startsWith("(-507)"), qPrintable(text));
     QVERIFY(heldWhileShown);

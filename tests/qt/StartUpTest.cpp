@@ -12,9 +12,9 @@
 #include <QScreen>
 
 #include "QtTests.h"
-#include "qt/FramePlacement.h"
 #include "WindowFixture.h"
 #include "headless/SettingsFileName.h"
+#include "qt/FramePlacement.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -55,10 +55,10 @@ void StartUpTest::APlacementOffTheScreenIsBroughtOntoIt() {
         QRect outer;
         QRect fitted;
     } cases[] = {
-        {QRect(30, 40, 720, 500), QRect(30, 40, 720, 500)},    // on the screen: as it is
-        {QRect(165, 85, 864, 630), QRect(0, 0, 800, 600)},     // the default on a smaller screen
+        {QRect(30, 40, 720, 500), QRect(30, 40, 720, 500)},      // on the screen: as it is
+        {QRect(165, 85, 864, 630), QRect(0, 0, 800, 600)},       // the default on a smaller screen
         {QRect(500, 300, 400, 400), QRect(400, 200, 400, 400)},  // past the right and bottom edges
-        {QRect(-50, -20, 300, 200), QRect(0, 0, 300, 200)},    // before the left and top edges
+        {QRect(-50, -20, 300, 200), QRect(0, 0, 300, 200)},      // before the left and top edges
     };
     for (const auto& c : cases) QCOMPARE(FitOnScreen(c.outer, screen), c.fitted);
     // The program on the offscreen platform's screen: the whole window lies on it.
@@ -81,7 +81,8 @@ void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {
     QVERIFY(!w.app->Frame().close());  // No: the program goes on
     QCOMPARE(question, QStringLiteral("OK to close VostaTCP ?"));
     QVERIFY(w.app->Frame().isVisible());
-    QCOMPARE(w.dir.Read(kSettingsFileName), std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\nLanguage=1\r\n"));
+    QCOMPARE(w.dir.Read(kSettingsFileName),
+             std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\nLanguage=1\r\n"));
 
     w.app->Frame().move(20, 30);
     WindowFixture::AnswerNextModal([&](QWidget* modal) {

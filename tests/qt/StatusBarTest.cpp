@@ -54,11 +54,14 @@ void StatusBarTest::TheBarSaysTheConnectionAndTheLogInTheLanguage_data() {
     QTest::addColumn<QString>("connected");  // a pattern
     QTest::addColumn<QString>("logOff");
     QTest::addColumn<QString>("logOn");
-    QTest::newRow("English") << "1" << "Not connected"
-                             << "^Connected to 127\\.0\\.0\\.1 \\(SIM\\) since \\d\\d:\\d\\d:\\d\\d$" << "Log: off"
+    QTest::newRow("English") << "1"
+                             << "Not connected"
+                             << "^Connected to 127\\.0\\.0\\.1 \\(SIM\\) since \\d\\d:\\d\\d:\\d\\d$"
+                             << "Log: off"
                              << "Log: run.log";
     QTest::newRow("Japanese") << "0" << QString::fromUtf8("未接続")
-                              << QString::fromUtf8("^127\\.0\\.0\\.1 \\(SIM\\) に接続中 \\(\\d\\d:\\d\\d:\\d\\d から\\)$")
+                              << QString::fromUtf8(
+                                     "^127\\.0\\.0\\.1 \\(SIM\\) に接続中 \\(\\d\\d:\\d\\d:\\d\\d から\\)$")
                               << QString::fromUtf8("ログ: オフ") << QString::fromUtf8("ログ: run.log");
 }
 

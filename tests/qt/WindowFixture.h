@@ -6,21 +6,21 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
-#include <QWidget>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "window/CommandIds.h"
+#include "headless/SettingsFileName.h"
 #include "qt/TerminalCanvas.h"
 #include "qt/VostaApp.h"
-#include "support/TempDirectory.h"
 #include "support/ScriptedPeer.h"
-#include "headless/SettingsFileName.h"
+#include "support/TempDirectory.h"
+#include "window/CommandIds.h"
 
 namespace vosta::qt::test {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "qt/TerminalFont.h"
 #include "QtTests.h"
+#include "qt/TerminalFont.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The document's language and port, read at creation and written at exit.
 
-#include "support/DiskServices.h"
 #include "settings/TerminalSettings.h"
+#include "support/DiskServices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "support/TempDirectory.h"
-#include "messages/MessageTable.h"
 #include "headless/SettingsFileName.h"
+#include "messages/MessageTable.h"
+#include "support/TempDirectory.h"
 
 namespace vosta {
 namespace {
@@ -36,10 +36,13 @@ TEST_F(DocumentSettingsTest, LanguageIsJapaneseOnlyForZero) {
         std::string lines;
         int expected;
     } cases[] = {
-        {"", kLanguageEnglish},          {"Language=0\r\n", kLanguageJapanese},
-        {"Language=1\r\n", kLanguageEnglish}, {"Language=2\r\n", kLanguageEnglish},
-        {"Language=7\r\n", kLanguageEnglish}, {"Language=-1\r\n", kLanguageEnglish},
-        {"Language=\r\n", kLanguageEnglish},  // empty: the default
+        {"", kLanguageEnglish},
+        {"Language=0\r\n", kLanguageJapanese},
+        {"Language=1\r\n", kLanguageEnglish},
+        {"Language=2\r\n", kLanguageEnglish},
+        {"Language=7\r\n", kLanguageEnglish},
+        {"Language=-1\r\n", kLanguageEnglish},
+        {"Language=\r\n", kLanguageEnglish},      // empty: the default
         {"Language=abc\r\n", kLanguageJapanese},  // no number reads as 0
         {"Language=0x1\r\n", kLanguageJapanese},
     };

@@ -1,8 +1,8 @@
 // The terminal font's description: the built-in one, what section "Font"
 // changes in it, and what is stored back.
 
-#include "support/DiskServices.h"
 #include "settings/TerminalSettings.h"
+#include "support/DiskServices.h"
 #include "view/FontDescription.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/TempDirectory.h"
 #include "headless/SettingsFileName.h"
+#include "support/TempDirectory.h"
 
 namespace vosta {
 namespace {

@@ -1,10 +1,10 @@
 // Where the settings file is: named after the executable, in the working
 // directory of each access.
 
-#include "support/DiskServices.h"
-#include "settings/SettingsFile.h"
-#include "transfer/TransferFile.h"
 #include "posix/WorkingDirectory.h"
+#include "settings/SettingsFile.h"
+#include "support/DiskServices.h"
+#include "transfer/TransferFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TempDirectory.h"
-#include "ini/SettingsKeys.h"
 #include "headless/SettingsFileName.h"
+#include "ini/SettingsKeys.h"
+#include "support/TempDirectory.h"
 
 namespace vosta {
 namespace {
@@ -26,9 +26,8 @@ TEST(SettingsProfileName, IsTheExecutablesNameWithoutExtensionAndIni) {
         const char* executable;
         const char* profile;
     } cases[] = {
-        {"/usr/bin/vostatcp", kSettingsFileName},   {"vostatcp", kSettingsFileName},
-        {"VOSTATCP.EXE", "VOSTATCP.INI"},        {"./build/vosta.tcp.bin", "vosta.tcp.INI"},
-        {"C:\\TOOLS\\VT.EXE", "VT.INI"},
+        {"/usr/bin/vostatcp", kSettingsFileName},   {"vostatcp", kSettingsFileName}, {"VOSTATCP.EXE", "VOSTATCP.INI"},
+        {"./build/vosta.tcp.bin", "vosta.tcp.INI"}, {"C:\\TOOLS\\VT.EXE", "VT.INI"},
     };
     for (const auto& c : cases) EXPECT_EQ(ProfileNameForExecutable(c.executable), c.profile) << c.executable;
 }

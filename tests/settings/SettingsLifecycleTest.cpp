@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "support/DiskServices.h"
-#include "view/FontDescription.h"
-#include "support/TempDirectory.h"
-#include "settings/TerminalSettings.h"
-#include "messages/MessageTable.h"
-#include "ini/SettingsKeys.h"
-#include "settings/WindowPosSettings.h"
 #include "headless/SettingsFileName.h"
+#include "ini/SettingsKeys.h"
+#include "messages/MessageTable.h"
+#include "settings/TerminalSettings.h"
+#include "settings/WindowPosSettings.h"
+#include "support/DiskServices.h"
+#include "support/TempDirectory.h"
+#include "view/FontDescription.h"
 
 namespace vosta {
 namespace {
@@ -132,7 +132,8 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
 }
 
 TEST_F(SettingsLifecycleTest, FailedWritesKeepTheValuesInMemory) {
-    SettingsFile nowhere = SettingsFile::InDirectory(test::DiskSettings(), dir_.PathOf("missing-folder"), kSettingsFileName);
+    SettingsFile nowhere =
+        SettingsFile::InDirectory(test::DiskSettings(), dir_.PathOf("missing-folder"), kSettingsFileName);
     RunState run = StartUp(nowhere);
     run.hostName = "ROBOT9";
     Exit(nowhere, run, false);  // nothing reported, nothing thrown

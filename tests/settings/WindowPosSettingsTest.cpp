@@ -1,16 +1,16 @@
 // "WindowPos": ten numbers read as "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d" reads them.
 
-#include "support/DiskServices.h"
 #include "settings/WindowPosSettings.h"
+#include "support/DiskServices.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "support/TempDirectory.h"
-#include "ini/SettingsKeys.h"
 #include "headless/SettingsFileName.h"
+#include "ini/SettingsKeys.h"
+#include "support/TempDirectory.h"
 
 namespace vosta {
 namespace {
@@ -72,8 +72,7 @@ TEST_F(WindowPosSettingsTest, MissingValueGivesTheDefaultWindowAndBadValuesNone)
     settings_.WriteString(kSectionSettings, kWindowPosKey, "0,1,-1,-1,-1,-1,10,20,410");
     EXPECT_FALSE(ReadWindowPos(settings_).has_value());
     // 67 bytes are read: the tenth number lies beyond them.
-    settings_.WriteString(kSectionSettings, kWindowPosKey,
-                         "0,1,-1,-1,-1,-1,10,20,410," + std::string(45, ' ') + "320");
+    settings_.WriteString(kSectionSettings, kWindowPosKey, "0,1,-1,-1,-1,-1,10,20,410," + std::string(45, ' ') + "320");
     EXPECT_FALSE(ReadWindowPos(settings_).has_value());
 }
 

@@ -168,14 +168,30 @@ private:
                 if (at >= text.size()) Fail("unterminated escape");
                 const char e = text[at++];
                 switch (e) {
-                    case '"': out += '"'; break;
-                    case '\\': out += '\\'; break;
-                    case '/': out += '/'; break;
-                    case 'b': out += '\b'; break;
-                    case 'f': out += '\f'; break;
-                    case 'n': out += '\n'; break;
-                    case 'r': out += '\r'; break;
-                    case 't': out += '\t'; break;
+                    case '"':
+                        out += '"';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '/':
+                        out += '/';
+                        break;
+                    case 'b':
+                        out += '\b';
+                        break;
+                    case 'f':
+                        out += '\f';
+                        break;
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
                     case 'u': {
                         unsigned code = Hex4();
                         if (code >= 0xD800 && code <= 0xDBFF) {
@@ -189,7 +205,8 @@ private:
                         PutUtf8(out, code);
                         break;
                     }
-                    default: Fail("unknown escape");
+                    default:
+                        Fail("unknown escape");
                 }
             }
         }

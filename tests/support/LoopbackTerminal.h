@@ -125,7 +125,7 @@ struct LoopbackTerminal {
     PaintPumpWindow window;
     HeadlessMessageBoxes boxes;
     PollLoop loop;
-    TestClock clock;  // the system's seconds until a test sets its step
+    TestClock clock;                   // the system's seconds until a test sets its step
     TestMillisecondClock steadyClock;  // the system's until a test drives it
     PosixPlatform posix;
     TempDirectory folder;  // the settings file and the transfers live here

@@ -68,11 +68,20 @@ ScriptedPeer::Answer ScriptedPeer::ControllerEcho() {
     return [state](uint8_t b) -> std::string {
         int& s = *state;
         switch (s) {
-            case 1: s = b == 250 ? 3 : (b >= 251 && b <= 254) ? 2 : 0; return {};
-            case 2: s = 0; return {};
-            case 3: if (b == 255) s = 4; return {};
-            case 4: s = b == 240 ? 0 : 3; return {};
-            default: break;
+            case 1:
+                s = b == 250 ? 3 : (b >= 251 && b <= 254) ? 2 : 0;
+                return {};
+            case 2:
+                s = 0;
+                return {};
+            case 3:
+                if (b == 255) s = 4;
+                return {};
+            case 4:
+                s = b == 240 ? 0 : 3;
+                return {};
+            default:
+                break;
         }
         if (b == 255) {
             s = 1;

@@ -29,8 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int MillisecondsUntil(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -65,8 +64,7 @@ std::string Escaped(std::string_view bytes) {
     return out;
 }
 
-SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extraArgs,
-                       bool withSamples, int count) {
+SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extraArgs, bool withSamples, int count) {
     folder_ = MakeTempFolder();
     store_ = folder_ / "store";
     std::filesystem::create_directory(store_);
@@ -91,8 +89,7 @@ SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extra
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int spawned = ::posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
@@ -114,8 +111,7 @@ SimProcess::SimProcess(const std::string& binary, std::vector<std::string> extra
         if (n <= 0) {
             const std::string log = Log();
             Kill();
-            throw std::runtime_error("simulator printed no port line; got \"" + Escaped(line) +
-                                     "\", log: " + log);
+            throw std::runtime_error("simulator printed no port line; got \"" + Escaped(line) + "\", log: " + log);
         }
         line.append(buffer, static_cast<size_t>(n));
     }
@@ -218,9 +214,8 @@ void LoopbackClient::ReadMore(Clock::time_point deadline, std::string_view waiti
     char buffer[4096];
     const ssize_t n = ready > 0 ? ::recv(fd_, buffer, sizeof buffer, 0) : -1;
     if (n <= 0) {
-        throw std::runtime_error(std::string(ready > 0 ? "connection closed" : "time-out") +
-                                 " waiting for " + std::string(waitingFor) + "; received \"" +
-                                 Escaped(pending_) + "\"");
+        throw std::runtime_error(std::string(ready > 0 ? "connection closed" : "time-out") + " waiting for " +
+                                 std::string(waitingFor) + "; received \"" + Escaped(pending_) + "\"");
     }
     pending_.append(buffer, static_cast<size_t>(n));
 }

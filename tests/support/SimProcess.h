@@ -24,8 +24,8 @@ public:
     // Runs `binary --port 0 --store <temp>/store [--samples] extraArgs...`;
     // with a count above 1 also `--count N`: N controllers, controller i
     // (from 1) with the store <temp>/store/i.
-    SimProcess(const std::string& binary, std::vector<std::string> extraArgs = {},
-               bool withSamples = true, int count = 1);
+    SimProcess(const std::string& binary, std::vector<std::string> extraArgs = {}, bool withSamples = true,
+               int count = 1);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -68,10 +68,8 @@ public:
     void Send(std::string_view bytes);
     // Everything received up to and including the first `end`; what came
     // after it stays for the next read.
-    std::string ReadUntil(std::string_view end,
-                          std::chrono::milliseconds limit = std::chrono::seconds(5));
-    std::string ReadExactly(size_t count,
-                            std::chrono::milliseconds limit = std::chrono::seconds(5));
+    std::string ReadUntil(std::string_view end, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    std::string ReadExactly(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
     void Close();
 
 private:

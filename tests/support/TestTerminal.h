@@ -18,9 +18,9 @@ struct TestTerminal {
     void ReceiveSplit(const std::string& bytes, const std::vector<size_t>& cuts);
     void PutLocal(const std::string& text) { core.local.PutLocalText(text.c_str()); }
 
-    std::string Row(int row) const;           // 80 bytes of a screen row
-    std::string HistoryRow(int line) const;   // 80 bytes of a history line
-    std::string RowText(int row) const;       // the row without trailing spaces
+    std::string Row(int row) const;          // 80 bytes of a screen row
+    std::string HistoryRow(int line) const;  // 80 bytes of a history line
+    std::string RowText(int row) const;      // the row without trailing spaces
 
     HeadlessTerminal headless;
     VostaTerminal& app = headless.app;

@@ -10,7 +10,6 @@
 #include "support/AllocationCounter.h"
 #include "support/TestTerminal.h"
 
-
 namespace vosta::test {
 namespace {
 

@@ -67,9 +67,9 @@ TEST(BurstBoundaryTest, EverySplitOffsetLeavesTheSameState) {
 // and the bytes behind the stores stay as they were (the sanitizer build
 // checks every access).
 TEST(BurstBoundaryTest, RandomStreamsKeepEveryFieldInRange) {
-    static const uint8_t interesting[] = {0x1B, '[', ';', '0', '1', '9', 'H', 'f', 'A', 'B', 'C', 'D', 'J', 'K', 'm',
-                                          '?',  0xFF, 0xFD, 0xFA, 0xF0, 0x18, 0x01, '\r', '\n', '\b', 0x07, 0x00,
-                                          0x83, 0x8D, 0xE0, 0xFC, 0x9F, 0x40, 'x', '-', '+', ' '};
+    static const uint8_t interesting[] = {0x1B, '[',  ';',  '0',  '1',  '9',  'H',  'f',  'A',  'B',  'C',  'D',  'J',
+                                          'K',  'm',  '?',  0xFF, 0xFD, 0xFA, 0xF0, 0x18, 0x01, '\r', '\n', '\b', 0x07,
+                                          0x00, 0x83, 0x8D, 0xE0, 0xFC, 0x9F, 0x40, 'x',  '-',  '+',  ' '};
     std::mt19937 random(20261218);
     TestTerminal t;
     for (int burst = 0; burst < 3000; ++burst) {

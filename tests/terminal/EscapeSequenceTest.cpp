@@ -35,30 +35,21 @@ TEST_P(EscapeMoveTest, MovesTheCursor) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, EscapeMoveTest,
     ::testing::Values(
-        MoveCase{"HomeWithoutParameters", 7, 7, "[H", 0, 0},
-        MoveCase{"Position10And20", 0, 0, "[10;20H", 9, 19},
-        MoveCase{"PositionBoundedTo50And80", 0, 0, "[99;999f", 49, 79},
-        MoveCase{"ZerosHome", 5, 5, "[0;0H", 0, 0},
-        MoveCase{"MissingRowHomes", 5, 5, "[;5H", 0, 0},
-        MoveCase{"RowOnly", 0, 9, "[5H", 4, 0},
+        MoveCase{"HomeWithoutParameters", 7, 7, "[H", 0, 0}, MoveCase{"Position10And20", 0, 0, "[10;20H", 9, 19},
+        MoveCase{"PositionBoundedTo50And80", 0, 0, "[99;999f", 49, 79}, MoveCase{"ZerosHome", 5, 5, "[0;0H", 0, 0},
+        MoveCase{"MissingRowHomes", 5, 5, "[;5H", 0, 0}, MoveCase{"RowOnly", 0, 9, "[5H", 4, 0},
         MoveCase{"SpaceBeforeSecondNumber", 0, 0, "[5; 3H", 4, 2},
         MoveCase{"SpaceBeforeSemicolonEndsReading", 0, 0, "[5 ;3H", 4, 0},
-        MoveCase{"ThirdNumberIgnored", 0, 0, "[3;4;5H", 2, 3},
-        MoveCase{"SignedNumbers", 0, 0, "[+3;-4H", 2, 0},
-        MoveCase{"HugePositionSaturates", 0, 0, "[99999999999;99H", 49, 79},
-        MoveCase{"UpFive", 3, 0, "[5A", 0, 0},
-        MoveCase{"UpOneWhenEmpty", 3, 0, "[A", 2, 0},
-        MoveCase{"UpZeroMovesNothing", 3, 0, "[0A", 3, 0},
+        MoveCase{"ThirdNumberIgnored", 0, 0, "[3;4;5H", 2, 3}, MoveCase{"SignedNumbers", 0, 0, "[+3;-4H", 2, 0},
+        MoveCase{"HugePositionSaturates", 0, 0, "[99999999999;99H", 49, 79}, MoveCase{"UpFive", 3, 0, "[5A", 0, 0},
+        MoveCase{"UpOneWhenEmpty", 3, 0, "[A", 2, 0}, MoveCase{"UpZeroMovesNothing", 3, 0, "[0A", 3, 0},
         MoveCase{"NulEndsTheParameterText", 3, 0, "["s + '\0' + "A", 2, 0},
-        MoveCase{"AtoiStopsAtSemicolon", 30, 0, "[12;5A", 18, 0},
-        MoveCase{"NegativeUpMovesDown", 3, 0, "[-2A", 5, 0},
+        MoveCase{"AtoiStopsAtSemicolon", 30, 0, "[12;5A", 18, 0}, MoveCase{"NegativeUpMovesDown", 3, 0, "[-2A", 5, 0},
         MoveCase{"DownSixty", 0, 0, "[60B", 49, 0},
         MoveCase{"DownHugeWithoutOverflow", 0, 0, "[99999999999999B", 49, 0},
-        MoveCase{"DownBelowVisibleRows", 20, 0, "[10B", 30, 0},
-        MoveCase{"ForwardBounded", 0, 70, "[20C", 0, 79},
+        MoveCase{"DownBelowVisibleRows", 20, 0, "[10B", 30, 0}, MoveCase{"ForwardBounded", 0, 70, "[20C", 0, 79},
         MoveCase{"ForwardMinIntWithoutOverflow", 0, 70, "[-99999999999C", 0, 0},
-        MoveCase{"BackwardBounded", 0, 5, "[9D", 0, 0},
-        MoveCase{"QuestionMarkReadsAsZero", 4, 4, "[?1A", 4, 4},
+        MoveCase{"BackwardBounded", 0, 5, "[9D", 0, 0}, MoveCase{"QuestionMarkReadsAsZero", 4, 4, "[?1A", 4, 4},
         MoveCase{"AttributesDoNothing", 2, 2, "[31m", 2, 2},
         MoveCase{"FourteenParameterBytesStillRun", 0, 0, "[00000000000007H", 6, 0},
         MoveCase{"FifteenParameterBytesAbandon", 4, 4, "[000000000000007H", 4, 4}),
@@ -121,16 +112,15 @@ TEST_P(EraseTest, BlanksExactlyTheCells) {
     EXPECT_EQ(t.doc.cursorCol, c.col);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Erases, EraseTest,
-    ::testing::Values(EraseCase{"DisplayFromCursor", "[J", 165, 3999, 2, 5},
-                      EraseCase{"DisplayToCursor", "[1J", 0, 165, 2, 5},
-                      EraseCase{"DisplayAllAndHome", "[2J", 0, 3999, 0, 0},
-                      EraseCase{"DisplayNegativeIsAll", "[-1J", 0, 3999, 0, 0},
-                      EraseCase{"LineFromCursor", "[K", 165, 239, 2, 5},
-                      EraseCase{"LineToCursor", "[1K", 160, 165, 2, 5},
-                      EraseCase{"LineAll", "[2K", 160, 239, 2, 5}),
-    [](const auto& info) { return test::CaseName(info.index, info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Erases, EraseTest,
+                         ::testing::Values(EraseCase{"DisplayFromCursor", "[J", 165, 3999, 2, 5},
+                                           EraseCase{"DisplayToCursor", "[1J", 0, 165, 2, 5},
+                                           EraseCase{"DisplayAllAndHome", "[2J", 0, 3999, 0, 0},
+                                           EraseCase{"DisplayNegativeIsAll", "[-1J", 0, 3999, 0, 0},
+                                           EraseCase{"LineFromCursor", "[K", 165, 239, 2, 5},
+                                           EraseCase{"LineToCursor", "[1K", 160, 165, 2, 5},
+                                           EraseCase{"LineAll", "[2K", 160, 239, 2, 5}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.name); });
 
 }  // namespace
 }  // namespace vosta::test

@@ -34,9 +34,13 @@ TEST(LocalTextOutputTest, TelnetAndControlBytesAreData) {
 
 TEST(LocalTextOutputTest, WrapsAndMovesALeadByteAtColumn79WithItsOwnHeldByte) {
     TestTerminal t;
-    t.PutLocal((std::string(79, 'a') + "\x83\x41" "b").c_str());
+    t.PutLocal((std::string(79, 'a') + "\x83\x41"
+                                       "b")
+                   .c_str());
     EXPECT_EQ(t.Row(0), std::string(79, 'a') + '\0');
-    EXPECT_EQ(t.RowText(1), "\x83\x41" "b");
+    EXPECT_EQ(t.RowText(1),
+              "\x83\x41"
+              "b");
     EXPECT_EQ(t.core.receiver.heldLeadByte.heldLeadByte, 0);
 }
 
@@ -81,7 +85,9 @@ TEST(LocalTextOutputTest, HeldBytesOfTheTwoOutputsAreSeparate) {
 TEST(LocalTextOutputTest, EscapeCollectionIsShared) {
     TestTerminal t;
     t.Receive("\x1b[2");  // begun by the receive side
-    t.PutLocal("\x1b" ";3H");
+    t.PutLocal(
+        "\x1b"
+        ";3H");
     EXPECT_EQ(t.doc.cursorRow, 1);
     EXPECT_EQ(t.doc.cursorCol, 2);
 }

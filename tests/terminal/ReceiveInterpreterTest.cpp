@@ -58,20 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"LeadByteAtColumn79MovesWhole", k79 + "\x83\x41z", k79 + '\0', "\x83\x41z", 1, 3, ""},
         // "ロ" is 0x83 0x8D: its trail byte lies in the lead ranges too.
         StreamCase{"PairFromColumn78StaysOnItsLine", k78 + "\x83\x8dz", k78 + "\x83\x8d", "z", 1, 1, ""},
-        StreamCase{"PairFrom78AfterCursorMoveIsFresh", k78 + "\x83\x1b[D\x1b[C\x8dz", k78 + "\x83" + '\0',
-                   "\x8dz", 1, 2, ""},
+        StreamCase{"PairFrom78AfterCursorMoveIsFresh", k78 + "\x83\x1b[D\x1b[C\x8dz", k78 + "\x83" + '\0', "\x8dz", 1,
+                   2, ""},
         // An abandoned sequence (ESC and a byte other than "[") moves nothing
         // and leaves the pair in progress: its trail byte still completes it.
-        StreamCase{"AbandonedEscapeKeepsThePairFrom78", "\x1b[78C\x83\x1b\x37\x8d", Col(78, "\x83\x8d"), "", 1, 0,
-                   ""},
+        StreamCase{"AbandonedEscapeKeepsThePairFrom78", "\x1b[78C\x83\x1b\x37\x8d", Col(78, "\x83\x8d"), "", 1, 0, ""},
         // E9 EB is the pair; E1 leads the next one and moves whole to the next line.
-        StreamCase{"AbandonedEscapeKeepsThePairFrom77", "\x1b[77C\xe9\x1b\xb1\xeb\xe1", Col(77, "\xe9\xeb"s + '\0'),
-                   "", 1, 0, ""},
-        StreamCase{"OverlongEscapeKeepsThePair", "\x1b[78C\x83\x1b[123456789012345H\x8d", Col(78, "\x83\x8d"), "",
+        StreamCase{"AbandonedEscapeKeepsThePairFrom77", "\x1b[77C\xe9\x1b\xb1\xeb\xe1", Col(77, "\xe9\xeb"s + '\0'), "",
                    1, 0, ""},
-        StreamCase{"EscapeThatRunsEndsThePair", "\x1b[78C\x83\x1b[m\x8d", Col(78, "\x83"s + '\0'), "", 1, 0, ""},
-        StreamCase{"PairFrom78AfterLineFeedIsFresh", k78 + "\x83\n\x83", k78 + "\x83", Col(79, ""s + '\0'), 2, 0,
+        StreamCase{"OverlongEscapeKeepsThePair", "\x1b[78C\x83\x1b[123456789012345H\x8d", Col(78, "\x83\x8d"), "", 1, 0,
                    ""},
+        StreamCase{"EscapeThatRunsEndsThePair", "\x1b[78C\x83\x1b[m\x8d", Col(78, "\x83"s + '\0'), "", 1, 0, ""},
+        StreamCase{"PairFrom78AfterLineFeedIsFresh", k78 + "\x83\n\x83", k78 + "\x83", Col(79, ""s + '\0'), 2, 0, ""},
         StreamCase{"HeldByteWaitsForColumnZero", k79 + "\x83\r\nq", k79 + '\0', "", 2, 2, ""},
         StreamCase{"HeldByteTakesTheNextByteAtColumnZero", k79 + "\x88\r\x41", k79 + '\0', "\x88\x41", 1, 2, ""},
         StreamCase{"TerminalTypeRequestAnsweredOnce", "\xff\xfa\x18\x01\xff\xf0ok"s, "ok", "", 0, 2, kAnswer},

@@ -54,14 +54,24 @@ TEST_F(ReplayToolTest, AnswersTheTerminalTypeRequestAndShowsTheText) {
 // Without --dir a save is served in a folder of the replay's own: the answer
 // is on the wire, and nothing lands in the working directory.
 TEST_F(ReplayToolTest, WithoutADirectoryPacketsAreServedInAFolderOfItsOwn) {
-    const std::string burst = WriteBurst("save", "\x05\x02" "Breplayed.as\x17" "\x05\x02" "E\x17"s);
+    const std::string burst = WriteBurst("save",
+                                         "\x05\x02"
+                                         "Breplayed.as\x17"
+                                         "\x05\x02"
+                                         "E\x17"s);
     const fs::path work = dir_ / "work";
     fs::create_directories(work);
     int status = -1;
     const std::string json =
         RunProgram("cd " + work.string() + " && " + std::string(VOSTA_REPLAY_BIN) + " " + burst, status);
     ASSERT_EQ(status, 0);
-    EXPECT_NE(json.find("\"sent\": \"" + HexOf("\x02" "B    0\x17" "\x02" "E    0\x17") + "\""), std::string::npos)
+    EXPECT_NE(json.find("\"sent\": \"" +
+                        HexOf("\x02"
+                              "B    0\x17"
+                              "\x02"
+                              "E    0\x17") +
+                        "\""),
+              std::string::npos)
         << json.substr(json.find("\"sent\""), 120);
     EXPECT_TRUE(fs::is_empty(work));
 }

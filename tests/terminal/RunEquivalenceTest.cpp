@@ -73,9 +73,15 @@ private:
         std::string t;
         while (static_cast<int>(t.size()) < n) {
             switch (Below(4)) {
-                case 0: t += static_cast<char>(Lead()); t += static_cast<char>(Trail()); break;
-                case 1: t += static_cast<char>(0xA1 + Below(0x3F)); break;
-                default: t += Ascii();
+                case 0:
+                    t += static_cast<char>(Lead());
+                    t += static_cast<char>(Trail());
+                    break;
+                case 1:
+                    t += static_cast<char>(0xA1 + Below(0x3F));
+                    break;
+                default:
+                    t += Ascii();
             }
         }
         t.resize(static_cast<size_t>(n));
@@ -85,14 +91,22 @@ private:
     std::string Sequence() {
         static const char* const finals = "HfABCDJKm";
         switch (Below(8)) {
-            case 0: return "\x1b[" + std::to_string(Below(52)) + ";" + std::to_string(Below(82)) + "H";
-            case 1: return "\x1b[" + std::to_string(70 + Below(12)) + "C";  // towards column 79
-            case 2: return "\x1b[" + std::to_string(Below(4)) + finals[Below(9)];
-            case 3: return "\x1b["s + finals[Below(9)];
-            case 4: return "\x1b"s + Ascii();                               // not a control sequence
-            case 5: return "\x1b[?25h";                                     // goes on to the next final byte
-            case 6: return "\x1b[" + std::string(static_cast<size_t>(12 + Below(6)), '1') + "H";  // over-long
-            default: return "\x1b";
+            case 0:
+                return "\x1b[" + std::to_string(Below(52)) + ";" + std::to_string(Below(82)) + "H";
+            case 1:
+                return "\x1b[" + std::to_string(70 + Below(12)) + "C";  // towards column 79
+            case 2:
+                return "\x1b[" + std::to_string(Below(4)) + finals[Below(9)];
+            case 3:
+                return "\x1b["s + finals[Below(9)];
+            case 4:
+                return "\x1b"s + Ascii();  // not a control sequence
+            case 5:
+                return "\x1b[?25h";  // goes on to the next final byte
+            case 6:
+                return "\x1b[" + std::string(static_cast<size_t>(12 + Below(6)), '1') + "H";  // over-long
+            default:
+                return "\x1b";
         }
     }
 
@@ -100,12 +114,18 @@ private:
         static const uint8_t verbs[] = {0xFB, 0xFC, 0xFD, 0xFE};
         static const uint8_t options[] = {0, 1, 3, 24, 31, 0xFF};
         switch (Below(6)) {
-            case 0: return "\xff"s + static_cast<char>(verbs[Below(4)]) + static_cast<char>(options[Below(6)]);
-            case 1: return "\xff\xfa\x18\x01\xff\xf0"s;  // the terminal-type request
-            case 2: return "\xff\xfa\x1f"s + Text(Below(4)) + "\xff\xf0"s;
-            case 3: return "\xff\xff"s;
-            case 4: return "\xff"s + static_cast<char>(0xF1 + Below(9));  // a command without an option
-            default: return "\xff"s;
+            case 0:
+                return "\xff"s + static_cast<char>(verbs[Below(4)]) + static_cast<char>(options[Below(6)]);
+            case 1:
+                return "\xff\xfa\x18\x01\xff\xf0"s;  // the terminal-type request
+            case 2:
+                return "\xff\xfa\x1f"s + Text(Below(4)) + "\xff\xf0"s;
+            case 3:
+                return "\xff\xff"s;
+            case 4:
+                return "\xff"s + static_cast<char>(0xF1 + Below(9));  // a command without an option
+            default:
+                return "\xff"s;
         }
     }
 
@@ -119,24 +139,42 @@ private:
 
     void AddPiece(std::string& s) {
         switch (Below(12)) {
-            case 0: case 1: case 2: s += Text(Below(170)) + "\r\n"; break;  // lines of every length
-            case 3: s += Text(Below(30)); break;
+            case 0:
+            case 1:
+            case 2:
+                s += Text(Below(170)) + "\r\n";
+                break;  // lines of every length
+            case 3:
+                s += Text(Below(30));
+                break;
             case 4: {  // runs of lead bytes alone, where only the count tells the pairs
                 const uint8_t lead = Lead();
                 s += std::string(static_cast<size_t>(1 + Below(90)), static_cast<char>(lead));
                 break;
             }
-            case 5: s += Sequence(); break;
-            case 6: s += Sequence() + Text(Below(12)); break;
-            case 7: s += Telnet(); break;
+            case 5:
+                s += Sequence();
+                break;
+            case 6:
+                s += Sequence() + Text(Below(12));
+                break;
+            case 7:
+                s += Telnet();
+                break;
             case 8: {
                 static const char controls[] = {'\r', '\n', '\b', '\a', '\t', '\0', '\x01', '\x0c', '\x1a', '\x1f'};
                 s += controls[Below(10)];
                 break;
             }
-            case 9: s += static_cast<char>(Lead()); break;
-            case 10: s += OneIn(8) ? Packet() : "\r\n"s; break;
-            default: s += Text(Below(80)); break;
+            case 9:
+                s += static_cast<char>(Lead());
+                break;
+            case 10:
+                s += OneIn(8) ? Packet() : "\r\n"s;
+                break;
+            default:
+                s += Text(Below(80));
+                break;
         }
     }
 
@@ -267,8 +305,8 @@ TEST(RunEquivalenceTest, RandomStreamsLeaveTheSameTerminalAsTheBytePath) {
             side->Deliver(stream, cuts);
         }
         const std::string difference = Difference(runs, bytes);
-        ASSERT_EQ(difference, "") << "stream " << i << " of seed " << seed << " (VOSTA_RUN_SEED=" << seed
-                                  << "), rows " << rows << ", history line " << historyLine << ", "
+        ASSERT_EQ(difference, "") << "stream " << i << " of seed " << seed << " (VOSTA_RUN_SEED=" << seed << "), rows "
+                                  << rows << ", history line " << historyLine << ", "
                                   << "cuts " << ::testing::PrintToString(cuts) << ": " << Hex(stream);
     }
 }

@@ -52,16 +52,22 @@ const std::vector<NegotiationCase>& Cases() {
         {"ServerOpening", Will(37) + Will(38) + Do(24) + Do(32) + Do(35) + Do(39) + Do(36),
          Dont(37) + Dont(38) + Wont(32) + Wont(35) + Wont(39) + Wont(36), "", "", 0, 0},
         // Its terminal-type request between two requests: answered in place.
-        {"TerminalTypeRequestAmongOptions", Do(24) + "\xff\xfa\x18\x01\xff\xf0"s + Do(32),
-         kTerminalType + Wont(32), "", "", 0, 0},
+        {"TerminalTypeRequestAmongOptions", Do(24) + "\xff\xfa\x18\x01\xff\xf0"s + Do(32), kTerminalType + Wont(32), "",
+         "", 0, 0},
         // What follows once it has the type; echo and suppress-go-ahead are taken
         // up, STATUS (5) and the rest refused, and the login prompt is text.
         {"ServerAfterTheType",
          Will(3) + Do(1) + Do(34) + Do(31) + Will(5) + Do(33) + Will(1) + Do(6) + Do(0) + "vm login: ",
-         Do(3) + Wont(1) + Wont(34) + Wont(31) + Dont(5) + Wont(33) + Do(1) + Wont(6) + Wont(0),
-         "vm login:", "", 0, 10},
+         Do(3) + Wont(1) + Wont(34) + Wont(31) + Dont(5) + Wont(33) + Do(1) + Wont(6) + Wont(0), "vm login:", "", 0,
+         10},
         // STATUS offered right before bytes that look like a packet: they are text.
-        {"StatusOptionIsNoPacket", Will(5) + "\x02" "Bx.as\x17", Dont(5), "\x02" "Bx.as\x17", "", 0, 7},
+        {"StatusOptionIsNoPacket",
+         Will(5) + "\x02"
+                   "Bx.as\x17",
+         Dont(5),
+         "\x02"
+         "Bx.as\x17",
+         "", 0, 7},
         // The same request again gets no second answer; a WONT after the
         // terminal's DO is confirmed once; a new WILL after that is new.
         {"NoAnswerTwiceInARow", Will(1) + Will(1) + Do(32) + Do(32) + Wont(1) + Wont(1) + Will(1) + "ok",
@@ -74,7 +80,10 @@ const std::vector<NegotiationCase>& Cases() {
         {"OptionByteOfAnyValue", Will(0xFF) + Do(0xFF) + Do(0x05) + Will(0x0D) + Dont(0x1B) + Wont(0x0A) + "x",
          Dont(0xFF) + Wont(0xFF) + Wont(0x05) + Dont(0x0D), "x", "", 0, 1},
         // NOP, DM, BRK, IP, AO, AYT, EC, EL, GA: consumed.
-        {"CommandsWithoutOption", "a\xff\xf1" "b\xff\xf2\xff\xf3\xff\xf4\xff\xf5\xff\xf6\xff\xf7\xff\xf8\xff\xf9" "c"s,
+        {"CommandsWithoutOption",
+         "a\xff\xf1"
+         "b\xff\xf2\xff\xf3\xff\xf4\xff\xf5\xff\xf6\xff\xf7\xff\xf8\xff\xf9"
+         "c"s,
          "", "abc", "", 0, 3},
         // Unchanged: SE outside a subnegotiation is data, IAC IAC yields
         // nothing, a subnegotiation of another option is data up to its SE.
@@ -83,7 +92,14 @@ const std::vector<NegotiationCase>& Cases() {
         // Inside an escape sequence a request keeps its meaning and is not collected.
         {"RequestInsideAnEscapeSequence", "\x1b[2" + Will(3) + ";5H!", Do(3), "", "    !", 1, 5},
         // A pair in progress stays a pair around a request.
-        {"PairAroundARequest", "\x83" + Do(32) + "\x8d" "a", Wont(32), "\x83\x8d" "a", "", 0, 3},
+        {"PairAroundARequest",
+         "\x83" + Do(32) +
+             "\x8d"
+             "a",
+         Wont(32),
+         "\x83\x8d"
+         "a",
+         "", 0, 3},
     };
     return cases;
 }

@@ -17,9 +17,9 @@
 
 #include "support/CaseNames.h"
 #include "support/DiskServices.h"
+#include "support/ScriptedPeerView.h"
 #include "support/TempDirectory.h"
 #include "transfer/TransferFile.h"
-#include "support/ScriptedPeerView.h"
 
 namespace vosta::test {
 namespace {
@@ -28,7 +28,7 @@ using namespace std::string_literals;
 
 constexpr const char* kHome = "/home/op";
 const std::string kCanByte = "\x18";  // CAN: the controller drops the line typed so far
-constexpr char kMarker = '#';  // sent after a case, echoed by the controller
+constexpr char kMarker = '#';         // sent after a case, echoed by the controller
 
 // The controller's byte operations, scripted: what is sent is recorded, what
 // is received comes from `incoming`, -2 once it has run out.
@@ -86,23 +86,23 @@ TEST_P(LookupCommandTest, FindsTheFirstRowThatAcceptsTheWord) {
     EXPECT_EQ(LookupCommand(GetParam().word), GetParam().id) << GetParam().word;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Abbreviations, LookupCommandTest,
-    ::testing::Values(LookupCase{"sa", 0}, LookupCase{"sav", 0}, LookupCase{"save", 0}, LookupCase{"SAVE", 0},
-                      LookupCase{"SaV", 0}, LookupCase{"s", -1}, LookupCase{"saves", -1}, LookupCase{"vsav", -1},
-                      LookupCase{"vsave", 1}, LookupCase{"vsavep", 2}, LookupCase{"vsavepro", 2},
-                      LookupCase{"vsavec", 3}, LookupCase{"vsavecal", 3}, LookupCase{"zbsav", -1},
-                      LookupCase{"zbsave", 4}, LookupCase{"l", -1}, LookupCase{"lo", 5}, LookupCase{"load", 5},
-                      LookupCase{"vload", 6}, LookupCase{"vloadp", 7}, LookupCase{"vloadc", 8},
-                      LookupCase{"zbload", 9}, LookupCase{"fd", -1}, LookupCase{"fdi", 10},
-                      LookupCase{"fdirectory", 10}, LookupCase{"fdirectoryx", -1}, LookupCase{"fde", -1},
-                      LookupCase{"fdel", 11}, LookupCase{"fdelete", 11}, LookupCase{"forma", -1},
-                      LookupCase{"format", 12}, LookupCase{"zsrv", -1}, LookupCase{"zsrvd", 13},
-                      LookupCase{"zsrvdl", 13},
-                      // Only the part before "/" is the keyword.
-                      LookupCase{"save/a", 0}, LookupCase{"sa/x/y", 0}, LookupCase{"s/a", -1},
-                      LookupCase{"/a", -1}, LookupCase{"", -1}, LookupCase{"sa\x83\x41", -1}),
-    [](const auto& info) { return CaseName(info.index, info.param.word); });
+INSTANTIATE_TEST_SUITE_P(Abbreviations, LookupCommandTest,
+                         ::testing::Values(LookupCase{"sa", 0}, LookupCase{"sav", 0}, LookupCase{"save", 0},
+                                           LookupCase{"SAVE", 0}, LookupCase{"SaV", 0}, LookupCase{"s", -1},
+                                           LookupCase{"saves", -1}, LookupCase{"vsav", -1}, LookupCase{"vsave", 1},
+                                           LookupCase{"vsavep", 2}, LookupCase{"vsavepro", 2}, LookupCase{"vsavec", 3},
+                                           LookupCase{"vsavecal", 3}, LookupCase{"zbsav", -1}, LookupCase{"zbsave", 4},
+                                           LookupCase{"l", -1}, LookupCase{"lo", 5}, LookupCase{"load", 5},
+                                           LookupCase{"vload", 6}, LookupCase{"vloadp", 7}, LookupCase{"vloadc", 8},
+                                           LookupCase{"zbload", 9}, LookupCase{"fd", -1}, LookupCase{"fdi", 10},
+                                           LookupCase{"fdirectory", 10}, LookupCase{"fdirectoryx", -1},
+                                           LookupCase{"fde", -1}, LookupCase{"fdel", 11}, LookupCase{"fdelete", 11},
+                                           LookupCase{"forma", -1}, LookupCase{"format", 12}, LookupCase{"zsrv", -1},
+                                           LookupCase{"zsrvd", 13}, LookupCase{"zsrvdl", 13},
+                                           // Only the part before "/" is the keyword.
+                                           LookupCase{"save/a", 0}, LookupCase{"sa/x/y", 0}, LookupCase{"s/a", -1},
+                                           LookupCase{"/a", -1}, LookupCase{"", -1}, LookupCase{"sa\x83\x41", -1}),
+                         [](const auto& info) { return CaseName(info.index, info.param.word); });
 
 // ---- InterceptCommandLine
 
@@ -148,7 +148,7 @@ const InterceptCase kInterceptCases[] = {
     {"SAVE /Z/P.AS", kCanByte + "SAVE P.AS\r\n", "/Z/", 0},
     {"  sa   robot/prog1  ", kCanByte + "sa prog1\r\n", "robot/", 0},
     {"sa ./prog1", kCanByte + "sa prog1\r\n", "./", 0},
-    {"save /a", kCanByte + "save /a\r\n", "", 0},          // only a leading "/": an option
+    {"save /a", kCanByte + "save /a\r\n", "", 0},  // only a leading "/": an option
     {"save /x prog", kCanByte + "save /x prog\r\n", "", 0},
     {"save /z/p /a", kCanByte + "save p /a\r\n", "/z/", 0},
     {"save /z/p /y/q", kCanByte + "save p /y/q\r\n", "/z/", 0},  // one file argument; the rest as typed
@@ -258,9 +258,9 @@ TEST(InterceptCommandLineTest, ASaveIntoAJapaneseFolderUnderHomeLandsInItsUtf8Fo
     io.incoming = "\n";  // the controller's echo, read away up to LF
     ListedClock clock;
     char directory[kTransferDirectorySize];
-    ASSERT_EQ(InterceptCommandLine("save ~/\x83\x8d\x83\x7b\x83\x62\x83\x67/prog1", directory, io, clock,
-                                   homeText->c_str()),
-              0);
+    ASSERT_EQ(
+        InterceptCommandLine("save ~/\x83\x8d\x83\x7b\x83\x62\x83\x67/prog1", directory, io, clock, homeText->c_str()),
+        0);
     EXPECT_EQ(std::string(directory), home.WithSlash() + "\x83\x8d\x83\x7b\x83\x62\x83\x67/");
 
     TransferSession session;
@@ -345,7 +345,7 @@ TEST(WaitForByteTest, BytesOf0x80AndAboveCountAsNoByte) {
     io.incoming = "\xC8\xBE\x80\xFF"s;  // -56, -66, -128, -1
     ListedClock clock;
     WaitForByte(0xC8, io, clock);  // never matched: a negative result is no byte
-    EXPECT_EQ(io.receives, 3);    // readings 1, 2, 3 after the first
+    EXPECT_EQ(io.receives, 3);     // readings 1, 2, 3 after the first
     EXPECT_EQ(io.incoming, "\xFF"s);
 }
 
@@ -381,7 +381,7 @@ TEST(WaitForByteTest, AStreamWithoutTheByteIsGivenUpAfterFiveSecondsInAll) {
         size_t bytesRead;
     };
     const Case cases[] = {
-        {{}, 4},                 // a second per reading: bytes at 1 to 4 seconds
+        {{}, 4},                    // a second per reading: bytes at 1 to 4 seconds
         {{10, 14, 14, 14, 15}, 3},  // 4 seconds after the start goes on, 5 ends
     };
     for (const Case& c : cases) {

@@ -6,11 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/TempDirectory.h"
 #include "support/AllocationCounter.h"
+#include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
 #include "transfer/TransferProtocol.h"
-
 
 namespace vosta::test {
 namespace {
@@ -19,13 +18,33 @@ TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     TempDirectory dir;
     dir.Write("prog.as", "old");
 
-    std::string stream = "\x05\x02" "Bprog.as\x17";
+    std::string stream =
+        "\x05\x02"
+        "Bprog.as\x17";
     const std::string block(400, 'p');
-    for (int i = 0; i < 100; ++i) stream += "\x05\x02" "D" + block + "\x17";
-    stream += "\x05\x02" "D" + std::string(9000, 'q') + "\x17";  // longer than the data buffer
-    stream += "\x05\x02" "E\x17" "\x05\x02" "Aprog.as\x17";
-    for (int i = 0; i < 100; ++i) stream += "\x05\x02" "C\x17";
-    stream += "\x05\x02" "E\x17" "\x05\x02" "Fprog.Bas\x17";
+    for (int i = 0; i < 100; ++i)
+        stream +=
+            "\x05\x02"
+            "D" +
+            block + "\x17";
+    stream +=
+        "\x05\x02"
+        "D" +
+        std::string(9000, 'q') + "\x17";  // longer than the data buffer
+    stream +=
+        "\x05\x02"
+        "E\x17"
+        "\x05\x02"
+        "Aprog.as\x17";
+    for (int i = 0; i < 100; ++i)
+        stream +=
+            "\x05\x02"
+            "C\x17";
+    stream +=
+        "\x05\x02"
+        "E\x17"
+        "\x05\x02"
+        "Fprog.Bas\x17";
 
     TestTerminal t;
     t.transfer.SetTransferDirectory(dir.WithSlash());
@@ -43,7 +62,11 @@ TEST(TransferAllocationTest, ASaveAndALoadAllocateNothing) {
     // The last answers: the load's close and the delete.
     ASSERT_GE(t.link.sent.size(), 16u);
     const std::string tail = t.link.sent.substr(t.link.sent.size() - 16);
-    EXPECT_EQ(tail, "\x02" "E    0\x17" "\x02" "F    0\x17");
+    EXPECT_EQ(tail,
+              "\x02"
+              "E    0\x17"
+              "\x02"
+              "F    0\x17");
 }
 
 }  // namespace

@@ -65,21 +65,33 @@ TEST(MapFileErrorTest, CodeByCauseKindAndDirection) {
         MessageCode writing;
     };
     const Case cases[] = {
-        {kCauseGeneric, kFileOpen, -1066, -1066},        {kCauseGeneric, kFileRead, -1086, -1088},
-        {kCauseGeneric, kFileWrite, -1086, -1088},       {kCauseGeneric, kFileClose, -1086, -1088},
-        {kCauseGeneric, kFileDelete, -1086, -1088},      {kCauseFileNotFound, kFileOpen, -1046, -1092},
-        {kCauseFileNotFound, kFileDelete, -1046, -1092}, {kCauseBadPath, kFileOpen, -1046, -1046},
-        {kCauseTooManyOpenFiles, kFileOpen, -1074, -1074}, {kCauseAccessDenied, kFileOpen, -1092, -1070},
-        {kCauseDirectoryFull, kFileWrite, -1092, -1074}, {kCauseBadSeek, kFileRead, -1086, -1088},
-        {kCauseHardIO, kFileRead, -1062, -1062},         {kCauseDiskFull, kFileWrite, -1092, -1072},
-        {kCauseNone, kFileOpen, -1092, -1092},           {kCauseInvalidFile, kFileOpen, -1092, -1092},
-        {kCauseRemoveCurrentDir, kFileDelete, -1092, -1092}, {kCauseSharingViolation, kFileOpen, -1092, -1092},
-        {kCauseLockViolation, kFileWrite, -1092, -1092}, {kCauseEndOfFile, kFileRead, -1092, -1092},
+        {kCauseGeneric, kFileOpen, -1066, -1066},
+        {kCauseGeneric, kFileRead, -1086, -1088},
+        {kCauseGeneric, kFileWrite, -1086, -1088},
+        {kCauseGeneric, kFileClose, -1086, -1088},
+        {kCauseGeneric, kFileDelete, -1086, -1088},
+        {kCauseFileNotFound, kFileOpen, -1046, -1092},
+        {kCauseFileNotFound, kFileDelete, -1046, -1092},
+        {kCauseBadPath, kFileOpen, -1046, -1046},
+        {kCauseTooManyOpenFiles, kFileOpen, -1074, -1074},
+        {kCauseAccessDenied, kFileOpen, -1092, -1070},
+        {kCauseDirectoryFull, kFileWrite, -1092, -1074},
+        {kCauseBadSeek, kFileRead, -1086, -1088},
+        {kCauseHardIO, kFileRead, -1062, -1062},
+        {kCauseDiskFull, kFileWrite, -1092, -1072},
+        {kCauseNone, kFileOpen, -1092, -1092},
+        {kCauseInvalidFile, kFileOpen, -1092, -1092},
+        {kCauseRemoveCurrentDir, kFileDelete, -1092, -1092},
+        {kCauseSharingViolation, kFileOpen, -1092, -1092},
+        {kCauseLockViolation, kFileWrite, -1092, -1092},
+        {kCauseEndOfFile, kFileRead, -1092, -1092},
         {99, kFileOpen, -1092, -1092},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Reading), c.reading) << "cause " << c.cause << " kind " << c.kind;
-        EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Writing), c.writing) << "cause " << c.cause << " kind " << c.kind;
+        EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Reading), c.reading)
+            << "cause " << c.cause << " kind " << c.kind;
+        EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Writing), c.writing)
+            << "cause " << c.cause << " kind " << c.kind;
     }
 }
 
@@ -145,7 +157,7 @@ TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
 // the same name, and the backup's name comes from the file's name alone.
 TEST_F(TransferFileTest, AJapaneseFolderIsItsUtf8FolderOnTheDiskAndHoldsTheBackup) {
     const std::string onDisk = "v1.\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88";  // v1.テスト
-    const std::string text = "v1.\x83\x65\x83\x58\x83\x67";               // the same in code page 932
+    const std::string text = "v1.\x83\x65\x83\x58\x83\x67";                // the same in code page 932
     for (const auto& [name, backup] : {std::pair<std::string, std::string>{"prog.as", "prog.Bas"}, {"x", ""}}) {
         TempDirectory fresh;
         std::filesystem::create_directory(fresh.Path() / onDisk);
@@ -264,9 +276,9 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
         MessageCode writing;
     };
     const Case cases[] = {
-        {"link", nullptr, -1092, -1070},  {"link.as", nullptr, -1092, -1070}, {"dangling", nullptr, -1092, -1070},
+        {"link", nullptr, -1092, -1070},        {"link.as", nullptr, -1092, -1070}, {"dangling", nullptr, -1092, -1070},
         {"dangling.as", nullptr, -1092, -1070}, {"fifo.as", nullptr, -1092, -1070}, {"null", "/dev/", -1092, -1070},
-        {"full", "/dev/", -1092, -1070},  {"hard", nullptr, 0, -1070},
+        {"full", "/dev/", -1092, -1070},        {"hard", nullptr, 0, -1070},
     };
     const std::string folder = directory_;
     for (const Case& c : cases) {
@@ -286,7 +298,7 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
     EXPECT_EQ(outside.Read("second"), "second name");
     EXPECT_EQ(outside.Read("target"), "outside");
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"dangling", "dangling.as", "fifo.as", "hard", "hard.Bas", "hard.as",
-                                                  "link", "link.as"}));
+                                                   "link", "link.as"}));
 
     session_.direction = TransferDirection::Writing;
     for (const char* name : {"link", "dangling", "fifo.as"}) {
@@ -300,7 +312,8 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
 TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
     PosixFile held;
     int heldCause = 0;
-    ASSERT_TRUE(held.Open(dir_.PathOf("session.log").c_str(), PosixFile::Mode::WriteCreate, heldCause));  // as the log file holds it
+    ASSERT_TRUE(held.Open(dir_.PathOf("session.log").c_str(), PosixFile::Mode::WriteCreate,
+                          heldCause));  // as the log file holds it
     const uint8_t line[] = "a logged line";
     ASSERT_TRUE(held.WriteAll(line, sizeof line - 1, heldCause));
     EXPECT_EQ(OpenForReading("session.log"), -1092);
@@ -319,8 +332,8 @@ TEST_F(TransferFileTest, NamesOutsideTheDirectoryAreIllegal) {
     std::filesystem::create_directory(dir_.Path() / "inner");
     dir_.Write("victim.as", "outside");
     const std::string inner = dir_.PathOf("inner") + "/";
-    const std::string names[] = {"", ".", "..", "../victim.as", "/etc/passwd", "a/b", "..\\victim.as",
-                                 "\\victim.as", "\x83/victim.as", "\x81/in.as", std::string("ok\\", 3),
+    const std::string names[] = {"", ".", "..", "../victim.as", "/etc/passwd", "a/b", "..\\victim.as", "\\victim.as",
+                                 "\x83/victim.as", "\x81/in.as", std::string("ok\\", 3),
                                  // no character of code page 932, so no name on the disk
                                  "ab\x81", "\x85\x40.as", "\xa0.as"};
     for (const std::string& name : names) {
@@ -363,7 +376,7 @@ TEST_F(TransferFileTest, HiddenNamesAreIllegalAndTheirFilesStay) {
 }
 
 TEST_F(TransferFileTest, ABackslashThatIsATrailByteIsPartOfTheName) {
-    const std::string name = "\x83\x5c.as";  // ソ, a double-byte character whose trail byte is 0x5C
+    const std::string name = "\x83\x5c.as";        // ソ, a double-byte character whose trail byte is 0x5C
     const std::string onDisk = "\xe3\x82\xbd.as";  // its UTF-8 name
     ASSERT_EQ(OpenForWriting(name), 0);
     ASSERT_EQ(Write("data"), 0);

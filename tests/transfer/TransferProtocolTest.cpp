@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDirectory.h"
 #include "support/DiskServices.h"
 #include "support/SimProcess.h"
+#include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
 #include "support/TransferRig.h"
 #include "transfer/TransferProtocol.h"
@@ -21,7 +21,6 @@ namespace vosta::test {
 namespace {
 
 using namespace std::string_literals;
-
 
 const std::string kCommunicationError = "VostaTCP)Communication error.";
 
@@ -39,14 +38,16 @@ TEST(TransferProtocolTest, PacketsInOneBurst) {
         {"close", true, Packet('E'), Answer('E', 0), "", ""},
         {"further ENQ skipped", true, "\x05" + Packet('E'), Answer('E', 0), "", ""},
         {"letter after ENQ", false, "\x05xAB", "", "(-510)" + kCommunicationError + "\n\r", "AB"},
-        {"SUB after ENQ", false, "\x05\x1a" "AB", "", "(-507)" + kCommunicationError + "\n\r", "AB"},
+        {"SUB after ENQ", false,
+         "\x05\x1a"
+         "AB",
+         "", "(-507)" + kCommunicationError + "\n\r", "AB"},
         {"unknown command", false, Packet('Z', "junk") + "ok", "\x17", "", "ok"},
         {"read with no file open", false, Packet('C'), Answer('C', -1014), "", kCommunicationError},
         {"close with no file open", false, Packet('E'), Answer('E', -1014), "", kCommunicationError},
         {"empty write", false, Packet('D'), "", "", ""},
         {"write with no file open", false, Packet('D', "x"), Answer('D', -1014), "", kCommunicationError},
-        {"two packets back to back", true, Packet('C') + Packet('E'), Answer('C', 0, content) + Answer('E', 0), "",
-         ""},
+        {"two packets back to back", true, Packet('C') + Packet('E'), Answer('C', 0, content) + Answer('E', 0), "", ""},
         {"0xFF in a packet is data", false, Packet('Z', "\xff\xfd\x18") + "ok", "\x17", "", "ok"},
     };
     for (const Case& c : cases) {
@@ -180,7 +181,10 @@ TEST(TransferProtocolTest, ContinuationFillingAWholeBurstIsWrittenWhole) {
     ASSERT_EQ(rig.Exchange(Packet('B', "big.as")), Answer('B', 0));
     std::string data;
     for (int i = 0; i < 4093 + 4096 + 4096 + 50; ++i) data += static_cast<char>('0' + i % 64);
-    const std::string bytes = "\x05\x02" "D" + data + "\x17";
+    const std::string bytes =
+        "\x05\x02"
+        "D" +
+        data + "\x17";
     ASSERT_EQ(bytes.size() % 4096, 51u);  // three full bursts, then the rest and ETB
     for (size_t at = 0; at < bytes.size(); at += 4096) EXPECT_EQ(rig.Exchange(bytes.substr(at, 4096)), "");
     EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', 0));
@@ -194,7 +198,10 @@ TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
     protocol.SetTransferDirectory(dir.WithSlash());
     std::string data;
     for (int i = 0; i < 10000; ++i) data += static_cast<char>('a' + i % 26);
-    const std::string bytes = Packet('B', "long.as") + "\x05\x02" "D" + data + "\x17" + Packet('E');
+    const std::string bytes = Packet('B', "long.as") +
+                              "\x05\x02"
+                              "D" +
+                              data + "\x17" + Packet('E');
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     for (int position = 0; position < length; ++position) {
@@ -222,8 +229,18 @@ TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {
 TEST(TransferProtocolTest, NamesWithNulOrControlBytesAreIllegal) {
     TransferRig rig;
     rig.dir.Write("pr", "kept");
-    const std::string names[] = {"pr\x05\x02" "Fprss", "pr\0/../x"s, "pr\0" "b"s, "\0pr"s, "\x01",
-                                 "a\tb",               "a\x7f",      "\x83\x01.as", "\x1b[2J"};
+    const std::string names[] = {
+        "pr\x05\x02"
+        "Fprss",
+        "pr\0/../x"s,
+        "pr\0"
+        "b"s,
+        "\0pr"s,
+        "\x01",
+        "a\tb",
+        "a\x7f",
+        "\x83\x01.as",
+        "\x1b[2J"};
     for (const std::string& name : names) {
         EXPECT_EQ(rig.Exchange(Packet('B', name)), Answer('B', -1046)) << Escaped(name);
         EXPECT_EQ(rig.Exchange(Packet('A', name)), Answer('A', -1046)) << Escaped(name);
@@ -248,8 +265,7 @@ TEST(TransferProtocolTest, RepeatedWriteFailuresAreShownOnce) {
     EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', -1092));
     EXPECT_EQ(rig.dir.Read("prog.as"), "read only here");
     // A new transfer starts with no failure.
-    EXPECT_EQ(rig.Exchange(Packet('B', "new.as") + Packet('D', "z") + Packet('E')),
-              Answer('B', 0) + Answer('E', 0));
+    EXPECT_EQ(rig.Exchange(Packet('B', "new.as") + Packet('D', "z") + Packet('E')), Answer('B', 0) + Answer('E', 0));
     EXPECT_EQ(rig.dir.Read("new.as"), "z");
 }
 
@@ -311,7 +327,9 @@ TEST(TransferProtocolTest, ADirectoryLongerThanItsRoomKeepsItsFirst255Bytes) {
 
 TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {
     TransferRig rig;
-    rig.t.Receive("\x05\x02" "Bpro");
+    rig.t.Receive(
+        "\x05\x02"
+        "Bpro");
     EXPECT_NE(rig.protocol.ReaderState(), 0);
     rig.protocol.ResetForConnection();
     EXPECT_EQ(rig.Exchange("gram.as\x17ok"), "");

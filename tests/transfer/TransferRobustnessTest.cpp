@@ -30,8 +30,7 @@ int OpenDescriptors() {
 // Checks that sent is a run of answers: ETB alone, or STX, a command "A" to
 // "F", a five-character code in use, a block without ETB, and ETB.
 void ExpectWellFormedAnswers(const std::string& sent, unsigned seed) {
-    static const std::set<int> kCodes = {0,     -1014, -1046, -1062, -1066, -1070,
-                                         -1072, -1074, -1086, -1088, -1092};
+    static const std::set<int> kCodes = {0, -1014, -1046, -1062, -1066, -1070, -1072, -1074, -1086, -1088, -1092};
     size_t at = 0;
     while (at < sent.size()) {
         const size_t etb = sent.find('\x17', at);
@@ -59,8 +58,8 @@ TEST(TransferRobustnessTest, RandomPacketsCutAnywhere) {
     const std::string inner = root.PathOf("inner") + "/";
     const int descriptorsBefore = OpenDescriptors();
 
-    const std::string kNames[] = {"prog.as", "prog.as", "new.pg", "../outside.as", "..", "", "\x83\\x.as",
-                                  "/tmp/x", "..\\outside.as"};
+    const std::string kNames[] = {"prog.as", "prog.as",    "new.pg", "../outside.as", "..",
+                                  "",        "\x83\\x.as", "/tmp/x", "..\\outside.as"};
     // Bytes that matter to the reader and to names, and a few plain ones.
     int savesOpened = 0, blocksRead = 0;  // the run must reach the files, not only the reader
     const std::string alphabet = "\x05\x05\x02\x02\x17\x17\x1a\x00\xff\x83\\/..ABCDEFFprog.asx"s;
@@ -85,12 +84,18 @@ TEST(TransferRobustnessTest, RandomPacketsCutAnywhere) {
         protocol.CloseTransferFileIfOpen();
 
         ExpectWellFormedAnswers(t.link.sent, seed);
-        for (size_t at = t.link.sent.find("\x02" "B    0"); at != std::string::npos;
-             at = t.link.sent.find("\x02" "B    0", at + 1)) {
+        for (size_t at = t.link.sent.find("\x02"
+                                          "B    0");
+             at != std::string::npos; at = t.link.sent.find("\x02"
+                                                            "B    0",
+                                                            at + 1)) {
             ++savesOpened;
         }
-        for (size_t at = t.link.sent.find("\x02" "C    0"); at != std::string::npos;
-             at = t.link.sent.find("\x02" "C    0", at + 1)) {
+        for (size_t at = t.link.sent.find("\x02"
+                                          "C    0");
+             at != std::string::npos; at = t.link.sent.find("\x02"
+                                                            "C    0",
+                                                            at + 1)) {
             ++blocksRead;
         }
         ASSERT_EQ(root.Names(), (std::set<std::string>{"inner", "outside.as"})) << "seed " << seed;

@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::string_literals;
 
-
 // A program of 1000 letters: two blocks of a load.
 std::string Program() {
     std::string text;
@@ -60,10 +59,11 @@ TEST(TransferSequenceTest, ReadsAfterAnOpenForWritingHandOutTheClearedBuffer) {
           {Packet('C'), Answer('C', -1086)},
           {Packet('E'), Answer('E', 0)}},
          "saved"},
-        {"nothing read before", {{Packet('B', "new.as"), Answer('B', 0)},
-                                 {Packet('C'), Answer('C', 0)},
-                                 {Packet('C'), Answer('C', 0, "\x1a")},
-                                 {Packet('E'), Answer('E', 0)}},
+        {"nothing read before",
+         {{Packet('B', "new.as"), Answer('B', 0)},
+          {Packet('C'), Answer('C', 0)},
+          {Packet('C'), Answer('C', 0, "\x1a")},
+          {Packet('E'), Answer('E', 0)}},
          ""},
         {"a load again afterwards",
          {{Packet('A', "p.as"), Answer('A', 0)},

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "view/VirtualKeys.h"
 #include "support/ScriptedPeerView.h"
 #include "support/TestTerminal.h"
+#include "view/VirtualKeys.h"
 
 namespace vosta::test {
 namespace {
@@ -99,7 +99,7 @@ TEST(KeyboardInputTest, NothingIsSentOrInterceptedWhileNotConnected) {
     t.transfer.SetTransferDirectory("/keep/");
     t.view.OnKeyDown(VirtualKey::Left);
     t.view.OnChar('a');
-    t.view.OnChar(0x0D);  // Enter does not reach the interception
+    t.view.OnChar(0x0D);             // Enter does not reach the interception
     t.view.OnUnrepresentableChar();  // nor is a character without a byte sounded
     EXPECT_STREQ(t.transfer.TransferDirectory(), "/keep/");
     EXPECT_EQ(t.doc.historyLine, 0);
@@ -135,7 +135,9 @@ TEST(KeyboardInputTest, EnterOnASaveCommandSendsTheRewrittenLineAndCompletesTheT
     ASSERT_TRUE(t.TypeEchoed("sa /home/op/robot/prog1"));
     t.view.OnChar(0x0D);
     // CAN, the bare name, CR LF; no CR LF of the keyboard's own.
-    EXPECT_TRUE(t.SentExactly("sa /home/op/robot/prog1\x18" "sa prog1\r\n"s));
+    EXPECT_TRUE(
+        t.SentExactly("sa /home/op/robot/prog1\x18"
+                      "sa prog1\r\n"s));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "/home/op/robot/");
     // The typed line went into the history as a completed line; the echo of
     // the new line was read away unseen.
@@ -169,7 +171,9 @@ TEST(KeyboardInputTest, EnterTakesTheLiveCursorRowWhileTheHistoryIsShown) {
     ASSERT_TRUE(t.TypeEchoed("load p.as"));
     t.terminal.scroll.SetHistoryShown(true);
     t.view.OnChar(0x0D);
-    EXPECT_TRUE(t.SentExactly("load p.as\x18" "load p.as\r\n"s));
+    EXPECT_TRUE(
+        t.SentExactly("load p.as\x18"
+                      "load p.as\r\n"s));
     EXPECT_STREQ(t.transfer.TransferDirectory(), "");
 }
 
@@ -184,7 +188,9 @@ TEST(KeyboardInputTest, EnterExaminesOnlyTheFirst78CharactersOfAFullRow) {
     std::memcpy(t.doc.ScreenRow(0), row.data(), kColumns);
     t.doc.cursorCol = 79;
     t.view.OnChar(0x0D);
-    EXPECT_TRUE(t.SentExactly("\x18" "sa p\r\n"s));
+    EXPECT_TRUE(
+        t.SentExactly("\x18"
+                      "sa p\r\n"s));
     EXPECT_EQ(t.HistoryText(0), row);
 }
 

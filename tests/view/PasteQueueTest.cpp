@@ -92,7 +92,10 @@ TEST(PasteQueueTest, APastedFileCommandIsInterceptedLikeATypedOne) {
     t.paste.Add("sa /home/op/robot/prog1\ndir\n");
     EXPECT_LT(t.PasteAll(), kPasteEchoWaitSteps);
     // The typed line, CAN and the bare name; the next line after the prompt.
-    EXPECT_TRUE(t.SentExactly("sa /home/op/robot/prog1\x18" "sa prog1\r\n" "dir\r\n"s));
+    EXPECT_TRUE(
+        t.SentExactly("sa /home/op/robot/prog1\x18"
+                      "sa prog1\r\n"
+                      "dir\r\n"s));
     EXPECT_EQ(t.HistoryText(0), ">sa /home/op/robot/prog1");
     EXPECT_EQ(t.HistoryText(1), ">dir");
 }
@@ -138,7 +141,9 @@ TEST(PasteQueueTest, TheEnterWaitsForTheEchoOfTheLine) {
         ++steps;
     }
     EXPECT_LT(steps, kPasteEchoWaitSteps / 2);
-    EXPECT_TRUE(t.SentExactly("sa /home/op/robot/prog1\x18" "sa prog1\r\n"s));
+    EXPECT_TRUE(
+        t.SentExactly("sa /home/op/robot/prog1\x18"
+                      "sa prog1\r\n"s));
 }
 
 TEST(PasteQueueTest, TheNextLineWaitsForTheAnswerAndFollowsItsPrompt) {
@@ -192,8 +197,8 @@ TEST(PasteQueueTest, TheLinesOfAPaste) {
         const char* text;
         int lines;
     } cases[] = {
-        {"", 0},         {"dir", 1},          {"dir\r\n", 1},   {"dir\n", 1}, {"a\nb", 2},
-        {"a\r\nb\r\n", 2}, {"a\rb\rc", 3},    {"\n\n", 2},      {"\r\n\r\n\r\n", 3},
+        {"", 0},           {"dir", 1},     {"dir\r\n", 1}, {"dir\n", 1},        {"a\nb", 2},
+        {"a\r\nb\r\n", 2}, {"a\rb\rc", 3}, {"\n\n", 2},    {"\r\n\r\n\r\n", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(PastedLineCount(c.text), c.lines) << ::testing::PrintToString(c.text);
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "view/ViewRendering.h"
 #include "support/TestTerminal.h"
+#include "view/ViewRendering.h"
 
 namespace vosta::test {
 namespace {
@@ -43,7 +43,9 @@ struct SelectedView {
         painter = RecordingPainter();
         rendering.Paint(80 * 8, 25 * 20, painter);
     }
-    void PutRow(int row, const std::string& bytes) { bytes.copy(reinterpret_cast<char*>(t.doc.ScreenRow(row)), kColumns); }
+    void PutRow(int row, const std::string& bytes) {
+        bytes.copy(reinterpret_cast<char*>(t.doc.ScreenRow(row)), kColumns);
+    }
     void PutLine(int line, const std::string& bytes) {
         bytes.copy(reinterpret_cast<char*>(t.doc.HistoryLine(line)), kColumns);
     }
@@ -73,20 +75,48 @@ TEST(SelectionTest, ADragSelectsTheCellsBetweenItsTwoPlacesInReadingOrder) {
         std::vector<Span> spans;  // lines 0 to 2
         std::string text;
     } cases[] = {
-        {"left to right on one row", SelectionArea::Screen, At(0, 0), At(0, 4, true),
-         {{0, 5}, {0, 0}, {0, 0}}, "hello"},
-        {"right to left: the same cells", SelectionArea::Screen, At(0, 4, true), At(0, 0),
-         {{0, 5}, {0, 0}, {0, 0}}, "hello"},
-        {"the left half of a cell is the place before it", SelectionArea::Screen, At(0, 6), At(0, 8),
-         {{6, 8}, {0, 0}, {0, 0}}, "wo"},
-        {"across three rows: the middle one whole, blanks at each row's end dropped", SelectionArea::Screen,
-         At(0, 6), At(2, 2, true), {{6, 80}, {0, 80}, {0, 3}}, "world\n  indented\nlas"},
-        {"beyond the 80th column: to the end of the row", SelectionArea::Screen, At(1, 2), At(1, 85),
-         {{0, 0}, {2, 80}, {0, 0}}, "indented"},
-        {"a row of blanks in the middle is an empty line", SelectionArea::History, At(0, 0), At(2, 3, true),
-         {{0, 80}, {0, 80}, {0, 4}}, "history 0\n\nhist"},
-        {"press and release at one place selects nothing", SelectionArea::Screen, At(0, 3, true), At(0, 4),
-         {{0, 0}, {0, 0}, {0, 0}}, ""},
+        {"left to right on one row",
+         SelectionArea::Screen,
+         At(0, 0),
+         At(0, 4, true),
+         {{0, 5}, {0, 0}, {0, 0}},
+         "hello"},
+        {"right to left: the same cells",
+         SelectionArea::Screen,
+         At(0, 4, true),
+         At(0, 0),
+         {{0, 5}, {0, 0}, {0, 0}},
+         "hello"},
+        {"the left half of a cell is the place before it",
+         SelectionArea::Screen,
+         At(0, 6),
+         At(0, 8),
+         {{6, 8}, {0, 0}, {0, 0}},
+         "wo"},
+        {"across three rows: the middle one whole, blanks at each row's end dropped",
+         SelectionArea::Screen,
+         At(0, 6),
+         At(2, 2, true),
+         {{6, 80}, {0, 80}, {0, 3}},
+         "world\n  indented\nlas"},
+        {"beyond the 80th column: to the end of the row",
+         SelectionArea::Screen,
+         At(1, 2),
+         At(1, 85),
+         {{0, 0}, {2, 80}, {0, 0}},
+         "indented"},
+        {"a row of blanks in the middle is an empty line",
+         SelectionArea::History,
+         At(0, 0),
+         At(2, 3, true),
+         {{0, 80}, {0, 80}, {0, 4}},
+         "history 0\n\nhist"},
+        {"press and release at one place selects nothing",
+         SelectionArea::Screen,
+         At(0, 3, true),
+         At(0, 4),
+         {{0, 0}, {0, 0}, {0, 0}},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +139,9 @@ TEST(SelectionTest, ADragSelectsTheCellsBetweenItsTwoPlacesInReadingOrder) {
 
 TEST(SelectionTest, ADoubleByteCharacterIsAlwaysSelectedWhole) {
     // "ab漢字cd": 漢 in cells 2-3, 字 in 4-5.
-    const std::string row = "ab\x8a\xbf\x8e\x9a" "cd";
+    const std::string row =
+        "ab\x8a\xbf\x8e\x9a"
+        "cd";
     const struct Case {
         const char* what;
         TextPosition anchor, extent;
@@ -137,7 +169,9 @@ TEST(SelectionTest, TheColumn79RuleOfTheGridIsRespected) {
     // Received: 79 letters, then 漢, which does not fit into column 79 and
     // moves whole to the next row, a NUL taking its place.
     SelectedView v;
-    v.t.Receive(std::string(79, 'x') + "\x8a\xbf" "y");
+    v.t.Receive(std::string(79, 'x') +
+                "\x8a\xbf"
+                "y");
     ASSERT_EQ(v.t.doc.ScreenRow(0)[79], 0);
     ASSERT_EQ(v.t.RowText(1), "\x8a\xbfy");
     // From column 78 to the middle of the pair on the next row.
@@ -172,8 +206,8 @@ TEST(SelectionTest, ADoubleClickSelectsAWordAndATripleClickALine) {
         {"the word's first letter", SelectionUnit::Word, At(0, 2), At(0, 2), "save"},
         {"a mark alone", SelectionUnit::Word, At(0, 0), At(0, 0), ">"},
         {"a mark between a blank and Japanese", SelectionUnit::Word, At(0, 25), At(0, 25), ";"},
-        {"Japanese: double-byte and half-width together, from a trail cell", SelectionUnit::Word, At(0, 27),
-         At(0, 27), "\x94\xc0\x91\x97\xcc\xdf\xdb\xb8\xde\xd7\xd1"},
+        {"Japanese: double-byte and half-width together, from a trail cell", SelectionUnit::Word, At(0, 27), At(0, 27),
+         "\x94\xc0\x91\x97\xcc\xdf\xdb\xb8\xde\xd7\xd1"},
         {"marks run together as one word", SelectionUnit::Word, At(0, 40), At(0, 40), ":=;"},
         {"blanks are a word of their own, copied as nothing", SelectionUnit::Word, At(0, 24), At(0, 24), ""},
         {"a drag by words takes whole words at both ends", SelectionUnit::Word, At(0, 4), At(0, 12),
@@ -206,9 +240,9 @@ TEST(SelectionTest, WordsAtTheEdgesOfTheRow) {
 TEST(SelectionTest, OutputThatScrollsTheSelectedTextAwayClearsTheSelection) {
     const struct Case {
         const char* what;
-        int linesBefore;        // completed lines before the selection
+        int linesBefore;  // completed lines before the selection
         SelectionArea area;
-        std::string output;     // received after it
+        std::string output;  // received after it
         bool kept;
     } cases[] = {
         {"screen: a line feed above the last row moves nothing", 2, SelectionArea::Screen, "more\r\n", true},
@@ -297,8 +331,8 @@ TEST(SelectionTest, TheCellUnderThePointerCountsTheHorizontalOffsetAndStaysInThe
         int line, column;
         bool rightHalf;
     } cases[] = {
-        {0, 0, 0, 10, false},     {3, 0, 0, 10, false},      {4, 19, 0, 10, true},   {8, 20, 1, 11, false},
-        {-100, -30, 0, 0, false},  {5000, 5000, 24, 79, true}, {69 * 8 + 7, 40, 2, 79, true},
+        {0, 0, 0, 10, false},     {3, 0, 0, 10, false},       {4, 19, 0, 10, true},          {8, 20, 1, 11, false},
+        {-100, -30, 0, 0, false}, {5000, 5000, 24, 79, true}, {69 * 8 + 7, 40, 2, 79, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "view/ViewFont.h"
 #include "support/TestTerminal.h"
+#include "view/ViewFont.h"
 
 namespace vosta::test {
 namespace {
@@ -114,82 +114,177 @@ TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
         int x;  // where the visible rows start
         std::vector<Rows> drawn;
     } cases[] = {
-        {"a window 30 cells high and 80 wide: no horizontal bar, rows 30 to 49 blank", 3,
+        {"a window 30 cells high and 80 wide: no horizontal bar, rows 30 to 49 blank",
+         3,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(30)); },
-         30, 3, 0, 0, 0, 0, false, 0,
+         30,
+         3,
+         0,
+         0,
+         0,
+         0,
+         false,
+         0,
          {Lines(0, 2, 0), Now(3), Blank(4, 49)}},
-        {"a window lower than one cell: no row, nothing rebuilt, every row blank", 100,
+        {"a window lower than one cell: no row, nothing rebuilt, every row blank",
+         100,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, 19); },
-         0, 24, 76, 76, 0, 0, false, 0,
+         0,
+         24,
+         76,
+         76,
+         0,
+         0,
+         false,
+         0,
          {Blank(0, 49)}},
-        {"higher again after that: the store is rebuilt for the new height", 100,
+        {"higher again after that: the store is rebuilt for the new height",
+         100,
          [](RenderedView& v) {
              v.Paint(RenderedView::kWidth80, 19);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(10));
          },
-         10, 9, 91, 91, 0, 0, false, 0,
+         10,
+         9,
+         91,
+         91,
+         0,
+         0,
+         false,
+         0,
          {Lines(0, 8, 91), Now(9), Blank(10, 49)}},
-        {"growing from 25 to 40 rows after 100 completed lines", 100,
+        {"growing from 25 to 40 rows after 100 completed lines",
+         100,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(40)); },
-         40, 39, 61, 61, 0, 0, false, 0,
+         40,
+         39,
+         61,
+         61,
+         0,
+         0,
+         false,
+         0,
          {Lines(0, 38, 61), Now(39), Blank(40, 49)}},
-        {"growing with 10 completed lines: rows below the current line keep their bytes", 10,
+        {"growing with 10 completed lines: rows below the current line keep their bytes",
+         10,
          [](RenderedView& v) {
              std::memcpy(v.doc.ScreenRow(30), Padded("kept").data(), kColumns);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(40));
          },
-         40, 10, 0, 0, 0, 0, false, 0,
-         {Lines(0, 9, 0), Now(10), Blank(11, 29), Text(30, "kept"),
-          Blank(31, 39), Blank(40, 49)}},
-        {"growing past the completed lines from the history view: the vertical bar goes to 0 at 0", 40,
+         40,
+         10,
+         0,
+         0,
+         0,
+         0,
+         false,
+         0,
+         {Lines(0, 9, 0), Now(10), Blank(11, 29), Text(30, "kept"), Blank(31, 39), Blank(40, 49)}},
+        {"growing past the completed lines from the history view: the vertical bar goes to 0 at 0",
+         40,
          [](RenderedView& v) {
              v.VScroll(ScrollAction::PageBack);  // from 16 to 11
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(45));
          },
-         45, 40, 0, 0, 0, 0, true, 0,
+         45,
+         40,
+         0,
+         0,
+         0,
+         0,
+         true,
+         0,
          {Lines(0, 39, 0), Now(40), Blank(41, 44), Blank(45, 49)}},
-        {"shrinking from 25 to 10 rows: the current line moves up under the last 9 lines", 30,
+        {"shrinking from 25 to 10 rows: the current line moves up under the last 9 lines",
+         30,
          [](RenderedView& v) { v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(10)); },
-         10, 9, 21, 21, 0, 0, false, 0,
+         10,
+         9,
+         21,
+         21,
+         0,
+         0,
+         false,
+         0,
          {Lines(0, 8, 21), Now(9), Blank(10, 49)}},
-        {"60 columns wide, Page Right from 18 goes to 20; text shifted, not clipped", 3,
+        {"60 columns wide, Page Right from 18 goes to 20; text shifted, not clipped",
+         3,
          [](RenderedView& v) {
              v.Paint(60 * 8, RenderedView::RowsHigh(25));
              v.HScroll(ScrollAction::ThumbReleased, 18);
              v.HScroll(ScrollAction::PageForward);
              v.Paint(60 * 8, RenderedView::RowsHigh(25));
          },
-         25, 3, 0, 0, 20, 20, false, -20 * 8,
+         25,
+         3,
+         0,
+         0,
+         20,
+         20,
+         false,
+         -20 * 8,
          {Lines(0, 2, 0), Now(3), Blank(4, 49)}},
-        {"one line up: the history from one above the bottom position", 100,
+        {"one line up: the history from one above the bottom position",
+         100,
          [](RenderedView& v) {
              v.VScroll(ScrollAction::LineBack);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
-         25, 24, 76, 75, 0, 0, true, 0,
+         25,
+         24,
+         76,
+         75,
+         0,
+         0,
+         true,
+         0,
          {Lines(0, 24, 75), Blank(25, 49)}},
-        {"and back to the live screen with the next received byte", 100,
+        {"and back to the live screen with the next received byte",
+         100,
          [](RenderedView& v) {
              v.VScroll(ScrollAction::LineBack);
              v.t.Receive("!");
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
          // The bar stays where it was until the next line feed moves it to the bottom.
-         25, 24, 76, 75, 0, 0, false, 0,
+         25,
+         24,
+         76,
+         75,
+         0,
+         0,
+         false,
+         0,
          {Lines(0, 23, 76), Text(24, "now!"), Blank(25, 49)}},
-        {"the end of an action alone shows the history at the unchanged position", 100,
+        {"the end of an action alone shows the history at the unchanged position",
+         100,
          [](RenderedView& v) {
              v.VScroll(ScrollAction::Finished);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
-         25, 24, 76, 76, 0, 0, true, 0,
+         25,
+         24,
+         76,
+         76,
+         0,
+         0,
+         true,
+         0,
          {Lines(0, 23, 76), Text(24, "now"), Blank(25, 49)}},
-        {"the history view after the history is full ends at line 199", 250,
+        {"the history view after the history is full ends at line 199",
+         250,
          [](RenderedView& v) {
              v.VScroll(ScrollAction::PageBack);
              v.Paint(RenderedView::kWidth80, RenderedView::RowsHigh(25));
          },
-         25, 24, 175, 170, 0, 0, true, 0,
+         25,
+         24,
+         175,
+         170,
+         0,
+         0,
+         true,
+         0,
          // history line 0 holds completed line 51 (0-based) once 250 lines went by
          {Lines(0, 24, 51 + 170), Blank(25, 49)}},
     };
@@ -213,10 +308,18 @@ TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
                 EXPECT_EQ(v.painter.rows[i].y, i * 20);
                 std::string expected;
                 switch (run.kind) {
-                    case Rows::Line: expected = LineText(run.firstLine + i - run.from); break;
-                    case Rows::Now: expected = "now"; break;
-                    case Rows::Blank: expected = ""; break;
-                    case Rows::Text: expected = run.text; break;
+                    case Rows::Line:
+                        expected = LineText(run.firstLine + i - run.from);
+                        break;
+                    case Rows::Now:
+                        expected = "now";
+                        break;
+                    case Rows::Blank:
+                        expected = "";
+                        break;
+                    case Rows::Text:
+                        expected = run.text;
+                        break;
                 }
                 EXPECT_EQ(v.Drawn(i), Padded(expected));
                 // Rows from visibleRows on are spaces at x 0; visible rows carry the offset.
@@ -238,20 +341,21 @@ TEST(ViewRenderingTest, ScrollActionsMoveTheBarWithinLineAndPageLimits) {
         int start;
         ScrollAction action;
         int thumb, expected;
-    } cases[] = {
-        {true, 76, A::LineBack, 0, 75},        {true, 0, A::LineBack, 0, 0},
-        {true, 75, A::LineForward, 0, 76},     {true, 76, A::LineForward, 0, 76},
-        {true, 30, A::PageBack, 0, 25},        {true, 3, A::PageBack, 0, 0},
-        {true, 30, A::PageForward, 0, 35},     {true, 74, A::PageForward, 0, 76},
-        {true, 76, A::ThumbDragged, 12, 12},   {true, 76, A::ThumbReleased, 40, 40},
-        {true, 30, A::ThumbDragged, 99, 76},   // a thumb past the range stops at its end
-        {true, 30, A::ToStart, 0, 30},         {true, 30, A::ToEnd, 0, 30},
-        {true, 30, A::Finished, 99, 30},
-        {false, 18, A::PageForward, 0, 20},    {false, 3, A::PageBack, 0, 0},
-        {false, 19, A::LineForward, 0, 20},    {false, 20, A::LineForward, 0, 20},
-        {false, 0, A::LineBack, 0, 0},         {false, 5, A::ThumbDragged, 17, 17},
-        {false, 5, A::ThumbDragged, -3, 0},    {false, 5, A::ToStart, 0, 5},
-    };
+    } cases[] =
+        {
+            {true, 76, A::LineBack, 0, 75},      {true, 0, A::LineBack, 0, 0},
+            {true, 75, A::LineForward, 0, 76},   {true, 76, A::LineForward, 0, 76},
+            {true, 30, A::PageBack, 0, 25},      {true, 3, A::PageBack, 0, 0},
+            {true, 30, A::PageForward, 0, 35},   {true, 74, A::PageForward, 0, 76},
+            {true, 76, A::ThumbDragged, 12, 12}, {true, 76, A::ThumbReleased, 40, 40},
+            {true, 30, A::ThumbDragged, 99, 76},  // a thumb past the range stops at its end
+            {true, 30, A::ToStart, 0, 30},       {true, 30, A::ToEnd, 0, 30},
+            {true, 30, A::Finished, 99, 30},     {false, 18, A::PageForward, 0, 20},
+            {false, 3, A::PageBack, 0, 0},       {false, 19, A::LineForward, 0, 20},
+            {false, 20, A::LineForward, 0, 20},  {false, 0, A::LineBack, 0, 0},
+            {false, 5, A::ThumbDragged, 17, 17}, {false, 5, A::ThumbDragged, -3, 0},
+            {false, 5, A::ToStart, 0, 5},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.vertical ? "vertical" : "horizontal") << " from " << c.start
                                           << " action " << static_cast<int>(c.action) << " thumb " << c.thumb);

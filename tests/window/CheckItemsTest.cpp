@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "headless/SettingsFileName.h"
 #include "hosts/SelConnectDialog.h"
 #include "ini/SettingsKeys.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
-#include "headless/SettingsFileName.h"
 #include "window/WindowedTerminal.h"
 
 namespace vosta::test {
@@ -212,8 +212,9 @@ TEST(CheckItemsTest, InJapaneseTheTitleAndTheBarSayItInJapanese) {
     Started s("[Settings]\r\nLanguage=0\r\n");
     ControllerCloses(s);
     // in-memory に再接続しています (1 回目)…
-    const std::string text = "in-memory \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 "
-                             "\x89\xf1\x96\xda)\x81\x63";
+    const std::string text =
+        "in-memory \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 "
+        "\x89\xf1\x96\xda)\x81\x63";
     EXPECT_NE(s.Title().find(text), std::string::npos);
     EXPECT_EQ(s.frame.statusLines.back().connection, text);
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "window/ContextMenu.h"
-#include "window/WindowedTerminal.h"
 #include "headless/HeadlessTerminal.h"
 #include "support/TempDirectory.h"
+#include "window/ContextMenu.h"
+#include "window/WindowedTerminal.h"
 
 namespace vosta::test {
 namespace {
@@ -157,8 +157,14 @@ TEST(ClipboardEditingTest, AltCCtrlInsertAndTheContextMenusCopyPutTheSelectionOn
         const char* what;
         std::function<void(Editing&)> copy;
     } cases[] = {
-        {"Alt+C", [](Editing& e) { EXPECT_TRUE(e.shell.TranslateAccelerator({CharacterKey('C'), true, false, false})); }},
-        {"Ctrl+Insert", [](Editing& e) { EXPECT_TRUE(e.shell.TranslateAccelerator({VirtualKey::Insert, false, true, false})); }},
+        {"Alt+C",
+         [](Editing& e) {
+             EXPECT_TRUE(e.shell.TranslateAccelerator({CharacterKey('C'), true, false, false}));
+         }},
+        {"Ctrl+Insert",
+         [](Editing& e) {
+             EXPECT_TRUE(e.shell.TranslateAccelerator({VirtualKey::Insert, false, true, false}));
+         }},
         {"the context menu's Copy", [](Editing& e) { e.shell.OnCommand(e.ContextItem(CommandId::EditCopy).command); }},
     };
     for (const Case& c : cases) {
@@ -195,10 +201,18 @@ TEST(ClipboardEditingTest, PasteTypesTheClipboardAndAsksBeforeMoreThanOneLine) {
     } cases[] = {
         {"one line", {"dir", 0}, {}, 0, "", "dir"},
         {"one line and its line end", {"dir\r\n", 0}, {}, 0, "", "dir"},
-        {"two lines, No", {"dir\ntype prog1\n", 0}, {BoxAnswer::No}, 0,
-         "Paste 2 lines to the controller?\n\nThe first line:\ndir", ""},
-        {"two lines, Yes", {"dir\ntype prog1", 0}, {BoxAnswer::Yes}, 0,
-         "Paste 2 lines to the controller?\n\nThe first line:\ndir", "dir"},
+        {"two lines, No",
+         {"dir\ntype prog1\n", 0},
+         {BoxAnswer::No},
+         0,
+         "Paste 2 lines to the controller?\n\nThe first line:\ndir",
+         ""},
+        {"two lines, Yes",
+         {"dir\ntype prog1", 0},
+         {BoxAnswer::Yes},
+         0,
+         "Paste 2 lines to the controller?\n\nThe first line:\ndir",
+         "dir"},
         {"characters left out: one beep for the paste", {"d\x8a\xbfr", 3}, {}, 1, "", "d\x8a\xbfr"},
         {"nothing left to paste but the beep", {"", 2}, {}, 1, "", ""},
         {"an empty clipboard", {"", 0}, {}, 0, "", ""},
@@ -260,22 +274,30 @@ TEST(ClipboardEditingTest, TheWheelAndShiftPageScrollTheHistoryAndSendNothing) {
         {"a notch up: three lines back", [](Editing& w) { w.shell.OnWheel(1); }, 73},
         {"two notches up", [](Editing& w) { w.shell.OnWheel(2); }, 67},
         {"a notch down", [](Editing& w) { w.shell.OnWheel(-1); }, 70},
-        {"Shift+Page Up: the 25 rows shown", [](Editing& w) {
+        {"Shift+Page Up: the 25 rows shown",
+         [](Editing& w) {
              EXPECT_TRUE(w.shell.TranslateAccelerator({VirtualKey::PageUp, false, false, true}));
-         }, 45},
-        {"Shift+Page Down", [](Editing& w) {
+         },
+         45},
+        {"Shift+Page Down",
+         [](Editing& w) {
              EXPECT_TRUE(w.shell.TranslateAccelerator({VirtualKey::PageDown, false, false, true}));
-         }, 70},
-        {"Shift+Page Down at the end stays at the newest lines", [](Editing& w) {
+         },
+         70},
+        {"Shift+Page Down at the end stays at the newest lines",
+         [](Editing& w) {
              w.shell.TranslateAccelerator({VirtualKey::PageDown, false, false, true});
-         }, 76},
+         },
+         76},
         {"many notches up stop at the first line", [](Editing& w) { w.shell.OnWheel(40); }, 0},
-        {"Page Up alone is no shortcut and sends nothing", [](Editing& w) {
+        {"Page Up alone is no shortcut and sends nothing",
+         [](Editing& w) {
              EXPECT_FALSE(w.shell.TranslateAccelerator({VirtualKey::PageUp, false, false, false}));
              EXPECT_FALSE(w.shell.TranslateAccelerator({VirtualKey::PageDown, false, false, false}));
              w.shell.OnKeyDown(VirtualKey::PageUp);
              w.shell.OnKeyDown(VirtualKey::PageDown);
-         }, 0},
+         },
+         0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -323,7 +345,8 @@ TEST(ClipboardEditingTest, TheQuestionBeforeAPasteShowsTheCountAndTheFirstLineIn
               "Paste 3 lines to the controller?\n\nThe first line:\nsave prog1");
     // コントローラに12行を貼り付けますか？ / 1行目:
     EXPECT_EQ(PasteQuestion(kLanguageJapanese, 12, "\x8a\xbf\nb"),
-              "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9" "12"
+              "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9"
+              "12"
               "\x8d\x73\x82\xf0\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xdc\x82\xb7\x82\xa9\x81\x48\n\n"
               "1\x8d\x73\x96\xda:\n\x8a\xbf");
     // A long first line is cut without splitting a double-byte character.

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "window/Exit.h"
 #include "support/CaseNames.h"
 #include "support/ScriptedPeerView.h"
+#include "window/Exit.h"
 
 namespace vosta {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "headless/HeadlessWindow.h"
+#include "support/CaseNames.h"
 #include "window/Help.h"
 #include "window/LanguageMenu.h"
-#include "support/CaseNames.h"
 
 namespace vosta {
 namespace {
@@ -137,12 +137,17 @@ TEST_P(RenderCaptionTest, ShowsTheLatinLetterAsTheMnemonic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, RenderCaptionTest,
-    ::testing::Values(RenderCase{"file", "ﾌｧｲﾙ(\x1e" "F\x1fﾌ)", "ﾌｧｲﾙ(&F)"},
-                      RenderCase{"about", "バージョン情報(\x1e" "A\x1fﾊ)...", "バージョン情報(&A)..."},
+    ::testing::Values(RenderCase{"file",
+                                 "ﾌｧｲﾙ(\x1e"
+                                 "F\x1fﾌ)",
+                                 "ﾌｧｲﾙ(&F)"},
+                      RenderCase{"about",
+                                 "バージョン情報(\x1e"
+                                 "A\x1fﾊ)...",
+                                 "バージョン情報(&A)..."},
                       RenderCase{"double_byte_kana_mark", "終了(\x1eX\x1fリ)", "終了(&X)"},
                       // 表 ends in the byte 0x5C and 示 in 0xA6: bytes of pairs are kept as they are.
-                      RenderCase{"ampersand_kept", "表示(&V)", "表示(&V)"},
-                      RenderCase{"english", "E&xit", "E&xit"}),
+                      RenderCase{"ampersand_kept", "表示(&V)", "表示(&V)"}, RenderCase{"english", "E&xit", "E&xit"}),
     [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 // The first caption of each bar the frame was given: " " for the

@@ -98,7 +98,7 @@ TEST_F(StatusBarTest, TheLogIsOffOrNamedAndALogChangeWaitsForTheNextTenthOfASeco
     EXPECT_EQ(Last().logging, "Log: off");
     t.app.messages.currentLanguage = kLanguageJapanese;
     bar.Update();
-    EXPECT_EQ(Last().logging, "\x83\x8d\x83O: \x83I\x83t");  // ログ: オフ
+    EXPECT_EQ(Last().logging, "\x83\x8d\x83O: \x83I\x83t");    // ログ: オフ
     EXPECT_EQ(Last().connection, "\x96\xa2\x90\xda\x91\xb1");  // 未接続
 }
 
@@ -111,14 +111,20 @@ TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
     EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
 
     const size_t told = display.lines.size();
-    for (int block = 0; block < 3; ++block) Serve(Packet('C'), "\x02" "C    0");
+    for (int block = 0; block < 3; ++block)
+        Serve(Packet('C'),
+              "\x02"
+              "C    0");
     EXPECT_EQ(display.lines.size(), told);  // the blocks tell the bar nothing
     ASSERT_TRUE(timers.RunNext());          // a tenth of a second on: 1536 bytes
     EXPECT_EQ(Last().transfer, "Loading prog.as: 1,536 of 4,096 bytes (37%), 15.0 KB/s /");
     EXPECT_EQ(Last().percent, 37);
     EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
 
-    for (int block = 0; block < 5; ++block) Serve(Packet('C'), "\x02" "C    0");  // to the end and its SUB
+    for (int block = 0; block < 5; ++block)
+        Serve(Packet('C'),
+              "\x02"
+              "C    0");  // to the end and its SUB
     ASSERT_TRUE(timers.RunNext());
     EXPECT_EQ(Last().transfer, "Loading prog.as: 4,096 of 4,096 bytes (100%), 20.0 KB/s -");
     Serve(Packet('E'), Answer('E', 0));

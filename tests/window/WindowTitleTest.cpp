@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "headless/HeadlessWindow.h"
+#include "posix/WorkingDirectory.h"
 #include "support/CaseNames.h"
 #include "support/DiskServices.h"
 #include "support/TempDirectory.h"
-#include "posix/WorkingDirectory.h"
 
 namespace vosta {
 namespace {
@@ -49,10 +49,10 @@ TEST_F(WindowTitleTest, FirstTitleIsTheBareNameThenTheComposedTitleOnlyWhenItCha
     logging.logging = true;
     title_.UpdateWindowTitle(messages_, logging);
     EXPECT_EQ(window_.texts, (std::vector<std::string>{
-                                "Tarnholm Robot Terminal VostaTCP",
-                                "Tarnholm Robot Terminal VostaTCP - [" + dir_ + "]",
-                                "Tarnholm Robot Terminal VostaTCP - [" + dir_ + "]- [Logging Now]",
-                            }));
+                                 "Tarnholm Robot Terminal VostaTCP",
+                                 "Tarnholm Robot Terminal VostaTCP - [" + dir_ + "]",
+                                 "Tarnholm Robot Terminal VostaTCP - [" + dir_ + "]- [Logging Now]",
+                             }));
     EXPECT_EQ(title_.LastTitle(), window_.texts.back());
 }
 
@@ -74,24 +74,36 @@ class ComposeTitleTest : public WindowTitleTest, public ::testing::WithParamInte
 
 TEST_P(ComposeTitleTest, JoinsNameHostDirectoryAndMarker) {
     messages_.currentLanguage = GetParam().language;
-    EXPECT_EQ(ComposeWindowTitle(messages_, GetParam().state, test::DiskDirectories()), GetParam().before + dir_ + GetParam().after);
+    EXPECT_EQ(ComposeWindowTitle(messages_, GetParam().state, test::DiskDirectories()),
+              GetParam().before + dir_ + GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, ComposeTitleTest,
     ::testing::Values(
-        ComposeCase{"connected_logging_english", 1, {true, "192.168.0.2", "ROBOT", true},
-                    "Tarnholm Robot Terminal VostaTCP - [192.168.0.2\x81\x46ROBOT] - [", "]- [Logging Now]"},
+        ComposeCase{"connected_logging_english",
+                    1,
+                    {true, "192.168.0.2", "ROBOT", true},
+                    "Tarnholm Robot Terminal VostaTCP - [192.168.0.2\x81\x46ROBOT] - [",
+                    "]- [Logging Now]"},
         // Tarnholm ロボットターミナル VostaTCP, the host with the full-width colon.
-        ComposeCase{"connected_japanese", 0, {true, "10.0.0.5", "RC01", false},
-                    "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [10.0.0.5\x81\x46RC01] - [",
-                    "]"},
+        ComposeCase{
+            "connected_japanese",
+            0,
+            {true, "10.0.0.5", "RC01", false},
+            "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [10.0.0.5\x81\x46RC01] - [",
+            "]"},
         // - [ﾛｷﾞﾝｸﾞ中]
-        ComposeCase{"logging_japanese", 0, {false, "10.0.0.5", "RC01", true},
+        ComposeCase{"logging_japanese",
+                    0,
+                    {false, "10.0.0.5", "RC01", true},
                     "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [",
                     "]- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},
-        ComposeCase{"disconnected_hides_the_host", 1, {false, "10.0.0.5", "RC01", false},
-                    "Tarnholm Robot Terminal VostaTCP - [", "]"}),
+        ComposeCase{"disconnected_hides_the_host",
+                    1,
+                    {false, "10.0.0.5", "RC01", false},
+                    "Tarnholm Robot Terminal VostaTCP - [",
+                    "]"}),
     [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST_F(WindowTitleTest, LongHostAndDirectoryAreShownWhole) {

@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "headless/SettingsFileName.h"
 #include "hosts/HostListDialog.h"
 #include "hosts/SelConnectDialog.h"
-#include "window/MenuTable.h"
-#include "view/VirtualKeys.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
-#include "headless/SettingsFileName.h"
+#include "view/VirtualKeys.h"
+#include "window/MenuTable.h"
 
 namespace vosta::test {
 namespace {
-
 
 class FakeFrame : public FrameWindow {
 public:
@@ -57,7 +56,9 @@ public:
 // The front end's dialogs, recording what each command asked for.
 class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
 public:
-    void RunHostListDialog(HostListDialog& dialog) override { shown.push_back("editor " + std::to_string(dialog.TemplateId())); }
+    void RunHostListDialog(HostListDialog& dialog) override {
+        shown.push_back("editor " + std::to_string(dialog.TemplateId()));
+    }
     void RunSelConnectDialog(SelConnectDialog& dialog) override {
         shown.push_back("selconnect " + std::to_string(dialog.TemplateId()));
     }
@@ -131,11 +132,11 @@ TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
         CommandId command;
         bool whileConnected, whileIdle;
     } cases[] = {
-        {CommandId::Connect, false, true},      {CommandId::SelConnect, false, true},
-        {CommandId::Disconnect, true, false},   {CommandId::OpenLogFile, true, true},
+        {CommandId::Connect, false, true},       {CommandId::SelConnect, false, true},
+        {CommandId::Disconnect, true, false},    {CommandId::OpenLogFile, true, true},
         {CommandId::CloseLogFile, false, false}, {CommandId::Placeholder, false, false},
-        {CommandId::Font, true, true},          {CommandId::Exit, true, true},
-        {CommandId::Options, true, true},       {CommandId::HelpContents, true, true},
+        {CommandId::Font, true, true},           {CommandId::Exit, true, true},
+        {CommandId::Options, true, true},        {CommandId::HelpContents, true, true},
         {CommandId::About, true, true},
     };
     Windowed w;
@@ -159,7 +160,8 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
         {CommandId::Options, "editor 113", "editor 112"},
         {CommandId::SelConnect, "selconnect 119", "selconnect 118"},
         {CommandId::OpenLogFile, "save Open Log File.",
-         "save \x83\x8d\x83O\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
+         "save \x83\x8d\x83O\x83t\x83@\x83"
+         "C\x83\x8b\x82\xf0\x8aJ\x82\xad"},
         {CommandId::FileSave, "save Save As", "save \x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"},
         {CommandId::HelpContents, "help VOSTATCPE.HLP", "help VOSTATCPJ.HLP"},
         {CommandId::About, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
@@ -197,17 +199,26 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         KeyChord keys;
         bool taken;
     } cases[] = {
-        {{CharacterKey('C'), true, false, false}, true},   {{CharacterKey('N'), true, false, false}, true},
-        {{CharacterKey('O'), true, false, false}, true},   {{CharacterKey('S'), true, false, false}, true},
-        {{CharacterKey('V'), true, false, false}, true},   {{CharacterKey('X'), true, false, false}, true},
-        {{CharacterKey('Z'), true, false, false}, true},   {{VirtualKey::Backspace, true, false, false}, true},
-        {{VirtualKey::Delete, false, false, true}, true}, {{VirtualKey::Insert, false, false, true}, true},
-        {{VirtualKey::Insert, false, true, false}, true}, {{VirtualKey::F6, false, false, false}, true},
+        {{CharacterKey('C'), true, false, false}, true},
+        {{CharacterKey('N'), true, false, false}, true},
+        {{CharacterKey('O'), true, false, false}, true},
+        {{CharacterKey('S'), true, false, false}, true},
+        {{CharacterKey('V'), true, false, false}, true},
+        {{CharacterKey('X'), true, false, false}, true},
+        {{CharacterKey('Z'), true, false, false}, true},
+        {{VirtualKey::Backspace, true, false, false}, true},
+        {{VirtualKey::Delete, false, false, true}, true},
+        {{VirtualKey::Insert, false, false, true}, true},
+        {{VirtualKey::Insert, false, true, false}, true},
+        {{VirtualKey::F6, false, false, false}, true},
         {{VirtualKey::F6, false, false, true}, true},
         // Not in the table: Ctrl+C reaches the controller; other chords go their way.
-        {{CharacterKey('C'), false, true, false}, false},  {{CharacterKey('C'), true, false, true}, false},
-        {{CharacterKey('F'), true, false, false}, false},  {{VirtualKey::Delete, false, false, false}, false},
-        {{VirtualKey::Insert, false, false, false}, false}, {{VirtualKey::F6, false, true, false}, false},
+        {{CharacterKey('C'), false, true, false}, false},
+        {{CharacterKey('C'), true, false, true}, false},
+        {{CharacterKey('F'), true, false, false}, false},
+        {{VirtualKey::Delete, false, false, false}, false},
+        {{VirtualKey::Insert, false, false, false}, false},
+        {{VirtualKey::F6, false, true, false}, false},
         {{VirtualKey::Left, true, false, false}, false},
     };
     Windowed w;
@@ -234,8 +245,7 @@ TEST(WindowedTerminalTest, FirstPaintSetsTheBareNameThenTheTitleFollowsTheState)
     w.shell.OnPaint(640, 425, rows);
     ASSERT_EQ(w.frame.titles.size(), 2u);
     // Connected to the headless line's host, the current host's fields.
-    EXPECT_EQ(w.frame.titles[1].rfind("Tarnholm Robot Terminal VostaTCP - [111.111.111.111\x81\x46IPNAME] - [", 0),
-              0u);
+    EXPECT_EQ(w.frame.titles[1].rfind("Tarnholm Robot Terminal VostaTCP - [111.111.111.111\x81\x46IPNAME] - [", 0), 0u);
     w.shell.OnPaint(640, 425, rows);
     EXPECT_EQ(w.frame.titles.size(), 2u);  // unchanged: not set again
     w.shell.OnCommand(CommandId::Disconnect);
@@ -271,7 +281,7 @@ TEST(WindowedTerminalTest, TheFrameGetsThePlaceholderThenOnceTheBarOfTheLanguage
         CommandId command;
         bool enabled;
     } items[] = {
-        {CommandId::Connect, false}, {CommandId::SelConnect, false}, {CommandId::Disconnect, true},
+        {CommandId::Connect, false},    {CommandId::SelConnect, false},   {CommandId::Disconnect, true},
         {CommandId::OpenLogFile, true}, {CommandId::CloseLogFile, false}, {CommandId::Exit, true},
     };
     for (const auto& item : items) {

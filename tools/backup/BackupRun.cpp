@@ -56,7 +56,8 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
     std::error_code error;
     const bool madeHome = !fs::exists(home, error);
     fs::create_directories(home, error);
-    if (error) return fail(FailureKind::NoTransfer, "cannot create the folder " + controller.folder + ": " + error.message());
+    if (error)
+        return fail(FailureKind::NoTransfer, "cannot create the folder " + controller.folder + ": " + error.message());
     const std::string stamp = FreeStamp(home, Stamp(std::time(nullptr)));
     if (stamp.empty()) return fail(FailureKind::NoTransfer, "every folder name of this second is taken");
     const fs::path partial = home / (stamp + kPartialSuffix);

@@ -23,7 +23,7 @@ struct ControllerResult {
     int files = 0;
     long long bytes = 0;
     double seconds = 0;
-    std::optional<bool> changed;  // nothing for a first backup and for a failure
+    std::optional<bool> changed;       // nothing for a first backup and for a failure
     std::vector<std::string> removed;  // old backups removed by --keep
 };
 

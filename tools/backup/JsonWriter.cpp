@@ -44,12 +44,28 @@ std::string JsonWriter::Quoted(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const auto c = static_cast<uint8_t>(text[at]);
         switch (c) {
-            case '"': out += "\\\""; ++at; continue;
-            case '\\': out += "\\\\"; ++at; continue;
-            case '\n': out += "\\n"; ++at; continue;
-            case '\r': out += "\\r"; ++at; continue;
-            case '\t': out += "\\t"; ++at; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                ++at;
+                continue;
+            case '\\':
+                out += "\\\\";
+                ++at;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++at;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++at;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++at;
+                continue;
+            default:
+                break;
         }
         if (c < 0x20 || c == 0x7F) {
             char escape[8];

@@ -158,8 +158,7 @@ std::optional<Controller> ParseHost(const std::string& text, std::string& proble
     return controller;
 }
 
-bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates,
-                   std::string& problem) {
+bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates, std::string& problem) {
     std::vector<Controller> unique;
     std::set<std::pair<std::string, int>> seen;
     for (Controller& controller : controllers) {

@@ -55,8 +55,7 @@ std::optional<Controller> ParseHost(const std::string& text, std::string& proble
 // none) made safe; names that meet get their addresses added. A controller
 // listed twice (same address and port) is taken once and noted in
 // `duplicates`. False with the problem when two still meet.
-bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates,
-                   std::string& problem);
+bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates, std::string& problem);
 
 // The command with the folder put before its file name, as typed at the
 // prompt; the folder ends in "/". Empty with the problem when the command

@@ -12,10 +12,14 @@ namespace {
 
 const char* StageName(ExchangeStage stage) {
     switch (stage) {
-        case ExchangeStage::Connecting: return "connecting";
-        case ExchangeStage::WaitingForPrompt: return "waiting for the prompt";
-        case ExchangeStage::Typing: return "typing the command";
-        case ExchangeStage::Saving: return "saving";
+        case ExchangeStage::Connecting:
+            return "connecting";
+        case ExchangeStage::WaitingForPrompt:
+            return "waiting for the prompt";
+        case ExchangeStage::Typing:
+            return "typing the command";
+        case ExchangeStage::Saving:
+            return "saving";
     }
     return "";
 }
@@ -26,9 +30,7 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-std::string Address(const Controller& controller) {
-    return controller.address + ":" + std::to_string(controller.port);
-}
+std::string Address(const Controller& controller) { return controller.address + ":" + std::to_string(controller.port); }
 
 std::string Plural(long long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -127,8 +129,8 @@ void Progress::Redraw(bool last) {
             put(line);
             ++drawnLines_;
         };
-        const size_t active = static_cast<size_t>(
-            std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.active; }));
+        const size_t active =
+            static_cast<size_t>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.active; }));
         // The header, the rows and the count below them; when the rows do
         // not all fit, as many as do and a line for the others.
         const bool header = room >= 3;
@@ -152,8 +154,8 @@ void Progress::Redraw(bool last) {
             add(row);
         }
         if (more) add("and " + std::to_string(active - shown) + " more under way");
-        add(std::to_string(finished_) + " of " + std::to_string(rows_.size()) + " done, " +
-            std::to_string(failed_) + " failed");
+        add(std::to_string(finished_) + " of " + std::to_string(rows_.size()) + " done, " + std::to_string(failed_) +
+            " failed");
     }
     // What is left of a taller table before, cleared line by line.
     if (written < before) {
@@ -194,10 +196,9 @@ std::string Summary(const std::vector<ControllerResult>& results) {
         }
     }
     std::string text = "Summary: " + Plural(static_cast<long long>(results.size()), "controller", "controllers") +
-                       ", " + std::to_string(succeeded) + " succeeded, " +
-                       std::to_string(results.size() - succeeded) + " failed; " + std::to_string(changed) +
-                       " changed, " + std::to_string(unchanged) + " unchanged, " +
-                       Plural(static_cast<long long>(first), "first backup", "first backups") + "\n";
+                       ", " + std::to_string(succeeded) + " succeeded, " + std::to_string(results.size() - succeeded) +
+                       " failed; " + std::to_string(changed) + " changed, " + std::to_string(unchanged) +
+                       " unchanged, " + Plural(static_cast<long long>(first), "first backup", "first backups") + "\n";
     if (!failures.empty()) text += "Failed:\n" + failures;
     if (!changes.empty()) text += "Changed since the previous backup:\n" + changes;
     return text;

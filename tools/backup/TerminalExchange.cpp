@@ -43,9 +43,9 @@
 namespace vosta::backup {
 namespace {
 
-constexpr int kEnter = kCr;  // the character the Enter key yields
-constexpr int kRoundMs = 50;                    // one poll round while waiting
-constexpr auto kRetryPause = std::chrono::seconds(1);  // before a connect is tried again
+constexpr int kEnter = kCr;                                   // the character the Enter key yields
+constexpr int kRoundMs = 50;                                  // one poll round while waiting
+constexpr auto kRetryPause = std::chrono::seconds(1);         // before a connect is tried again
 constexpr auto kCoalesceWait = std::chrono::milliseconds(1);  // after a short burst of a transfer
 constexpr const char* kMemorySettings = "(the controller of this backup)";
 
@@ -111,9 +111,9 @@ struct Observations {
     long long received = 0;  // bytes read from the controller
     int attempts = 0;
     long long bytesWritten = 0;
-    std::string refusedPath;         // a file the terminal tried to use outside the folder
+    std::string refusedPath;           // a file the terminal tried to use outside the folder
     std::vector<std::string> unended;  // files opened in the folder and not closed, by name
-    std::vector<std::string> boxes;  // the message boxes other than the retry question
+    std::vector<std::string> boxes;    // the message boxes other than the retry question
 };
 
 // Reads the transfer answers out of what the terminal sends: STX, the
@@ -140,12 +140,19 @@ private:
                 }
                 return;
             case State::AfterIac:
-                state_ = b == kTelnetSb ? State::Sub
-                         : b >= kTelnetWill && b <= kTelnetDont ? State::Option : State::Ground;
+                state_ = b == kTelnetSb                         ? State::Sub
+                         : b >= kTelnetWill && b <= kTelnetDont ? State::Option
+                                                                : State::Ground;
                 return;
-            case State::Option: state_ = State::Ground; return;
-            case State::Sub: if (b == kTelnetIac) state_ = State::SubIac; return;
-            case State::SubIac: state_ = b == kTelnetSe ? State::Ground : State::Sub; return;
+            case State::Option:
+                state_ = State::Ground;
+                return;
+            case State::Sub:
+                if (b == kTelnetIac) state_ = State::SubIac;
+                return;
+            case State::SubIac:
+                state_ = b == kTelnetSe ? State::Ground : State::Sub;
+                return;
             case State::Answer:
                 if (b != kEtb) {
                     if (answer_.size() < 6) answer_ += static_cast<char>(b);  // a block is not needed
@@ -355,7 +362,8 @@ public:
         const std::string value = ReadString(path, section, key, "", 64);
         return value.empty() ? defaultValue : std::atoi(value.c_str());
     }
-    bool WriteStrings(const std::string&, const char*, const std::vector<std::pair<std::string, std::string>>&) override {
+    bool WriteStrings(const std::string&, const char*,
+                      const std::vector<std::pair<std::string, std::string>>&) override {
         return false;
     }
 
@@ -558,9 +566,8 @@ ExchangeResult Exchange::Outcome() const {
                                                           TransferCodeText(*code) + " (the controller answered \"" +
                                                           said + "\")");
         }
-        return Failed(FailureKind::NoTransfer,
-                      said.empty() ? "no transfer: the controller answered nothing"
-                                   : "no transfer: the controller answered \"" + said + "\"");
+        return Failed(FailureKind::NoTransfer, said.empty() ? "no transfer: the controller answered nothing"
+                                                            : "no transfer: the controller answered \"" + said + "\"");
     }
     ExchangeResult result;
     result.attempts = seen_.attempts;
@@ -576,8 +583,7 @@ ExchangeResult Exchange::Run() {
     app_.ReadViewSettings();
     app_.view.OnConnect();
     if (!Connected()) {
-        const std::string attempts =
-            std::to_string(seen_.attempts) + (seen_.attempts == 1 ? " attempt" : " attempts");
+        const std::string attempts = std::to_string(seen_.attempts) + (seen_.attempts == 1 ? " attempt" : " attempts");
         if (deadline_.Interrupted()) return Failed(FailureKind::Interrupted, "interrupted while connecting");
         if (deadline_.Passed()) return Failed(FailureKind::TimedOut, "timed out connecting (" + attempts + ")");
         if (!seen_.boxes.empty()) return Failed(FailureKind::ConnectFailed, seen_.boxes.front());
@@ -604,8 +610,8 @@ ExchangeResult Exchange::Run() {
     const std::string echoed = request_.prompt + request_.typedLine;
     if (!RunUntil([&] { return CursorRow() == echoed; })) {
         if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
-            return Failed(FailureKind::NoEcho, "the command did not come back; the cursor row shows \"" +
-                                                   Printable(CursorRow()) + "\"");
+            return Failed(FailureKind::NoEcho,
+                          "the command did not come back; the cursor row shows \"" + Printable(CursorRow()) + "\"");
         }
         return WaitFailed(FailureKind::NoEcho, "before the command's echo");
     }
@@ -617,9 +623,9 @@ ExchangeResult Exchange::Run() {
     if (!RunUntil([this] { return PromptShown(); }, true)) {
         int closed = 0;
         const int opened = OpenFiles(closed);
-        const std::string during = opened > closed
-                                       ? "during the transfer (" + std::to_string(seen_.bytesWritten) + " bytes written)"
-                                       : "after the command";
+        const std::string during =
+            opened > closed ? "during the transfer (" + std::to_string(seen_.bytesWritten) + " bytes written)"
+                            : "after the command";
         return WaitFailed(FailureKind::TimedOut, during);
     }
     return Outcome();
@@ -673,7 +679,8 @@ InterceptionCheck CheckTypedLine(const std::string& rowFromColumnOne) {
     const size_t start = line.find_first_not_of(' ');
     if (start != std::string::npos) {
         const size_t end = line.find_first_of(" =", start);
-        const int id = LookupCommand(std::string_view(line).substr(start, end == std::string::npos ? end : end - start));
+        const int id =
+            LookupCommand(std::string_view(line).substr(start, end == std::string::npos ? end : end - start));
         check.save = id >= 0 && id <= kCommandZbsave;
     }
     return check;

@@ -176,12 +176,12 @@ int main(int argc, char** argv) {
     if (::chdir(out.c_str()) != 0) return Fails("cannot change to " + out.string() + ": " + std::strerror(errno));
 
     InstallSignals();
-    const Progress::Mode mode = options.quiet                ? Progress::Mode::Quiet
+    const Progress::Mode mode = options.quiet                  ? Progress::Mode::Quiet
                                 : ::isatty(STDOUT_FILENO) != 0 ? Progress::Mode::Live
                                                                : Progress::Mode::Plain;
     Progress progress(controllers, mode, stdout);
-    RunSettings settings{out.string(), options.command, options.prompt, options.jobs, options.timeoutSeconds,
-                         options.retries, options.keep};
+    RunSettings settings{out.string(),           options.command, options.prompt, options.jobs,
+                         options.timeoutSeconds, options.retries, options.keep};
 
     std::vector<ControllerResult> results;
     std::atomic<bool> done{false};

@@ -40,8 +40,7 @@ bool Connection::Fill(int timeoutMs) {
         int slice = kSliceMs;
         bool lastSlice = false;
         if (timeoutMs >= 0) {
-            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                Clock::now() - start).count();
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
             const long long left = std::max<long long>(timeoutMs - spent, 0);
             if (left <= slice) {
                 slice = static_cast<int>(left);
@@ -71,8 +70,7 @@ int Connection::ReadByte(std::optional<Clock::time_point> deadline) {
     if (pos_ >= len_) {
         int timeoutMs = -1;
         if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                *deadline - Clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
             timeoutMs = static_cast<int>(std::max<long long>(left, 0));
         }
         if (!Fill(timeoutMs)) return -1;

@@ -23,36 +23,36 @@ bool ConsoleLine::Take(uint8_t b, std::string& echo) {
         if (b == kLf || b == kNul) return false;
     }
     switch (b) {
-    case kCr:
-        afterCr_ = true;
-        [[fallthrough]];
-    case kLf:
-        echo += "\r\n";
-        done_ = line_;
-        line_.clear();
-        return true;
-    case kBs:
-    case kDel:
-        if (!line_.empty()) {
-            line_.pop_back();
-            echo += "\b \b";
-        }
-        return false;
-    case kCan:
-        // Nothing is echoed: the terminal sends the line again at once and
-        // reads the echo away up to the LF; an echoed line end here would
-        // end that wait too early.
-        line_.clear();
-        return false;
-    default:
-        if (!Prints(b)) return false;
-        if (line_.size() >= kMaxLine) {
-            echo += static_cast<char>(kBel);
+        case kCr:
+            afterCr_ = true;
+            [[fallthrough]];
+        case kLf:
+            echo += "\r\n";
+            done_ = line_;
+            line_.clear();
+            return true;
+        case kBs:
+        case kDel:
+            if (!line_.empty()) {
+                line_.pop_back();
+                echo += "\b \b";
+            }
             return false;
-        }
-        line_ += static_cast<char>(b);
-        echo += static_cast<char>(b);
-        return false;
+        case kCan:
+            // Nothing is echoed: the terminal sends the line again at once and
+            // reads the echo away up to the LF; an echoed line end here would
+            // end that wait too early.
+            line_.clear();
+            return false;
+        default:
+            if (!Prints(b)) return false;
+            if (line_.size() >= kMaxLine) {
+                echo += static_cast<char>(kBel);
+                return false;
+            }
+            line_ += static_cast<char>(b);
+            echo += static_cast<char>(b);
+            return false;
     }
 }
 

@@ -17,7 +17,7 @@ struct PacketAnswer {
     char command = 0;
     bool codeValid = false;  // the five code characters held a number
     int code = 0;
-    std::string block;       // the data after the code ("C" answers)
+    std::string block;  // the data after the code ("C" answers)
 };
 
 // Collects one answer from the terminal's bytes. Bytes before STX (a key

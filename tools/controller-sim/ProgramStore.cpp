@@ -16,8 +16,8 @@ namespace {
 constexpr size_t kMaxName = 64;
 
 bool NameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
 }
 
 // A sample program of a few kilobytes of plain text in a made-up motion

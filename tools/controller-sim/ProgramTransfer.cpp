@@ -40,18 +40,14 @@ std::string Await(PacketLink& link, char command, PacketAnswer& answer, int& wri
     }
 }
 
-std::string Failed(const char* what, int code) {
-    return std::string(what) + " failed: " + std::to_string(code);
-}
+std::string Failed(const char* what, int code) { return std::string(what) + " failed: " + std::to_string(code); }
 
-std::string Failed(const char* what, const std::string& reason) {
-    return std::string(what) + " failed: " + reason;
-}
+std::string Failed(const char* what, const std::string& reason) { return std::string(what) + " failed: " + reason; }
 
 }  // namespace
 
-std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize, const SaveBehaviour& behaviour) {
+std::string SaveToTerminal(PacketLink& link, const ProgramStore& store, const std::string& name, size_t blockSize,
+                           const SaveBehaviour& behaviour) {
     std::string problem;
     const auto program = store.Read(name, &problem);
     if (!program) return Failed("Save", problem);
@@ -92,8 +88,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
             }
         }
     }
-    LogLine("save " + name + ": sent " + std::to_string(sent) + " bytes in " +
-            std::to_string(blocks) + " blocks");
+    LogLine("save " + name + ": sent " + std::to_string(sent) + " bytes in " + std::to_string(blocks) + " blocks");
 
     link.SendPacket('E');
     if (auto fault = Await(link, 'E', answer, writeFailure); !fault.empty()) {
@@ -104,8 +99,8 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
     return "Saved " + name + ", " + std::to_string(sent) + " bytes";
 }
 
-std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
-                             const std::string& name, size_t bytesPerSecond) {
+std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store, const std::string& name,
+                             size_t bytesPerSecond) {
     int writeFailure = 0;  // no "D" in a load; kept for Await
     PacketAnswer answer;
     link.SendPacket('A', name);

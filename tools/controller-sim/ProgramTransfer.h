@@ -21,13 +21,13 @@ struct SaveBehaviour {
 // save: the program goes from the store to the terminal, which writes it
 // to the PC: "B" with the name, the data in "D" blocks of blockSize bytes,
 // then "E". A closeAfter fault ends the session by SessionClosed.
-std::string SaveToTerminal(PacketLink& link, const ProgramStore& store,
-                           const std::string& name, size_t blockSize, const SaveBehaviour& behaviour = {});
+std::string SaveToTerminal(PacketLink& link, const ProgramStore& store, const std::string& name, size_t blockSize,
+                           const SaveBehaviour& behaviour = {});
 
 // load: the program comes from the PC into the store: "A" with the name,
 // "C" requests until the block that holds SUB alone, then "E". With a
 // bytesPerSecond, each request waits until the data before it has had its time.
-std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store,
-                             const std::string& name, size_t bytesPerSecond = 0);
+std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store, const std::string& name,
+                             size_t bytesPerSecond = 0);
 
 }  // namespace vosta::sim

@@ -116,25 +116,25 @@ void Session::RunLine(const std::string& line) {
 
 std::string Session::Execute(const CommandLine& line) {
     switch (line.command) {
-    case Command::Save:
-    case Command::Load:
-        return Transfer(line);
-    case Command::Fdirectory:
-    case Command::Fdelete:
-    case Command::Format:
-        return Line("No disk drive is connected to this controller.");
-    case Command::Dir:
-        return ListStore();
-    case Command::Type:
-        return TypeProgram(line);
-    case Command::Busy:
-        Operate(line);
-        return Line("Operation finished.");
-    case Command::Help:
-        return Line("Commands: save NAME, load NAME (and vsave, vload, zbsave, zbload, ...),") +
-               Line("dir, type NAME, busy SECONDS, help.");
-    case Command::None:
-        break;
+        case Command::Save:
+        case Command::Load:
+            return Transfer(line);
+        case Command::Fdirectory:
+        case Command::Fdelete:
+        case Command::Format:
+            return Line("No disk drive is connected to this controller.");
+        case Command::Dir:
+            return ListStore();
+        case Command::Type:
+            return TypeProgram(line);
+        case Command::Busy:
+            Operate(line);
+            return Line("Operation finished.");
+        case Command::Help:
+            return Line("Commands: save NAME, load NAME (and vsave, vload, zbsave, zbload, ...),") +
+                   Line("dir, type NAME, busy SECONDS, help.");
+        case Command::None:
+            break;
     }
     return Line("Error: unknown command: " + line.word);
 }
@@ -148,10 +148,10 @@ std::string Session::Transfer(const CommandLine& line) {
         return Line("Save failed: " + std::to_string(*behaviour_.saveError));
     }
     LogLine((line.command == Command::Save ? "saving " : "loading ") + name);
-    const std::string report =
-        line.command == Command::Save
-            ? SaveToTerminal(link_, store_, name, blockSize_, {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate})
-            : LoadFromTerminal(link_, store_, name, behaviour_.loadRate);
+    const std::string report = line.command == Command::Save
+                                   ? SaveToTerminal(link_, store_, name, blockSize_,
+                                                    {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate})
+                                   : LoadFromTerminal(link_, store_, name, behaviour_.loadRate);
     LogLine(report);
     return Line(report);
 }
@@ -191,8 +191,7 @@ void Session::Operate(const CommandLine& line) {
         next += 100ms;
         std::this_thread::sleep_until(next);
         if (StopRequested()) throw SessionClosed("simulator stopping");
-        connection_.Send(Line("Operating: step " + std::to_string(step) + " of " +
-                               std::to_string(steps)));
+        connection_.Send(Line("Operating: step " + std::to_string(step) + " of " + std::to_string(steps)));
     }
 }
 

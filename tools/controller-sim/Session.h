@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "CommandTable.h"
-#include "ConsoleLine.h"
 #include "Connection.h"
+#include "ConsoleLine.h"
 #include "PacketLink.h"
 #include "ProgramStore.h"
 #include "TelnetInput.h"
@@ -20,12 +20,12 @@ namespace vosta::sim {
 // and demonstrations of what a terminal or a backup run makes of them, and
 // the pace of a controller busy with its own work. None by default.
 struct ControllerBehaviour {
-    bool noPrompt = false;              // the prompt is never sent
-    std::optional<int> saveError;       // a save is answered "Save failed: CODE", no transfer
-    std::optional<size_t> closeAfter;   // a save closes the connection once this many data bytes went out
-    std::string saveName;               // the name a save's "B" packet carries instead of the typed one
-    size_t saveRate = 0;                // when not 0, a save sends at most this many bytes a second
-    size_t loadRate = 0;                // when not 0, a load asks for at most this many bytes a second
+    bool noPrompt = false;             // the prompt is never sent
+    std::optional<int> saveError;      // a save is answered "Save failed: CODE", no transfer
+    std::optional<size_t> closeAfter;  // a save closes the connection once this many data bytes went out
+    std::string saveName;              // the name a save's "B" packet carries instead of the typed one
+    size_t saveRate = 0;               // when not 0, a save sends at most this many bytes a second
+    size_t loadRate = 0;               // when not 0, a load asks for at most this many bytes a second
 };
 
 class Session {

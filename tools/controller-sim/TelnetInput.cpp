@@ -34,21 +34,25 @@ std::string Bytes(std::initializer_list<uint8_t> list) {
 
 const char* VerbName(uint8_t verb) {
     switch (verb) {
-    case kWill: return "WILL";
-    case kWont: return "WONT";
-    case kDo: return "DO";
-    case kDont: return "DONT";
-    default: return "?";
+        case kWill:
+            return "WILL";
+        case kWont:
+            return "WONT";
+        case kDo:
+            return "DO";
+        case kDont:
+            return "DONT";
+        default:
+            return "?";
     }
 }
 
 }  // namespace
 
 std::string TelnetInput::OpenNegotiation() {
-    offers_ = {{kWill, kAuthentication, false}, {kWill, kEncrypt, false},
-                {kDo, kTerminalType, false},     {kDo, kTerminalSpeed, false},
-                {kDo, kXDisplayLocation, false}, {kDo, kNewEnviron, false},
-                {kDo, kOldEnviron, false}};
+    offers_ = {{kWill, kAuthentication, false}, {kWill, kEncrypt, false},        {kDo, kTerminalType, false},
+               {kDo, kTerminalSpeed, false},    {kDo, kXDisplayLocation, false}, {kDo, kNewEnviron, false},
+               {kDo, kOldEnviron, false}};
     std::string bytes;
     for (const Offer& offer : offers_) bytes += Bytes({kIac, offer.verb, offer.option});
     LogLine("negotiating: offers sent");
@@ -66,47 +70,47 @@ std::string TelnetInput::TerminalTypeRequest() { return Bytes({kIac, kSb, kTermi
 
 int TelnetInput::Take(uint8_t b, std::string& reply) {
     switch (state_) {
-    case State::Data:
-        if (b == kIac) {
-            state_ = State::Iac;
-            return -1;
-        }
-        return b;
-    case State::Iac:
-        if (b == kIac) {  // IAC IAC: the data byte 255
-            state_ = State::Data;
+        case State::Data:
+            if (b == kIac) {
+                state_ = State::Iac;
+                return -1;
+            }
             return b;
-        }
-        if (b == kWill || b == kWont || b == kDo || b == kDont) {
-            verb_ = b;
-            state_ = State::Option;
-        } else if (b == kSb) {
-            sub_.clear();
-            state_ = State::Sub;
-        } else {
-            state_ = State::Data;  // NOP, GA and the like: nothing to do
-        }
-        return -1;
-    case State::Option:
-        TakeOption(b, reply);
-        state_ = State::Data;
-        return -1;
-    case State::Sub:
-        if (b == kIac) {
-            state_ = State::SubIac;
-        } else if (sub_.size() < kMaxSubnegotiation) {
-            sub_ += static_cast<char>(b);
-        }
-        return -1;
-    case State::SubIac:
-        if (b == kSe) {
-            EndSubnegotiation();
+        case State::Iac:
+            if (b == kIac) {  // IAC IAC: the data byte 255
+                state_ = State::Data;
+                return b;
+            }
+            if (b == kWill || b == kWont || b == kDo || b == kDont) {
+                verb_ = b;
+                state_ = State::Option;
+            } else if (b == kSb) {
+                sub_.clear();
+                state_ = State::Sub;
+            } else {
+                state_ = State::Data;  // NOP, GA and the like: nothing to do
+            }
+            return -1;
+        case State::Option:
+            TakeOption(b, reply);
             state_ = State::Data;
-        } else {
-            if (b == kIac && sub_.size() < kMaxSubnegotiation) sub_ += static_cast<char>(b);
-            state_ = State::Sub;
-        }
-        return -1;
+            return -1;
+        case State::Sub:
+            if (b == kIac) {
+                state_ = State::SubIac;
+            } else if (sub_.size() < kMaxSubnegotiation) {
+                sub_ += static_cast<char>(b);
+            }
+            return -1;
+        case State::SubIac:
+            if (b == kSe) {
+                EndSubnegotiation();
+                state_ = State::Data;
+            } else {
+                if (b == kIac && sub_.size() < kMaxSubnegotiation) sub_ += static_cast<char>(b);
+                state_ = State::Sub;
+            }
+            return -1;
     }
     return -1;
 }
@@ -141,8 +145,7 @@ void TelnetInput::TakeOption(uint8_t option, std::string& reply) {
 }
 
 void TelnetInput::EndSubnegotiation() {
-    if (sub_.size() >= 2 && static_cast<uint8_t>(sub_[0]) == kTerminalType &&
-        static_cast<uint8_t>(sub_[1]) == kIs) {
+    if (sub_.size() >= 2 && static_cast<uint8_t>(sub_[0]) == kTerminalType && static_cast<uint8_t>(sub_[1]) == kIs) {
         terminalType_ = sub_.substr(2);
         LogLine("terminal type " + Printable(terminalType_));
     } else {

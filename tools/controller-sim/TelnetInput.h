@@ -37,7 +37,7 @@ public:
 
 private:
     struct Offer {
-        uint8_t verb;    // WILL or DO, as sent
+        uint8_t verb;  // WILL or DO, as sent
         uint8_t option;
         bool answered;
     };
@@ -48,8 +48,8 @@ private:
     void EndSubnegotiation();
 
     State state_ = State::Data;
-    uint8_t verb_ = 0;       // WILL, WONT, DO or DONT awaiting its option
-    std::string sub_;        // subnegotiation bytes, option first
+    uint8_t verb_ = 0;  // WILL, WONT, DO or DONT awaiting its option
+    std::string sub_;   // subnegotiation bytes, option first
     std::string terminalType_;
     std::vector<Offer> offers_;  // empty unless negotiating
 };

@@ -185,8 +185,7 @@ int Listen(const Options& options, int port, sockaddr_in& bound) {
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     socklen_t length = sizeof bound;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 4) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
         ::close(fd);
         return -1;
@@ -243,8 +242,7 @@ int main(int argc, char** argv) {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vosta-sim-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
-            std::fprintf(stderr, "vosta-controller-sim: cannot create a temporary store: %s\n",
-                         std::strerror(errno));
+            std::fprintf(stderr, "vosta-controller-sim: cannot create a temporary store: %s\n", std::strerror(errno));
             return 1;
         }
         folder = pattern;
@@ -280,8 +278,8 @@ int main(int argc, char** argv) {
         const int port = options.port == 0 ? 0 : options.port + static_cast<int>(i);
         const int listener = Listen(options, port, bound);
         if (listener < 0) {
-            std::fprintf(stderr, "vosta-controller-sim: cannot listen on %s port %d: %s\n",
-                         options.address.c_str(), port, std::strerror(errno));
+            std::fprintf(stderr, "vosta-controller-sim: cannot listen on %s port %d: %s\n", options.address.c_str(),
+                         port, std::strerror(errno));
             for (const int open : listeners) ::close(open);
             cleanUp();
             return 1;

@@ -9,9 +9,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool IsLead(std::string_view s, size_t i) {
-    return i + 1 < s.size() && IsDBCSLeadByte(static_cast<uint8_t>(s[i]));
-}
+bool IsLead(std::string_view s, size_t i) { return i + 1 < s.size() && IsDBCSLeadByte(static_cast<uint8_t>(s[i])); }
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -100,7 +98,7 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     constexpr std::string_view kLineEnd = "\r\n";
     bool inSection = false;
-    int sectionsSeen = 0;        // occurrences of the section so far
+    int sectionsSeen = 0;                      // occurrences of the section so far
     size_t insertAt = std::string_view::npos;  // behind the first occurrence's last non-blank line
 
     for (size_t pos = 0; pos < text.size();) {

@@ -8,9 +8,7 @@
 namespace vosta {
 
 // The lead bytes of a double-byte character: 0x81-0x9F and 0xE0-0xFC.
-inline constexpr bool IsDBCSLeadByte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+inline constexpr bool IsDBCSLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The longest start of text that fits maxBytes without splitting a
 // double-byte character (a lead byte at the very end counts as one byte).

@@ -9,8 +9,8 @@ namespace vosta {
 
 // The view is made before the emulation whose connection it is; it keeps a
 // reference and uses it only once both exist.
-VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowServices& window,
-                             MessageBoxDisplay& boxes, SettingsFile settingsFile)
+VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowServices& window, MessageBoxDisplay& boxes,
+                             SettingsFile settingsFile)
     : platform(platformServices),
       messages(boxes),
       settings(std::move(settingsFile)),

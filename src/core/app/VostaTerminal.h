@@ -6,18 +6,18 @@
 // tools, the benchmarks and the tests all make theirs here; every link is a
 // constructor argument or a member, so none can be left out.
 
-#include "settings/TerminalSettings.h"
 #include "files/LogFile.h"
-#include "settings/SettingsFile.h"
-#include "view/FontDescription.h"
-#include "view/AutoReconnect.h"
-#include "view/TerminalView.h"
 #include "messages/MessageBox.h"
 #include "messages/MessageTable.h"
 #include "os/PlatformServices.h"
+#include "settings/SettingsFile.h"
+#include "settings/TerminalSettings.h"
 #include "terminal/TerminalCore.h"
 #include "terminal/WindowServices.h"
 #include "transfer/TransferProtocol.h"
+#include "view/AutoReconnect.h"
+#include "view/FontDescription.h"
+#include "view/TerminalView.h"
 
 namespace vosta {
 
@@ -63,7 +63,7 @@ private:
 
 public:
     TransferProtocol transfer;  // answers through the view
-    TerminalView view;            // the connection of the emulation below
+    TerminalView view;          // the connection of the emulation below
     TerminalCore terminal;
     TerminalDocument& doc;
     LogFont font = BuiltInLogFont();

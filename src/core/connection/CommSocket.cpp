@@ -5,7 +5,7 @@
 namespace vosta {
 
 CommSocket::CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
-                         SocketNotifier& notifier, Pause& pause)
+                       SocketNotifier& notifier, Pause& pause)
     : socket_(std::move(socket)), events_(events), notifier_(notifier), pause_(pause) {
     socket_->SetWaitHook([&window] { window.PumpPaintEvents(); });
 }
@@ -52,9 +52,14 @@ void CommSocket::OnReadable() {
         return;
     }
     switch (socket_->Peek()) {
-        case StreamSocket::Readable::Data: OnReceive(); return;
-        case StreamSocket::Readable::Closed: OnClose(); return;
-        case StreamSocket::Readable::Nothing: return;  // taken by ReceiveByte meanwhile
+        case StreamSocket::Readable::Data:
+            OnReceive();
+            return;
+        case StreamSocket::Readable::Closed:
+            OnClose();
+            return;
+        case StreamSocket::Readable::Nothing:
+            return;  // taken by ReceiveByte meanwhile
     }
 }
 

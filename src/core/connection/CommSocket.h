@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "os/SocketNotifier.h"
 #include "os/Pause.h"
+#include "os/SocketNotifier.h"
 #include "os/StreamSocket.h"
 #include "terminal/WindowServices.h"
 
@@ -29,7 +29,7 @@ class CommSocket : public ReadableHandler {
 public:
     // Waits of Connect and Send pump the window's paint events.
     CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
-                SocketNotifier& notifier, Pause& pause);
+               SocketNotifier& notifier, Pause& pause);
     ~CommSocket() override { Close(); }
     CommSocket(const CommSocket&) = delete;
     CommSocket& operator=(const CommSocket&) = delete;

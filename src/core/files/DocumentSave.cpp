@@ -5,8 +5,9 @@ namespace {
 
 // The Save command's own texts (not in the message table), in code page 932.
 const char* SaveAsTitle(int language) {
-    return language == kLanguageJapanese ? "\x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"  // 名前を付けて保存
-                                         : "Save As";
+    return language == kLanguageJapanese
+               ? "\x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"  // 名前を付けて保存
+               : "Save As";
 }
 
 const char* SaveFailedText(int language) {

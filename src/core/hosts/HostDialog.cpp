@@ -22,13 +22,12 @@ const HostDialogTemplate kTemplates[] = {
      "\x83L\x83\x83\x83\x93\x83Z\x83\x8b"},    // キャンセル
     {kHostListDialog.english, "Option", "IP Address", "Name", "Add", "Insert", "Edit", "Delete", "OK", "Cancel"},
     {kSelConnectDialog.japanese,
-     "\x91I\x91\xf0\x90\xda\x91\xb1",          // 選択接続
-     "\x82h\x82o \x83\x41\x83h\x83\x8c\x83X",  // ＩＰ アドレス
-     "\x96\xbc\x81@\x81@\x8f\xcc",             // 名　　称
-     nullptr, nullptr, nullptr, nullptr,
-     "OK",
-     "\xb7\xac\xdd\xbe\xd9"},                  // ｷｬﾝｾﾙ
-    {kSelConnectDialog.english, "Sel Connect", "IP Address", "Name", nullptr, nullptr, nullptr, nullptr, "OK", "Cancel"},
+     "\x91I\x91\xf0\x90\xda\x91\xb1",                                    // 選択接続
+     "\x82h\x82o \x83\x41\x83h\x83\x8c\x83X",                            // ＩＰ アドレス
+     "\x96\xbc\x81@\x81@\x8f\xcc",                                       // 名　　称
+     nullptr, nullptr, nullptr, nullptr, "OK", "\xb7\xac\xdd\xbe\xd9"},  // ｷｬﾝｾﾙ
+    {kSelConnectDialog.english, "Sel Connect", "IP Address", "Name", nullptr, nullptr, nullptr, nullptr, "OK",
+     "Cancel"},
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace vosta {
 
 // The control ids of both host dialogs' templates.
-inline constexpr int kHostOkButton = 1;        // the default button
+inline constexpr int kHostOkButton = 1;  // the default button
 inline constexpr int kHostCancelButton = 2;
 inline constexpr int kHostAddressEdit = 106;   // single line, scrolls horizontally
 inline constexpr int kHostAddButton = 109;     // editor only

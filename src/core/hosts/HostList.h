@@ -12,7 +12,7 @@
 namespace vosta {
 
 inline constexpr int kHostSlots = kHostListSlots;
-inline constexpr int kHostSlotBytes = 40;      // one display line and its NUL
+inline constexpr int kHostSlotBytes = 40;  // one display line and its NUL
 
 struct HostEntry {
     std::string address;

@@ -51,8 +51,8 @@ void HostListDialog::OnOK() {
     EndDialog(true);
 }
 
-void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress,
-                       int language, HostDialogRunner& runner) {
+void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress, int language,
+                       HostDialogRunner& runner) {
     HostListDialog dialog(hosts, language);
     if (const std::optional<HostEntry> current = hosts.LoadSlots(settings, currentHostAddress)) {
         dialog.address = current->address;

@@ -30,7 +30,7 @@ private:
 
 // Com > Options: loads the slots (the entry of the current host fills the
 // fields), shows the editor and, after OK, writes all 512 host keys.
-void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress,
-                       int language, HostDialogRunner& runner);
+void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress, int language,
+                       HostDialogRunner& runner);
 
 }  // namespace vosta

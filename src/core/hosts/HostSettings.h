@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "settings/SettingsFile.h"
 #include "ini/SettingsKeys.h"
+#include "settings/SettingsFile.h"
 
 namespace vosta {
 

@@ -1,7 +1,7 @@
 #include "hosts/SelConnectDialog.h"
 
-#include "messages/DialogTemplates.h"
 #include "ini/SettingsKeys.h"
+#include "messages/DialogTemplates.h"
 
 namespace vosta {
 

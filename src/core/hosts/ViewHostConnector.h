@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "view/TerminalView.h"
 #include "hosts/SelConnectDialog.h"
+#include "view/TerminalView.h"
 
 namespace vosta {
 

@@ -2,13 +2,13 @@
 // Everything the terminal's core asks of the operating system, handed to the
 // application object in one piece.
 
-#include "os/MillisecondClock.h"
-#include "os/SecondsClock.h"
-#include "os/SocketNotifier.h"
 #include "os/Directories.h"
 #include "os/FileSystem.h"
+#include "os/MillisecondClock.h"
 #include "os/Pause.h"
+#include "os/SecondsClock.h"
 #include "os/SettingsStore.h"
+#include "os/SocketNotifier.h"
 #include "os/StreamSocket.h"
 #include "os/Timers.h"
 #include "os/WallClock.h"

@@ -12,7 +12,10 @@ SettingsFile::SettingsFile(SettingsStore& store, Directories& directories, std::
 
 SettingsFile::SettingsFile(SettingsStore& store, Directories* directories, std::string directory,
                            std::string profileName)
-    : store_(store), directories_(directories), directory_(std::move(directory)), profileName_(std::move(profileName)) {}
+    : store_(store),
+      directories_(directories),
+      directory_(std::move(directory)),
+      profileName_(std::move(profileName)) {}
 
 SettingsFile SettingsFile::InDirectory(SettingsStore& store, std::string directory, std::string profileName) {
     return SettingsFile(store, nullptr, std::move(directory), std::move(profileName));

@@ -11,7 +11,7 @@ namespace vosta {
 
 // The fields in their stored order.
 struct WindowPlacementFields {
-    unsigned flags = 0;        // 2: restore to maximized
+    unsigned flags = 0;  // 2: restore to maximized
     unsigned showCommand = 0;
     int minimizedX = 0, minimizedY = 0;
     int maximizedX = 0, maximizedY = 0;

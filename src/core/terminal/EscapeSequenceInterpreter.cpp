@@ -10,14 +10,10 @@ namespace {
 
 constexpr int kBufferLimit = 16;
 
-int Bound(long long value, int low, int high) {
-    return static_cast<int>(std::clamp<long long>(value, low, high));
-}
+int Bound(long long value, int low, int high) { return static_cast<int>(std::clamp<long long>(value, low, high)); }
 
 // The count of a move: 1 for an empty text, else the text's number (0 moves nothing).
-long long MoveCount(const char* parameters) {
-    return *parameters == '\0' ? 1 : RuntimeAtoi(parameters);
-}
+long long MoveCount(const char* parameters) { return *parameters == '\0' ? 1 : RuntimeAtoi(parameters); }
 
 // CUP / HVP: row;column counted from 1.
 void CursorPosition(TerminalDocument& doc, const char* parameters) {
@@ -54,8 +50,12 @@ void CursorBackward(TerminalDocument& doc, const char* parameters) {
 void EraseInDisplay(TerminalDocument& doc, const char* parameters) {
     const int cursor = doc.cursorRow * kColumns + doc.cursorCol;
     switch (RuntimeAtoi(parameters)) {
-        case 0: std::memset(doc.screen + cursor, ' ', kScreenStoreBytes - cursor); break;
-        case 1: std::memset(doc.screen, ' ', cursor + 1); break;
+        case 0:
+            std::memset(doc.screen + cursor, ' ', kScreenStoreBytes - cursor);
+            break;
+        case 1:
+            std::memset(doc.screen, ' ', cursor + 1);
+            break;
         default:
             std::memset(doc.screen, ' ', kScreenStoreBytes);
             doc.cursorRow = 0;
@@ -68,9 +68,14 @@ void EraseInLine(TerminalDocument& doc, const char* parameters) {
     uint8_t* row = doc.ScreenRow(doc.cursorRow);
     const int column = doc.cursorCol;
     switch (RuntimeAtoi(parameters)) {
-        case 0: std::memset(row + column, ' ', kColumns - column); break;
-        case 1: std::memset(row, ' ', column + 1); break;
-        default: std::memset(row, ' ', kColumns);
+        case 0:
+            std::memset(row + column, ' ', kColumns - column);
+            break;
+        case 1:
+            std::memset(row, ' ', column + 1);
+            break;
+        default:
+            std::memset(row, ' ', kColumns);
     }
 }
 
@@ -80,10 +85,8 @@ void SetGraphicRendition(TerminalDocument&, const char*) {}
 }  // namespace
 
 constexpr SequenceEntry kSequenceTable[10] = {
-    {'H', CursorPosition},  {'f', CursorPosition}, {'A', CursorUp},
-    {'B', CursorDown},      {'C', CursorForward},  {'D', CursorBackward},
-    {'J', EraseInDisplay},  {'K', EraseInLine},    {'m', SetGraphicRendition},
-    {0xFF, nullptr},
+    {'H', CursorPosition}, {'f', CursorPosition}, {'A', CursorUp},    {'B', CursorDown},          {'C', CursorForward},
+    {'D', CursorBackward}, {'J', EraseInDisplay}, {'K', EraseInLine}, {'m', SetGraphicRendition}, {0xFF, nullptr},
 };
 
 // kSequenceTable as a lookup by final byte, so that a byte needs no walk

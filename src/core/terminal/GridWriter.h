@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "terminal/TerminalLinks.h"
 #include "terminal/TerminalDocument.h"
+#include "terminal/TerminalLinks.h"
 #include "terminal/ViewScroll.h"
 #include "terminal/WindowServices.h"
 

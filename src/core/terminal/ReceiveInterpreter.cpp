@@ -24,9 +24,9 @@ constexpr std::array<std::optional<TelnetCommandState>, 256> kStateAfterIac = []
     states[kTelnetWont] = WontOption;
     states[kTelnetSb] = AfterSb;
     states[kTelnetIac] = AfterIac;
-    for (const uint8_t command : {kTelnetNop, kTelnetDataMark, kTelnetBreak, kTelnetInterruptProcess,
-                                  kTelnetAbortOutput, kTelnetAreYouThere, kTelnetEraseCharacter, kTelnetEraseLine,
-                                  kTelnetGoAhead})
+    for (const uint8_t command :
+         {kTelnetNop, kTelnetDataMark, kTelnetBreak, kTelnetInterruptProcess, kTelnetAbortOutput, kTelnetAreYouThere,
+          kTelnetEraseCharacter, kTelnetEraseLine, kTelnetGoAhead})
         states[command] = Ground;
     return states;
 }();
@@ -211,7 +211,7 @@ void ReceiveInterpreter::Wrap() {
 int ReceiveInterpreter::PlainRunLength(const uint8_t* bytes, int count) const {
     const int room = kColumns - 1 - doc_.cursorCol;
     const int limit = count < room ? count : room;
-    int n = 1;  // the first byte is plain: the caller has seen it
+    int n = 1;                        // the first byte is plain: the caller has seen it
     for (; n + 8 <= limit; n += 8) {  // eight bytes at a time while they are all plain
         const uint64_t marks = NotPlainMarks(EightBytes(bytes + n));
         if (marks != 0) return n + std::countr_zero(marks) / 8;

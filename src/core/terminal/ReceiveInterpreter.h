@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "messages/MessageTable.h"
-#include "text/ControlBytes.h"
 #include "terminal/EscapeSequenceInterpreter.h"
 #include "terminal/GridWriter.h"
-#include "terminal/TerminalLinks.h"
 #include "terminal/TerminalDocument.h"
+#include "terminal/TerminalLinks.h"
+#include "text/ControlBytes.h"
 
 namespace vosta {
 
@@ -20,8 +20,8 @@ inline constexpr int kReceiveBufferSize = 4096;
 
 // IAC SB TERMINAL-TYPE IS "VT100" IAC SE
 inline constexpr uint8_t kTerminalTypeAnswer[11] = {
-    kTelnetIac, kTelnetSb, kTelnetOptionTerminalType, kTelnetTerminalTypeIs, 'V', 'T', '1', '0', '0', kTelnetIac,
-    kTelnetSe};
+    kTelnetIac, kTelnetSb, kTelnetOptionTerminalType, kTelnetTerminalTypeIs, 'V', 'T', '1', '0', '0',
+    kTelnetIac, kTelnetSe};
 
 // Where the receive side stands in a Telnet command. The four states that
 // wait for an option byte lie together, DoOption to WontOption.

@@ -9,8 +9,8 @@
 #include "terminal/GridWriter.h"
 #include "terminal/LocalTextOutput.h"
 #include "terminal/ReceiveInterpreter.h"
-#include "terminal/TerminalLinks.h"
 #include "terminal/TerminalDocument.h"
+#include "terminal/TerminalLinks.h"
 #include "terminal/ViewScroll.h"
 #include "terminal/WindowServices.h"
 

@@ -6,9 +6,9 @@
 
 namespace vosta {
 
-inline constexpr int kColumns = 80;        // cells per row, one byte each
-inline constexpr int kScreenRows = 50;     // rows of the screen store
-inline constexpr int kHistoryLines = 200;  // lines of the history store
+inline constexpr int kColumns = 80;               // cells per row, one byte each
+inline constexpr int kScreenRows = 50;            // rows of the screen store
+inline constexpr int kHistoryLines = 200;         // lines of the history store
 inline constexpr int kScreenStoreBytes = 4131;    // rows 0..49, then 131 spare bytes
 inline constexpr int kHistoryStoreBytes = 16281;  // lines 0..199, then 281 spare bytes
 

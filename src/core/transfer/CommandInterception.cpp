@@ -9,10 +9,9 @@
 namespace vosta {
 
 const CommandEntry kCommandTable[15] = {
-    {0, "save", 2},        {1, "vsave", 5},   {2, "vsavepro", 6}, {3, "vsavecal", 6},
-    {4, "zbsave", 6},      {5, "load", 2},    {6, "vload", 5},    {7, "vloadpro", 6},
-    {8, "vloadcal", 6},    {9, "zbload", 6},  {10, "fdirectory", 3}, {11, "fdelete", 4},
-    {12, "format", 6},     {13, "zsrvdl", 5}, {-1, nullptr, 0},
+    {0, "save", 2},        {1, "vsave", 5},    {2, "vsavepro", 6}, {3, "vsavecal", 6}, {4, "zbsave", 6},
+    {5, "load", 2},        {6, "vload", 5},    {7, "vloadpro", 6}, {8, "vloadcal", 6}, {9, "zbload", 6},
+    {10, "fdirectory", 3}, {11, "fdelete", 4}, {12, "format", 6},  {13, "zsrvdl", 5},  {-1, nullptr, 0},
 };
 
 namespace {
@@ -77,8 +76,8 @@ bool IsFileArgument(std::string_view word) {
 // (name and extension) that replaces the word. False when it is not to be
 // intercepted: no name part, a part wider than its limit, a directory that
 // does not fit the output, "~/" with no home directory known.
-bool TakeFileArgument(std::string_view word, const char* homeDirectory,
-                      FixedText<kTransferDirectorySize>& directory, std::string_view& bareName) {
+bool TakeFileArgument(std::string_view word, const char* homeDirectory, FixedText<kTransferDirectorySize>& directory,
+                      std::string_view& bareName) {
     const PathParts parts = SplitPath(word);
     if (parts.name.empty()) return false;
     if (parts.directory.size() > static_cast<size_t>(kFileDirectoryWidth) ||
@@ -189,7 +188,7 @@ void WaitForByte(int b, ControllerIo& io, SecondsClock& clock) {
         if (now - start >= kWaitForByteLimitSeconds) return;
         const int r = io.ReceiveByte();  // a signed byte: 0x80 and above come back negative
         if (r > 0 && r == b) return;
-        if (r > 0) continue;  // discarded; only the limit in all applies
+        if (r > 0) continue;          // discarded; only the limit in all applies
         if (now - start > 2) return;  // more than 2.0 seconds between the two readings
         // Nothing came: a short pause instead of a busy spin of the thread.
         io.PauseBetweenReads();

@@ -12,24 +12,24 @@
 
 #include <string_view>
 
-#include "transfer/ControllerIo.h"
 #include "messages/MessageCodes.h"
-#include "transfer/TransferSession.h"
 #include "os/SecondsClock.h"
+#include "transfer/ControllerIo.h"
+#include "transfer/TransferSession.h"
 
 namespace vosta {
 
 struct CommandEntry {
-    int id;             // -1 ends the table
+    int id;               // -1 ends the table
     const char* keyword;  // lower-case ASCII
-    int minimumLength;  // the fewest leading characters the operator must type
+    int minimumLength;    // the fewest leading characters the operator must type
 };
 
 // The 14 file commands in their order (the first row that accepts a word
 // wins), then the end row.
 extern const CommandEntry kCommandTable[15];
 
-inline constexpr int kCommandZbsave = 4;      // arguments after the first joined by ","
+inline constexpr int kCommandZbsave = 4;       // arguments after the first joined by ","
 inline constexpr int kCommandFdirectory = 10;  // 10 to 12: refused with kUseFileManager
 inline constexpr int kCommandFormat = 12;
 
@@ -37,7 +37,7 @@ inline constexpr int kCommandFormat = 12;
 inline constexpr int kInterceptExaminedLength = 78;  // characters of the line looked at
 inline constexpr int kFileDirectoryWidth = 63;       // the typed directory part
 inline constexpr int kFileNameWidth = 15;
-inline constexpr int kFileExtensionWidth = 15;       // its dot included
+inline constexpr int kFileExtensionWidth = 15;  // its dot included
 
 // The id of the first row that accepts the word, or -1. Only the part before
 // the first "/" is the keyword; letters compare without regard to case.

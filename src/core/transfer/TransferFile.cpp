@@ -18,14 +18,10 @@ struct CauseCodes {
 };
 
 constexpr CauseCodes kCauseCodes[] = {
-    {kCauseFileNotFound, kIllegalFileName, kFddError},
-    {kCauseBadPath, kIllegalFileName, kIllegalFileName},
-    {kCauseTooManyOpenFiles, kTooManyFiles, kTooManyFiles},
-    {kCauseAccessDenied, kFddError, kWriteProtected},
-    {kCauseDirectoryFull, kFddError, kTooManyFiles},
-    {kCauseBadSeek, kDataReadError, kDataWriteError},
-    {kCauseHardIO, kDiskNotReady, kDiskNotReady},
-    {kCauseDiskFull, kFddError, kDiskFull},
+    {kCauseFileNotFound, kIllegalFileName, kFddError},      {kCauseBadPath, kIllegalFileName, kIllegalFileName},
+    {kCauseTooManyOpenFiles, kTooManyFiles, kTooManyFiles}, {kCauseAccessDenied, kFddError, kWriteProtected},
+    {kCauseDirectoryFull, kFddError, kTooManyFiles},        {kCauseBadSeek, kDataReadError, kDataWriteError},
+    {kCauseHardIO, kDiskNotReady, kDiskNotReady},           {kCauseDiskFull, kFddError, kDiskFull},
 };
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "os/FileSystem.h"
 #include "messages/MessageTable.h"
+#include "os/FileSystem.h"
 #include "transfer/TransferSession.h"
 
 namespace vosta {
@@ -82,7 +82,7 @@ private:
     TransferSession& session_;
     FileSystem& files_;
     std::unique_ptr<OsFile> file_;
-    std::unique_ptr<OsFile> probe_;  // looks whether a file exists and is free
+    std::unique_ptr<OsFile> probe_;                // looks whether a file exists and is free
     uint8_t buffer_[kTransferChunkSize + 1] = {};  // the last byte stays 0
     int position_ = 0;
     char text_[kMaxFullNameLength + 1] = {};        // directory and name as code page 932 text

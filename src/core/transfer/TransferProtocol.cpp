@@ -178,8 +178,8 @@ MessageCode TransferProtocol::ServeRead() {
 MessageCode TransferProtocol::ServeWrite() {
     const TransferPacket& packet = session_.packet;
     const MessageCode code = file_.WriteTransferBlock(packet.data, packet.dataLength);
-    if (code == 0) return 0;  // written blocks are not answered
-    Answer(code);             // the controller hears every failure
+    if (code == 0) return 0;                    // written blocks are not answered
+    Answer(code);                               // the controller hears every failure
     if (code == session_.firstError) return 0;  // the operator hears a repeated one once
     if (session_.firstError == 0) session_.firstError = code;
     return code;

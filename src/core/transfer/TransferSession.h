@@ -39,19 +39,19 @@ enum class TransferDirection {
 inline constexpr int kTransferNameShown = 64;  // bytes of the controller's name kept
 struct TransferProgress {
     char name[kTransferNameShown + 1] = {};  // cut before a pair that would not fit
-    long long bytes = 0;   // handed out ("C") or written ("D") since the "A" or "B"
-    long long size = -1;   // of a file being read; -1 when writing or when it cannot be told
-    unsigned serial = 0;   // transfers opened so far
+    long long bytes = 0;                     // handed out ("C") or written ("D") since the "A" or "B"
+    long long size = -1;                     // of a file being read; -1 when writing or when it cannot be told
+    unsigned serial = 0;                     // transfers opened so far
 };
 
 struct TransferSession {
     int readerState = kReaderIdle;  // the state a burst ended in, inside a packet
     TransferDirection direction = TransferDirection::Reading;
-    MessageCode firstError = 0;     // the first failed "D" since the last "A" or "B"
+    MessageCode firstError = 0;                        // the first failed "D" since the last "A" or "B"
     char writeDirectory[kTransferDirectorySize] = {};  // the directory of the last "B"; "F" deletes in it
-    bool endOfFile = false;         // the file's last, short chunk has been handed out
-    int bytesSinceFlush = 0;        // written since the file was last put on the disk
-    int fillCount = 0;              // bytes the last chunk read put into the block buffer
+    bool endOfFile = false;                            // the file's last, short chunk has been handed out
+    int bytesSinceFlush = 0;                           // written since the file was last put on the disk
+    int fillCount = 0;                                 // bytes the last chunk read put into the block buffer
     TransferProgress progress;
     TransferPacket packet;
 };

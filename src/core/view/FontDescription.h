@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
-
 namespace vosta {
 
 inline constexpr int kFaceNameSize = 32;  // NUL-terminated, at most 31 bytes
 
 // A logical font, fields in the platform's order.
 struct LogFont {
-    int32_t height;       // < 0: character height in pixels; > 0: cell height; 0: the face's default size
+    int32_t height;  // < 0: character height in pixels; > 0: cell height; 0: the face's default size
     int32_t width;
     int32_t escapement;
     int32_t orientation;

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "view/VirtualKeys.h"
-#include "view/TerminalView.h"
 #include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
+#include "view/TerminalView.h"
+#include "view/VirtualKeys.h"
 
 namespace vosta {
 
@@ -16,11 +16,20 @@ void TerminalView::OnKeyDown(VirtualKey key) {
     // The arrows as the controller's own control codes; SendByte sends only
     // while connected. Keys that yield no character send nothing.
     switch (key) {
-        case VirtualKey::Left: SendByte(0x14); break;
-        case VirtualKey::Up: SendByte(0x0C); break;
-        case VirtualKey::Right: SendByte(0x12); break;
-        case VirtualKey::Down: SendByte(0x0E); break;
-        default: break;
+        case VirtualKey::Left:
+            SendByte(0x14);
+            break;
+        case VirtualKey::Up:
+            SendByte(0x0C);
+            break;
+        case VirtualKey::Right:
+            SendByte(0x12);
+            break;
+        case VirtualKey::Down:
+            SendByte(0x0E);
+            break;
+        default:
+            break;
     }
 }
 

@@ -62,7 +62,9 @@ bool PasteQueue::Step() {
             phase_ = Phase::Typing;
             Type();
             break;
-        case Phase::Typing: Type(); break;
+        case Phase::Typing:
+            Type();
+            break;
         case Phase::AwaitingEcho:
             if (EchoShown() || ++waited_ >= kPasteEchoWaitSteps) GiveEnter();
             break;

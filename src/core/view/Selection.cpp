@@ -10,9 +10,7 @@ namespace vosta {
 namespace {
 
 // The cells of the character that begins at column: two for a pair.
-int WidthAt(const uint8_t* cells, int column) {
-    return IsDBCSLeadByte(cells[column]) && column + 1 < kColumns ? 2 : 1;
-}
+int WidthAt(const uint8_t* cells, int column) { return IsDBCSLeadByte(cells[column]) && column + 1 < kColumns ? 2 : 1; }
 
 enum class CharacterClass { Blank, Name, Japanese, Mark };
 

@@ -6,7 +6,7 @@
 namespace vosta {
 
 TerminalView::TerminalView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
-                       TransferProtocol& transfer)
+                           TransferProtocol& transfer)
     : terminal_(terminal), window_(window), platform_(platform), transfer_(transfer) {}
 
 TerminalView::~TerminalView() {
@@ -14,7 +14,9 @@ TerminalView::~TerminalView() {
     closedSocket.reset();
 }
 
-BoxAnswer TerminalView::ShowBox(MessageCode code, BoxStyle style) { return terminal_.messages.ShowMessage(code, style); }
+BoxAnswer TerminalView::ShowBox(MessageCode code, BoxStyle style) {
+    return terminal_.messages.ShowMessage(code, style);
+}
 
 // ---- Connecting
 
@@ -35,7 +37,7 @@ bool TerminalView::MakeSocket(bool boxes) {
     socket.reset();  // the socket of a failed attempt goes first
     closedSocket.reset();
     socket = std::make_unique<CommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
-                                              platform_.pause);
+                                          platform_.pause);
     socket->created = socket->Create();
     if (!socket->created) {
         if (boxes) ShowBox(kSocketNotCreated, BoxStyle::Ok);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "connection/CommSocket.h"
-#include "transfer/ControllerIo.h"
 #include "messages/MessageBox.h"
 #include "messages/MessageCodes.h"
 #include "messages/MessageTable.h"
@@ -20,6 +19,7 @@
 #include "terminal/WindowServices.h"
 #include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
+#include "transfer/ControllerIo.h"
 #include "transfer/TransferProtocol.h"
 #include "view/ConnectionObserver.h"
 #include "view/VirtualKeys.h"
@@ -44,7 +44,7 @@ public:
     // Disconnect, its directory set at each Enter. Nothing of either is used
     // while the view is constructed.
     TerminalView(TerminalCore& terminal, WindowServices& window, const PlatformServices& platform,
-               TransferProtocol& transfer);
+                 TransferProtocol& transfer);
     // Drops a socket that is still there (no repaint, no settings: the exit
     // path of the application calls DisconnectAndRedraw first).
     ~TerminalView() override;

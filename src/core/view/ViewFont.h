@@ -3,10 +3,10 @@
 // each choice in the font dialog, and the character cell measured from it.
 // The front end creates the platform font, measures it and runs the dialog.
 
-#include "view/FontDescription.h"
-#include "view/ViewRendering.h"
 #include "terminal/TerminalDocument.h"
 #include "terminal/WindowServices.h"
+#include "view/FontDescription.h"
+#include "view/ViewRendering.h"
 
 namespace vosta {
 

@@ -107,15 +107,21 @@ PointedCell ViewRendering::CellAt(int x, int y) const {
 
 int ViewRendering::ScrolledPosition(int position, int largest, ScrollAction action, int thumbPosition) {
     switch (action) {
-        case ScrollAction::LineBack: return position > 0 ? position - 1 : position;
-        case ScrollAction::LineForward: return position < largest ? position + 1 : position;
-        case ScrollAction::PageBack: return std::max(position - kScrollPageStep, 0);
-        case ScrollAction::PageForward: return std::min(position + kScrollPageStep, largest);
+        case ScrollAction::LineBack:
+            return position > 0 ? position - 1 : position;
+        case ScrollAction::LineForward:
+            return position < largest ? position + 1 : position;
+        case ScrollAction::PageBack:
+            return std::max(position - kScrollPageStep, 0);
+        case ScrollAction::PageForward:
+            return std::min(position + kScrollPageStep, largest);
         case ScrollAction::ThumbReleased:
-        case ScrollAction::ThumbDragged: return thumbPosition;
+        case ScrollAction::ThumbDragged:
+            return thumbPosition;
         case ScrollAction::ToStart:
         case ScrollAction::ToEnd:
-        case ScrollAction::Finished: break;
+        case ScrollAction::Finished:
+            break;
     }
     return position;
 }

@@ -24,8 +24,8 @@ inline constexpr int kPasteQuestionLineBytes = 60;
 
 class ClipboardEditing {
 public:
-    ClipboardEditing(ViewRendering& rendering, TerminalView& view, TransferProtocol& transfer,
-                     MessageCatalog& messages, WindowServices& window)
+    ClipboardEditing(ViewRendering& rendering, TerminalView& view, TransferProtocol& transfer, MessageCatalog& messages,
+                     WindowServices& window)
         : rendering_(rendering), view_(view), messages_(messages), window_(window), paste_(view, transfer) {}
 
     // The window's clipboards and paste timer; until then Copy and Paste do nothing.

@@ -17,21 +17,20 @@ const MenuRow kLanguageMenuRows[20] = {
     {MenuEntryKind::CheckItem, CommandId::LogTimestamps, "Log &Timestamps",
      "\x83\x8d\x83O\x82\xcc\x83^\x83\x43\x83\x80\x83X\x83^\x83\x93\x83v(&T)"},  // ログのタイムスタンプ(&T)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
-    {MenuEntryKind::Item, CommandId::Exit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},  // 終了(\x1eX\x1fﾘ)
-    {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                                  // 通信(&C)
-    {MenuEntryKind::Item, CommandId::Connect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},          // 前接続(&C)
-    {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect",
-     "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
-    {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},         // 切断(&D)
+    {MenuEntryKind::Item, CommandId::Exit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},     // 終了(\x1eX\x1fﾘ)
+    {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                // 通信(&C)
+    {MenuEntryKind::Item, CommandId::Connect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},  // 前接続(&C)
+    {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect", "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
+    {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},                // 切断(&D)
     {MenuEntryKind::CheckItem, CommandId::AutoReconnect, "&Reconnect Automatically",
      "\x8e\xa9\x93\xae\x8d\xc4\x90\xda\x91\xb1(&R)"},  // 自動再接続(&R)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::Item, CommandId::Options, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)
-    {MenuEntryKind::Popup, CommandId::None, "&View", "\x95\\\x8e\xa6(&V)"},                   // 表示(&V)
+    {MenuEntryKind::Popup, CommandId::None, "&View", "\x95\\\x8e\xa6(&V)"},         // 表示(&V)
     {MenuEntryKind::Item, CommandId::Font, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
     {MenuEntryKind::CheckItem, CommandId::StatusBar, "&Status Bar",
-     "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},  // ステータスバー(&S)
-    {MenuEntryKind::Popup, CommandId::None, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},       // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
+     "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},                                       // ステータスバー(&S)
+    {MenuEntryKind::Popup, CommandId::None, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},  // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
     {MenuEntryKind::Item, CommandId::HelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::Item, CommandId::About, "&About Vosta...",
@@ -68,7 +67,8 @@ std::string RenderMnemonicCaption(const std::string& caption) {
             }
         } else {
             shown.push_back(caption[i]);
-            if (IsDBCSLeadByte(b) && i + 1 < caption.size()) shown.push_back(caption[++i]);  // a trail byte is never a mark
+            if (IsDBCSLeadByte(b) && i + 1 < caption.size())
+                shown.push_back(caption[++i]);  // a trail byte is never a mark
         }
     }
     return shown;

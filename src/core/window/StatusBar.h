@@ -62,7 +62,7 @@ private:
     StatusBarDisplay& display_;
     StatusLine line_;
     bool shown_ = true;
-    bool connected_ = false;      // as last seen, to tell when a connection was made
+    bool connected_ = false;  // as last seen, to tell when a connection was made
     LocalTime connectedSince_;
     long long transferStartMs_ = 0;
     int busyStep_ = 0;

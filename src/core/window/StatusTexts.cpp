@@ -35,12 +35,14 @@ std::string ConnectionStatusText(int language, const ConnectionStatus& status) {
                             : "Connecting to " + status.address + kEllipsis;
         case ConnectionPhase::Connected:
             // ADDR (NAME) に接続中 (HH:MM:SS から)
-            return japanese ? status.address + " (" + status.name + ") \x82\xc9\x90\xda\x91\xb1\x92\x86 (" +
-                                  ClockTime(status.since) + " \x82\xa9\x82\xe7)"
-                            : "Connected to " + status.address + " (" + status.name + ") since " +
-                                  ClockTime(status.since);
-        case ConnectionPhase::Reconnecting: return ReconnectingText(language, status.address, status.attempt);
-        case ConnectionPhase::NotConnected: break;
+            return japanese
+                       ? status.address + " (" + status.name + ") \x82\xc9\x90\xda\x91\xb1\x92\x86 (" +
+                             ClockTime(status.since) + " \x82\xa9\x82\xe7)"
+                       : "Connected to " + status.address + " (" + status.name + ") since " + ClockTime(status.since);
+        case ConnectionPhase::Reconnecting:
+            return ReconnectingText(language, status.address, status.attempt);
+        case ConnectionPhase::NotConnected:
+            break;
     }
     return japanese ? "\x96\xa2\x90\xda\x91\xb1" : "Not connected";  // 未接続
 }
@@ -48,7 +50,7 @@ std::string ConnectionStatusText(int language, const ConnectionStatus& status) {
 std::string LoggingStatusText(int language, bool logging, const std::string& name) {
     const bool japanese = language == kLanguageJapanese;
     if (!logging) return japanese ? "\x83\x8d\x83O: \x83I\x83t" : "Log: off";  // ログ: オフ
-    return (japanese ? "\x83\x8d\x83O: " : "Log: ") + name;                     // ログ:
+    return (japanese ? "\x83\x8d\x83O: " : "Log: ") + name;                    // ログ:
 }
 
 int TransferPercent(const TransferStatus& status) {

@@ -25,9 +25,9 @@ struct TransferStatus {
     TransferDirection direction = TransferDirection::Reading;  // Reading: a load; Writing: a save
     std::string name;
     long long bytes = 0;
-    long long size = -1;       // a load's file size; -1 when not known
-    long long elapsedMs = 0;   // since the file was opened
-    int busyStep = 0;          // the mark turns one step per update
+    long long size = -1;      // a load's file size; -1 when not known
+    long long elapsedMs = 0;  // since the file was opened
+    int busyStep = 0;         // the mark turns one step per update
 };
 
 // What the status bar shows: three fields, and a load's share done.

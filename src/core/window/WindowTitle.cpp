@@ -2,7 +2,6 @@
 
 #include <optional>
 
-
 namespace vosta {
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "window/ContextMenu.h"
 
-#include "settings/CheckItemSettings.h"
-#include "settings/TerminalSettings.h"
 #include "hosts/HostListDialog.h"
 #include "ini/SettingsKeys.h"
+#include "settings/CheckItemSettings.h"
+#include "settings/TerminalSettings.h"
 #include "view/ReconnectTexts.h"
 
 namespace vosta {
@@ -41,8 +41,8 @@ void WindowedTerminal::CreateView() {
 
 void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& painter) {
     rendering.Paint(clientWidth, clientHeight, painter);
-    const TitleState state{terminal_.doc.connected, terminal_.view.hostAddress,
-                           terminal_.view.hostName, terminal_.log.IsOpen()};
+    const TitleState state{terminal_.doc.connected, terminal_.view.hostAddress, terminal_.view.hostName,
+                           terminal_.log.IsOpen()};
     const AutoReconnect& reconnect = terminal_.reconnect;
     const std::string reconnecting =
         reconnect.Trying()
@@ -64,8 +64,11 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             editing.StopPaste();
             terminal_.view.OnDisconnect();
             break;
-        case CommandId::Font: font.OnFont(terminal_.font); break;
-        case CommandId::Exit: return ConfirmClose() ? FrameAction::Close : FrameAction::None;
+        case CommandId::Font:
+            font.OnFont(terminal_.font);
+            break;
+        case CommandId::Exit:
+            return ConfirmClose() ? FrameAction::Close : FrameAction::None;
         case CommandId::SelConnect:
             terminal_.reconnect.Stop();
             RunSelConnect(hosts, hostSettings_, connector_, terminal_.messages, dialogs_.hostDialogs);
@@ -96,15 +99,32 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             terminal_.log.timestamps = !terminal_.log.timestamps;
             WriteCheckItem(terminal_.settings, kLogTimestampsKey, terminal_.log.timestamps);
             break;
-        case CommandId::HelpContents: OnHelpContents(dialogs_.help, terminal_.messages.currentLanguage); break;
-        case CommandId::About: OnAppAbout(dialogs_.about, terminal_.messages.currentLanguage); break;
-        case CommandId::FileNew: document.OnFileNew(); break;  // the grid and the rest stay as they are
-        case CommandId::FileSave: document.OnFileSave(dialogs_.saveFile, terminal_.messages); break;
-        case CommandId::EditCopy: editing.Copy(); break;
-        case CommandId::EditPaste: editing.Paste(ClipboardKind::Clipboard); break;
-        case CommandId::HistoryPageBack: rendering.ScrollPage(true); break;
-        case CommandId::HistoryPageForward: rendering.ScrollPage(false); break;
-        default: break;  // the other shortcuts have no effect
+        case CommandId::HelpContents:
+            OnHelpContents(dialogs_.help, terminal_.messages.currentLanguage);
+            break;
+        case CommandId::About:
+            OnAppAbout(dialogs_.about, terminal_.messages.currentLanguage);
+            break;
+        case CommandId::FileNew:
+            document.OnFileNew();
+            break;  // the grid and the rest stay as they are
+        case CommandId::FileSave:
+            document.OnFileSave(dialogs_.saveFile, terminal_.messages);
+            break;
+        case CommandId::EditCopy:
+            editing.Copy();
+            break;
+        case CommandId::EditPaste:
+            editing.Paste(ClipboardKind::Clipboard);
+            break;
+        case CommandId::HistoryPageBack:
+            rendering.ScrollPage(true);
+            break;
+        case CommandId::HistoryPageForward:
+            rendering.ScrollPage(false);
+            break;
+        default:
+            break;  // the other shortcuts have no effect
     }
     return FrameAction::None;
 }
@@ -112,23 +132,35 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
 bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
     switch (command) {
         case CommandId::Connect:
-        case CommandId::SelConnect: return terminal_.view.OnUpdateConnect();
-        case CommandId::Disconnect: return terminal_.view.OnUpdateDisconnect() || terminal_.reconnect.Trying();
-        case CommandId::OpenLogFile: return terminal_.log.OpenLogFileEnabled();
-        case CommandId::CloseLogFile: return terminal_.log.CloseLogFileEnabled();
-        case CommandId::Placeholder: return false;  // the placeholder item has no handler
-        case CommandId::EditCopy: return editing.CanCopy();
-        case CommandId::EditPaste: return editing.CanPaste();
-        default: return true;
+        case CommandId::SelConnect:
+            return terminal_.view.OnUpdateConnect();
+        case CommandId::Disconnect:
+            return terminal_.view.OnUpdateDisconnect() || terminal_.reconnect.Trying();
+        case CommandId::OpenLogFile:
+            return terminal_.log.OpenLogFileEnabled();
+        case CommandId::CloseLogFile:
+            return terminal_.log.CloseLogFileEnabled();
+        case CommandId::Placeholder:
+            return false;  // the placeholder item has no handler
+        case CommandId::EditCopy:
+            return editing.CanCopy();
+        case CommandId::EditPaste:
+            return editing.CanPaste();
+        default:
+            return true;
     }
 }
 
 bool WindowedTerminal::OnUpdateCheck(CommandId command) const {
     switch (command) {
-        case CommandId::LogTimestamps: return terminal_.log.timestamps;
-        case CommandId::AutoReconnect: return terminal_.reconnect.Enabled();
-        case CommandId::StatusBar: return status.Shown();
-        default: return false;
+        case CommandId::LogTimestamps:
+            return terminal_.log.timestamps;
+        case CommandId::AutoReconnect:
+            return terminal_.reconnect.Enabled();
+        case CommandId::StatusBar:
+            return status.Shown();
+        default:
+            return false;
     }
 }
 

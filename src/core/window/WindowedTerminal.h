@@ -8,25 +8,25 @@
 
 #include <optional>
 
+#include "app/VostaTerminal.h"
+#include "files/DocumentSave.h"
+#include "files/LogFile.h"
+#include "hosts/HostDialog.h"
+#include "hosts/HostList.h"
+#include "hosts/HostSettings.h"
+#include "hosts/ViewHostConnector.h"
+#include "settings/WindowPosSettings.h"
+#include "view/ViewFont.h"
+#include "view/ViewRendering.h"
 #include "window/AboutDialog.h"
 #include "window/Accelerators.h"
 #include "window/ClipboardEditing.h"
 #include "window/CommandIds.h"
-#include "files/DocumentSave.h"
 #include "window/Exit.h"
 #include "window/Help.h"
-#include "hosts/HostDialog.h"
-#include "hosts/HostList.h"
-#include "hosts/HostSettings.h"
-#include "files/LogFile.h"
 #include "window/LanguageMenu.h"
-#include "hosts/ViewHostConnector.h"
-#include "app/VostaTerminal.h"
-#include "settings/WindowPosSettings.h"
 #include "window/StatusBar.h"
 #include "window/WindowTitle.h"
-#include "view/ViewFont.h"
-#include "view/ViewRendering.h"
 
 namespace vosta {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "text/CodePage932.h"
 #include "ini/IniText.h"
 #include "posix/PosixIo.h"
+#include "text/CodePage932.h"
 #include "text/RuntimeNumbers.h"
 
 namespace vosta {
@@ -147,7 +147,8 @@ bool IsStorableValue(std::string_view value) {
 // of its own), so that it reads back exactly as written.
 std::string StoredValue(const std::string& value) {
     const bool blankEdge = !value.empty() && (IsIniBlank(value.front()) || IsIniBlank(value.back()));
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return blankEdge || quoted ? "\"" + value + "\"" : value;
 }
 

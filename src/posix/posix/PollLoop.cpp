@@ -133,7 +133,8 @@ int PollLoop::PollOnce(int timeoutMs) {
 bool PollLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return done();
         RunOnce(static_cast<int>(std::min<long long>(left.count(), 20)));
     }

@@ -2,14 +2,14 @@
 
 #include "posix/PosixIo.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 
 namespace vosta {
 namespace {
@@ -36,10 +36,12 @@ struct ErrnoCause {
 };
 
 constexpr ErrnoCause kErrnoCauses[] = {
-    {ENOTDIR, kCauseBadPath},          {ENAMETOOLONG, kCauseBadPath},  {EMFILE, kCauseTooManyOpenFiles},
-    {ENFILE, kCauseTooManyOpenFiles},  {EACCES, kCauseAccessDenied},   {EPERM, kCauseAccessDenied},
-    {EROFS, kCauseAccessDenied},       {EISDIR, kCauseAccessDenied},   {EBADF, kCauseAccessDenied},
-    {EIO, kCauseHardIO},               {ENOSPC, kCauseDiskFull},
+    {ENOTDIR, kCauseBadPath},         {ENAMETOOLONG, kCauseBadPath},
+    {EMFILE, kCauseTooManyOpenFiles}, {ENFILE, kCauseTooManyOpenFiles},
+    {EACCES, kCauseAccessDenied},     {EPERM, kCauseAccessDenied},
+    {EROFS, kCauseAccessDenied},      {EISDIR, kCauseAccessDenied},
+    {EBADF, kCauseAccessDenied},      {EIO, kCauseHardIO},
+    {ENOSPC, kCauseDiskFull},
 };
 
 // True when the folder that holds path exists as a directory.

@@ -1,7 +1,7 @@
 #include "posix/PosixIo.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace vosta {
 

@@ -7,12 +7,12 @@
 #include <chrono>
 #include <thread>
 
-#include "os/SecondsClock.h"
 #include "os/PlatformServices.h"
+#include "os/SecondsClock.h"
 #include "posix/CodePage932Names.h"
 #include "posix/IniProfile.h"
-#include "posix/PosixFile.h"
 #include "posix/LocalWallClock.h"
+#include "posix/PosixFile.h"
 #include "posix/TcpClient.h"
 #include "posix/WorkingDirectory.h"
 
@@ -38,7 +38,7 @@ struct PosixPlatform {
     PlatformServices Services(SocketNotifier& notifier, Timers& timers) { return Services(notifier, timers, sockets); }
     // The same with other sockets (an in-memory connection, say).
     PlatformServices Services(SocketNotifier& notifier, Timers& timers, SocketFactory& otherSockets) {
-        return PlatformServices{otherSockets, notifier, files,      settings, directories,
+        return PlatformServices{otherSockets, notifier, files,       settings,  directories,
                                 pause,        clock,    steadyClock, wallClock, timers};
     }
 };

@@ -75,7 +75,8 @@ FixedPitchFontDialog::FixedPitchFontDialog(const QFont& initial, QWidget* parent
     layout->addWidget(buttons, 5, 0, 1, 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QListWidget* list : {families_, sizes_}) connect(list, &QListWidget::currentRowChanged, this, [this] { ShowSample(); });
+    for (QListWidget* list : {families_, sizes_})
+        connect(list, &QListWidget::currentRowChanged, this, [this] { ShowSample(); });
     for (QCheckBox* box : {bold_, italic_}) connect(box, &QCheckBox::toggled, this, [this] { ShowSample(); });
     const QFontInfo info(initial);
     Select(info.family(), info.pointSize() > 0 ? info.pointSize() : 12, info.bold(), info.italic());

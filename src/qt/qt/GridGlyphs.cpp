@@ -24,7 +24,8 @@ void LookUp(const QRawFont& primary, const QRawFont& japanese, const std::vector
     int count = static_cast<int>(n);
     primary.glyphIndexesForChars(chars.constData(), static_cast<int>(n), first.data(), &count);
     count = static_cast<int>(n);
-    if (japanese.isValid()) japanese.glyphIndexesForChars(chars.constData(), static_cast<int>(n), second.data(), &count);
+    if (japanese.isValid())
+        japanese.glyphIndexesForChars(chars.constData(), static_cast<int>(n), second.data(), &count);
     // The advances are looked up when a glyph's tile is drawn: each needs its
     // glyph loaded, which for every pair of the code page takes a third of a second.
     for (qsizetype i = 0; i < n; ++i) {

@@ -12,8 +12,8 @@
 
 #include <cmath>
 
-#include "view/ViewRendering.h"
 #include "qt/GridGlyphs.h"
+#include "view/ViewRendering.h"
 
 namespace vosta::qt {
 

@@ -14,14 +14,22 @@ struct KeyCode {
 
 // The keys with a virtual-key code other than their character's.
 constexpr KeyCode kKeyCodes[] = {
-    {Qt::Key_Backspace, VirtualKey::Backspace}, {Qt::Key_Tab, VirtualKey::Tab},
-    {Qt::Key_Backtab, VirtualKey::Tab},         {Qt::Key_Return, VirtualKey::Enter},
-    {Qt::Key_Enter, VirtualKey::Enter},         {Qt::Key_Escape, VirtualKey::Escape},
-    {Qt::Key_Space, VirtualKey::Space},         {Qt::Key_PageUp, VirtualKey::PageUp},
-    {Qt::Key_PageDown, VirtualKey::PageDown},   {Qt::Key_End, VirtualKey::End},
-    {Qt::Key_Home, VirtualKey::Home},           {Qt::Key_Left, VirtualKey::Left},
-    {Qt::Key_Up, VirtualKey::Up},               {Qt::Key_Right, VirtualKey::Right},
-    {Qt::Key_Down, VirtualKey::Down},           {Qt::Key_Insert, VirtualKey::Insert},
+    {Qt::Key_Backspace, VirtualKey::Backspace},
+    {Qt::Key_Tab, VirtualKey::Tab},
+    {Qt::Key_Backtab, VirtualKey::Tab},
+    {Qt::Key_Return, VirtualKey::Enter},
+    {Qt::Key_Enter, VirtualKey::Enter},
+    {Qt::Key_Escape, VirtualKey::Escape},
+    {Qt::Key_Space, VirtualKey::Space},
+    {Qt::Key_PageUp, VirtualKey::PageUp},
+    {Qt::Key_PageDown, VirtualKey::PageDown},
+    {Qt::Key_End, VirtualKey::End},
+    {Qt::Key_Home, VirtualKey::Home},
+    {Qt::Key_Left, VirtualKey::Left},
+    {Qt::Key_Up, VirtualKey::Up},
+    {Qt::Key_Right, VirtualKey::Right},
+    {Qt::Key_Down, VirtualKey::Down},
+    {Qt::Key_Insert, VirtualKey::Insert},
     {Qt::Key_Delete, VirtualKey::Delete},
 };
 
@@ -29,12 +37,17 @@ constexpr KeyCode kKeyCodes[] = {
 int ControlCharacterOf(int qtKey) {
     switch (qtKey) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return kCr;
-        case Qt::Key_Backspace: return kBs;
+        case Qt::Key_Enter:
+            return kCr;
+        case Qt::Key_Backspace:
+            return kBs;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return kHt;
-        case Qt::Key_Escape: return kEsc;
-        default: return -1;
+        case Qt::Key_Backtab:
+            return kHt;
+        case Qt::Key_Escape:
+            return kEsc;
+        default:
+            return -1;
     }
 }
 

@@ -6,8 +6,8 @@
 // its control code, Ctrl with any other key the character the keyboard layer
 // gives it (Ctrl+[ is ESC); keys without a character yield none.
 
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 #include <string>
 
@@ -17,10 +17,10 @@
 namespace vosta::qt {
 
 struct KeyPress {
-    bool forView = true;  // false: Alt or Meta was held, the view sees nothing
+    bool forView = true;                       // false: Alt or Meta was held, the view sees nothing
     VirtualKey virtualKey = VirtualKey::None;  // the key-down's code
-    std::string bytes;    // the characters, as the bytes of the character messages
-    bool unrepresentable = false;  // text with no code page 932 form: send nothing (a beep while connected)
+    std::string bytes;                         // the characters, as the bytes of the character messages
+    bool unrepresentable = false;              // text with no code page 932 form: send nothing (a beep while connected)
 };
 
 // The virtual-key code of a Qt key: letters and digits as their capitals and

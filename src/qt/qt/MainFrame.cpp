@@ -4,12 +4,12 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
-#include <QMoveEvent>
-#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "qt/CodePage932Text.h"

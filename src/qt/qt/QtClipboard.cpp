@@ -5,9 +5,9 @@
 
 #include <optional>
 
+#include "qt/CodePage932Text.h"
 #include "view/PasteQueue.h"
 #include "window/WindowedTerminal.h"
-#include "qt/CodePage932Text.h"
 
 namespace vosta::qt {
 

@@ -6,17 +6,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWheelEvent>
 
-#include "window/WindowedTerminal.h"
-#include "qt/GridGlyphs.h"
 #include "qt/CodePage932Text.h"
+#include "qt/GridGlyphs.h"
 #include "qt/GridPainter.h"
 #include "qt/KeyMapping.h"
 #include "qt/TerminalFont.h"
 #include "qt/ViewWindow.h"
+#include "window/WindowedTerminal.h"
 
 namespace vosta::qt {
 
@@ -121,10 +121,14 @@ void TerminalCanvas::inputMethodEvent(QInputMethodEvent* event) {
 QVariant TerminalCanvas::inputMethodQuery(Qt::InputMethodQuery query) const {
     const ViewWindow::Caret& caret = window_.CaretState();
     switch (query) {
-        case Qt::ImEnabled: return true;
-        case Qt::ImCursorRectangle: return QRect(caret.x, caret.y, std::max(1, caret.width), caret.height);
-        case Qt::ImFont: return fonts_.Font();
-        default: return QWidget::inputMethodQuery(query);
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return QRect(caret.x, caret.y, std::max(1, caret.width), caret.height);
+        case Qt::ImFont:
+            return fonts_.Font();
+        default:
+            return QWidget::inputMethodQuery(query);
     }
 }
 
@@ -138,7 +142,6 @@ void TerminalCanvas::focusOutEvent(QFocusEvent* event) {
     // An open menu leaves the focus where it is, as far as the caret goes.
     if (event->reason() != Qt::PopupFocusReason) shell_.OnKillFocus();
 }
-
 
 void TerminalCanvas::LeftPress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();

@@ -24,12 +24,18 @@ constexpr uint8_t kFamilyDecorative = 0x50;
 
 QFont::StyleHint StyleHintOf(uint8_t pitchAndFamily) {
     switch (pitchAndFamily & kFamilyMask) {
-        case kFamilyRoman: return QFont::Serif;
-        case kFamilySwiss: return QFont::SansSerif;
-        case kFamilyModern: return QFont::TypeWriter;
-        case kFamilyScript: return QFont::Cursive;
-        case kFamilyDecorative: return QFont::Decorative;
-        default: return QFont::AnyStyle;
+        case kFamilyRoman:
+            return QFont::Serif;
+        case kFamilySwiss:
+            return QFont::SansSerif;
+        case kFamilyModern:
+            return QFont::TypeWriter;
+        case kFamilyScript:
+            return QFont::Cursive;
+        case kFamilyDecorative:
+            return QFont::Decorative;
+        default:
+            return QFont::AnyStyle;
     }
 }
 

@@ -8,21 +8,29 @@
 
 #include <algorithm>
 
-#include "window/WindowedTerminal.h"
 #include "qt/TerminalCanvas.h"
+#include "window/WindowedTerminal.h"
 
 namespace vosta::qt {
 
 ScrollAction ScrollActionOf(int sliderAction) {
     switch (sliderAction) {
-        case QAbstractSlider::SliderSingleStepSub: return ScrollAction::LineBack;
-        case QAbstractSlider::SliderSingleStepAdd: return ScrollAction::LineForward;
-        case QAbstractSlider::SliderPageStepSub: return ScrollAction::PageBack;
-        case QAbstractSlider::SliderPageStepAdd: return ScrollAction::PageForward;
-        case QAbstractSlider::SliderToMinimum: return ScrollAction::ToStart;
-        case QAbstractSlider::SliderToMaximum: return ScrollAction::ToEnd;
-        case QAbstractSlider::SliderMove: return ScrollAction::ThumbDragged;
-        default: return ScrollAction::Finished;
+        case QAbstractSlider::SliderSingleStepSub:
+            return ScrollAction::LineBack;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return ScrollAction::LineForward;
+        case QAbstractSlider::SliderPageStepSub:
+            return ScrollAction::PageBack;
+        case QAbstractSlider::SliderPageStepAdd:
+            return ScrollAction::PageForward;
+        case QAbstractSlider::SliderToMinimum:
+            return ScrollAction::ToStart;
+        case QAbstractSlider::SliderToMaximum:
+            return ScrollAction::ToEnd;
+        case QAbstractSlider::SliderMove:
+            return ScrollAction::ThumbDragged;
+        default:
+            return ScrollAction::Finished;
     }
 }
 
@@ -116,7 +124,8 @@ void ViewWindow::SetScrollBar(ScrollBar bar, int maxPosition, int position) {
     // view's size, which is done after the paint that may be running.
     if (b->isVisibleTo(widget_) != (maxPosition > 0) && !visibilityQueued_) {
         visibilityQueued_ = true;
-        QMetaObject::invokeMethod(b, [this] { ApplyBarVisibility(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            b, [this] { ApplyBarVisibility(); }, Qt::QueuedConnection);
     }
 }
 

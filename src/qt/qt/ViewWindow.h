@@ -22,8 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "view/ViewRendering.h"
 #include "terminal/WindowServices.h"
+#include "view/ViewRendering.h"
 
 namespace vosta {
 class WindowedTerminal;

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/VostaTerminal.h"
-#include "window/WindowedTerminal.h"
 #include "posix/PosixPlatform.h"
 #include "qt/AboutBox.h"
 #include "qt/HelpWindow.h"
@@ -27,6 +26,7 @@
 #include "qt/QtTimers.h"
 #include "qt/TerminalFont.h"
 #include "qt/ViewWindow.h"
+#include "window/WindowedTerminal.h"
 
 namespace vosta::qt {
 
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<WindowedTerminal> shell_;
     std::unique_ptr<QtClipboard> clipboard_;  // its timer steps the shell's paste
-    std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in Japanese, when that is the language
+    std::unique_ptr<QTranslator> qtTexts_;    // Qt's own texts in Japanese, when that is the language
 };
 
 // The settings file of the program: named after its executable, in the

@@ -58,7 +58,8 @@ protected:
         ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
         std::ofstream(demo / kSettingsFileName, std::ios::binary)
             << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim->Port()
-            << "\r\nWindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\n" << settings;
+            << "\r\nWindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\n"
+            << settings;
         std::map<std::string, std::string> environment = display.Environment();
         environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
         terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");

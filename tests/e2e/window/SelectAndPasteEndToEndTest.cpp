@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "XDisplay.h"
+#include "headless/SettingsFileName.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
-#include "headless/SettingsFileName.h"
 
 namespace vosta::test {
 namespace {
@@ -193,8 +193,7 @@ TEST_F(SelectAndPasteEndToEndTest, DirPastedWithShiftInsertAndHelpWithTheMiddleB
     // The middle button pastes the primary selection.
     ASSERT_TRUE(display_.OfferSelection("primary", "help\n")) << "xclip did not serve the primary selection";
     ASSERT_TRUE(display_.ClickButton(geometry_.x + 200, geometry_.y + 200, 2));
-    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"help\"") != std::string::npos; }, 10s))
-        << Diagnostics();
+    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"help\"") != std::string::npos; }, 10s)) << Diagnostics();
 }
 
 // Pasted file commands with a path on the PC go the way typed ones go: the

@@ -20,16 +20,16 @@
 #include <thread>
 
 #include "XDisplay.h"
+#include "headless/SettingsFileName.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
-#include "headless/SettingsFileName.h"
 
 namespace vosta::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCellWidth = 8;    // "Fixedsys" as IPAGothic at 16 pixels
+constexpr int kCellWidth = 8;  // "Fixedsys" as IPAGothic at 16 pixels
 constexpr int kCellHeight = 17;
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -265,8 +265,7 @@ TEST_F(WindowEndToEndTest, ConnectSaveLoadScrollAndExitLikeAnOperator) {
 
     // The writes at exit: the frame's placement, the view's current host, the document's keys.
     const std::string ini = ReadFile(demo_ / kSettingsFileName);
-    EXPECT_TRUE(ini.find("WindowPos=0,") != std::string::npos || ini.find("WindowPos=2,") != std::string::npos)
-        << ini;
+    EXPECT_TRUE(ini.find("WindowPos=0,") != std::string::npos || ini.find("WindowPos=2,") != std::string::npos) << ini;
     EXPECT_NE(ini.find("IPAddress=127.0.0.1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("IPName=SIM\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("PortNo=" + std::to_string(sim_.Port()) + "\r\n"), std::string::npos) << ini;
@@ -382,8 +381,8 @@ TEST_F(WindowEndToEndTest, TheStoredRectangleIsTheWholeWindowThroughAMaximizedEx
         },
         5s);
     ASSERT_TRUE(outer);
-    EXPECT_TRUE(placed) << "the whole window is " << outer->width << "x" << outer->height << " at " << outer->x
-                        << "," << outer->y;
+    EXPECT_TRUE(placed) << "the whole window is " << outer->width << "x" << outer->height << " at " << outer->x << ","
+                        << outer->y;
 
     // Maximized by a double click on its title bar, as the window manager offers it.
     const std::optional<WindowGeometry> inner = display_.Geometry(*window);

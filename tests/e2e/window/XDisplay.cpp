@@ -104,8 +104,8 @@ void Child::Stop() {
     }
 }
 
-std::string RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                    int& status, std::chrono::milliseconds limit) {
+std::string RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int& status,
+                    std::chrono::milliseconds limit) {
     int pipeFds[2];
     status = -1;
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return "";
@@ -114,8 +114,8 @@ std::string RunTool(const std::vector<std::string>& argv, const std::map<std::st
     std::string output;
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        const int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int left =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (left <= 0) break;
         pollfd p{pipeFds[0], POLLIN, 0};
         if (::poll(&p, 1, left) <= 0) break;
@@ -153,8 +153,8 @@ XDisplay::XDisplay(const std::filesystem::path& folder, int width, int height)
     if (::pipe(pipeFds) != 0) return;
     const int err = ::open((folder / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size,
-                                           "-nolisten", "tcp", "-noreset"};
+    const std::vector<std::string> argv = {
+        "Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"};
     const pid_t pid = Spawn(argv, {}, {}, -1, err, pipeFds[1]);
     ::close(err);
     ::close(pipeFds[1]);
@@ -281,9 +281,9 @@ bool XDisplay::Focus(const std::string& window) { return Xdotool({"windowactivat
 bool XDisplay::Drag(int fromX, int fromY, int toX, int toY) {
     // Through a point between the two, so that the drag is seen moving.
     const std::string midX = std::to_string((fromX + toX) / 2), midY = std::to_string((fromY + toY) / 2);
-    return Xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY), "mousedown", "1",
-                    "mousemove", "--sync", midX, midY, "mousemove", "--sync", std::to_string(toX),
-                    std::to_string(toY), "mouseup", "1"});
+    return Xdotool({"mousemove", "--sync", std::to_string(fromX), std::to_string(fromY), "mousedown", "1", "mousemove",
+                    "--sync", midX, midY, "mousemove", "--sync", std::to_string(toX), std::to_string(toY), "mouseup",
+                    "1"});
 }
 
 bool XDisplay::Wheel(int x, int y, int notches) {

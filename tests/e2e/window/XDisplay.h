@@ -40,8 +40,8 @@ private:
 };
 
 // Runs a command to its end (at most limit); its stdout, and the status.
-std::string RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                    int& status, std::chrono::milliseconds limit = std::chrono::seconds(10));
+std::string RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int& status,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 bool OnPath(const std::string& program);
 
@@ -71,8 +71,8 @@ public:
 
     // xdotool as the operator.
     bool Click(int x, int y, int clicks = 1);  // clicks in a row: 2 a double click, 3 a triple
-    bool Key(const std::string& keys);   // e.g. "Return", "Right", "x", "ctrl+BackSpace"
-    bool Type(const std::string& text);  // key by key
+    bool Key(const std::string& keys);         // e.g. "Return", "Right", "x", "ctrl+BackSpace"
+    bool Type(const std::string& text);        // key by key
     bool Focus(const std::string& window);
     // The left button pressed at one point, moved with it held to another, let go.
     bool Drag(int fromX, int fromY, int toX, int toY);

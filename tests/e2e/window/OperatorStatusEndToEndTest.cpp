@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "WindowTestHelpers.h"
 #include "XDisplay.h"
 #include "headless/SettingsFileName.h"
 #include "support/SimProcess.h"
@@ -26,22 +27,6 @@ namespace vosta::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
 
 class OperatorStatusEndToEndTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "WindowTestHelpers.h"
 #include "XDisplay.h"
 #include "headless/SettingsFileName.h"
 #include "support/SimProcess.h"
@@ -40,23 +41,6 @@ std::string ProgramLineUtf8(int k) {
     const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
     return "' " + n + " 搬送プログラムの注釈 step " + n;
 }
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
-bool White(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
 
 class SelectAndPasteEndToEndTest : public ::testing::Test {
 protected:

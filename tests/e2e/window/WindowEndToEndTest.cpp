@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "WindowTestHelpers.h"
 #include "XDisplay.h"
 #include "headless/SettingsFileName.h"
 #include "support/SimProcess.h"
@@ -31,23 +32,6 @@ using namespace std::chrono_literals;
 
 constexpr int kCellWidth = 8;  // "Fixedsys" as IPAGothic at 16 pixels
 constexpr int kCellHeight = 17;
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
-bool White(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
 
 // Where the terminal's drawing surface begins in a screenshot: the first
 // white pixel row under the menu bar, right of the 80 columns.

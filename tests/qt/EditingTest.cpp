@@ -213,7 +213,7 @@ void EditingTest::ALongPasteLeavesKeysPaintAndDisconnectWorking() {
     QVERIFY(WindowFixture::WaitFor([&] { return w.app->View().UpdateCalls() > updates + 2; }));
     // Com > Disconnect ends the connection and the paste.
     w.app->Shell().OnCommand(CommandId::Disconnect);
-    QCOMPARE(w.Doc().connected, 0);
+    QVERIFY(!w.Doc().connected);
     QVERIFY(peer.WaitForTerminalClose());
     const size_t sent = peer.ReceivedCount();
     QTest::qWait(200);

@@ -83,139 +83,139 @@ TEST(ReconnectTextsTest, SayTheAddressAndTheAttemptInEachLanguage) {
 class ReconnectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = std::make_unique<ScriptedPeer>();
-        port = controller->Port();
-        t.view.ConnectToHost("127.0.0.1", port);
-        ASSERT_EQ(t.doc.connected, 1);
-        controller->Send("READY\r\n>");
-        ASSERT_TRUE(t.RunUntil([&] { return t.RowText(1) == ">"; }));
+        controller_ = std::make_unique<ScriptedPeer>();
+        port_ = controller_->Port();
+        t_.view.ConnectToHost("127.0.0.1", port_);
+        ASSERT_TRUE(t_.doc.connected);
+        controller_->Send("READY\r\n>");
+        ASSERT_TRUE(t_.RunUntil([&] { return t_.RowText(1) == ">"; }));
     }
 
     // The controller closes and stops listening; the terminal sees the close.
     void ControllerGoes() {
-        controller->Close();
-        ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
-        controller.reset();
+        controller_->Close();
+        ASSERT_TRUE(t_.RunUntil([&] { return !t_.doc.connected; }));
+        controller_.reset();
     }
-    void ControllerComesBack() { controller = std::make_unique<ScriptedPeer>(port); }
+    void ControllerComesBack() { controller_ = std::make_unique<ScriptedPeer>(port_); }
 
     std::vector<std::string> Rows(int count) const {
         std::vector<std::string> rows;
-        for (int row = 0; row < count; ++row) rows.push_back(t.RowText(row));
+        for (int row = 0; row < count; ++row) rows.push_back(t_.RowText(row));
         return rows;
     }
 
-    ManualClock clock;
-    ManualWallClock wall;
-    ManualTimers timers{clock};
-    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, wall)};
-    AutoReconnect& reconnect = t.app.reconnect;
-    std::unique_ptr<ScriptedPeer> controller;
-    int port = 0;
+    ManualClock clock_;
+    ManualWallClock wall_;
+    ManualTimers timers_{clock_};
+    LoopbackTerminal t_{LoopbackOptions().WithTime(timers_, clock_, wall_)};
+    AutoReconnect& reconnect_ = t_.app.reconnect;
+    std::unique_ptr<ScriptedPeer> controller_;
+    int port_ = 0;
 };
 
 TEST_F(ReconnectTest, OffByDefaultAClosedConnectionStaysClosed) {
-    EXPECT_FALSE(reconnect.Enabled());
+    EXPECT_FALSE(reconnect_.Enabled());
     ControllerGoes();
-    EXPECT_FALSE(reconnect.Trying());
-    EXPECT_FALSE(timers.AnyDue());
+    EXPECT_FALSE(reconnect_.Trying());
+    EXPECT_FALSE(timers_.AnyDue());
 }
 
 TEST_F(ReconnectTest, FailedAttemptsAreQuietAndTheSameHostIsConnectedAgainWithTheScreenKept) {
-    reconnect.SetEnabled(true);
+    reconnect_.SetEnabled(true);
     ControllerGoes();
     // The closing lines, then the first attempt due in 2 s.
     const std::vector<std::string> afterClose = Rows(5);
     EXPECT_EQ(afterClose[0], "READY");
     EXPECT_EQ(afterClose[3], "VostaTCP)Connection closed.");
-    ASSERT_TRUE(reconnect.Trying());
-    EXPECT_EQ(reconnect.Attempt(), 1);
-    EXPECT_EQ(timers.DueIn(reconnect), 2000);
+    ASSERT_TRUE(reconnect_.Trying());
+    EXPECT_EQ(reconnect_.Attempt(), 1);
+    EXPECT_EQ(timers_.DueIn(reconnect_), 2000);
 
     // Nobody listens: two attempts are refused, without a box, and the pause grows.
-    ASSERT_TRUE(timers.RunNext());
-    EXPECT_EQ(t.doc.connected, 0);
-    EXPECT_EQ(reconnect.Attempt(), 2);
-    EXPECT_EQ(timers.DueIn(reconnect), 4000);
-    ASSERT_TRUE(timers.RunNext());
-    EXPECT_EQ(reconnect.Attempt(), 3);
-    EXPECT_EQ(timers.DueIn(reconnect), 8000);
-    EXPECT_TRUE(t.boxes.shown.empty());
+    ASSERT_TRUE(timers_.RunNext());
+    EXPECT_FALSE(t_.doc.connected);
+    EXPECT_EQ(reconnect_.Attempt(), 2);
+    EXPECT_EQ(timers_.DueIn(reconnect_), 4000);
+    ASSERT_TRUE(timers_.RunNext());
+    EXPECT_EQ(reconnect_.Attempt(), 3);
+    EXPECT_EQ(timers_.DueIn(reconnect_), 8000);
+    EXPECT_TRUE(t_.boxes.shown.empty());
     EXPECT_EQ(Rows(5), afterClose);  // a failure writes nothing
 
     // Back on the same port: the third attempt connects and offers the terminal type again.
     ControllerComesBack();
-    ASSERT_TRUE(timers.RunNext());
-    EXPECT_EQ(t.doc.connected, 1);
-    EXPECT_FALSE(reconnect.Trying());
-    EXPECT_FALSE(timers.AnyDue());
-    ASSERT_TRUE(controller->WaitUntilReceived(std::string("\xff\xfb\x18")));
-    controller->Send("READY\r\n>");
-    ASSERT_TRUE(t.RunUntil([&] { return t.RowText(6) == ">"; }));
+    ASSERT_TRUE(timers_.RunNext());
+    EXPECT_TRUE(t_.doc.connected);
+    EXPECT_FALSE(reconnect_.Trying());
+    EXPECT_FALSE(timers_.AnyDue());
+    ASSERT_TRUE(controller_->WaitUntilReceived(std::string("\xff\xfb\x18")));
+    controller_->Send("READY\r\n>");
+    ASSERT_TRUE(t_.RunUntil([&] { return t_.RowText(6) == ">"; }));
     std::vector<std::string> expected = afterClose;
     expected.resize(4);
     expected.push_back("VostaTCP)Reconnected to 127.0.0.1.");
     expected.push_back("READY");
     expected.push_back(">");
     EXPECT_EQ(Rows(7), expected);
-    EXPECT_TRUE(t.boxes.shown.empty());
+    EXPECT_TRUE(t_.boxes.shown.empty());
 }
 
 TEST_F(ReconnectTest, ATimerThatComesEarlyWaitsOnWithoutAnAttempt) {
-    reconnect.SetEnabled(true);
+    reconnect_.SetEnabled(true);
     ControllerGoes();
     ControllerComesBack();
-    clock.now += 500;
-    ASSERT_TRUE(timers.FireEarly(reconnect));
-    EXPECT_EQ(t.doc.connected, 0);
-    EXPECT_EQ(controller->Connections(), 0);
-    EXPECT_EQ(timers.DueIn(reconnect), 1500);
-    ASSERT_TRUE(timers.RunNext());
-    EXPECT_EQ(t.doc.connected, 1);
+    clock_.now += 500;
+    ASSERT_TRUE(timers_.FireEarly(reconnect_));
+    EXPECT_FALSE(t_.doc.connected);
+    EXPECT_EQ(controller_->Connections(), 0);
+    EXPECT_EQ(timers_.DueIn(reconnect_), 1500);
+    ASSERT_TRUE(timers_.RunNext());
+    EXPECT_TRUE(t_.doc.connected);
 }
 
 TEST_F(ReconnectTest, StopTurningOffAndTheOperatorsDisconnectEndTheTries) {
-    reconnect.SetEnabled(true);
+    reconnect_.SetEnabled(true);
     ControllerGoes();
-    ASSERT_TRUE(reconnect.Trying());
-    reconnect.Stop();  // the operator's Connect or Disconnect
-    EXPECT_FALSE(reconnect.Trying());
-    EXPECT_FALSE(timers.AnyDue());
+    ASSERT_TRUE(reconnect_.Trying());
+    reconnect_.Stop();  // the operator's Connect or Disconnect
+    EXPECT_FALSE(reconnect_.Trying());
+    EXPECT_FALSE(timers_.AnyDue());
 
     ControllerComesBack();
-    t.view.ConnectToHost("127.0.0.1", port);
-    ASSERT_EQ(t.doc.connected, 1);
-    t.view.OnDisconnect();  // the operator ends it: nothing is tried
-    EXPECT_FALSE(reconnect.Trying());
-    EXPECT_FALSE(timers.AnyDue());
+    t_.view.ConnectToHost("127.0.0.1", port_);
+    ASSERT_TRUE(t_.doc.connected);
+    t_.view.OnDisconnect();  // the operator ends it: nothing is tried
+    EXPECT_FALSE(reconnect_.Trying());
+    EXPECT_FALSE(timers_.AnyDue());
 
-    t.view.ConnectToHost("127.0.0.1", port);
-    ASSERT_TRUE(controller->WaitForConnection(2));
+    t_.view.ConnectToHost("127.0.0.1", port_);
+    ASSERT_TRUE(controller_->WaitForConnection(2));
     ControllerGoes();
-    ASSERT_TRUE(reconnect.Trying());
-    reconnect.SetEnabled(false);
-    EXPECT_FALSE(reconnect.Trying());
-    EXPECT_FALSE(timers.AnyDue());
+    ASSERT_TRUE(reconnect_.Trying());
+    reconnect_.SetEnabled(false);
+    EXPECT_FALSE(reconnect_.Trying());
+    EXPECT_FALSE(timers_.AnyDue());
 }
 
 TEST_F(ReconnectTest, AConnectionMadeAgainThatDropsAtOnceGoesOnWithTheLongerPause) {
-    reconnect.SetEnabled(true);
+    reconnect_.SetEnabled(true);
     ControllerGoes();
     ControllerComesBack();
-    ASSERT_TRUE(timers.RunNext());  // attempt 1 connects
-    ASSERT_EQ(t.doc.connected, 1);
+    ASSERT_TRUE(timers_.RunNext());  // attempt 1 connects
+    ASSERT_TRUE(t_.doc.connected);
     ControllerGoes();  // and the controller drops it within a second
-    EXPECT_EQ(reconnect.Attempt(), 2);
-    EXPECT_EQ(timers.DueIn(reconnect), 4000);
+    EXPECT_EQ(reconnect_.Attempt(), 2);
+    EXPECT_EQ(timers_.DueIn(reconnect_), 4000);
 
     // A connection that lasted starts over at the first pause.
     ControllerComesBack();
-    ASSERT_TRUE(timers.RunNext());
-    ASSERT_EQ(t.doc.connected, 1);
-    clock.now += kSettledConnectionMs;
+    ASSERT_TRUE(timers_.RunNext());
+    ASSERT_TRUE(t_.doc.connected);
+    clock_.now += kSettledConnectionMs;
     ControllerGoes();
-    EXPECT_EQ(reconnect.Attempt(), 1);
-    EXPECT_EQ(timers.DueIn(reconnect), 2000);
+    EXPECT_EQ(reconnect_.Attempt(), 1);
+    EXPECT_EQ(timers_.DueIn(reconnect_), 2000);
 }
 
 }  // namespace

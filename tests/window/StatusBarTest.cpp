@@ -34,132 +34,132 @@ public:
 class StatusBarTest : public ::testing::Test {
 protected:
     void Connect() {
-        t.view.ConnectToHost("127.0.0.1", port);
-        ASSERT_EQ(t.doc.connected, 1);
-        ASSERT_TRUE(peer->WaitUntilReceived(3));  // the terminal-type offer
+        t_.view.ConnectToHost("127.0.0.1", port_);
+        ASSERT_TRUE(t_.doc.connected);
+        ASSERT_TRUE(peer_->WaitUntilReceived(3));  // the terminal-type offer
     }
     // The controller sends a packet and the terminal answers it.
     void Serve(const std::string& packet, const std::string& answerStart) {
-        const size_t before = peer->ReceivedCount();
-        peer->Send(packet);
-        ASSERT_TRUE(t.RunUntil([&] { return peer->ReceivedSince(before).find(answerStart) != std::string::npos; }));
-        ASSERT_TRUE(t.RunUntil([&] { return peer->ReceivedSince(before).find('\x17') != std::string::npos; }));
+        const size_t before = peer_->ReceivedCount();
+        peer_->Send(packet);
+        ASSERT_TRUE(t_.RunUntil([&] { return peer_->ReceivedSince(before).find(answerStart) != std::string::npos; }));
+        ASSERT_TRUE(t_.RunUntil([&] { return peer_->ReceivedSince(before).find('\x17') != std::string::npos; }));
     }
-    const StatusLine& Last() const { return display.lines.back(); }
+    const StatusLine& Last() const { return display_.lines.back(); }
 
-    ManualClock clock;
-    ManualWallClock wall;
-    ManualTimers timers{clock};
-    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, wall)};
-    std::unique_ptr<ScriptedPeer> peer = std::make_unique<ScriptedPeer>();
-    int port = peer->Port();
-    RecordingStatusDisplay display;
-    StatusBar bar{t.app, display};
+    ManualClock clock_;
+    ManualWallClock wall_;
+    ManualTimers timers_{clock_};
+    LoopbackTerminal t_{LoopbackOptions().WithTime(timers_, clock_, wall_)};
+    std::unique_ptr<ScriptedPeer> peer_ = std::make_unique<ScriptedPeer>();
+    int port_ = peer_->Port();
+    RecordingStatusDisplay display_;
+    StatusBar bar_{t_.app, display_};
 };
 
 TEST_F(StatusBarTest, TheConnectionsStatesComeInTheirOrderWithTheReconnectionsAttempts) {
-    t.app.reconnect.SetEnabled(true);
-    bar.Update();
+    t_.app.reconnect.SetEnabled(true);
+    bar_.Update();
     Connect();
-    peer->Close();
-    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));
-    peer.reset();  // nobody listens: attempt 1 fails
-    ASSERT_TRUE(timers.RunNext());
-    peer = std::make_unique<ScriptedPeer>(port);
-    wall.time = {2025, 6, 30, 9, 41, 13, 0};
-    ASSERT_TRUE(timers.RunNext());  // attempt 2 connects
-    ASSERT_EQ(t.doc.connected, 1);
-    EXPECT_EQ(display.connections, (std::vector<std::string>{
-                                       "Not connected",
-                                       "Connecting to 127.0.0.1\x81\x63",
-                                       "Connected to 127.0.0.1 (IPNAME) since 09:41:07",
-                                       "Not connected",  // the close, before the first attempt is set
-                                       "Reconnecting to 127.0.0.1 (attempt 1)\x81\x63",
-                                       "Reconnecting to 127.0.0.1 (attempt 2)\x81\x63",
-                                       "Connected to 127.0.0.1 (IPNAME) since 09:41:13",
-                                   }));
-    EXPECT_EQ(bar.Line(), Last());
+    peer_->Close();
+    ASSERT_TRUE(t_.RunUntil([&] { return !t_.doc.connected; }));
+    peer_.reset();  // nobody listens: attempt 1 fails
+    ASSERT_TRUE(timers_.RunNext());
+    peer_ = std::make_unique<ScriptedPeer>(port_);
+    wall_.time = {2025, 6, 30, 9, 41, 13, 0};
+    ASSERT_TRUE(timers_.RunNext());  // attempt 2 connects
+    ASSERT_TRUE(t_.doc.connected);
+    EXPECT_EQ(display_.connections, (std::vector<std::string>{
+                                        "Not connected",
+                                        "Connecting to 127.0.0.1\x81\x63",
+                                        "Connected to 127.0.0.1 (IPNAME) since 09:41:07",
+                                        "Not connected",  // the close, before the first attempt is set
+                                        "Reconnecting to 127.0.0.1 (attempt 1)\x81\x63",
+                                        "Reconnecting to 127.0.0.1 (attempt 2)\x81\x63",
+                                        "Connected to 127.0.0.1 (IPNAME) since 09:41:13",
+                                    }));
+    EXPECT_EQ(bar_.Line(), Last());
 }
 
 TEST_F(StatusBarTest, TheLogIsOffOrNamedAndALogChangeWaitsForTheNextTenthOfASecond) {
-    bar.Update();
+    bar_.Update();
     EXPECT_EQ(Last().logging, "Log: off");
-    ASSERT_TRUE(t.app.log.Open(t.folder.PathOf("session.log")));
-    bar.UpdateSoon();  // just after an update: held back
+    ASSERT_TRUE(t_.app.log.Open(t_.folder.PathOf("session.log")));
+    bar_.UpdateSoon();  // just after an update: held back
     EXPECT_EQ(Last().logging, "Log: off");
-    EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
-    bar.UpdateSoon();  // one timer, however often asked
-    ASSERT_TRUE(timers.RunNext());
+    EXPECT_EQ(timers_.DueIn(bar_), StatusBar::kUpdateMs);
+    bar_.UpdateSoon();  // one timer, however often asked
+    ASSERT_TRUE(timers_.RunNext());
     EXPECT_EQ(Last().logging, "Log: session.log");
-    EXPECT_FALSE(timers.AnyDue());
-    t.app.log.Close();
-    clock.now += StatusBar::kUpdateMs;
-    bar.UpdateSoon();  // long enough after the last one: at once
+    EXPECT_FALSE(timers_.AnyDue());
+    t_.app.log.Close();
+    clock_.now += StatusBar::kUpdateMs;
+    bar_.UpdateSoon();  // long enough after the last one: at once
     EXPECT_EQ(Last().logging, "Log: off");
-    t.app.messages.currentLanguage = kLanguageJapanese;
-    bar.Update();
+    t_.app.messages.currentLanguage = kLanguageJapanese;
+    bar_.Update();
     EXPECT_EQ(Last().logging, "\x83\x8d\x83O: \x83I\x83t");    // ログ: オフ
     EXPECT_EQ(Last().connection, "\x96\xa2\x90\xda\x91\xb1");  // 未接続
 }
 
 TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
-    t.folder.Write("prog.as", std::string(4096, 'x'));
+    t_.folder.Write("prog.as", std::string(4096, 'x'));
     Connect();
     Serve(Packet('A', "prog.as"), Answer('A', 0));
     EXPECT_EQ(Last().transfer, "Loading prog.as: 0 of 4,096 bytes (0%) |");
     EXPECT_EQ(Last().percent, 0);
-    EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
+    EXPECT_EQ(timers_.DueIn(bar_), StatusBar::kUpdateMs);
 
-    const size_t told = display.lines.size();
+    const size_t told = display_.lines.size();
     for (int block = 0; block < 3; ++block)
         Serve(Packet('C'),
               "\x02"
               "C    0");
-    EXPECT_EQ(display.lines.size(), told);  // the blocks tell the bar nothing
-    ASSERT_TRUE(timers.RunNext());          // a tenth of a second on: 1536 bytes
+    EXPECT_EQ(display_.lines.size(), told);  // the blocks tell the bar nothing
+    ASSERT_TRUE(timers_.RunNext());          // a tenth of a second on: 1536 bytes
     EXPECT_EQ(Last().transfer, "Loading prog.as: 1,536 of 4,096 bytes (37%), 15.0 KB/s /");
     EXPECT_EQ(Last().percent, 37);
-    EXPECT_EQ(timers.DueIn(bar), StatusBar::kUpdateMs);
+    EXPECT_EQ(timers_.DueIn(bar_), StatusBar::kUpdateMs);
 
     for (int block = 0; block < 5; ++block)
         Serve(Packet('C'),
               "\x02"
               "C    0");  // to the end and its SUB
-    ASSERT_TRUE(timers.RunNext());
+    ASSERT_TRUE(timers_.RunNext());
     EXPECT_EQ(Last().transfer, "Loading prog.as: 4,096 of 4,096 bytes (100%), 20.0 KB/s -");
     Serve(Packet('E'), Answer('E', 0));
-    ASSERT_TRUE(timers.RunNext());  // closed: the field empties and the updates stop
+    ASSERT_TRUE(timers_.RunNext());  // closed: the field empties and the updates stop
     EXPECT_EQ(Last().transfer, "");
     EXPECT_EQ(Last().percent, -1);
-    EXPECT_FALSE(timers.AnyDue());
+    EXPECT_FALSE(timers_.AnyDue());
 }
 
 TEST_F(StatusBarTest, ASaveShowsItsBytesAndRateWithoutAShare) {
     Connect();
     Serve(Packet('B', "saved.as"), Answer('B', 0));
     EXPECT_EQ(Last().transfer, "Saving saved.as: 0 bytes |");
-    peer->Send(Packet('D', std::string(1000, 'y')));
-    ASSERT_TRUE(t.RunUntil([&] { return t.app.transfer.Session().progress.bytes == 1000; }));
-    clock.now += 400;  // the timer comes late: the rate is over the whole time
-    ASSERT_TRUE(timers.RunNext());
+    peer_->Send(Packet('D', std::string(1000, 'y')));
+    ASSERT_TRUE(t_.RunUntil([&] { return t_.app.transfer.Session().progress.bytes == 1000; }));
+    clock_.now += 400;  // the timer comes late: the rate is over the whole time
+    ASSERT_TRUE(timers_.RunNext());
     EXPECT_EQ(Last().transfer, "Saving saved.as: 1,000 bytes, 2.4 KB/s /");
     EXPECT_EQ(Last().percent, -1);
-    t.view.OnDisconnect();  // the file closes with the connection, and the field with it
+    t_.view.OnDisconnect();  // the file closes with the connection, and the field with it
     EXPECT_EQ(Last().transfer, "");
     EXPECT_EQ(Last().connection, "Not connected");
 }
 
 TEST_F(StatusBarTest, HiddenItIsToldNothingAndShownAgainItIsUpToDate) {
-    bar.Update();
-    bar.SetShown(false);
-    const size_t told = display.lines.size();
+    bar_.Update();
+    bar_.SetShown(false);
+    const size_t told = display_.lines.size();
     Connect();
-    t.folder.Write("prog.as", "abc");
+    t_.folder.Write("prog.as", "abc");
     Serve(Packet('A', "prog.as"), Answer('A', 0));
-    EXPECT_EQ(display.lines.size(), told);
-    EXPECT_FALSE(timers.AnyDue());
-    bar.SetShown(true);
-    EXPECT_EQ(display.shownStates, (std::vector<bool>{false, true}));
+    EXPECT_EQ(display_.lines.size(), told);
+    EXPECT_FALSE(timers_.AnyDue());
+    bar_.SetShown(true);
+    EXPECT_EQ(display_.shownStates, (std::vector<bool>{false, true}));
     EXPECT_EQ(Last().connection, "Connected to 127.0.0.1 (IPNAME) since 09:41:07");
     EXPECT_EQ(Last().transfer, "Loading prog.as: 0 of 3 bytes (0%) |");
 }

@@ -94,7 +94,6 @@ bool TerminalView::AttemptConnection(const std::string& address, int port, bool 
 
 void TerminalView::BeginSession(bool boxes) {
     terminal_.doc.connected = true;
-    // The socket is non-blocking from its creation on: nothing to switch here.
     if (SendBuffer(kTerminalTypeOffer, sizeof kTerminalTypeOffer) != static_cast<int>(sizeof kTerminalTypeOffer) &&
         boxes) {
         ShowBox(kTerminalTypeOfferNotSent, BoxStyle::Ok);  // the connection stays up

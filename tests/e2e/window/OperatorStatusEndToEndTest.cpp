@@ -34,33 +34,33 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
         }
-        std::filesystem::create_directories(pc);
-        std::filesystem::create_directories(demo);
+        std::filesystem::create_directories(pc_);
+        std::filesystem::create_directories(demo_);
     }
 
     // vostatcp in the demo folder with these settings, connected from Com > Connect.
     void StartConnected(const std::string& settings) {
-        ASSERT_TRUE(display.Ok()) << ReadFile(folder.Path() / "xvfb.err");
-        std::ofstream(demo / kSettingsFileName, std::ios::binary)
-            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim->Port()
+        ASSERT_TRUE(display_.Ok()) << ReadFile(folder_.Path() / "xvfb.err");
+        std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
+            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim_->Port()
             << "\r\nWindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\n"
             << settings;
-        std::map<std::string, std::string> environment = display.Environment();
+        std::map<std::string, std::string> environment = display_.Environment();
         environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
-        terminal.Start({VOSTATCP_BIN}, environment, demo, folder.Path() / "vostatcp");
-        window = display.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
-        ASSERT_TRUE(window) << Diagnostics();
-        ASSERT_TRUE(display.Focus(*window));
+        terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
+        window_ = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
+        ASSERT_TRUE(window_) << Diagnostics();
+        ASSERT_TRUE(display_.Focus(*window_));
         std::this_thread::sleep_for(500ms);  // the first idle moment: the menu bar
-        geometry = display.Geometry(*window);
-        ASSERT_TRUE(geometry);
-        const auto connected = [&] { return sim->Log().find("terminal type VT100") != std::string::npos; };
+        geometry_ = display_.Geometry(*window_);
+        ASSERT_TRUE(geometry_);
+        const auto connected = [&] { return sim_->Log().find("terminal type VT100") != std::string::npos; };
         for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
-            ASSERT_TRUE(display.Click(geometry->x + 20, geometry->y + 10));  // File, then Right to Com
-            ASSERT_TRUE(display.Key("Right"));
-            ASSERT_TRUE(display.Key("c"));
+            ASSERT_TRUE(display_.Click(geometry_->x + 20, geometry_->y + 10));  // File, then Right to Com
+            ASSERT_TRUE(display_.Key("Right"));
+            ASSERT_TRUE(display_.Key("c"));
             if (WaitUntil(connected, 5s)) break;
-            display.Key("Escape");
+            display_.Key("Escape");
         }
         ASSERT_TRUE(connected()) << Diagnostics();
         std::this_thread::sleep_for(300ms);
@@ -68,8 +68,8 @@ protected:
 
     // The screen as a PNG, also kept in the build folder to look at.
     QImage Screenshot(const std::string& name) {
-        const std::filesystem::path file = folder.Path() / (name + ".png");
-        if (!display.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
+        const std::filesystem::path file = folder_.Path() / (name + ".png");
+        if (!display_.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
         std::error_code ignored;
         std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
         std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
@@ -81,50 +81,50 @@ protected:
     // the bar is the last text line above the window's bottom edge.
     int StatusInk(const QImage& image, int fromX, int toX) const {
         int ink = 0;
-        const int bottom = geometry->y + geometry->height;
+        const int bottom = geometry_->y + geometry_->height;
         for (int y = bottom - 20; y < bottom - 2; ++y)
-            for (int x = geometry->x + fromX; x < geometry->x + toX; ++x) ink += Dark(image, x, y) ? 1 : 0;
+            for (int x = geometry_->x + fromX; x < geometry_->x + toX; ++x) ink += Dark(image, x, y) ? 1 : 0;
         return ink;
     }
 
     std::string Diagnostics() {
-        return "\nsim: " + (sim ? sim->Log() : std::string("(stopped)")) +
-               "\nvostatcp: " + ReadFile(folder.Path() / "vostatcp.err") + "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
+        return "\nsim: " + (sim_ ? sim_->Log() : std::string("(stopped)")) +
+               "\nvostatcp: " + ReadFile(folder_.Path() / "vostatcp.err") + "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
     }
 
-    TempDirectory folder;
-    std::filesystem::path pc = folder.Path() / "pc";
-    std::filesystem::path demo = folder.Path() / "demo";
-    std::unique_ptr<SimProcess> sim = std::make_unique<SimProcess>(SimBinary());
-    XDisplay display{folder.Path()};
-    Child terminal;
-    std::optional<std::string> window;
-    std::optional<WindowGeometry> geometry;
+    TempDirectory folder_;
+    std::filesystem::path pc_ = folder_.Path() / "pc";
+    std::filesystem::path demo_ = folder_.Path() / "demo";
+    std::unique_ptr<SimProcess> sim_ = std::make_unique<SimProcess>(SimBinary());
+    XDisplay display_{folder_.Path()};
+    Child terminal_;
+    std::optional<std::string> window_;
+    std::optional<WindowGeometry> geometry_;
 };
 
 TEST_F(OperatorStatusEndToEndTest, AControllerThatRestartsOnItsPortIsConnectedAgainWithin10Seconds) {
     StartConnected("AutoReconnect=1\r\n");
-    const int port = sim->Port();
-    ASSERT_TRUE(display.Type("dir"));
-    ASSERT_TRUE(display.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return sim->Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
+    const int port = sim_->Port();
+    ASSERT_TRUE(display_.Type("dir"));
+    ASSERT_TRUE(display_.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return sim_->Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
 
     // The controller goes away: the title says which attempt is due; the
     // first, 2 s on, is refused, and the title moves on to the second.
-    ASSERT_EQ(sim->Terminate(), 0);
-    sim.reset();
-    ASSERT_TRUE(display.FindWindow("Reconnecting to 127\\.0\\.0\\.1 \\(attempt 1\\)", 10s)) << Diagnostics();
-    ASSERT_TRUE(display.FindWindow("Reconnecting to 127\\.0\\.0\\.1 \\(attempt 2\\)", 10s)) << Diagnostics();
+    ASSERT_EQ(sim_->Terminate(), 0);
+    sim_.reset();
+    ASSERT_TRUE(display_.FindWindow("Reconnecting to 127\\.0\\.0\\.1 \\(attempt 1\\)", 10s)) << Diagnostics();
+    ASSERT_TRUE(display_.FindWindow("Reconnecting to 127\\.0\\.0\\.1 \\(attempt 2\\)", 10s)) << Diagnostics();
     Screenshot("reconnecting");
 
     // Back on the same port: connected again within 10 s, the old screen kept.
-    sim = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--port", std::to_string(port)});
-    ASSERT_EQ(sim->Port(), port);
+    sim_ = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--port", std::to_string(port)});
+    ASSERT_EQ(sim_->Port(), port);
     const auto restarted = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitUntil([&] { return sim->Log().find("terminal type VT100") != std::string::npos; }, 10s))
+    ASSERT_TRUE(WaitUntil([&] { return sim_->Log().find("terminal type VT100") != std::string::npos; }, 10s))
         << Diagnostics();
     EXPECT_LT(std::chrono::steady_clock::now() - restarted, 10s);
-    ASSERT_TRUE(display.FindWindow("VostaTCP - \\[127\\.0\\.0\\.1", 5s))
+    ASSERT_TRUE(display_.FindWindow("VostaTCP - \\[127\\.0\\.0\\.1", 5s))
         << "the title names the host again" << Diagnostics();
     std::this_thread::sleep_for(500ms);
     const QImage again = Screenshot("reconnected");
@@ -139,19 +139,19 @@ TEST_F(OperatorStatusEndToEndTest, TheStatusBarShowsTheProgressOfATwoMegabyteLoa
     for (int line = 0; program.size() < 2 * 1024 * 1024; ++line) {
         program += "  GO place" + std::to_string(line) + "  ; a program line of the load test, padded out\r\n";
     }
-    std::ofstream(pc / "big.as", std::ios::binary) << program;
+    std::ofstream(pc_ / "big.as", std::ios::binary) << program;
     // A controller that asks for 400 kB a second: some five seconds for the load.
-    sim = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--load-rate", "400000"});
+    sim_ = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--load-rate", "400000"});
     StartConnected("");
     const QImage idle = Screenshot("status-idle");
     ASSERT_FALSE(idle.isNull());
     const int idleMiddle = StatusInk(idle, 300, 560);
 
-    ASSERT_TRUE(display.Type("load " + (pc / "big").string()));
-    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(display_.Type("load " + (pc_ / "big").string()));
+    ASSERT_TRUE(display_.Key("Return"));
     // Screenshots while the load goes on: the bar's middle shows the load's
     // text and its share (none of it is there while idle).
-    const auto stored = [&] { return sim->Log().find("load big.as: stored") != std::string::npos; };
+    const auto stored = [&] { return sim_->Log().find("load big.as: stored") != std::string::npos; };
     int during = 0, withProgress = 0;
     while (!stored() && during < 200) {
         const QImage shot = Screenshot("status-load");
@@ -159,13 +159,13 @@ TEST_F(OperatorStatusEndToEndTest, TheStatusBarShowsTheProgressOfATwoMegabyteLoa
         if (!shot.isNull() && !stored() && StatusInk(shot, 300, 560) > idleMiddle + 50) {
             ++withProgress;
             std::error_code ignored;
-            std::filesystem::copy_file(folder.Path() / "status-load.png",
+            std::filesystem::copy_file(folder_.Path() / "status-load.png",
                                        std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / "status-load-progress.png",
                                        std::filesystem::copy_options::overwrite_existing, ignored);
         }
     }
     ASSERT_TRUE(WaitUntil(stored, 60s)) << Diagnostics();
-    EXPECT_EQ(sim->ReadProgram("big.as"), program);
+    EXPECT_EQ(sim_->ReadProgram("big.as"), program);
     EXPECT_GT(withProgress, 0) << during << " screenshots during the load, none with its progress" << Diagnostics();
     // Done: the bar's middle is empty again.
     ASSERT_TRUE(WaitUntil([&] { return StatusInk(Screenshot("status-after"), 300, 560) <= idleMiddle; }, 5s))

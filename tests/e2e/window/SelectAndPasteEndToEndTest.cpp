@@ -64,10 +64,7 @@ protected:
     QImage Screenshot(const std::string& name) {
         const std::filesystem::path file = folder_.Path() / (name + ".png");
         if (!display_.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
-        std::error_code ignored;
-        std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
-        std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        KeepScreenshot(file);
         return QImage(QString::fromStdString(file.string()));
     }
 

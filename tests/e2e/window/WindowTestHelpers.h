@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace vosta::test {
@@ -27,6 +28,14 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A screenshot kept in the build's screenshot folder too, to look at after the run.
+inline void KeepScreenshot(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::create_directories(VOSTA_E2E_SHOTS_DIR, ignored);
+    std::filesystem::copy_file(file, std::filesystem::path(VOSTA_E2E_SHOTS_DIR) / file.filename(),
+                               std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 // Ink of the grid's black-on-white text, and its white ground.

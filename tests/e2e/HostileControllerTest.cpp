@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "connection/TerminalView.h"
 #include "support/AllocationCounter.h"
 #include "support/CaseNames.h"
 #include "support/ProgramRun.h"
@@ -38,7 +39,6 @@
 #include "support/TransferPackets.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
-#include "view/TerminalView.h"
 
 namespace vosta::test {
 namespace {

@@ -13,12 +13,20 @@
 namespace vosta {
 namespace {
 
+time_t RealtimeSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(LocalWallClockTest, TheLocalTimeIsTheLibrarysLocalTimeOfThisMoment) {
     LocalWallClock clock;
     for (int reading = 0; reading < 3; ++reading) {  // the kept fields of the second serve again
-        const time_t before = ::time(nullptr);
+        // The clock the adapter reads: time() takes a coarser one that may
+        // still be in the last second when the fine one is in the next.
+        const time_t before = RealtimeSeconds();
         const LocalTime now = clock.Now();
-        const time_t after = ::time(nullptr);
+        const time_t after = RealtimeSeconds();
         if (before != after) continue;  // a second ended in between: nothing to compare
         tm fields{};
         ASSERT_NE(::localtime_r(&before, &fields), nullptr);

@@ -8,8 +8,8 @@
 
 #include "QtTests.h"
 #include "WindowFixture.h"
+#include "connection/VirtualKeys.h"
 #include "qt/KeyMapping.h"
-#include "view/VirtualKeys.h"
 
 namespace vosta::qt::test {
 namespace {

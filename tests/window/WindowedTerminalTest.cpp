@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "connection/VirtualKeys.h"
 #include "headless/SettingsFileName.h"
 #include "hosts/HostListDialog.h"
 #include "hosts/SelConnectDialog.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
-#include "view/VirtualKeys.h"
 #include "window/MenuTable.h"
 
 namespace vosta::test {

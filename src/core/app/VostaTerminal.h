@@ -6,6 +6,8 @@
 // tools, the benchmarks and the tests all make theirs here; every link is a
 // constructor argument or a member, so none can be left out.
 
+#include "connection/AutoReconnect.h"
+#include "connection/TerminalView.h"
 #include "files/LogFile.h"
 #include "messages/MessageBox.h"
 #include "messages/MessageTable.h"
@@ -15,9 +17,7 @@
 #include "terminal/TerminalCore.h"
 #include "terminal/WindowServices.h"
 #include "transfer/TransferProtocol.h"
-#include "view/AutoReconnect.h"
 #include "view/FontDescription.h"
-#include "view/TerminalView.h"
 
 namespace vosta {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "connection/TerminalView.h"
 #include "hosts/SelConnectDialog.h"
-#include "view/TerminalView.h"
 
 namespace vosta {
 

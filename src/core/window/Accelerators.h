@@ -3,7 +3,7 @@
 // terminal's key handling sees them, so they never reach the controller;
 // Ctrl with a letter is not among them and does.
 
-#include "view/VirtualKeys.h"
+#include "connection/VirtualKeys.h"
 #include "window/CommandIds.h"
 
 namespace vosta {

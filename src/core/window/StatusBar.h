@@ -7,9 +7,9 @@
 // second, so the transfer's own path does nothing for it.
 
 #include "app/VostaTerminal.h"
+#include "connection/ConnectionObserver.h"
 #include "os/Timers.h"
 #include "transfer/TransferObserver.h"
-#include "view/ConnectionObserver.h"
 #include "window/StatusTexts.h"
 
 namespace vosta {

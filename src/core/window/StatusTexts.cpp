@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "connection/ReconnectTexts.h"
 #include "messages/MessageTable.h"
-#include "view/ReconnectTexts.h"
 
 namespace vosta {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "window/ContextMenu.h"
 
+#include "connection/ReconnectTexts.h"
 #include "hosts/HostListDialog.h"
 #include "ini/SettingsKeys.h"
 #include "settings/CheckItemSettings.h"
 #include "settings/TerminalSettings.h"
-#include "view/ReconnectTexts.h"
 
 namespace vosta {
 

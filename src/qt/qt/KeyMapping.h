@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "view/VirtualKeys.h"
+#include "connection/VirtualKeys.h"
 #include "window/Accelerators.h"
 
 namespace vosta::qt {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
+#include "connection/PasteQueue.h"
 #include "qt/CodePage932Text.h"
-#include "view/PasteQueue.h"
 #include "window/WindowedTerminal.h"
 
 namespace vosta::qt {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "window/ClipboardServices.h"
+#include "view/ClipboardServices.h"
 
 namespace vosta {
 class WindowedTerminal;

@@ -1,4 +1,4 @@
-#include "window/ClipboardEditing.h"
+#include "view/ClipboardEditing.h"
 
 #include "messages/MessageBox.h"
 #include "text/CodePage932.h"

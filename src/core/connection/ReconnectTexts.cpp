@@ -1,4 +1,4 @@
-#include "view/ReconnectTexts.h"
+#include "connection/ReconnectTexts.h"
 
 #include "messages/MessageTable.h"
 

@@ -3,7 +3,7 @@
 // quietly, the connection made again to the same address and port with the
 // screen kept and a line saying so, and what stops the tries.
 
-#include "view/AutoReconnect.h"
+#include "connection/AutoReconnect.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "connection/ReconnectSchedule.h"
+#include "connection/ReconnectTexts.h"
 #include "support/LoopbackTerminal.h"
 #include "support/ManualTime.h"
 #include "support/ScriptedPeer.h"
-#include "view/ReconnectSchedule.h"
-#include "view/ReconnectTexts.h"
 
 namespace vosta::test {
 namespace {

@@ -3,7 +3,7 @@
 // frame's shortcuts, the right button's menu, and a clipboard and timer that
 // record what they were given. Nothing of it sends a byte but the paste.
 
-#include "window/ClipboardEditing.h"
+#include "view/ClipboardEditing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "connection/VirtualKeys.h"
 #include "support/ScriptedPeerView.h"
 #include "support/TestTerminal.h"
-#include "view/VirtualKeys.h"
 
 namespace vosta::test {
 namespace {

@@ -4,7 +4,7 @@
 // echo, the next line after the answer, a transfer holding the paste, and
 // the paste dropped when the connection ends.
 
-#include "view/PasteQueue.h"
+#include "connection/PasteQueue.h"
 
 #include <gtest/gtest.h>
 

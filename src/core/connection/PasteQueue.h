@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "connection/TerminalView.h"
 #include "transfer/TransferProtocol.h"
-#include "view/TerminalView.h"
 
 namespace vosta {
 

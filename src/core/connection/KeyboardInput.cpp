@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "connection/TerminalView.h"
+#include "connection/VirtualKeys.h"
 #include "text/ControlBytes.h"
 #include "transfer/CommandInterception.h"
-#include "view/TerminalView.h"
-#include "view/VirtualKeys.h"
 
 namespace vosta {
 

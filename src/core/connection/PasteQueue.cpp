@@ -1,4 +1,4 @@
-#include "view/PasteQueue.h"
+#include "connection/PasteQueue.h"
 
 #include <algorithm>
 #include <cstring>

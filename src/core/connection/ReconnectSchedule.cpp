@@ -1,4 +1,4 @@
-#include "view/ReconnectSchedule.h"
+#include "connection/ReconnectSchedule.h"
 
 #include <algorithm>
 

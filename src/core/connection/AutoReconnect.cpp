@@ -1,6 +1,6 @@
-#include "view/AutoReconnect.h"
+#include "connection/AutoReconnect.h"
 
-#include "view/ReconnectTexts.h"
+#include "connection/ReconnectTexts.h"
 
 namespace vosta {
 

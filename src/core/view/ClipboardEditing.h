@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "connection/PasteQueue.h"
+#include "connection/TerminalView.h"
 #include "messages/MessageTable.h"
 #include "terminal/WindowServices.h"
 #include "transfer/TransferProtocol.h"
-#include "view/PasteQueue.h"
-#include "view/TerminalView.h"
+#include "view/ClipboardServices.h"
 #include "view/ViewRendering.h"
-#include "window/ClipboardServices.h"
 
 namespace vosta {
 

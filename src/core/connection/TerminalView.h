@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "connection/CommSocket.h"
+#include "connection/ConnectionObserver.h"
+#include "connection/VirtualKeys.h"
 #include "messages/MessageBox.h"
 #include "messages/MessageCodes.h"
 #include "messages/MessageTable.h"
@@ -21,8 +23,6 @@
 #include "transfer/CommandInterception.h"
 #include "transfer/ControllerIo.h"
 #include "transfer/TransferProtocol.h"
-#include "view/ConnectionObserver.h"
-#include "view/VirtualKeys.h"
 
 namespace vosta {
 

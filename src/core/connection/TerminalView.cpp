@@ -1,4 +1,4 @@
-#include "view/TerminalView.h"
+#include "connection/TerminalView.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,13 +9,13 @@
 
 #include <string>
 
+#include "connection/ConnectionObserver.h"
+#include "connection/ReconnectSchedule.h"
+#include "connection/TerminalView.h"
 #include "messages/MessageTable.h"
 #include "os/MillisecondClock.h"
 #include "os/Timers.h"
 #include "terminal/LocalTextOutput.h"
-#include "view/ConnectionObserver.h"
-#include "view/ReconnectSchedule.h"
-#include "view/TerminalView.h"
 
 namespace vosta {
 

@@ -1,7 +1,8 @@
 // The window's selection, Copy and Paste and the history's wheel and page
 // keys, as the front end drives them: the mouse in client pixels, the
-// frame's shortcuts, the right button's menu, and a clipboard and timer that
-// record what they were given. Nothing of it sends a byte but the paste.
+// frame's shortcuts, the right button's menu, a clipboard that records what
+// it was given, and timers on the test's own time that run the paste's
+// steps. Nothing of it sends a byte but the paste.
 
 #include "view/ClipboardEditing.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "headless/HeadlessTerminal.h"
+#include "support/ManualTime.h"
 #include "support/TempDirectory.h"
 #include "window/ContextMenu.h"
 #include "window/WindowedTerminal.h"
@@ -52,19 +54,17 @@ public:
     void RunAbout(const AboutDialogTemplate&) override {}
 };
 
-class RecordingClipboard : public Clipboard, public PasteTimer {
+class RecordingClipboard : public Clipboard {
 public:
     void Put(ClipboardKind kind, std::string_view text) override {
         (kind == ClipboardKind::Clipboard ? clipboard : primary) = std::string(text);
         ++puts;
     }
     ClipboardText Get(ClipboardKind kind) override { return kind == ClipboardKind::Clipboard ? held : heldPrimary; }
-    void StartPasteSteps() override { ++timerStarts; }
 
     std::string clipboard, primary;  // what was put
     int puts = 0;
     ClipboardText held, heldPrimary;  // what a paste gets
-    int timerStarts = 0;
 };
 
 class NoRows : public RowPainter {
@@ -75,12 +75,12 @@ public:
 constexpr int kCellWidth = 8, kCellHeight = 17;
 
 // The windowed terminal on an in-memory connection, its view 25 rows high,
-// with the recording clipboard attached.
+// with the recording clipboard attached and the core's timers on the test's time.
 struct Editing {
     Editing() {
         shell.CreateView();
         Paint();
-        shell.AttachClipboard(clipboard, clipboard);
+        shell.AttachClipboard(clipboard);
     }
     void Paint() {
         NoRows rows;
@@ -107,14 +107,16 @@ struct Editing {
         static const MenuEntry none{MenuEntryKind::Separator, CommandId::None, "", false};
         return none;
     }
-    // Runs the paste's steps as the timer would, at most `steps`.
-    void RunPaste(int steps = 5) {
-        for (int i = 0; i < steps && shell.OnPasteStep(); ++i) {
-        }
+    // The due timers, the paste's steps among them, as the event loop runs
+    // them: until the paste is done, at most `calls`.
+    void RunPaste(int calls = 5) {
+        for (int i = 0; i < calls && timers.DueIn(shell.editing) >= 0; ++i) timers.RunNext();
     }
 
     TempDirectory dir;
-    HeadlessTerminal headless{dir.Path()};
+    ManualClock clock;
+    ManualTimers timers{clock};
+    HeadlessTerminal headless{dir.Path(), &timers};
     FakeFrame frame;
     NoCaret caret;
     CellFonts fonts;
@@ -229,7 +231,8 @@ TEST(ClipboardEditingTest, PasteTypesTheClipboardAndAsksBeforeMoreThanOneLine) {
             EXPECT_EQ(e.headless.boxes.shown[0].style, BoxStyle::YesNoQuestion);
         }
         EXPECT_EQ(e.headless.window.beeps, c.beeps);
-        EXPECT_EQ(e.clipboard.timerStarts, c.sent.empty() ? 0 : 1);
+        // The first step a step's time on; none for nothing to type.
+        EXPECT_EQ(e.timers.DueIn(e.shell.editing), c.sent.empty() ? -1 : kPasteStepMilliseconds);
         e.RunPaste();
         EXPECT_EQ(e.headless.line.sent, c.sent);
     }
@@ -255,7 +258,35 @@ TEST(ClipboardEditingTest, EveryWayToPasteTakesItsClipboardAndNothingIsPastedWhi
     e.shell.OnMiddleButtonUp();
     EXPECT_TRUE(e.headless.boxes.shown.empty());
     EXPECT_EQ(e.headless.window.beeps, 0);
-    EXPECT_EQ(e.clipboard.timerStarts, 3);
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing), -1);  // no step is due
+}
+
+TEST(ClipboardEditingTest, ThePastesStepsComeOnTheTimersUntilItIsDoneAndDisconnectEndsThem) {
+    Editing e;
+    e.clipboard.held = {"dir\nhelp", 0};
+    e.headless.boxes.answers.assign({BoxAnswer::Yes});
+    e.shell.OnCommand(CommandId::EditPaste);
+    e.RunPaste(1);
+    EXPECT_EQ(e.headless.line.sent, "dir");
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing), kPasteStepMilliseconds);  // waiting for the echo
+    e.headless.Receive("dir");
+    e.RunPaste(1);
+    EXPECT_EQ(e.headless.line.sent, "dir\r\n");
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing), kPasteStepMilliseconds);  // waiting for the answer
+    e.headless.Receive("\r\n>");
+    e.RunPaste(20);
+    EXPECT_EQ(e.headless.line.sent, "dir\r\nhelp");
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing), -1);  // done: no more steps
+
+    e.headless.line.sent.clear();
+    e.headless.boxes.answers.assign({BoxAnswer::Yes});
+    e.shell.OnCommand(CommandId::EditPaste);
+    e.RunPaste(1);
+    EXPECT_EQ(e.headless.line.sent, "dir");
+    e.shell.OnCommand(CommandId::Disconnect);
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing), -1);
+    e.RunPaste();
+    EXPECT_EQ(e.headless.line.sent, "dir");
 }
 
 TEST(ClipboardEditingTest, TheWheelAndShiftPageScrollTheHistoryAndSendNothing) {

@@ -1,8 +1,8 @@
 #pragma once
 // One-shot callbacks the core asks for: the next reconnection attempt, the
-// status bar's next update. The front end's event loop delivers them on the
-// user-interface thread (a QTimer in the window, the poll loop in tools and
-// tests); nothing is called while no call is due.
+// status bar's next update, a paste's next step. The front end's event loop
+// delivers them on the user-interface thread (a QTimer in the window, the
+// poll loop in tools and tests); nothing is called while no call is due.
 
 namespace vosta {
 

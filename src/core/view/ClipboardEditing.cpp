@@ -43,7 +43,7 @@ void ClipboardEditing::Copy() {
 }
 
 void ClipboardEditing::Paste(ClipboardKind kind) {
-    if (!clipboard_ || !timer_ || !CanPaste()) return;
+    if (!clipboard_ || !CanPaste()) return;
     const ClipboardText pasted = clipboard_->Get(kind);
     if (pasted.leftOut > 0) window_.MessageBeep();
     if (pasted.bytes.empty()) return;
@@ -54,7 +54,16 @@ void ClipboardEditing::Paste(ClipboardKind kind) {
         if (!CanPaste()) return;  // the connection ended while the box was open
     }
     paste_.Add(pasted.bytes);
-    timer_->StartPasteSteps();
+    timers_.StartTimer(*this, kPasteStepMilliseconds);
+}
+
+void ClipboardEditing::StopPaste() {
+    paste_.Clear();
+    timers_.StopTimer(*this);
+}
+
+void ClipboardEditing::OnTimer() {
+    if (paste_.Step()) timers_.StartTimer(*this, kPasteStepMilliseconds);
 }
 
 std::string PasteQuestion(int language, int lines, std::string_view text) {

@@ -4,7 +4,7 @@
 // context menu) and Paste (Alt+V, Shift+Insert, the context menu, and the
 // middle button with the primary selection). Both are the window's own:
 // nothing reaches the controller but the pasted text, typed through the
-// paste queue.
+// paste queue a step at a time on the core's timers.
 
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "connection/PasteQueue.h"
 #include "connection/TerminalView.h"
 #include "messages/MessageTable.h"
+#include "os/Timers.h"
 #include "terminal/WindowServices.h"
 #include "transfer/TransferProtocol.h"
 #include "view/ClipboardServices.h"
@@ -22,17 +23,22 @@ namespace vosta {
 // The first line of a paste shown in its question: at most this many bytes.
 inline constexpr int kPasteQuestionLineBytes = 60;
 
-class ClipboardEditing {
+class ClipboardEditing : public TimerHandler {
 public:
     ClipboardEditing(ViewRendering& rendering, TerminalView& view, TransferProtocol& transfer, MessageCatalog& messages,
-                     WindowServices& window)
-        : rendering_(rendering), view_(view), messages_(messages), window_(window), paste_(view, transfer) {}
+                     WindowServices& window, Timers& timers)
+        : rendering_(rendering),
+          view_(view),
+          messages_(messages),
+          window_(window),
+          timers_(timers),
+          paste_(view, transfer) {}
+    ~ClipboardEditing() override { timers_.StopTimer(*this); }
+    ClipboardEditing(const ClipboardEditing&) = delete;
+    ClipboardEditing& operator=(const ClipboardEditing&) = delete;
 
-    // The window's clipboards and paste timer; until then Copy and Paste do nothing.
-    void Attach(Clipboard& clipboard, PasteTimer& timer) {
-        clipboard_ = &clipboard;
-        timer_ = &timer;
-    }
+    // The window's clipboards; until then Copy and Paste do nothing.
+    void Attach(Clipboard& clipboard) { clipboard_ = &clipboard; }
 
     // The left button over the text, in client pixels: pressed (clicks 1
     // selects by cells, 2 a word, 3 or more a line), moved while held, let
@@ -52,19 +58,22 @@ public:
     bool CanCopy() const { return !rendering_.TextSelection().IsEmpty(); }
     bool CanPaste() const { return view_.Terminal().doc.connected; }
 
-    // The timer's step; false once the paste is done.
-    bool OnPasteStep() { return paste_.Step(); }
-    void StopPaste() { paste_.Clear(); }
+    // Forgets the rest of the paste; its steps end.
+    void StopPaste();
     const PasteQueue& Queue() const { return paste_; }
+
+    // TimerHandler: a step of the paste, every kPasteStepMilliseconds until
+    // it is done.
+    void OnTimer() override;
 
 private:
     ViewRendering& rendering_;
     TerminalView& view_;
     MessageCatalog& messages_;
     WindowServices& window_;
+    Timers& timers_;
     PasteQueue paste_;
     Clipboard* clipboard_ = nullptr;
-    PasteTimer* timer_ = nullptr;
     bool dragging_ = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What copy and paste ask of the window system: its clipboards, which hold
 // text of their own encoding (the front end converts from and to code page
-// 932), and a timer that runs the paste's steps.
+// 932).
 
 #include <string>
 #include <string_view>
@@ -26,14 +26,6 @@ public:
     // text: code page 932. A platform without a primary selection ignores it.
     virtual void Put(ClipboardKind kind, std::string_view text) = 0;
     virtual ClipboardText Get(ClipboardKind kind) = 0;
-};
-
-class PasteTimer {
-public:
-    virtual ~PasteTimer() = default;
-    // From now on WindowedTerminal::OnPasteStep every kPasteStepMilliseconds,
-    // until it answers false.
-    virtual void StartPasteSteps() = 0;
 };
 
 }  // namespace vosta

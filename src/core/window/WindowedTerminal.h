@@ -90,10 +90,8 @@ public:
     void OnMiddleButtonUp() { editing.Paste(ClipboardKind::Primary); }
     // The right button's menu: Copy and Paste, enabled as they are now.
     std::vector<MenuEntry> ContextMenu() const;
-    // The front end's clipboards and the timer of the paste's steps.
-    void AttachClipboard(Clipboard& clipboard, PasteTimer& timer) { editing.Attach(clipboard, timer); }
-    // A step of a paste in progress; false when it has ended.
-    bool OnPasteStep() { return editing.OnPasteStep(); }
+    // The front end's clipboards.
+    void AttachClipboard(Clipboard& clipboard) { editing.Attach(clipboard); }
     void OnUnrepresentableChar() { terminal_.view.OnUnrepresentableChar(); }
 
     // ---- commands

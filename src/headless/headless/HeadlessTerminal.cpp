@@ -10,8 +10,8 @@ SettingsFile SettingsIn(PosixPlatform& posix, const std::string& directory) {
 
 }  // namespace
 
-HeadlessTerminal::HeadlessTerminal(const std::string& settingsDirectory)
-    : app(posix.Services(loop, loop, sockets), window, boxes, SettingsIn(posix, settingsDirectory)) {
+HeadlessTerminal::HeadlessTerminal(const std::string& settingsDirectory, Timers* timers)
+    : app(posix.Services(loop, timers ? *timers : loop, sockets), window, boxes, SettingsIn(posix, settingsDirectory)) {
     app.view.ConnectToHost("in-memory", 23);
     line.sent.clear();  // the terminal-type offer
     window.directPaints = 0;

@@ -7,6 +7,7 @@
 //   HeadlessTerminal t;                  // connected; the offer is forgotten
 //   t.Receive("\x1b[2J>");               // one read notification
 //   t.line.sent                          // what the terminal answered
+//   HeadlessTerminal u(folder, &timers); // on a test's own timers
 
 #include <string>
 
@@ -21,8 +22,9 @@ namespace vosta {
 
 class HeadlessTerminal {
 public:
-    // settingsDirectory: the folder of the settings file ("" for the working directory).
-    explicit HeadlessTerminal(const std::string& settingsDirectory = "");
+    // settingsDirectory: the folder of the settings file ("" for the working
+    // directory); timers: the core's timers, the loop's when null.
+    explicit HeadlessTerminal(const std::string& settingsDirectory = "", Timers* timers = nullptr);
 
     // One read notification carrying these bytes (nothing happens for none).
     void Receive(const std::string& bytes);
@@ -30,7 +32,7 @@ public:
     BurstLine line;
     PosixPlatform posix;
     BurstSocketFactory sockets{line};
-    PollLoop loop;  // its timers; nothing is watched: the in-memory line has no descriptor
+    PollLoop loop;  // the timers, unless given others; it watches nothing: the in-memory line has no descriptor
     HeadlessWindow window;
     HeadlessMessageBoxes boxes;
     VostaTerminal app;

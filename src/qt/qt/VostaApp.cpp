@@ -21,7 +21,6 @@ VostaApp::VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
 
 VostaApp::~VostaApp() {
     qApp->removeEventFilter(this);
-    clipboard_.reset();
     frame_.reset();  // the widgets go before the terminal logic they forward to
     shell_.reset();
 }
@@ -35,8 +34,7 @@ bool VostaApp::InitInstance() {
     shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_,
                                                 FrameDialogs{hostDialogs_, saveFile_, help_, about_});
     frame_->SetTerminal(shell_.get());
-    clipboard_ = std::make_unique<QtClipboard>(*shell_);
-    shell_->AttachClipboard(*clipboard_, *clipboard_);
+    shell_->AttachClipboard(clipboard_);
     boxes_.SetParent(frame_.get());
     hostDialogs_.SetParent(frame_.get());
     saveFile_.SetParent(frame_.get());

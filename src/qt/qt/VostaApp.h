@@ -67,8 +67,8 @@ private:
     VostaTerminal terminal_;
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<WindowedTerminal> shell_;
-    std::unique_ptr<QtClipboard> clipboard_;  // its timer steps the shell's paste
-    std::unique_ptr<QTranslator> qtTexts_;    // Qt's own texts in Japanese, when that is the language
+    QtClipboard clipboard_;
+    std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in Japanese, when that is the language
 };
 
 // The settings file of the program: named after its executable, in the

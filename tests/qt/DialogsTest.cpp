@@ -96,9 +96,8 @@ void WhenModal(std::function<void(T*)> act) {
 }
 
 QAction* MenuItem(VostaApp& app, int popup, CommandId command) {
-    for (QAction* a : app.Frame().menuBar()->actions().at(popup)->menu()->actions())
-        if (a->property("vostaCommand").toInt() == static_cast<int>(command)) return a;
-    return nullptr;
+    QAction* item = app.Frame().ItemOf(command);
+    return app.Frame().menuBar()->actions().at(popup)->menu()->actions().contains(item) ? item : nullptr;
 }
 
 bool ItemEnabled(VostaApp& app, int popup, CommandId command) {

@@ -27,12 +27,11 @@ using vosta::test::Answer;
 using vosta::test::Packet;
 using vosta::test::ScriptedPeer;
 
-QAction* ItemOf(QMenuBar* bar, CommandId command) {
-    for (QAction* popup : bar->actions()) {
-        if (!popup->menu()) continue;
-        for (QAction* item : popup->menu()->actions()) {
-            if (item->property("vostaCommand").toInt() == static_cast<int>(command)) return item;
-        }
+// The frame's item of the command, when one of its bar's drop-downs holds it.
+QAction* ItemOf(const MainFrame& frame, CommandId command) {
+    QAction* item = frame.ItemOf(command);
+    for (QAction* popup : frame.menuBar()->actions()) {
+        if (popup->menu() && popup->menu()->actions().contains(item)) return item;
     }
     return nullptr;
 }
@@ -133,7 +132,7 @@ void StatusBarTest::TheGridsRowsComeFromTheViewsOwnHeight() {
     const int heightWithBar = w.Canvas()->height();
     const int barHeight = frame.statusBar()->height();
 
-    ItemOf(frame.menuBar(), CommandId::StatusBar)->trigger();  // View > Status Bar: off
+    ItemOf(frame, CommandId::StatusBar)->trigger();  // View > Status Bar: off
     QVERIFY(!frame.statusBar()->isVisible());
     QVERIFY(WindowFixture::WaitFor([&] { return w.Canvas()->height() > heightWithBar; }));
     w.app->View().InvalidateView(false);
@@ -145,9 +144,8 @@ void StatusBarTest::TheCheckItemsAreStoredInTheSettingsFile() {
     std::string ini;
     {
         WindowFixture w;
-        QMenuBar* bar = w.app->Frame().menuBar();
         for (const CommandId command : {CommandId::LogTimestamps, CommandId::AutoReconnect, CommandId::StatusBar}) {
-            QAction* item = ItemOf(bar, command);
+            QAction* item = ItemOf(w.app->Frame(), command);
             QVERIFY(item);
             item->trigger();  // as the operator's click: its mark turns and the core follows
         }
@@ -159,16 +157,16 @@ void StatusBarTest::TheCheckItemsAreStoredInTheSettingsFile() {
                  QStringLiteral("[Settings]\r\nLogTimestamps=1\r\nAutoReconnect=1\r\nStatusBar=0\r\n"));
     }
     WindowFixture next(ini);
-    QMenuBar* bar = next.app->Frame().menuBar();
-    QVERIFY(ItemOf(bar, CommandId::LogTimestamps)->isChecked());
-    QVERIFY(ItemOf(bar, CommandId::AutoReconnect)->isChecked());
-    QVERIFY(!ItemOf(bar, CommandId::StatusBar)->isChecked());
+    const MainFrame& frame = next.app->Frame();
+    QVERIFY(ItemOf(frame, CommandId::LogTimestamps)->isChecked());
+    QVERIFY(ItemOf(frame, CommandId::AutoReconnect)->isChecked());
+    QVERIFY(!ItemOf(frame, CommandId::StatusBar)->isChecked());
     QVERIFY(!next.app->Frame().statusBar()->isVisible());
     // Opening the menu asks the core again: the marks stay what it says.
     next.Terminal().log.timestamps = false;
-    QMenu* file = bar->actions().at(0)->menu();
+    QMenu* file = frame.menuBar()->actions().at(0)->menu();
     emit file->aboutToShow();
-    QVERIFY(!ItemOf(bar, CommandId::LogTimestamps)->isChecked());
+    QVERIFY(!ItemOf(frame, CommandId::LogTimestamps)->isChecked());
 }
 
 void StatusBarTest::AfterTheControllersCloseTheSameHostIsConnectedAgain() {

@@ -19,7 +19,6 @@
 namespace vosta::qt {
 
 namespace {
-constexpr const char* kCommandProperty = "vostaCommand";  // the item's command id
 // The frame's size when "WindowPos" gives none: 80 cells of 8 by 25 of 17, with bars and menu.
 constexpr int kDefaultWidth = 680;
 constexpr int kDefaultHeight = 480;
@@ -87,6 +86,7 @@ void MainFrame::SetWindowText(const std::string& text) { setWindowTitle(FromCode
 
 void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
     auto* bar = new QMenuBar(this);
+    std::vector<CommandItem> items;
     QMenu* popup = nullptr;
     for (const MenuEntry& entry : entries) {
         const QString caption = FromCodePage932(entry.caption);
@@ -101,7 +101,7 @@ void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
             case MenuEntryKind::Item:
             case MenuEntryKind::CheckItem: {
                 QAction* action = popup ? popup->addAction(caption) : bar->addAction(caption);
-                action->setProperty(kCommandProperty, static_cast<int>(entry.command));
+                items.push_back({popup, action, entry.command});
                 action->setEnabled(entry.enabled);
                 if (entry.kind == MenuEntryKind::CheckItem) {
                     action->setCheckable(true);
@@ -114,18 +114,24 @@ void MainFrame::SetMenu(const std::vector<MenuEntry>& entries) {
         }
     }
     WatchMenuBarKeyboard(bar);
+    items_ = std::move(items);
     setMenuBar(bar);  // the bar installed before goes with it
 }
 
-void MainFrame::UpdateItems(QMenu* menu) {
+QAction* MainFrame::ItemOf(CommandId command) const {
+    for (const CommandItem& item : items_) {
+        if (item.command == command) return item.action;
+    }
+    return nullptr;
+}
+
+void MainFrame::UpdateItems(const QMenu* menu) {
     // A drop-down's items follow their update handlers each time it opens.
     if (!shell_) return;
-    for (QAction* action : menu->actions()) {
-        const QVariant command = action->property(kCommandProperty);
-        if (!command.isValid()) continue;
-        const CommandId id = static_cast<CommandId>(command.toInt());
-        action->setEnabled(shell_->OnUpdateCommand(id));
-        if (action->isCheckable()) action->setChecked(shell_->OnUpdateCheck(id));
+    for (const CommandItem& item : items_) {
+        if (item.popup != menu) continue;
+        item.action->setEnabled(shell_->OnUpdateCommand(item.command));
+        if (item.action->isCheckable()) item.action->setChecked(shell_->OnUpdateCheck(item.command));
     }
 }
 

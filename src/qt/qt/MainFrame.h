@@ -1,8 +1,9 @@
 #pragma once
 // The main frame: the window with the menu bar and the status bar around
 // the terminal view. It takes its placement from "WindowPos", builds its
-// menu bars from the entries the core gives it, shows the title and the
-// status bar's texts, and on close asks the core first.
+// menu bars from the entries the core gives it (and keeps each item's
+// command beside it), shows the title and the status bar's texts, and on
+// close asks the core first.
 
 #include <QMainWindow>
 
@@ -13,6 +14,7 @@
 #include "settings/WindowPosSettings.h"
 #include "window/WindowedTerminal.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -46,6 +48,9 @@ public:
     QProgressBar* ShareField() const { return share_; }
     QLabel* LoggingField() const { return logging_; }
 
+    // The menu bar's item of the command; null when the bar has none.
+    QAction* ItemOf(CommandId command) const;
+
     // File > Exit after its question: the frame closes without asking again.
     void CloseConfirmed();
 
@@ -55,10 +60,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // An item of the menu bar as SetMenu made it: its drop-down (null for
+    // one on the bar itself), its action, and the command it runs.
+    struct CommandItem {
+        const QMenu* popup;
+        QAction* action;
+        CommandId command;
+    };
+
     void OnCommand(CommandId command);
-    void UpdateItems(QMenu* menu);
+    void UpdateItems(const QMenu* menu);
 
     WindowedTerminal* shell_ = nullptr;
+    std::vector<CommandItem> items_;  // the bar's items, in its order
     FramePlacement placement_;
     ElidedLabel* connection_ = nullptr;
     QLabel* transfer_ = nullptr;

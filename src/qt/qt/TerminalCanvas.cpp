@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <unordered_map>
+
 #include "qt/CodePage932Text.h"
 #include "qt/GridGlyphs.h"
 #include "qt/GridPainter.h"
@@ -199,13 +201,14 @@ void TerminalCanvas::wheelEvent(QWheelEvent* event) {
 
 void TerminalCanvas::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    std::unordered_map<const QAction*, CommandId> commands;  // each item's command, as the menu is built
     for (const MenuEntry& entry : shell_.ContextMenu()) {
         QAction* action = menu.addAction(FromCodePage932(entry.caption));
         action->setEnabled(entry.enabled);
-        action->setData(static_cast<int>(entry.command));
+        commands.emplace(action, entry.command);
     }
-    const QAction* chosen = menu.exec(event->globalPos());
-    if (chosen) shell_.OnCommand(static_cast<CommandId>(chosen->data().toInt()));
+    const auto chosen = commands.find(menu.exec(event->globalPos()));
+    if (chosen != commands.end()) shell_.OnCommand(chosen->second);
 }
 
 }  // namespace vosta::qt

@@ -11,80 +11,35 @@
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessTerminal.h"
-#include "support/TempDirectory.h"
+#include "support/RecordingPasteTimer.h"
+#include "support/WindowedRig.h"
 #include "window/ContextMenu.h"
-#include "window/WindowedTerminal.h"
 
 namespace vosta::test {
 namespace {
 
-class FakeFrame : public FrameWindow {
-public:
-    void SetWindowText(const std::string&) override {}
-    void SetMenu(const std::vector<MenuEntry>&) override {}
-    WindowPlacementFields GetWindowPlacement(bool& maximized) const override {
-        maximized = false;
-        return {};
-    }
-};
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-};
-
-class CellFonts : public FontServices {
-public:
-    bool ChooseFont(LogFont&) override { return false; }
-    bool CreateFont(const LogFont&) override { return true; }
-    CellSize MeasureCell() override { return {8, 17}; }
-};
-
-class NoDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
-public:
-    void RunHostListDialog(HostListDialog&) override {}
-    void RunSelConnectDialog(SelConnectDialog&) override {}
-    bool Run(const SaveFileDialogOptions&, std::string&) override { return false; }
-    void ShowContents(const char*) override {}
-    void RunAbout(const AboutDialogTemplate&) override {}
-};
-
-class RecordingClipboard : public Clipboard, public PasteTimer {
+class RecordingClipboard : public Clipboard {
 public:
     void Put(ClipboardKind kind, std::string_view text) override {
         (kind == ClipboardKind::Clipboard ? clipboard : primary) = std::string(text);
         ++puts;
     }
     ClipboardText Get(ClipboardKind kind) override { return kind == ClipboardKind::Clipboard ? held : heldPrimary; }
-    void StartPasteSteps() override { ++timerStarts; }
 
     std::string clipboard, primary;  // what was put
     int puts = 0;
     ClipboardText held, heldPrimary;  // what a paste gets
-    int timerStarts = 0;
 };
 
-class NoRows : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow&) override {}
-};
+constexpr int kCellWidth = RecordingFonts::kCell.width, kCellHeight = RecordingFonts::kCell.height;
 
-constexpr int kCellWidth = 8, kCellHeight = 17;
-
-// The windowed terminal on an in-memory connection, its view 25 rows high,
-// with the recording clipboard attached.
-struct Editing {
+// The rig on its in-memory connection, its view 25 rows high, with the
+// recording clipboard and paste timer attached.
+struct Editing : WindowedRig {
     Editing() {
         shell.CreateView();
         Paint();
-        shell.AttachClipboard(clipboard, clipboard);
-    }
-    void Paint() {
-        NoRows rows;
-        shell.OnPaint(80 * kCellWidth, 25 * kCellHeight, rows);
+        shell.AttachClipboard(clipboard, pasteTimer);
     }
     // The middle of a cell, or its left edge.
     static int X(int column) { return column * kCellWidth + kCellWidth / 2; }
@@ -113,14 +68,8 @@ struct Editing {
         }
     }
 
-    TempDirectory dir;
-    HeadlessTerminal headless{dir.Path()};
-    FakeFrame frame;
-    NoCaret caret;
-    CellFonts fonts;
-    NoDialogs dialogs;
-    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, {dialogs, dialogs, dialogs, dialogs}};
     RecordingClipboard clipboard;
+    RecordingPasteTimer pasteTimer;
     std::vector<MenuEntry> menu;
 };
 
@@ -229,7 +178,7 @@ TEST(ClipboardEditingTest, PasteTypesTheClipboardAndAsksBeforeMoreThanOneLine) {
             EXPECT_EQ(e.headless.boxes.shown[0].style, BoxStyle::YesNoQuestion);
         }
         EXPECT_EQ(e.headless.window.beeps, c.beeps);
-        EXPECT_EQ(e.clipboard.timerStarts, c.sent.empty() ? 0 : 1);
+        EXPECT_EQ(e.pasteTimer.starts, c.sent.empty() ? 0 : 1);
         e.RunPaste();
         EXPECT_EQ(e.headless.line.sent, c.sent);
     }
@@ -255,7 +204,7 @@ TEST(ClipboardEditingTest, EveryWayToPasteTakesItsClipboardAndNothingIsPastedWhi
     e.shell.OnMiddleButtonUp();
     EXPECT_TRUE(e.headless.boxes.shown.empty());
     EXPECT_EQ(e.headless.window.beeps, 0);
-    EXPECT_EQ(e.clipboard.timerStarts, 3);
+    EXPECT_EQ(e.pasteTimer.starts, 3);
 }
 
 TEST(ClipboardEditingTest, TheWheelAndShiftPageScrollTheHistoryAndSendNothing) {

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/LoopbackListener.h"
 #include "support/LoopbackTerminal.h"
 #include "support/TransferPackets.h"
 
@@ -44,6 +45,7 @@ using test::Answer;
 using test::Packet;
 
 constexpr size_t kProgramBytes = 1 << 20;
+constexpr int kConnectWaitMs = 10000;  // for the terminal's or the raw client's connection
 constexpr char kStxChar = 0x02;
 constexpr char kEtbChar = 0x17;
 constexpr char kSubChar = 0x1A;
@@ -65,19 +67,9 @@ std::string ProgramText() {
 
 void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 
-int Listener(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) Fail("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        Fail("listen");
-    }
-    port = ntohs(address.sin_port);
-    return fd;
+// Throws what went wrong when the listener did not come up.
+void RequireListening(const test::LoopbackListener& listener) {
+    if (!listener.IsListening()) throw std::runtime_error(listener.Problem());
 }
 
 int ConnectTo(int port) {
@@ -151,7 +143,7 @@ class Controller {
 public:
     enum class Job { None, Save, Load, Quit };
 
-    Controller(int listener, std::string program, size_t saveBlock)
+    Controller(test::LoopbackListener& listener, std::string program, size_t saveBlock)
         : listener_(listener), program_(std::move(program)) {
         for (size_t at = 0; at < program_.size(); at += saveBlock) {
             saveData_ += Packet('D', program_.substr(at, saveBlock));
@@ -184,7 +176,7 @@ public:
 
 private:
     void Run() {
-        fd_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        fd_ = listener_.Accept(kConnectWaitMs, SOCK_CLOEXEC);  // -1: every job fails on its first send
         const int on = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         Reader reader(fd_);
@@ -245,7 +237,7 @@ private:
         return received == program_.size() ? std::string() : "loaded " + std::to_string(received) + " bytes";
     }
 
-    int listener_;
+    test::LoopbackListener& listener_;
     int fd_ = -1;
     std::string program_;
     std::string saveData_;  // every "D" of the save, then "E"
@@ -270,13 +262,12 @@ std::filesystem::path BenchFolderParent() {
 struct ControllerLoopback : test::LoopbackTerminal {
     ControllerLoopback(const std::string& program, size_t saveBlock)
         : LoopbackTerminal(test::LoopbackOptions().FolderIn(BenchFolderParent())),
-          listener(Listener(port)),
           controller(listener, program, saveBlock) {
-        view.ConnectToHost("127.0.0.1", port);
+        RequireListening(listener);
+        view.ConnectToHost("127.0.0.1", listener.Port());
     }
     ~ControllerLoopback() {
         view.Disconnect();  // before the controller's thread ends
-        ::close(listener);
     }
 
     // One transfer: the controller starts it, the terminal serves it up to
@@ -288,8 +279,7 @@ struct ControllerLoopback : test::LoopbackTerminal {
         return controller.WaitDone();
     }
 
-    int port = 0;
-    int listener;
+    test::LoopbackListener listener{0, 1};
     Controller controller;
 };
 
@@ -328,11 +318,11 @@ void BM_LoadOneMegabyte(benchmark::State& state) {
 
 struct RawPair {
     RawPair() {
-        int port = 0;
-        const int listener = Listener(port);
-        client = ConnectTo(port);
-        server = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        ::close(listener);
+        test::LoopbackListener listener(0, 1);
+        RequireListening(listener);
+        client = ConnectTo(listener.Port());
+        server = listener.Accept(kConnectWaitMs, SOCK_CLOEXEC);
+        if (server < 0) throw std::runtime_error(listener.Problem());
         const int on = 1;
         ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

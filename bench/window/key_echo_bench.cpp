@@ -24,7 +24,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -38,10 +37,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackListener.h"
 
 namespace {
 
@@ -58,25 +60,16 @@ long g_streamRate = 1 << 20;
 
 class EchoStreamController {
 public:
-    // Listens on 127.0.0.1 at an ephemeral port; 0 when that fails.
+    // Listens on 127.0.0.1 at an ephemeral port; 0 when that fails (Problem() says why).
     int Listen() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return 0;
-        return ntohs(address.sin_port);
+        listener_.emplace(0, 1);
+        return listener_->Port();
     }
+    const std::string& Problem() const { return listener_->Problem(); }
 
     // Waits for the terminal, at most timeoutMs; then serves it on a thread.
     bool Accept(int timeoutMs) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1) return false;
-        peer_ = ::accept(listener_, nullptr, nullptr);
+        peer_ = listener_->Accept(timeoutMs, SOCK_CLOEXEC);
         if (peer_ < 0) return false;
         const int on = 1;
         ::setsockopt(peer_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -91,7 +84,6 @@ public:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
         if (peer_ >= 0) ::close(peer_);
-        if (listener_ >= 0) ::close(listener_);
     }
 
 private:
@@ -177,7 +169,7 @@ private:
 
     enum class Telnet { Data, Command, Option, Sub, SubCommand };
 
-    int listener_ = -1;
+    std::optional<vosta::test::LoopbackListener> listener_;
     int peer_ = -1;
     std::thread thread_;
     std::atomic<bool> stop_{false};
@@ -326,7 +318,7 @@ int main(int argc, char** argv) {
     e.keys[1] = XKeysymToKeycode(e.display, XK_b);
     const int port = e.controller.Listen();
     if (port == 0) {
-        std::perror("key_echo_bench: listen");
+        std::fprintf(stderr, "key_echo_bench: %s\n", e.controller.Problem().c_str());
         return 1;
     }
     std::printf("listening 127.0.0.1 %d\n", port);

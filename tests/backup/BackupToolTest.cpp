@@ -4,11 +4,6 @@
 // file, and bad arguments. Every controller's exchange has its time limit,
 // so no test can hang.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +18,7 @@
 #include <vector>
 
 #include "support/JsonValue.h"
+#include "support/LoopbackListener.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPeer.h"
 #include "support/SimProcess.h"
@@ -53,19 +49,6 @@ std::string Quoted(const std::string& text) {
     std::string out = "'";
     for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-// A loopback port that refuses: bound once, then let go.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 std::string Host(int port, const std::string& name) { return "127.0.0.1:" + std::to_string(port) + "=" + name; }
@@ -204,12 +187,12 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     for (const SimProcess* sim : {&silent, &refusing, &closing, &escaping}) {
         std::ofstream(sim->Store() / "backup.as", std::ios::binary) << ProgramText(20000, "other");
     }
-    const int down = ClosedPort();
+    const RefusingPort down;
     BackupRun backup;
-    arguments.insert(arguments.end(), {"--host", Host(down, "down"), "--host", Host(silent.Port(), "silent"), "--host",
-                                       Host(refusing.Port(), "refusing"), "--host", Host(closing.Port(), "closing"),
-                                       "--host", Host(escaping.Port(), "escaping"), "--out", backup.Out().string(),
-                                       "--jobs", "8", "--timeout", "6"});
+    arguments.insert(arguments.end(), {"--host", Host(down.Port(), "down"), "--host", Host(silent.Port(), "silent"),
+                                       "--host", Host(refusing.Port(), "refusing"), "--host",
+                                       Host(closing.Port(), "closing"), "--host", Host(escaping.Port(), "escaping"),
+                                       "--out", backup.Out().string(), "--jobs", "8", "--timeout", "6"});
     const RunResult run = backup.Start(arguments);
     ASSERT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(run.report["succeeded"].number, 3);

@@ -2,7 +2,6 @@
 // prompt, the terminal-type offer, the byte operations, the controller's close
 // and the operator's disconnect.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -19,7 +18,9 @@
 #include <vector>
 
 #include "support/CaseNames.h"
+#include "support/LoopbackListener.h"
 #include "support/ScriptedPeerView.h"
+#include "support/SimProcess.h"
 
 namespace vosta::test {
 namespace {
@@ -254,34 +255,21 @@ TEST(ConnectionTest, ConnectWaitKeepsPumpingPaintEvents) {
     // A listener whose one-place accept queue is taken: the next handshake is
     // dropped until the queue has room again and the client sends its SYN
     // once more (after about a second).
-    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    LoopbackListener listener(0, 0);
+    ASSERT_TRUE(listener.IsListening()) << listener.Problem();
+    const LoopbackClient filler(listener.Port());
 
     int accepted = -1;
     t.window.onPump = [&](int pumps) {
-        if (pumps == 5) accepted = ::accept(listener, nullptr, nullptr);  // room for the retried SYN
-        if (pumps == 500 && listener >= 0) {                              // ~10 s: give up, never hang
-            ::close(listener);
-            listener = -1;
-        }
+        if (pumps == 5) accepted = listener.Accept(0, SOCK_CLOEXEC);  // room for the retried SYN
+        if (pumps == 500) listener.Close();                           // ~10 s: give up, never hang
     };
-    t.view.ConnectToHost("127.0.0.1", ntohs(at.sin_port));
+    t.view.ConnectToHost("127.0.0.1", listener.Port());
     EXPECT_GE(t.window.pumps, 5);
     EXPECT_TRUE(t.doc.connected);
     EXPECT_TRUE(t.boxes.shown.empty());
     t.view.Disconnect();
-    for (int fd : {accepted, filler, listener}) {
-        if (fd >= 0) ::close(fd);
-    }
+    if (accepted >= 0) ::close(accepted);
 }
 
 // ---- The byte operations

@@ -4,9 +4,6 @@
 // output). The server negotiates its options before it starts the login; the
 // login prompt must arrive on the terminal's screen as text.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -15,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "support/LoopbackListener.h"
 #include "support/LoopbackTerminal.h"
 #include "support/SimProcess.h"
 
@@ -37,41 +34,20 @@ constexpr int kWaitMs = 20000;
 // telnetd on it, as inetd would. The server is ended with the object.
 class OneConnectionTelnetd {
 public:
-    OneConnectionTelnetd() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            problem_ = std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno);
-            return;
-        }
-        port_ = ntohs(address.sin_port);
-    }
-    ~OneConnectionTelnetd() {
-        Stop();
-        if (listener_ >= 0) ::close(listener_);
-    }
+    OneConnectionTelnetd() : problem_(listener_.Problem()) {}
+    ~OneConnectionTelnetd() { Stop(); }
     OneConnectionTelnetd(const OneConnectionTelnetd&) = delete;
     OneConnectionTelnetd& operator=(const OneConnectionTelnetd&) = delete;
 
-    int Port() const { return port_; }
+    int Port() const { return listener_.Port(); }
     const std::string& Problem() const { return problem_; }
 
     // Accepts the connection (waiting at most timeoutMs) and starts
     // `telnetd -h` (no host information before the login) on it.
     bool Start(int timeoutMs) {
-        pollfd pfd{listener_, POLLIN, 0};
-        if (::poll(&pfd, 1, timeoutMs) != 1) {
-            problem_ = "no connection to accept";
-            return false;
-        }
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = listener_.Accept(timeoutMs, SOCK_CLOEXEC);
         if (connection < 0) {
-            problem_ = std::string("accept: ") + std::strerror(errno);
+            problem_ = listener_.Problem();
             return false;
         }
         posix_spawn_file_actions_t actions;
@@ -117,8 +93,7 @@ public:
     }
 
 private:
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_{0, 1};
     pid_t pid_ = -1;
     std::string problem_;
 };

@@ -1,7 +1,5 @@
 #include "support/ScriptedPeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -11,41 +9,12 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
-#include <stdexcept>
 
 namespace vosta::test {
-namespace {
-
-int BindLoopback(int port, int& boundPort) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    at.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof at;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    boundPort = ntohs(at.sin_port);
-    return fd;
-}
-
-}  // namespace
-
-ScriptedPeer::ScriptedPeer(int port) {
+ScriptedPeer::ScriptedPeer(int port) : listener_(port, 16) {
     received_.reserve(1 << 20);  // so that what a test measures is seldom this buffer growing
-    listenFd_ = BindLoopback(port, port_);
-    if (listenFd_ >= 0 && ::listen(listenFd_, 16) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-    }
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (listenFd_ < 0 || wakeFd_ < 0) return;  // IsListening() tells; no thread
+    if (!listener_.IsListening() || wakeFd_ < 0) return;  // IsListening() tells; no thread
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -57,7 +26,6 @@ ScriptedPeer::~ScriptedPeer() {
     Wake();
     if (thread_.joinable()) thread_.join();
     if (connFd_ >= 0) ::close(connFd_);
-    if (listenFd_ >= 0) ::close(listenFd_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
@@ -166,7 +134,7 @@ size_t ScriptedPeer::SentCount() const {
 void ScriptedPeer::SetReceiveBufferSize(int bytes) {
     // Accepted sockets take the listener's buffer, and the window they offer
     // is fixed when the connection is made.
-    if (listenFd_ >= 0) ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    if (listener_.IsListening()) ::setsockopt(listener_.Fd(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
 void ScriptedPeer::Close(bool reset) {
@@ -329,7 +297,7 @@ void ScriptedPeer::Run() {
             }
         }
 
-        pollfd fds[3] = {{wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}, {connFd_, 0, 0}};
+        pollfd fds[3] = {{wakeFd_, POLLIN, 0}, {listener_.Fd(), POLLIN, 0}, {connFd_, 0, 0}};
         nfds_t count = 2;
         if (connFd_ >= 0) {
             fds[2].events = static_cast<short>((reading ? POLLIN : 0) | (outgoing_.empty() ? 0 : POLLOUT));
@@ -342,7 +310,7 @@ void ScriptedPeer::Run() {
             [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &value, sizeof value);
         }
         if (fds[1].revents & POLLIN) {
-            const int accepted = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            const int accepted = listener_.Accept(0, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (accepted >= 0) {
                 if (connFd_ >= 0) ::close(connFd_);  // the newest connection is the current one
                 connFd_ = accepted;
@@ -361,15 +329,6 @@ void ScriptedPeer::Run() {
             if (connFd_ >= 0 && (fds[2].revents & POLLOUT)) WriteToTerminal();
         }
     }
-}
-
-RefusingPort::RefusingPort() {
-    fd_ = BindLoopback(0, port_);
-    if (fd_ < 0) throw std::runtime_error("RefusingPort: cannot bind 127.0.0.1");
-}
-
-RefusingPort::~RefusingPort() {
-    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace vosta::test

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/LoopbackListener.h"
+
 namespace vosta::test {
 
 class ScriptedPeer {
@@ -38,8 +40,8 @@ public:
     ScriptedPeer(const ScriptedPeer&) = delete;
     ScriptedPeer& operator=(const ScriptedPeer&) = delete;
 
-    int Port() const { return port_; }
-    bool IsListening() const { return listenFd_ >= 0; }
+    int Port() const { return listener_.Port(); }
+    bool IsListening() const { return listener_.IsListening(); }
 
     // As a controller's console: printable bytes (0x20..0x7E) are echoed; CR
     // is answered with CR LF and the prompt ">"; LF, CAN, other control bytes
@@ -98,9 +100,8 @@ private:
     void CloseConnection(bool reset);
     bool WaitFor(const std::function<bool()>& done, int timeoutMs) const;
 
-    int listenFd_ = -1;
+    LoopbackListener listener_;
     int wakeFd_ = -1;
-    int port_ = 0;
 
     struct Command {
         std::string bytes;
@@ -128,21 +129,6 @@ private:
     size_t sentCount_ = 0;
 
     std::thread thread_;
-};
-
-// A port on 127.0.0.1 that refuses connections: bound for as long as this
-// object lives, so that nothing else takes it, but never listening.
-class RefusingPort {
-public:
-    RefusingPort();
-    ~RefusingPort();
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
 };
 
 }  // namespace vosta::test

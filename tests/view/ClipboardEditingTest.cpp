@@ -12,47 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessTerminal.h"
 #include "support/ManualTime.h"
-#include "support/TempDirectory.h"
+#include "support/WindowedRig.h"
 #include "window/ContextMenu.h"
-#include "window/WindowedTerminal.h"
 
 namespace vosta::test {
 namespace {
-
-class FakeFrame : public FrameWindow {
-public:
-    void SetWindowText(const std::string&) override {}
-    void SetMenu(const std::vector<MenuEntry>&) override {}
-    WindowPlacementFields GetWindowPlacement(bool& maximized) const override {
-        maximized = false;
-        return {};
-    }
-};
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-};
-
-class CellFonts : public FontServices {
-public:
-    bool ChooseFont(LogFont&) override { return false; }
-    bool CreateFont(const LogFont&) override { return true; }
-    CellSize MeasureCell() override { return {8, 17}; }
-};
-
-class NoDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
-public:
-    void RunHostListDialog(HostListDialog&) override {}
-    void RunSelConnectDialog(SelConnectDialog&) override {}
-    bool Run(const SaveFileDialogOptions&, std::string&) override { return false; }
-    void ShowContents(const char*) override {}
-    void RunAbout(const AboutDialogTemplate&) override {}
-};
 
 class RecordingClipboard : public Clipboard {
 public:
@@ -67,24 +32,20 @@ public:
     ClipboardText held, heldPrimary;  // what a paste gets
 };
 
-class NoRows : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow&) override {}
+constexpr int kCellWidth = RecordingFonts::kCell.width, kCellHeight = RecordingFonts::kCell.height;
+
+// The rig on its in-memory connection, its view 25 rows high, with the
+// recording clipboard attached and the core's timers on the test's time
+// (made before the rig, which runs on them).
+struct TestTime {
+    ManualClock clock;
+    ManualTimers timers{clock};
 };
-
-constexpr int kCellWidth = 8, kCellHeight = 17;
-
-// The windowed terminal on an in-memory connection, its view 25 rows high,
-// with the recording clipboard attached and the core's timers on the test's time.
-struct Editing {
-    Editing() {
+struct Editing : TestTime, WindowedRig {
+    Editing() : WindowedRig("", &timers) {
         shell.CreateView();
         Paint();
         shell.AttachClipboard(clipboard);
-    }
-    void Paint() {
-        NoRows rows;
-        shell.OnPaint(80 * kCellWidth, 25 * kCellHeight, rows);
     }
     // The middle of a cell, or its left edge.
     static int X(int column) { return column * kCellWidth + kCellWidth / 2; }
@@ -113,15 +74,6 @@ struct Editing {
         for (int i = 0; i < calls && timers.DueIn(shell.editing) >= 0; ++i) timers.RunNext();
     }
 
-    TempDirectory dir;
-    ManualClock clock;
-    ManualTimers timers{clock};
-    HeadlessTerminal headless{dir.Path(), &timers};
-    FakeFrame frame;
-    NoCaret caret;
-    CellFonts fonts;
-    NoDialogs dialogs;
-    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, {dialogs, dialogs, dialogs, dialogs}};
     RecordingClipboard clipboard;
     std::vector<MenuEntry> menu;
 };

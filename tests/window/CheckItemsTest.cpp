@@ -6,69 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "headless/SettingsFileName.h"
-#include "hosts/SelConnectDialog.h"
 #include "ini/SettingsKeys.h"
-#include "support/TempDirectory.h"
-#include "support/TestTerminal.h"
-#include "window/WindowedTerminal.h"
+#include "support/WindowedRig.h"
 
 namespace vosta::test {
 namespace {
 
-class RecordingFrame : public FrameWindow {
-public:
-    void SetWindowText(const std::string& text) override { titles.push_back(text); }
-    void SetMenu(const std::vector<MenuEntry>& bar) override { menus.push_back(bar); }
-    WindowPlacementFields GetWindowPlacement(bool& maximized) const override {
-        maximized = false;
-        return {0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
-    }
-    void ShowStatusBar(bool shown) override { statusShown.push_back(shown); }
-    void SetStatusLine(const StatusLine& line) override { statusLines.push_back(line); }
-    std::vector<std::string> titles;
-    std::vector<std::vector<MenuEntry>> menus;
-    std::vector<bool> statusShown;
-    std::vector<StatusLine> statusLines;
-};
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-};
-
-class CellFonts : public FontServices {
-public:
-    bool ChooseFont(LogFont&) override { return false; }
-    bool CreateFont(const LogFont&) override { return true; }
-    CellSize MeasureCell() override { return {8, 17}; }
-};
-
-class NoDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
-public:
-    void RunHostListDialog(HostListDialog&) override {}
-    void RunSelConnectDialog(SelConnectDialog&) override { ++selConnects; }
-    bool Run(const SaveFileDialogOptions&, std::string&) override { return false; }
-    void ShowContents(const char*) override {}
-    void RunAbout(const AboutDialogTemplate&) override {}
-    FrameDialogs All() { return {*this, *this, *this, *this}; }
-    int selConnects = 0;
-};
-
-class NoRows : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow&) override {}
-};
-
-// The program's start-up steps on a headless terminal (connected to its in-memory line).
-struct Started {
-    explicit Started(const std::string& ini = "") {
-        if (!ini.empty()) dir.Write(kSettingsFileName, ini);
+// The program's start-up steps on the rig (connected to its in-memory line).
+struct Started : WindowedRig {
+    explicit Started(const std::string& settings = "") : WindowedRig(settings) {
         shell.CreateDocument();
         shell.CreateFrameMenu();
         shell.CreateView();
@@ -82,18 +33,9 @@ struct Started {
         throw std::runtime_error("no such item");
     }
     std::string Title() {
-        NoRows rows;
-        shell.OnPaint(640, 425, rows);
+        Paint();
         return frame.titles.back();
     }
-    TempDirectory dir;
-    HeadlessTerminal headless{dir.Path()};
-    RecordingFrame frame;
-    NoCaret caret;
-    CellFonts fonts;
-    NoDialogs dialogs;
-    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, dialogs.All()};
-    VostaTerminal& app = headless.app;
 };
 
 struct CheckItem {

@@ -11,90 +11,14 @@
 
 #include "connection/VirtualKeys.h"
 #include "headless/SettingsFileName.h"
-#include "hosts/HostListDialog.h"
-#include "hosts/SelConnectDialog.h"
-#include "support/TempDirectory.h"
-#include "support/TestTerminal.h"
+#include "support/WindowedRig.h"
 #include "window/MenuTable.h"
 
 namespace vosta::test {
 namespace {
 
-class FakeFrame : public FrameWindow {
-public:
-    void SetWindowText(const std::string& text) override { titles.push_back(text); }
-    void SetMenu(const std::vector<MenuEntry>& bar) override { menus.push_back(bar); }
-    WindowPlacementFields GetWindowPlacement(bool& isMaximized) const override {
-        isMaximized = maximized;
-        return placement;
-    }
-    std::vector<std::string> titles;
-    std::vector<std::vector<MenuEntry>> menus;
-    WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
-    bool maximized = false;
-};
-
-class FakeCaret : public CaretDisplay {
-public:
-    void CreateCaret(int width, int) override { lastWidth = width; }
-    void ShowCaret() override {}
-    void HideCaret() override {}
-    int lastWidth = -1;
-};
-
-class FixedFonts : public FontServices {
-public:
-    bool ChooseFont(LogFont&) override { return false; }
-    bool CreateFont(const LogFont& font) override {
-        created.push_back(font);
-        return true;
-    }
-    CellSize MeasureCell() override { return {8, 17}; }
-    std::vector<LogFont> created;
-};
-
-// The front end's dialogs, recording what each command asked for.
-class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
-public:
-    void RunHostListDialog(HostListDialog& dialog) override {
-        shown.push_back("editor " + std::to_string(dialog.TemplateId()));
-    }
-    void RunSelConnectDialog(SelConnectDialog& dialog) override {
-        shown.push_back("selconnect " + std::to_string(dialog.TemplateId()));
-    }
-    bool Run(const SaveFileDialogOptions& options, std::string&) override {
-        shown.push_back(std::string("save ") + options.title);
-        return false;
-    }
-    void ShowContents(const char* fileName) override { shown.push_back(std::string("help ") + fileName); }
-    void RunAbout(const AboutDialogTemplate& box) override {
-        shown.push_back("about " + std::to_string(box.id) + " " + box.versionLine);
-    }
-    FrameDialogs All() { return {*this, *this, *this, *this}; }
-    std::vector<std::string> shown;
-};
-
-class NoRows : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow&) override {}
-};
-
-struct Windowed {
-    explicit Windowed(const std::string& ini = "") {
-        if (!ini.empty()) dir.Write(kSettingsFileName, ini);
-    }
-    TempDirectory dir;
-    HeadlessTerminal headless{dir.Path()};
-    FakeFrame frame;
-    FakeCaret caret;
-    FixedFonts fonts;
-    RecordingDialogs dialogs;
-    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, dialogs.All()};
-    VostaTerminal& app = headless.app;
-};
-
 TEST(WindowedTerminalTest, StartUpReadsTheDocumentThenTheFrameThenTheView) {
-    Windowed w(
+    WindowedRig w(
         "[Settings]\r\nLanguage=0\r\nPort=COM3\r\nWindowPos=0,1,-1,-1,-1,-1,5,6,805,606\r\n"
         "IPAddress=10.0.0.5\r\nIPName=RC01\r\nPortNo=2323\r\n"
         "[Font]\r\nHeight=-20\r\nWeight=700\r\nFaceName=Courier\r\n");
@@ -123,7 +47,7 @@ TEST(WindowedTerminalTest, StartUpReadsTheDocumentThenTheFrameThenTheView) {
 }
 
 TEST(WindowedTerminalTest, AFrameWithoutAParsablePlacementTakesTheDefault) {
-    Windowed w("[Settings]\r\nWindowPos=165,85\r\n");
+    WindowedRig w("[Settings]\r\nWindowPos=165,85\r\n");
     EXPECT_FALSE(w.shell.FramePlacement().has_value());
 }
 
@@ -139,7 +63,7 @@ TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
         {CommandId::Options, true, true},        {CommandId::HelpContents, true, true},
         {CommandId::About, true, true},
     };
-    Windowed w;
+    WindowedRig w;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
         EXPECT_EQ(w.shell.OnUpdateCommand(c.command), c.whileConnected);
@@ -169,7 +93,7 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
     for (const auto& c : cases) {
         for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(c.command)) + " in language " + std::to_string(language));
-            Windowed w;
+            WindowedRig w;
             w.app.messages.currentLanguage = language;
             EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
             EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{language == kLanguageEnglish ? c.english : c.japanese});
@@ -180,7 +104,7 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
 }
 
 TEST(WindowedTerminalTest, CloseLogFileClosesAndDropsTheMarkerAtOnce) {
-    Windowed w;
+    WindowedRig w;
     w.shell.CreateView();
     ASSERT_TRUE(w.app.log.Open(w.dir.PathOf("run.log")));
     EXPECT_FALSE(w.shell.OnUpdateCommand(CommandId::OpenLogFile));
@@ -221,7 +145,7 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         {{VirtualKey::F6, false, true, false}, false},
         {{VirtualKey::Left, true, false, false}, false},
     };
-    Windowed w;
+    WindowedRig w;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(c.keys.virtualKey) << " alt " << c.keys.alt
                                           << " ctrl " << c.keys.ctrl << " shift " << c.keys.shift);
@@ -236,20 +160,19 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
 }
 
 TEST(WindowedTerminalTest, FirstPaintSetsTheBareNameThenTheTitleFollowsTheState) {
-    Windowed w;
+    WindowedRig w;
     w.shell.CreateView();
-    NoRows rows;
-    w.shell.OnPaint(640, 425, rows);
+    w.Paint();
     ASSERT_EQ(w.frame.titles.size(), 1u);
     EXPECT_EQ(w.frame.titles[0], "Tarnholm Robot Terminal VostaTCP");
-    w.shell.OnPaint(640, 425, rows);
+    w.Paint();
     ASSERT_EQ(w.frame.titles.size(), 2u);
     // Connected to the headless line's host, the current host's fields.
     EXPECT_EQ(w.frame.titles[1].rfind("Tarnholm Robot Terminal VostaTCP - [111.111.111.111\x81\x46IPNAME] - [", 0), 0u);
-    w.shell.OnPaint(640, 425, rows);
+    w.Paint();
     EXPECT_EQ(w.frame.titles.size(), 2u);  // unchanged: not set again
     w.shell.OnCommand(CommandId::Disconnect);
-    w.shell.OnPaint(640, 425, rows);
+    w.Paint();
     ASSERT_EQ(w.frame.titles.size(), 3u);
     EXPECT_EQ(w.frame.titles[2].find("111.111.111.111"), std::string::npos);
 }
@@ -263,7 +186,7 @@ const MenuEntry* EntryOf(const std::vector<MenuEntry>& bar, CommandId command) {
 }
 
 TEST(WindowedTerminalTest, TheFrameGetsThePlaceholderThenOnceTheBarOfTheLanguageWithItsItemsEnabling) {
-    Windowed w("[Settings]\r\nLanguage=0\r\n");
+    WindowedRig w("[Settings]\r\nLanguage=0\r\n");
     w.shell.CreateDocument();
     w.shell.CreateFrameMenu();
     ASSERT_EQ(w.frame.menus.size(), 1u);
@@ -293,7 +216,7 @@ TEST(WindowedTerminalTest, TheFrameGetsThePlaceholderThenOnceTheBarOfTheLanguage
 }
 
 TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings) {
-    Windowed w;
+    WindowedRig w;
     w.shell.CreateDocument();
     w.shell.CreateView();
     w.shell.OnCommand(CommandId::Disconnect);
@@ -316,7 +239,7 @@ TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings
 }
 
 TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {
-    Windowed w;
+    WindowedRig w;
     w.shell.CreateView();
     w.app.font.height = -16;  // a font chosen in this run
     w.shell.CloseFrame();

@@ -12,99 +12,43 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "TerminalOnDisplay.h"
 #include "WindowTestHelpers.h"
-#include "XDisplay.h"
-#include "headless/SettingsFileName.h"
-#include "support/SimProcess.h"
-#include "support/TempDirectory.h"
 
 namespace vosta::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-class OperatorStatusEndToEndTest : public ::testing::Test {
+class OperatorStatusEndToEndTest : public TerminalOnDisplay {
 protected:
-    void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xwininfo"}) {
-            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-        }
-        std::filesystem::create_directories(pc_);
-        std::filesystem::create_directories(demo_);
-    }
-
     // vostatcp in the demo folder with these settings, connected from Com > Connect.
-    void StartConnected(const std::string& settings) {
-        ASSERT_TRUE(display_.Ok()) << ReadFile(folder_.Path() / "xvfb.err");
-        std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
-            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim_->Port()
-            << "\r\nWindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\n"
-            << settings;
-        std::map<std::string, std::string> environment = display_.Environment();
-        environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
-        terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
-        window_ = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
-        ASSERT_TRUE(window_) << Diagnostics();
-        ASSERT_TRUE(display_.Focus(*window_));
-        std::this_thread::sleep_for(500ms);  // the first idle moment: the menu bar
-        geometry_ = display_.Geometry(*window_);
-        ASSERT_TRUE(geometry_);
-        const auto connected = [&] { return sim_->Log().find("terminal type VT100") != std::string::npos; };
-        for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
-            ASSERT_TRUE(display_.Click(geometry_->x + 20, geometry_->y + 10));  // File, then Right to Com
-            ASSERT_TRUE(display_.Key("Right"));
-            ASSERT_TRUE(display_.Key("c"));
-            if (WaitUntil(connected, 5s)) break;
-            display_.Key("Escape");
-        }
-        ASSERT_TRUE(connected()) << Diagnostics();
-        std::this_thread::sleep_for(300ms);
-    }
-
-    // The screen as a PNG, also kept in the build folder to look at.
-    QImage Screenshot(const std::string& name) {
-        const std::filesystem::path file = folder_.Path() / (name + ".png");
-        if (!display_.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
-        KeepScreenshot(file);
-        return QImage(QString::fromStdString(file.string()));
+    ::testing::AssertionResult StartConnectedWith(const std::string& settings) {
+        WriteSettings("WindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\n" + settings);
+        return StartConnected();
     }
 
     // The dark pixels of the status bar between two x offsets of the window:
     // the bar is the last text line above the window's bottom edge.
     int StatusInk(const QImage& image, int fromX, int toX) const {
         int ink = 0;
-        const int bottom = geometry_->y + geometry_->height;
+        const int bottom = geometry_.y + geometry_.height;
         for (int y = bottom - 20; y < bottom - 2; ++y)
-            for (int x = geometry_->x + fromX; x < geometry_->x + toX; ++x) ink += Dark(image, x, y) ? 1 : 0;
+            for (int x = geometry_.x + fromX; x < geometry_.x + toX; ++x) ink += Dark(image, x, y) ? 1 : 0;
         return ink;
     }
-
-    std::string Diagnostics() {
-        return "\nsim: " + (sim_ ? sim_->Log() : std::string("(stopped)")) +
-               "\nvostatcp: " + ReadFile(folder_.Path() / "vostatcp.err") + "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
-    }
-
-    TempDirectory folder_;
-    std::filesystem::path pc_ = folder_.Path() / "pc";
-    std::filesystem::path demo_ = folder_.Path() / "demo";
-    std::unique_ptr<SimProcess> sim_ = std::make_unique<SimProcess>(SimBinary());
-    XDisplay display_{folder_.Path()};
-    Child terminal_;
-    std::optional<std::string> window_;
-    std::optional<WindowGeometry> geometry_;
 };
 
 TEST_F(OperatorStatusEndToEndTest, AControllerThatRestartsOnItsPortIsConnectedAgainWithin10Seconds) {
-    StartConnected("AutoReconnect=1\r\n");
+    ASSERT_TRUE(StartConnectedWith("AutoReconnect=1\r\n"));
     const int port = sim_->Port();
     ASSERT_TRUE(display_.Type("dir"));
     ASSERT_TRUE(display_.Key("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return sim_->Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
+    ASSERT_TRUE(SimGotLine("dir", 10s)) << Diagnostics();
 
     // The controller goes away: the title says which attempt is due; the
     // first, 2 s on, is refused, and the title moves on to the second.
@@ -118,8 +62,7 @@ TEST_F(OperatorStatusEndToEndTest, AControllerThatRestartsOnItsPortIsConnectedAg
     sim_ = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--port", std::to_string(port)});
     ASSERT_EQ(sim_->Port(), port);
     const auto restarted = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitUntil([&] { return sim_->Log().find("terminal type VT100") != std::string::npos; }, 10s))
-        << Diagnostics();
+    ASSERT_TRUE(WaitUntil([&] { return SimConnected(); }, 10s)) << Diagnostics();
     EXPECT_LT(std::chrono::steady_clock::now() - restarted, 10s);
     ASSERT_TRUE(display_.FindWindow("VostaTCP - \\[127\\.0\\.0\\.1", 5s))
         << "the title names the host again" << Diagnostics();
@@ -139,7 +82,7 @@ TEST_F(OperatorStatusEndToEndTest, TheStatusBarShowsTheProgressOfATwoMegabyteLoa
     std::ofstream(pc_ / "big.as", std::ios::binary) << program;
     // A controller that asks for 400 kB a second: some five seconds for the load.
     sim_ = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--load-rate", "400000"});
-    StartConnected("");
+    ASSERT_TRUE(StartConnectedWith(""));
     const QImage idle = Screenshot("status-idle");
     ASSERT_FALSE(idle.isNull());
     const int idleMiddle = StatusInk(idle, 300, 560);

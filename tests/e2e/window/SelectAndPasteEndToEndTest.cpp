@@ -9,17 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
 
+#include "TerminalOnDisplay.h"
 #include "WindowTestHelpers.h"
-#include "XDisplay.h"
-#include "headless/SettingsFileName.h"
-#include "support/SimProcess.h"
-#include "support/TempDirectory.h"
 
 namespace vosta::test {
 namespace {
@@ -42,55 +37,17 @@ std::string ProgramLineUtf8(int k) {
     return "' " + n + " 搬送プログラムの注釈 step " + n;
 }
 
-class SelectAndPasteEndToEndTest : public ::testing::Test {
+class SelectAndPasteEndToEndTest : public TerminalOnDisplay {
 protected:
+    SelectAndPasteEndToEndTest() : TerminalOnDisplay({"xclip"}) {}
+
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "xclip"}) {
-            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
-        }
-        std::filesystem::create_directories(demo_);
-        std::ofstream(demo_ / kSettingsFileName, std::ios::binary)
-            << "[Settings]\r\nIPAddress=127.0.0.1\r\nIPName=SIM\r\nPortNo=" << sim_.Port() << "\r\n";
+        TerminalOnDisplay::SetUp();
+        if (IsSkipped()) return;
+        WriteSettings();
         std::string program;
         for (int k = 0; k < kProgramLines; ++k) program += ProgramLine(k) + "\r\n";
-        sim_.WriteProgram("japanese.as", program);
-    }
-
-    std::string Diagnostics() {
-        return "\nsim: " + sim_.Log() + "\nvostatcp: " + ReadFile(folder_.Path() / "vostatcp.err") +
-               "\nscreenshots in " VOSTA_E2E_SHOTS_DIR;
-    }
-
-    QImage Screenshot(const std::string& name) {
-        const std::filesystem::path file = folder_.Path() / (name + ".png");
-        if (!display_.Screenshot(VOSTA_SCREENSHOT_BIN, file)) return QImage();
-        KeepScreenshot(file);
-        return QImage(QString::fromStdString(file.string()));
-    }
-
-    // The program started and connected from Com > Connect, its window focused.
-    bool StartConnected() {
-        if (!display_.Ok()) return false;
-        std::map<std::string, std::string> environment = display_.Environment();
-        environment["LSAN_OPTIONS"] = "suppressions=" VOSTA_LSAN_SUPPRESSIONS;
-        terminal_.Start({VOSTATCP_BIN}, environment, demo_, folder_.Path() / "vostatcp");
-        const std::optional<std::string> window = display_.FindWindow("Tarnholm Robot Terminal VostaTCP", 15s);
-        if (!window || !display_.Focus(*window)) return false;
-        std::this_thread::sleep_for(500ms);  // the first idle moment: the menu bar
-        const std::optional<WindowGeometry> found = display_.Geometry(*window);
-        if (!found) return false;
-        geometry_ = *found;
-        const auto connected = [&] { return sim_.Log().find("terminal type VT100") != std::string::npos; };
-        for (int attempt = 0; attempt < 3 && !connected(); ++attempt) {
-            display_.Click(geometry_.x + 20, geometry_.y + 10);  // File, then Right to Com and its C
-            display_.Key("Right");
-            display_.Key("c");
-            if (WaitUntil(connected, 5s)) break;
-            display_.Key("Escape");
-        }
-        if (!connected()) return false;
-        std::this_thread::sleep_for(300ms);
-        return true;
+        sim_->WriteProgram("japanese.as", program);
     }
 
     // Lists the program and waits for the prompt after it: the canvas's top
@@ -120,30 +77,24 @@ protected:
                     }
                 }
                 // The prompt alone on the last row, under the program's last line.
-                return promptRow_ > 5 && sim_.Log().find("line \"type japanese\"") != std::string::npos;
+                return promptRow_ > 5 && sim_->Log().find("line \"type japanese\"") != std::string::npos;
             },
             15s);
     }
 
     int RowY(int row) const { return top_ + row * kCellHeight + kCellHeight / 2; }
 
-    TempDirectory folder_;
-    std::filesystem::path demo_ = folder_.Path() / "demo";
-    SimProcess sim_{SimBinary()};
-    XDisplay display_{folder_.Path()};
-    Child terminal_;
-    WindowGeometry geometry_;
     int top_ = -1, promptRow_ = -1;
 };
 
 TEST_F(SelectAndPasteEndToEndTest, TheFirstRowSelectedWithTheMouseIsCopiedByCtrlInsertJapaneseIncluded) {
-    ASSERT_TRUE(StartConnected()) << Diagnostics();
+    ASSERT_TRUE(StartConnected());
     ASSERT_TRUE(ListTheProgram()) << Diagnostics();
     // The rows above the prompt hold the program's last lines.
     const int firstLine = kProgramLines - promptRow_;
     ASSERT_GE(firstLine, 0);
     const auto linesRun = [&] {
-        const std::string log = sim_.Log();
+        const std::string log = sim_->Log();
         size_t count = 0;
         for (size_t at = log.find("line \""); at != std::string::npos; at = log.find("line \"", at + 1)) ++count;
         return count;
@@ -165,26 +116,24 @@ TEST_F(SelectAndPasteEndToEndTest, TheFirstRowSelectedWithTheMouseIsCopiedByCtrl
 }
 
 TEST_F(SelectAndPasteEndToEndTest, DirPastedWithShiftInsertAndHelpWithTheMiddleButtonAreRun) {
-    ASSERT_TRUE(StartConnected()) << Diagnostics();
+    ASSERT_TRUE(StartConnected());
     ASSERT_TRUE(display_.OfferSelection("clipboard", "dir\n")) << "xclip did not serve the clipboard";
     ASSERT_TRUE(display_.Key("shift+Insert"));
-    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"dir\"") != std::string::npos; }, 10s)) << Diagnostics();
+    EXPECT_TRUE(SimGotLine("dir", 10s)) << Diagnostics();
     std::this_thread::sleep_for(500ms);  // the listing on the screen, to look at
     Screenshot("pasted");
     // The middle button pastes the primary selection.
     ASSERT_TRUE(display_.OfferSelection("primary", "help\n")) << "xclip did not serve the primary selection";
     ASSERT_TRUE(display_.ClickButton(geometry_.x + 200, geometry_.y + 200, 2));
-    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("line \"help\"") != std::string::npos; }, 10s)) << Diagnostics();
+    EXPECT_TRUE(SimGotLine("help", 10s)) << Diagnostics();
 }
 
 // Pasted file commands with a path on the PC go the way typed ones go: the
 // save is served into the path's folder, and the load waits for it to end.
 TEST_F(SelectAndPasteEndToEndTest, PastedSaveAndLoadAreInterceptedAndServedOneAfterTheOther) {
-    const std::filesystem::path pc = folder_.Path() / "pc";
-    std::filesystem::create_directories(pc);
-    const std::string program = sim_.ReadProgram("prog1.as");
-    ASSERT_TRUE(StartConnected()) << Diagnostics();
-    const std::string path = (pc / "prog1").string();
+    const std::string program = sim_->ReadProgram("prog1.as");
+    ASSERT_TRUE(StartConnected());
+    const std::string path = (pc_ / "prog1").string();
     ASSERT_TRUE(display_.OfferSelection("clipboard", "save " + path + "\nload " + path + "\n"));
     // Two lines: the question first, Yes its default button.
     ASSERT_TRUE(display_.Key("shift+Insert"));
@@ -193,16 +142,16 @@ TEST_F(SelectAndPasteEndToEndTest, PastedSaveAndLoadAreInterceptedAndServedOneAf
     Screenshot("paste-question");
     ASSERT_TRUE(display_.Focus(*box));
     ASSERT_TRUE(display_.Key("Return"));
-    EXPECT_TRUE(WaitUntil([&] { return sim_.Log().find("Loaded prog1.as") != std::string::npos; }, 20s))
+    EXPECT_TRUE(WaitUntil([&] { return sim_->Log().find("Loaded prog1.as") != std::string::npos; }, 20s))
         << Diagnostics();
-    EXPECT_EQ(ReadFile(pc / "prog1.as"), program);
-    const std::string log = sim_.Log();
+    EXPECT_EQ(ReadFile(pc_ / "prog1.as"), program);
+    const std::string log = sim_->Log();
     EXPECT_LT(log.find("line \"save prog1\""), log.find("Saved prog1.as")) << log;
     EXPECT_LT(log.find("Saved prog1.as"), log.find("line \"load prog1\"")) << log;
 }
 
 TEST_F(SelectAndPasteEndToEndTest, TheWheelRolledUpOverTheTextShowsTheHistory) {
-    ASSERT_TRUE(StartConnected()) << Diagnostics();
+    ASSERT_TRUE(StartConnected());
     ASSERT_TRUE(ListTheProgram()) << Diagnostics();
     const int firstLine = kProgramLines - promptRow_;
     ASSERT_GE(firstLine, 6);

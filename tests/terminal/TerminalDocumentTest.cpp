@@ -7,7 +7,7 @@
 namespace vosta {
 namespace {
 
-TEST(VostaDocTest, RowsLieOneBehindTheOther) {
+TEST(TerminalDocumentTest, RowsLieOneBehindTheOther) {
     TerminalDocument doc;
     EXPECT_EQ(doc.ScreenRow(1) - doc.ScreenRow(0), 80);
     EXPECT_EQ(doc.ScreenRow(49) + 80 + 131, doc.screen + sizeof doc.screen);
@@ -16,7 +16,7 @@ TEST(VostaDocTest, RowsLieOneBehindTheOther) {
 
 // Dropping lines far past the window's end keeps the store exactly as if
 // every line had moved: lines in order, line 199 and the spare bytes blank.
-TEST(VostaDocTest, DroppingLinesKeepsTheStoreInOrder) {
+TEST(TerminalDocumentTest, DroppingLinesKeepsTheStoreInOrder) {
     TerminalDocument doc;
     for (int n = 0; n < 1000; ++n) {
         std::memset(doc.HistoryLine(199), 'a' + n % 26, kColumns);

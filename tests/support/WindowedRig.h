@@ -1,0 +1,97 @@
+#pragma once
+// The windowed terminal as the front end drives it, without a front end: a
+// headless terminal connected to its in-memory line, in a folder of its own,
+// and the frame, caret, fonts and dialogs that a window system would give
+// it, each keeping what the terminal asked of it.
+
+#include <string>
+#include <vector>
+
+#include "headless/HeadlessTerminal.h"
+#include "support/TempDirectory.h"
+#include "window/WindowedTerminal.h"
+
+namespace vosta::test {
+
+// The main frame: the titles, menu bars and status bar lines it was given
+// and whether its status bar was shown; its placement as the test sets it.
+class RecordingFrame : public FrameWindow {
+public:
+    void SetWindowText(const std::string& text) override { titles.push_back(text); }
+    void SetMenu(const std::vector<MenuEntry>& bar) override { menus.push_back(bar); }
+    WindowPlacementFields GetWindowPlacement(bool& isMaximized) const override {
+        isMaximized = maximized;
+        return placement;
+    }
+    void ShowStatusBar(bool shown) override { statusShown.push_back(shown); }
+    void SetStatusLine(const StatusLine& line) override { statusLines.push_back(line); }
+
+    std::vector<std::string> titles;
+    std::vector<std::vector<MenuEntry>> menus;
+    std::vector<bool> statusShown;
+    std::vector<StatusLine> statusLines;
+    WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
+    bool maximized = false;
+};
+
+class NoCaret : public CaretDisplay {
+public:
+    void CreateCaret(int, int) override {}
+    void ShowCaret() override {}
+    void HideCaret() override {}
+};
+
+// Every font is made, and measures a cell of kCell; the ones made are kept.
+class RecordingFonts : public FontServices {
+public:
+    static constexpr CellSize kCell{8, 17};
+
+    bool ChooseFont(LogFont&) override { return false; }
+    bool CreateFont(const LogFont& font) override {
+        created.push_back(font);
+        return true;
+    }
+    CellSize MeasureCell() override { return kCell; }
+
+    std::vector<LogFont> created;
+};
+
+// The front end's dialogs, each cancelled at once; what each command asked
+// for is kept as a line ("editor 113", "save Open Log File.", ...).
+class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
+public:
+    void RunHostListDialog(HostListDialog& dialog) override;
+    void RunSelConnectDialog(SelConnectDialog& dialog) override;
+    bool Run(const SaveFileDialogOptions& options, std::string& chosenPath) override;
+    void ShowContents(const char* fileName) override;
+    void RunAbout(const AboutDialogTemplate& box) override;
+    FrameDialogs All() { return {*this, *this, *this, *this}; }
+
+    std::vector<std::string> shown;
+};
+
+class NoRows : public RowPainter {
+public:
+    void DrawRow(int, const DrawnRow&) override {}
+};
+
+// The rig itself; settings, when given, are the settings file's text before
+// the start; timers, when given, the core's timers (else the poll loop's).
+struct WindowedRig {
+    explicit WindowedRig(const std::string& settings = "", Timers* timers = nullptr);
+
+    // A paint of a client area (by default 80 columns and 25 rows of cells).
+    void Paint(int clientWidth = 80 * RecordingFonts::kCell.width,
+               int clientHeight = 25 * RecordingFonts::kCell.height);
+
+    TempDirectory dir;
+    HeadlessTerminal headless;
+    RecordingFrame frame;
+    NoCaret caret;
+    RecordingFonts fonts;
+    RecordingDialogs dialogs;
+    WindowedTerminal shell{headless.app, frame, headless.window, caret, fonts, dialogs.All()};
+    VostaTerminal& app = headless.app;
+};
+
+}  // namespace vosta::test

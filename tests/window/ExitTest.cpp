@@ -1,5 +1,6 @@
 // The exit probe and the exit question through the terminal view's own byte
-// operations, against a scripted controller on a real loopback connection.
+// operations, against a scripted controller on a real loopback connection;
+// the question during a save and a load, which must leave the transfer alone.
 // The order of the writes after a Yes is in WindowedTerminalTest, which reads
 // the settings file they make.
 #include <gtest/gtest.h>

@@ -386,6 +386,72 @@ TEST(TerminalEndToEnd, ExitProbeOfABusyControllerSaysBusyAndTheConsoleGoesOn) {
     EXPECT_TRUE(SameBytes(t.folder.Read("prog1.as"), t.sim.ReadProgram("prog1.as")));
 }
 
+// The exit question during a save: what the controller sends is the save's,
+// so the question is code 80 at once, without the probe's CR LF and its
+// reading; after No the save goes on and the file is the controller's byte
+// for byte. Once the transfer has been quiet for five seconds (on the
+// terminal's steady clock, which the test drives) the probe runs again.
+TEST(TerminalEndToEnd, ExitQuestionDuringASaveLeavesTheFileByteExact) {
+    SimTerminal t({"--save-rate", "400000"});
+    t.steadyClock.Drive();
+    const std::string program = ProgramText(1'200'000);
+    t.sim.WriteProgram("big.as", program);
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.TypeLine("save " + t.Pc("big")));
+    ASSERT_TRUE(t.RunUntil([&] { return t.transfer.Session().progress.bytes > 100'000; }));
+
+    t.boxes.answers = {BoxAnswer::No};
+    EXPECT_FALSE(AskBeforeExit(t.app));
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "Now opreating. Abort ?");
+    EXPECT_EQ(t.boxes.shown[0].style, BoxStyle::YesNo);
+    ASSERT_TRUE(t.transfer.File().IsOpen()) << "the save ended before the question";
+
+    ASSERT_TRUE(t.WaitForPrompt());
+    EXPECT_EQ(t.LinesAfter("save " + t.Pc("big")), Lines{"Saved big.as, 1200000 bytes"});
+    EXPECT_TRUE(SameBytes(t.folder.Read("big.as"), program));
+    const Lines after = t.Completed();
+
+    // The controller may open its next file right after: still no probe.
+    t.steadyClock.Advance(kTransferQuietMs - 1);
+    t.boxes.answers = {BoxAnswer::No};
+    EXPECT_FALSE(AskBeforeExit(t.app));
+    ASSERT_EQ(t.boxes.shown.size(), 2u);
+    EXPECT_EQ(t.boxes.shown[1].text, "Now opreating. Abort ?");
+
+    // Five seconds quiet: the probe of an idle controller, as before.
+    t.steadyClock.Advance(1);
+    t.boxes.answers = {BoxAnswer::No};
+    EXPECT_FALSE(AskBeforeExit(t.app));
+    ASSERT_EQ(t.boxes.shown.size(), 3u);
+    EXPECT_EQ(t.boxes.shown[2].text, "OK to close VostaTCP ?");
+    EXPECT_EQ(t.Completed(), after);  // the probe's answer was consumed
+    EXPECT_TRUE(t.doc.connected);
+}
+
+// The exit question during a load: the controller's requests for blocks are
+// the load's, so the question neither holds the terminal nor reads them, and
+// the load completes byte for byte at the controller.
+TEST(TerminalEndToEnd, ExitQuestionDuringALoadLetsTheLoadComplete) {
+    SimTerminal t({"--load-rate", "400000"});
+    const std::string program = ProgramText(1'000'000);
+    t.folder.Write("big.as", program);
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.TypeLine("load " + t.Pc("big")));
+    ASSERT_TRUE(t.RunUntil([&] { return t.transfer.Session().progress.bytes > 100'000; }));
+
+    t.boxes.answers = {BoxAnswer::No};
+    EXPECT_FALSE(AskBeforeExit(t.app));
+    ASSERT_EQ(t.boxes.shown.size(), 1u);
+    EXPECT_EQ(t.boxes.shown[0].text, "Now opreating. Abort ?");
+    ASSERT_TRUE(t.transfer.File().IsOpen()) << "the load ended before the question";
+
+    ASSERT_TRUE(t.WaitForPrompt());
+    EXPECT_EQ(t.LinesAfter("load " + t.Pc("big")), Lines{"Loaded big.as, 1000000 bytes"});
+    EXPECT_TRUE(SameBytes(t.sim.ReadProgram("big.as"), program));
+    EXPECT_TRUE(SameBytes(t.folder.Read("big.as"), program));
+}
+
 // A controller that opens as a standard Telnet server does: offers and
 // requests first, the terminal type asked for only once each has its answer.
 // The terminal answers them all, shows none of their bytes, and works on.

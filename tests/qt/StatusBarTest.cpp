@@ -96,7 +96,7 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     MainFrame& frame = w.app->Frame();
     peer.Send(Packet('A', "prog.as"));
     QVERIFY(WindowFixture::WaitFor([&] { return frame.TransferField()->isVisible(); }));
-    QCOMPARE(frame.TransferField()->text(), QStringLiteral("Loading prog.as: 0 of 4,096 bytes (0%) |"));
+    QCOMPARE(frame.TransferField()->text(), QStringLiteral("Loading \"prog.as\": 0 of 4,096 bytes (0%) |"));
     QVERIFY(frame.ShareField()->isVisible());
     QCOMPARE(frame.ShareField()->value(), 0);
 
@@ -104,7 +104,7 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     QVERIFY(WindowFixture::WaitFor([&] { return frame.ShareField()->value() == 50; }));
     // The rate joins the figures once the load has run 100 ms (the core's
     // tables test it), which a quick peer may not reach: only the figures here.
-    QVERIFY2(frame.TransferField()->text().startsWith("Loading prog.as: 2,048 of 4,096 bytes (50%)"),
+    QVERIFY2(frame.TransferField()->text().startsWith("Loading \"prog.as\": 2,048 of 4,096 bytes (50%)"),
              qPrintable(frame.TransferField()->text()));
     // In a bar too narrow for every field the connection gives way: the
     // transfer's text shows whole, the connection's beginning with an ellipsis.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/DiskServices.h"
+#include "support/ManualTime.h"
 #include "support/SimProcess.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
@@ -194,7 +195,8 @@ TEST(TransferProtocolTest, ContinuationFillingAWholeBurstIsWrittenWhole) {
 TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
     TempDirectory dir;
     RecordingLink link;
-    TransferProtocol protocol(link, DiskFiles());
+    ManualClock clock;
+    TransferProtocol protocol(link, DiskFiles(), clock);
     protocol.SetTransferDirectory(dir.WithSlash());
     std::string data;
     for (int i = 0; i < 10000; ++i) data += static_cast<char>('a' + i % 26);
@@ -211,6 +213,39 @@ TEST(TransferProtocolTest, DataLongerThanTheBufferIsDeliveredInPieces) {
     }
     EXPECT_EQ(link.sent, Answer('B', 0) + Answer('E', 0));
     EXPECT_EQ(dir.Read("long.as"), data);
+}
+
+// The exit asks whether transfers may still be going on from when the last
+// packet came: every packet, and every burst that goes on with a cut one, sets it.
+TEST(TransferProtocolTest, KnowsWhenTheLastPacketCame) {
+    TempDirectory dir;
+    RecordingLink link;
+    ManualClock clock;
+    TransferProtocol protocol(link, DiskFiles(), clock);
+    protocol.SetTransferDirectory(dir.WithSlash());
+    EXPECT_EQ(protocol.LastPacketMs(), -1);
+
+    const auto serve = [&](const std::string& bytes) {
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+        int position = 0;  // on the ENQ, or one before a continued packet's first byte
+        if (protocol.ReaderState() != 0) position = -1;
+        return protocol.ServeTransferPacket(raw, position, static_cast<int>(bytes.size()));
+    };
+    clock.now = 5000;
+    EXPECT_EQ(serve(Packet('B', "p.as")), 0);
+    EXPECT_EQ(protocol.LastPacketMs(), 5000);
+    clock.now = 6000;
+    EXPECT_EQ(serve("\x05\x02"
+                    "Dabc"),
+              0);  // cut inside its data
+    EXPECT_EQ(protocol.LastPacketMs(), 6000);
+    clock.now = 9000;
+    EXPECT_EQ(serve("def\x17"), 0);  // the rest, in the next burst
+    EXPECT_EQ(protocol.LastPacketMs(), 9000);
+    clock.now = 9500;
+    EXPECT_EQ(serve(Packet('E')), 0);
+    EXPECT_EQ(protocol.LastPacketMs(), 9500);
+    EXPECT_EQ(dir.Read("p.as"), "abcdef");
 }
 
 TEST(TransferProtocolTest, NameLongerThanTheBufferIsIllegal) {

@@ -1,5 +1,6 @@
 // The exit probe and the exit question through the terminal view's own byte
-// operations, against a scripted controller on a real loopback connection.
+// operations, against a scripted controller on a real loopback connection;
+// the question during a save and a load, which must leave the transfer alone.
 // The order of the writes after a Yes is in WindowedTerminalTest, which reads
 // the settings file they make.
 #include <gtest/gtest.h>
@@ -9,11 +10,15 @@
 
 #include "support/CaseNames.h"
 #include "support/ScriptedPeerView.h"
+#include "support/SimProcess.h"
+#include "support/TransferPackets.h"
 #include "window/Exit.h"
 
 namespace vosta {
 namespace {
 
+using test::Answer;
+using test::Packet;
 using test::ScriptedPeer;
 using test::ScriptedPeerView;
 
@@ -153,6 +158,89 @@ TEST(ExitProbeBusyTest, ABusyControllerGetsCode80AndNoKeepsTheConnection) {
     EXPECT_TRUE(t.doc.connected);
     t.view.SendByte('X');
     EXPECT_TRUE(t.peer.WaitUntilReceived(std::string("\r\nX")));
+}
+
+// The exit question while the controller transfers a file: the bytes it sends
+// are the transfer's, and it waits for the terminal's answers. The question
+// is code 80 at once; the exit sends nothing and reads nothing, so after No
+// the transfer goes on byte for byte. The steady clock is the test's.
+class ExitDuringTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t_.steadyClock.Drive();
+        ASSERT_TRUE(t_.Connect());
+    }
+
+    // Sends the bytes and runs until the terminal has answered with `answers`:
+    // all it sent since the offer must be exactly the answers so far, so a
+    // byte of the exit's in between shows.
+    ::testing::AssertionResult Exchange(const std::string& bytes, const std::string& answers) {
+        answered_ += answers;
+        t_.peer.Send(bytes);
+        t_.RunUntil([&] { return t_.SentAfterOffer().size() >= answered_.size(); });
+        return SentExactly(answered_);
+    }
+    ::testing::AssertionResult SentExactly(const std::string& expected) {
+        if (t_.SentAfterOffer() == expected) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "sent \"" << test::Escaped(t_.SentAfterOffer()) << "\" instead of \""
+                                             << test::Escaped(expected) << "\"";
+    }
+
+    // The exit question answered No; its text.
+    std::string AskAndSayNo() {
+        t_.boxes.answers = {BoxAnswer::No};
+        const size_t before = t_.boxes.shown.size();
+        EXPECT_FALSE(AskBeforeExit(t_.app));
+        if (t_.boxes.shown.size() != before + 1) return "no question";
+        EXPECT_EQ(t_.boxes.shown.back().style, BoxStyle::YesNo);
+        return t_.boxes.shown.back().text;
+    }
+
+    ScriptedPeerView t_;
+    std::string answered_;
+};
+
+TEST_F(ExitDuringTransferTest, DuringASaveNoLeavesTheFileByteExactAndTheProbeWaitsFiveQuietSeconds) {
+    const std::string first(3000, 'a');
+    const std::string second = "10 JMOVE p1\r\n20 END\r\n";
+    ASSERT_TRUE(Exchange(Packet('B', "p.as"), Answer('B', 0)));
+    t_.peer.Send(Packet('D', first));
+    ASSERT_TRUE(t_.RunUntil([&] { return t_.transfer.Session().progress.bytes == 3000; }));
+
+    EXPECT_EQ(AskAndSayNo(), "Now opreating. Abort ?");
+
+    ASSERT_TRUE(Exchange(Packet('D', second) + Packet('E'), Answer('E', 0)));  // no CR LF of a probe before
+    EXPECT_EQ(t_.folder.Read("p.as"), first + second);
+    EXPECT_EQ(t_.RowText(0), "");  // no byte of the packets in the grid
+
+    // The file is closed, but the controller may open its next one right after.
+    t_.steadyClock.Advance(kTransferQuietMs - 1);
+    EXPECT_EQ(AskAndSayNo(), "Now opreating. Abort ?");
+
+    // Quiet for five seconds: the probe runs as before. The peer does not
+    // answer it, which reads as idle.
+    t_.steadyClock.Advance(1);
+    t_.clock.step = 1;
+    EXPECT_EQ(AskAndSayNo(), "OK to close VostaTCP ?");
+    ASSERT_TRUE(t_.peer.WaitUntilReceived(3 + answered_.size() + 2));
+    EXPECT_TRUE(SentExactly(answered_ + "\r\n"));
+}
+
+TEST_F(ExitDuringTransferTest, DuringALoadNoSendsNothingAndTheLoadCompletes) {
+    std::string content;
+    for (int line = 0; content.size() < 1500; ++line) content += "  JMOVE point" + std::to_string(line) + "\r\n";
+    content.resize(1500);  // blocks of 512, 512 and 476, then the end of the file
+    t_.folder.Write("p.as", content);
+    ASSERT_TRUE(Exchange(Packet('A', "p.as"), Answer('A', 0)));
+    ASSERT_TRUE(Exchange(Packet('C'), Answer('C', 0, content.substr(0, 512))));
+
+    EXPECT_EQ(AskAndSayNo(), "Now opreating. Abort ?");
+
+    ASSERT_TRUE(Exchange(Packet('C'), Answer('C', 0, content.substr(512, 512))));
+    ASSERT_TRUE(Exchange(Packet('C'), Answer('C', 0, content.substr(1024))));
+    ASSERT_TRUE(Exchange(Packet('C'), Answer('C', 0, "\x1a")));
+    ASSERT_TRUE(Exchange(Packet('E'), Answer('E', 0)));
+    EXPECT_FALSE(t_.transfer.File().IsOpen());
 }
 
 }  // namespace

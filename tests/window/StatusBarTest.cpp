@@ -106,7 +106,7 @@ TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
     t_.folder.Write("prog.as", std::string(4096, 'x'));
     Connect();
     Serve(Packet('A', "prog.as"), Answer('A', 0));
-    EXPECT_EQ(Last().transfer, "Loading prog.as: 0 of 4,096 bytes (0%) |");
+    EXPECT_EQ(Last().transfer, "Loading \"prog.as\": 0 of 4,096 bytes (0%) |");
     EXPECT_EQ(Last().percent, 0);
     EXPECT_EQ(timers_.DueIn(bar_), StatusBar::kUpdateMs);
 
@@ -117,7 +117,7 @@ TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
               "C    0");
     EXPECT_EQ(display_.lines.size(), told);  // the blocks tell the bar nothing
     ASSERT_TRUE(timers_.RunNext());          // a tenth of a second on: 1536 bytes
-    EXPECT_EQ(Last().transfer, "Loading prog.as: 1,536 of 4,096 bytes (37%), 15.0 KB/s /");
+    EXPECT_EQ(Last().transfer, "Loading \"prog.as\": 1,536 of 4,096 bytes (37%), 15.0 KB/s /");
     EXPECT_EQ(Last().percent, 37);
     EXPECT_EQ(timers_.DueIn(bar_), StatusBar::kUpdateMs);
 
@@ -126,7 +126,7 @@ TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
               "\x02"
               "C    0");  // to the end and its SUB
     ASSERT_TRUE(timers_.RunNext());
-    EXPECT_EQ(Last().transfer, "Loading prog.as: 4,096 of 4,096 bytes (100%), 20.0 KB/s -");
+    EXPECT_EQ(Last().transfer, "Loading \"prog.as\": 4,096 of 4,096 bytes (100%), 20.0 KB/s -");
     Serve(Packet('E'), Answer('E', 0));
     ASSERT_TRUE(timers_.RunNext());  // closed: the field empties and the updates stop
     EXPECT_EQ(Last().transfer, "");
@@ -137,12 +137,12 @@ TEST_F(StatusBarTest, ALoadShowsItsShareAndItsFiguresMoveOnlyAtTheUpdates) {
 TEST_F(StatusBarTest, ASaveShowsItsBytesAndRateWithoutAShare) {
     Connect();
     Serve(Packet('B', "saved.as"), Answer('B', 0));
-    EXPECT_EQ(Last().transfer, "Saving saved.as: 0 bytes |");
+    EXPECT_EQ(Last().transfer, "Saving \"saved.as\": 0 bytes |");
     peer_->Send(Packet('D', std::string(1000, 'y')));
     ASSERT_TRUE(t_.RunUntil([&] { return t_.app.transfer.Session().progress.bytes == 1000; }));
     clock_.now += 400;  // the timer comes late: the rate is over the whole time
     ASSERT_TRUE(timers_.RunNext());
-    EXPECT_EQ(Last().transfer, "Saving saved.as: 1,000 bytes, 2.4 KB/s /");
+    EXPECT_EQ(Last().transfer, "Saving \"saved.as\": 1,000 bytes, 2.4 KB/s /");
     EXPECT_EQ(Last().percent, -1);
     t_.view.OnDisconnect();  // the file closes with the connection, and the field with it
     EXPECT_EQ(Last().transfer, "");
@@ -161,7 +161,7 @@ TEST_F(StatusBarTest, HiddenItIsToldNothingAndShownAgainItIsUpToDate) {
     bar_.SetShown(true);
     EXPECT_EQ(display_.shownStates, (std::vector<bool>{false, true}));
     EXPECT_EQ(Last().connection, "Connected to 127.0.0.1 (IPNAME) since 09:41:07");
-    EXPECT_EQ(Last().transfer, "Loading prog.as: 0 of 3 bytes (0%) |");
+    EXPECT_EQ(Last().transfer, "Loading \"prog.as\": 0 of 3 bytes (0%) |");
 }
 
 }  // namespace

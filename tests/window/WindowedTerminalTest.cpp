@@ -11,6 +11,7 @@
 
 #include "connection/VirtualKeys.h"
 #include "headless/SettingsFileName.h"
+#include "support/TransferPackets.h"
 #include "support/WindowedRig.h"
 #include "window/MenuTable.h"
 
@@ -236,6 +237,32 @@ TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings
               "[Settings]\r\nWindowPos=2,1,-1,-1,-1,-1,10,20,650,470\r\n"
               "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\n"
               "Language=1\r\nPort=COM1\r\n");
+}
+
+// File > Exit during a save asks at once whether to abort it, without the
+// probe; Yes closes the frame the way every exit does, and the close ends
+// the transfer with the connection.
+TEST(WindowedTerminalTest, ExitDuringASaveAsksToAbortAndTheCloseEndsTheTransfer) {
+    WindowedRig w;
+    w.shell.CreateDocument();
+    w.shell.CreateView();
+    w.app.transfer.SetTransferDirectory(w.dir.WithSlash());
+    w.headless.Receive(Packet('B', "p.as") + Packet('D', "10 END\r\n"));
+    ASSERT_TRUE(w.app.transfer.File().IsOpen());
+    w.headless.line.sent.clear();
+
+    w.headless.boxes.answers = {BoxAnswer::No, BoxAnswer::Yes};
+    EXPECT_EQ(w.shell.OnCommand(CommandId::Exit), FrameAction::None);
+    EXPECT_EQ(w.shell.OnCommand(CommandId::Exit), FrameAction::Close);
+    ASSERT_EQ(w.headless.boxes.shown.size(), 2u);
+    EXPECT_EQ(w.headless.boxes.shown[0].text, "Now opreating. Abort ?");
+    EXPECT_EQ(w.headless.boxes.shown[1].text, "Now opreating. Abort ?");
+    EXPECT_EQ(w.headless.line.sent, "");  // no CR LF of the probe
+    EXPECT_TRUE(w.app.transfer.File().IsOpen());
+
+    w.shell.CloseFrame();
+    EXPECT_FALSE(w.app.doc.connected);
+    EXPECT_FALSE(w.app.transfer.File().IsOpen());
 }
 
 TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {

@@ -95,6 +95,7 @@ void TransferProtocol::SetTransferDirectory(std::string_view directory) {
 }
 
 int TransferProtocol::ServeTransferPacket(const uint8_t* bytes, int& position, int length) {
+    lastPacketMs_ = clock_.Now();
     MessageCode result = 0;
     for (;;) {
         PacketEnd end = PacketEnd::Complete;

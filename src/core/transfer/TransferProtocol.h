@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "messages/MessageTable.h"
+#include "os/MillisecondClock.h"
 #include "terminal/TerminalLinks.h"
 #include "text/ControlBytes.h"
 #include "transfer/TransferFile.h"
@@ -27,7 +28,9 @@ public:
         BufferFull,  // a "D" filled the data buffer; this piece is delivered and the packet goes on
     };
 
-    TransferProtocol(ConnectionLink& connection, FileSystem& files) : connection_(connection), file_(session_, files) {}
+    // The clock times the packets: see LastPacketMs.
+    TransferProtocol(ConnectionLink& connection, FileSystem& files, MillisecondClock& clock)
+        : connection_(connection), file_(session_, files), clock_(clock) {}
 
     int ServeTransferPacket(const uint8_t* bytes, int& position, int length) override;
     int ReaderState() const override { return session_.readerState; }
@@ -51,6 +54,10 @@ public:
     const TransferFile& File() const { return file_; }
     // Told after each "A" or "B" that opened its file; null for none.
     void SetObserver(TransferObserver* observer) { observer_ = observer; }
+    // When the bytes of a packet last came, on the clock given; -1 before any.
+    // A controller that saves several files opens the next one right after it
+    // closes one, so a closed file alone does not mean that the transfers ended.
+    long long LastPacketMs() const { return lastPacketMs_; }
 
 private:
     MessageCode RunCommand();
@@ -66,6 +73,8 @@ private:
     TransferFile file_;
     uint8_t response_[kResponseSize] = {};
     char transferDirectory_[kTransferDirectorySize] = {};
+    MillisecondClock& clock_;
+    long long lastPacketMs_ = -1;
 };
 
 }  // namespace vosta

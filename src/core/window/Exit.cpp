@@ -40,6 +40,20 @@ bool AskBeforeExit(ControllerIo& io, SecondsClock& clock, MessageCatalog& messag
     return messages.ShowMessage(question, BoxStyle::YesNo) != BoxAnswer::No;
 }
 
+bool TransferUnderway(const VostaTerminal& terminal) {
+    const TransferProtocol& transfer = terminal.transfer;
+    if (transfer.File().IsOpen()) return true;
+    const long long last = transfer.LastPacketMs();
+    return terminal.doc.connected && last >= 0 && terminal.platform.steadyClock.Now() - last < kTransferQuietMs;
+}
+
+bool AskBeforeExit(VostaTerminal& terminal) {
+    if (TransferUnderway(terminal)) {
+        return terminal.messages.ShowMessage(kTextAbortQuestion, BoxStyle::YesNo) != BoxAnswer::No;
+    }
+    return AskBeforeExit(terminal.view, terminal.platform.clock, terminal.messages);
+}
+
 void RunExitSequence(ExitParticipants& participants) {
     participants.WriteWindowPlacement();
     // The connection ends before any setting of the view is written.

@@ -1,9 +1,11 @@
 #pragma once
 // The program's end. File > Exit and the window's close (close box, Alt+F4)
 // first probe the controller: an idle one answers CR LF with exactly CR, LF,
-// ">"; then the operator confirms. After a Yes each owner writes its
-// settings, in a fixed order.
+// ">"; then the operator confirms. During a transfer nothing is probed: the
+// controller is busy, and what it sends is the transfer's. After a Yes each
+// owner writes its settings, in a fixed order.
 
+#include "app/VostaTerminal.h"
 #include "messages/MessageTable.h"
 #include "os/SecondsClock.h"
 #include "transfer/ControllerIo.h"
@@ -20,6 +22,22 @@ bool ControllerIsIdle(ControllerIo& io, SecondsClock& clock);
 // The probe, then the question in a Yes/No box: the text of code 30 for an
 // idle controller, 80 for a busy one. True when the operator said Yes.
 bool AskBeforeExit(ControllerIo& io, SecondsClock& clock, MessageCatalog& messages);
+
+// How long after the last transfer packet the transfers may still be going
+// on: a controller that saves several files opens the next right after.
+inline constexpr long long kTransferQuietMs = 5000;
+
+// While a transfer file is open, or while connected and less than
+// kTransferQuietMs after the last packet (on the steady clock).
+bool TransferUnderway(const VostaTerminal& terminal);
+
+// The exit question as File > Exit and the window's close ask it. While a
+// transfer is underway: the text of code 80 at once, without the probe, so
+// that the exit neither sends nor reads anything and the transfer goes on
+// byte for byte while the box is up; otherwise the probe and its question.
+// True when the operator said Yes: the exit then ends the connection as it
+// always does.
+bool AskBeforeExit(VostaTerminal& terminal);
 
 // What happens after the operator has confirmed the exit, in this order: the
 // main frame writes its placement; the view disconnects (when connected) and

@@ -5,6 +5,7 @@
 
 #include "connection/ReconnectTexts.h"
 #include "messages/MessageTable.h"
+#include "text/PeerText.h"
 
 namespace vosta {
 namespace {
@@ -68,7 +69,8 @@ std::string TransferStatusText(int language, const TransferStatus& status) {
     } else {
         text = load ? "Loading " : "Saving ";
     }
-    text += status.name + ": " + GroupedDigits(status.bytes);
+    // The name is the controller's: quoted and escaped, so that it cannot read as a field of the bar.
+    text += QuotedPeerText(status.name) + ": " + GroupedDigits(status.bytes);
     const int percent = TransferPercent(status);
     if (percent >= 0) text += (japanese ? " / " : " of ") + GroupedDigits(status.size);
     text += japanese ? " \x83o\x83\x43\x83g" : " bytes";  // バイト

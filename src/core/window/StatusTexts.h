@@ -44,8 +44,9 @@ struct StatusLine {
 std::string ConnectionStatusText(int language, const ConnectionStatus& status);
 // "Log: off", or "Log: " and the log file's name.
 std::string LoggingStatusText(int language, bool logging, const std::string& name);
-// "Saving NAME: 12,288 bytes, 45.1 KB/s |" or "Loading NAME: 1,024 of
-// 2,048 bytes (50%), 1.2 MB/s /"; the rate once a tenth of a second has passed.
+// "Saving "NAME": 12,288 bytes, 45.1 KB/s |" or "Loading "NAME": 1,024 of
+// 2,048 bytes (50%), 1.2 MB/s /"; the rate once a tenth of a second has
+// passed. NAME, the controller's, as QuotedPeerText shows it.
 std::string TransferStatusText(int language, const TransferStatus& status);
 // A load's share done, 0 to 100; -1 for a save or an unknown size.
 int TransferPercent(const TransferStatus& status);

@@ -181,9 +181,7 @@ bool WindowedTerminal::TranslateAccelerator(const KeyChord& keys) {
     return true;
 }
 
-bool WindowedTerminal::ConfirmClose() {
-    return AskBeforeExit(terminal_.view, terminal_.platform.clock, terminal_.messages);
-}
+bool WindowedTerminal::ConfirmClose() { return AskBeforeExit(terminal_); }
 
 void WindowedTerminal::WriteWindowPlacement() {
     bool maximized = false;

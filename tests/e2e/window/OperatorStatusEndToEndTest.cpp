@@ -2,7 +2,8 @@
 // controller: with Com > Reconnect Automatically on, the controller is
 // stopped and started again on the same port, and the window is connected
 // again within 10 s; during the load of a 2 MB program the status bar shows
-// the load's progress. Screenshots of both are kept to look at.
+// the load's progress; File > Exit and No in the middle of a save leave the
+// save to go on byte for byte. Screenshots are kept to look at.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,45 @@ TEST_F(OperatorStatusEndToEndTest, TheStatusBarShowsTheProgressOfATwoMegabyteLoa
     // Done: the bar's middle is empty again.
     ASSERT_TRUE(WaitUntil([&] { return StatusInk(Screenshot("status-after"), 300, 560) <= idleMiddle; }, 5s))
         << Diagnostics();
+}
+
+// File > Exit in the middle of a save: the question comes at once, without
+// the probe that would send CR LF and read the save's packets away; No, and
+// the save goes on into the PC's file byte for byte.
+TEST_F(OperatorStatusEndToEndTest, ExitAndNoDuringATwoMegabyteSaveLeaveTheFileByteExact) {
+    std::string program;
+    for (int line = 0; program.size() < 2'438'912; ++line) {
+        program += "  GO place" + std::to_string(line) + "  ; a program line of the save test, padded out\r\n";
+    }
+    program.resize(2'438'912);
+    // A controller that sends 400 kB a second: some six seconds for the save.
+    sim_ = std::make_unique<SimProcess>(SimBinary(), std::vector<std::string>{"--save-rate", "400000"});
+    sim_->WriteProgram("big.as", program);
+    ASSERT_TRUE(StartConnectedWith(""));
+
+    ASSERT_TRUE(display_.Type("save " + (pc_ / "big").string()));
+    ASSERT_TRUE(display_.Key("Return"));
+    const auto fileSize = [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(pc_ / "big.as", error);
+        return error ? 0 : size;
+    };
+    const auto sent = [&] { return sim_->Log().find("save big.as: sent") != std::string::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return fileSize() > 200'000; }, 20s)) << Diagnostics();
+
+    ASSERT_TRUE(OpenFileMenu(geometry_));
+    ASSERT_TRUE(display_.Key("x"));  // Exit
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << Diagnostics();
+    Screenshot("exit-during-save");
+    ASSERT_FALSE(sent()) << "the save ended before the question came, which then proves nothing" << Diagnostics();
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Escape"));  // No
+
+    ASSERT_TRUE(WaitUntil(sent, 60s)) << Diagnostics();
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "big.as") == program; }, 10s))
+        << "the PC's file has " << fileSize() << " of " << program.size() << " bytes or differs" << Diagnostics();
+    EXPECT_TRUE(terminal_.Running()) << "No ends nothing" << Diagnostics();
 }
 
 }  // namespace

@@ -249,8 +249,18 @@ std::optional<WindowGeometry> XDisplay::Geometry(const std::string& window) {
     return g;
 }
 
+bool XDisplay::MovePointer(int x, int y) {
+    // A synchronous move waits for the pointer to move, which it never does
+    // when it is already there.
+    int status = -1;
+    const std::string at = RunTool({"xdotool", "getmouselocation", "--shell"}, Environment(), status);
+    if (status == 0 && at.find("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n") != std::string::npos)
+        return true;
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
 bool XDisplay::Click(int x, int y, int clicks) {
-    if (!Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)})) return false;
+    if (!MovePointer(x, y)) return false;
     if (clicks == 1) return Xdotool({"click", "1"});
     return Xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
 }
@@ -293,7 +303,7 @@ bool XDisplay::Wheel(int x, int y, int notches) {
 }
 
 bool XDisplay::ClickButton(int x, int y, int button) {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    return MovePointer(x, y) && Xdotool({"click", std::to_string(button)});
 }
 
 std::optional<std::string> XDisplay::ReadSelection(const std::string& selection) {

@@ -92,6 +92,7 @@ public:
 
 private:
     bool Xdotool(std::vector<std::string> args);
+    bool MovePointer(int x, int y);
 
     std::filesystem::path folder_;
     std::filesystem::path runtime_;

@@ -13,6 +13,7 @@
 #include "headless/SettingsFileName.h"
 #include "hosts/HostListDialog.h"
 #include "hosts/SelConnectDialog.h"
+#include "os/SettingsStore.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
 #include "window/MenuTable.h"
@@ -53,15 +54,37 @@ public:
     std::vector<LogFont> created;
 };
 
-// The front end's dialogs, recording what each command asked for.
+// A host dialog's form that shows nothing.
+class BlankHostForm : public HostDialogControls {
+public:
+    void ShowRows(const std::vector<std::string>& shownRows, int) override { rows = shownRows; }
+    void ShowAddress(const std::string& text) override { address = text; }
+    void ShowName(const std::string&) override {}
+    void LimitAddressText(int) override {}
+    void LimitNameText(int) override {}
+    std::vector<std::string> rows;
+    std::string address;
+};
+
+// The front end's dialogs, recording what each command asked for. The host
+// dialogs are closed with OK when okHostDialogs is set, else cancelled.
 class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
 public:
     void RunHostListDialog(HostListDialog& dialog) override {
         shown.push_back("editor " + std::to_string(dialog.TemplateId()));
+        if (okHostDialogs) Answer(dialog);
     }
     void RunSelConnectDialog(SelConnectDialog& dialog) override {
         shown.push_back("selconnect " + std::to_string(dialog.TemplateId()));
+        if (okHostDialogs) Answer(dialog);
     }
+    void Answer(HostDialog& dialog) {
+        form = BlankHostForm{};
+        dialog.OnInitDialog(form);
+        dialog.OnOK();
+    }
+    bool okHostDialogs = false;
+    BlankHostForm form;  // the last host dialog's
     bool Run(const SaveFileDialogOptions& options, std::string&) override {
         shown.push_back(std::string("save ") + options.title);
         return false;
@@ -313,6 +336,49 @@ TEST(WindowedTerminalTest, ExitAsksAndTheCloseWritesFrameViewAndDocumentSettings
               "[Settings]\r\nWindowPos=2,1,-1,-1,-1,-1,10,20,650,470\r\n"
               "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\n"
               "Language=1\r\nPort=COM1\r\n");
+}
+
+// A settings file over 1 MiB is none the program wrote: the whole run goes
+// on its defaults, says so once, and leaves the file as it was through the
+// host dialogs' OK, a check item and the exit's writes.
+TEST(WindowedTerminalTest, ASettingsFileOverOneMebibyteIsLeftAloneForTheWholeRun) {
+    std::string ini =
+        "[Settings]\r\nLanguage=0\r\nPort=COM3\r\nWindowPos=0,1,-1,-1,-1,-1,5,6,805,606\r\n"
+        "IPAddress=10.0.0.5\r\nIPName=RC01\r\nPortNo=2323\r\nStatusBar=0\r\nAutoReconnect=1\r\n"
+        "IPAddress(0)=10.0.0.1\r\nIPName(0)=ONE\r\n[Font]\r\nHeight=-20\r\n";
+    while (ini.size() <= kSettingsFileSizeLimit) ini += ";" + std::string(78, 'x') + "\r\n";
+    Windowed w(ini);
+    w.dialogs.okHostDialogs = true;
+
+    w.shell.CreateDocument();
+    ASSERT_EQ(w.headless.boxes.shown.size(), 1u);
+    EXPECT_EQ(w.headless.boxes.shown[0].text, w.app.messages.GetMessageText(kSettingsFileTooLarge));
+    EXPECT_EQ(w.headless.boxes.shown[0].style, BoxStyle::Ok);
+    EXPECT_EQ(w.app.messages.currentLanguage, kLanguageEnglish);
+    EXPECT_STREQ(w.app.doc.serialPort, "COM1");
+    const std::optional<WindowPlacementFields> placement = w.shell.FramePlacement();
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->left, 165);
+    w.shell.CreateFrameMenu();
+    EXPECT_TRUE(w.shell.status.Shown());
+    w.shell.CreateView();
+    EXPECT_EQ(w.fonts.created.at(0).height, BuiltInLogFont().height);
+    EXPECT_EQ(w.app.view.hostAddress, "111.111.111.111");
+    EXPECT_EQ(w.app.view.hostPort, 23);
+    EXPECT_FALSE(w.app.reconnect.Enabled());
+
+    w.shell.OnCommand(CommandId::Options);  // OK writes all 512 host keys
+    EXPECT_TRUE(w.dialogs.form.rows.empty());
+    w.shell.OnCommand(CommandId::Disconnect);
+    w.shell.OnCommand(CommandId::SelConnect);  // OK writes the current host, then connects
+    EXPECT_EQ(w.dialogs.form.address, " ");
+    w.shell.OnCommand(CommandId::StatusBar);
+    w.app.font.height = -16;  // a font chosen in this run
+    w.shell.CloseFrame();
+
+    EXPECT_EQ(w.dir.Read(kSettingsFileName), ini);
+    EXPECT_EQ(w.dir.Names().size(), 1u);           // no temporary beside it
+    ASSERT_EQ(w.headless.boxes.shown.size(), 1u);  // told once
 }
 
 TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {

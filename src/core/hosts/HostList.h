@@ -40,7 +40,7 @@ public:
     // missing, empty or begins with a space keeps what it held. A slot whose
     // address equals currentAddress byte for byte becomes selectedHostIndex;
     // the last such slot wins and its address and name are returned.
-    std::optional<HostEntry> LoadSlots(const HostSettings& settings, const std::string& currentAddress);
+    std::optional<HostEntry> LoadSlots(const HostSettingsReader& settings, const std::string& currentAddress);
 
     // Writes IPAddress(n), then IPName(n), for all 256 slots; an empty slot, or
     // one that begins with a space, is written as two empty values.

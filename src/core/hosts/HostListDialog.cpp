@@ -51,7 +51,7 @@ void HostListDialog::OnOK() {
 void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress, int language,
                        HostDialogRunner& runner) {
     HostListDialog dialog(hosts, language);
-    if (const std::optional<HostEntry> current = hosts.LoadSlots(settings, currentHostAddress)) {
+    if (const std::optional<HostEntry> current = hosts.LoadSlots(*settings.ReadAll(), currentHostAddress)) {
         dialog.SetFields(current->address, current->name);
     }
     runner.RunHostListDialog(dialog);

@@ -1,5 +1,7 @@
 #include "hosts/SelConnectDialog.h"
 
+#include <memory>
+
 #include "ini/SettingsKeys.h"
 #include "messages/DialogTemplates.h"
 
@@ -21,11 +23,12 @@ void SelConnectDialog::OnOK() {
 void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& connector, MessageCatalog& messages,
                    HostDialogRunner& runner) {
     SelConnectDialog dialog(hosts, messages);
-    const std::string address = settings.ReadString(kHostAddressKey, kHostListDefault, kHostListReadSize);
-    const std::string name = settings.ReadString(kHostNameKey, kHostListDefault, kHostListReadSize);
+    const std::unique_ptr<const HostSettingsReader> keys = settings.ReadAll();  // the file read once
+    const std::string address = keys->ReadString(kHostAddressKey, kHostListDefault, kHostListReadSize);
+    const std::string name = keys->ReadString(kHostNameKey, kHostListDefault, kHostListReadSize);
     connector.SetCurrentHost(address, name);
     dialog.SetFields(address, name);
-    hosts.LoadSlots(settings, address);
+    hosts.LoadSlots(*keys, address);
     runner.RunSelConnectDialog(dialog);
     if (!dialog.EndedWithOk()) return;
     connector.SetCurrentHost(dialog.Address(), dialog.Name());

@@ -5,6 +5,7 @@
 // selected entry.
 
 #include <string>
+#include <utility>
 
 #include "hosts/HostDialogControls.h"
 #include "hosts/HostList.h"

@@ -46,7 +46,6 @@ public:
     // The start's look at the file: one over kSettingsFileSizeLimit is shut
     // for the rest of the run (read as empty, never written). True when it was.
     bool ShutIfOverSizeLimit();
-    bool IsShut() const { return shut_; }
 
 private:
     SettingsFile(SettingsStore& store, Directories* directories, std::string directory, std::string profileName);

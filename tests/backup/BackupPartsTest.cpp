@@ -437,8 +437,7 @@ TEST(BackupReportTest, LiveTableKeepsToTheScreen) {
 // menu entry starts the window in a folder of its own, and its settings
 // file is there, not in the home folder.
 TEST(BackupNightlyUnitsTest, ServiceReadsTheHostListOfTheMenuEntrysFolder) {
-    const std::filesystem::path data =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";  // tests/backup/ up
+    const std::filesystem::path data = VOSTA_DATA_DIR;
     const auto lineOf = [](const std::filesystem::path& path, const std::string& start) {
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);) {

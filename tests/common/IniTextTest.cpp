@@ -51,7 +51,73 @@ TEST(IniTextFind, FindsValuesByTheProfileRules) {
         std::optional<std::string_view> got = FindIniValue(c.text, c.section, c.key);
         std::optional<std::string> value = got ? std::optional<std::string>(std::string(*got)) : std::nullopt;
         EXPECT_EQ(value, c.expected) << c.what;
+        // The text taken apart once answers the same.
+        const IniSnapshot snapshot(c.text);
+        got = snapshot.Find(c.section, c.key);
+        value = got ? std::optional<std::string>(std::string(*got)) : std::nullopt;
+        EXPECT_EQ(value, c.expected) << c.what << ": snapshot";
     }
+}
+
+// Every name of a text full of traps, asked in several spellings, and some
+// that are not there: the snapshot answers each as the search of the whole
+// text does.
+TEST(IniSnapshotTest, AnswersEveryLookupAsTheSearchOfTheWholeTextDoes) {
+    const std::string text =
+        "K=before any section\r\n"
+        "[Settings]\r\nIPAddress(0)=10.0.0.1\r\nipaddress(0)=second\r\nIPName(0) = \"quoted\" \r\n"
+        "[Font]\r\nHeight=-16\r\n;Weight=700\r\n"
+        "[settings]\r\nIPAddress(1)=from the second occurrence\r\nIPAddress(0)=late\r\n"
+        "[\x83\x5D]\r\nK\x82\x61=dbcs\r\nk=single\r\n"
+        "[Open\r\nIPName(1)=still in settings\r\n"
+        "[A\x82]\r\nE=lead byte at the name's end\r\n"
+        "[]\r\nEmpty=section without a name\r\n"
+        "[Tail]\nLast=no line end";
+    const std::pair<std::string, std::string> lookups[] = {
+        {"Settings", "IPAddress(0)"},
+        {"SETTINGS", "ipaddress(0)"},
+        {"settings", "IPName(0)"},
+        {"Settings", "IPAddress(1)"},
+        {"Settings", "IPName(1)"},
+        {"Settings", "K"},
+        {"Font", "Height"},
+        {"FONT", "HEIGHT"},
+        {"Font", "Weight"},
+        {"\x83\x5D", "K\x82\x61"},
+        {"\x83\x5D", "K\x82\x41"},
+        {"\x83\x5D", "K"},
+        {"\x83\x7D", "K"},
+        {"A\x82", "E"},
+        {"a\x82", "e"},
+        {"", "Empty"},
+        {"", "K"},
+        {"Tail", "Last"},
+        {"Open", "IPName(1)"},
+        {"Missing", "K"},
+        {"Settings", ""},
+    };
+    const IniSnapshot snapshot(text);
+    for (const auto& [section, key] : lookups) {
+        EXPECT_EQ(snapshot.Find(section, key), FindIniValue(text, section, key)) << "[" << section << "] " << key;
+    }
+    EXPECT_EQ(IniSnapshot().Find("Settings", "K"), std::nullopt);
+}
+
+// The profile functions' reading of a found value or of the default.
+TEST(ProfileValueTest, StringsLoseQuotesAndAreCutAndIntegersReadAsAtoi) {
+    EXPECT_EQ(ProfileString("\"COM2\"", "x", 16), "COM2");
+    EXPECT_EQ(ProfileString(std::nullopt, "abc  ", 16), "abc");
+    EXPECT_EQ(ProfileString(std::nullopt, " ", 40), " ");
+    EXPECT_EQ(ProfileString("A\0B"s, "x", 16), "A");
+    EXPECT_EQ(ProfileString(std::string(20, 'n'), "x", 8), std::string(7, 'n'));
+    EXPECT_EQ(ProfileString(std::string(6, 'a') + "\x83\x8d", "x", 8), std::string(6, 'a'));
+    EXPECT_EQ(ProfileString("x", "y", 0), "");
+    EXPECT_EQ(ProfileInt("-16", 5), -16);
+    EXPECT_EQ(ProfileInt("55zz", 5), 55);
+    EXPECT_EQ(ProfileInt("", 5), 5);
+    EXPECT_EQ(ProfileInt("\"\"", 5), 5);
+    EXPECT_EQ(ProfileInt(std::nullopt, 5), 5);
+    EXPECT_EQ(ProfileInt("zz", 5), 0);
 }
 
 struct SetCase {

@@ -62,6 +62,7 @@ const JapaneseRow kJapaneseRows[] = {
     {-1086, "VostaTCP)データ読み出し転送エラー。\n\r"},
     {-1088, "VostaTCP)データ書き込み転送エラー。\n\r"},
     {-1092, "VostaTCP)ＦＤＤ未定義エラー。\n\r"},
+    {-300, "VostaTCP)設定ファイルが１ＭＢを超えています。この実行では読み込みも書き込みもせず、初期値を使います。"},
 };
 
 // The bytes decoded from code page 932 by the C library's iconv, or a note
@@ -130,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{-1046, 1, "VostaTCP)Illegal file name.\n\r"}, TextCase{-1074, 1, "VostaTCP)Too many files.\n\r"},
         TextCase{-200, 1, "VostaTCP)Failed to transmit Terminal type(Telnet Option)."},
         TextCase{-1198, 1, "VostaTCP)Connection closed."},
+        TextCase{-300, 1,
+                 "VostaTCP)The settings file is larger than 1 MB: it is neither read nor written in this run, and "
+                 "the defaults apply."},
         TextCase{0, 1, "VostaTCP)Communication error.\n\r"},      // the scan stops at the end row
         TextCase{-1014, 1, "VostaTCP)Communication error.\n\r"},  // no row
         TextCase{-499, 1, "VostaTCP)Communication error.\n\r"}, TextCase{-600, 1, "VostaTCP)Communication error.\n\r"},

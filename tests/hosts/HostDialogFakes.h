@@ -1,7 +1,7 @@
 #pragma once
-// Test doubles for the host dialogs: settings held in a map, a list box and
-// two edits that behave like the platform's controls, a runner that plays a
-// script of clicks against the shown dialog, and a recording connector.
+// Test doubles for the host dialogs: settings held in a map, a form that
+// shows what the dialog pushes and reports edits and clicks, a runner that
+// plays a script of clicks against the shown dialog, and a recording connector.
 
 #include <functional>
 #include <map>
@@ -35,31 +35,21 @@ public:
     std::vector<std::pair<std::string, std::string>> writes;
 };
 
+// A form that shows what the dialog pushes and reports as the platform's
+// form does: every edit, every selection change, and the selection changes
+// of the dialog's own pushes (which the dialog ignores).
 class FakeHostControls : public HostDialogControls {
 public:
-    int GetCount() const override { return static_cast<int>(entries.size()); }
-    std::string GetText(int index) const override { return Has(index) ? entries[static_cast<size_t>(index)] : ""; }
-    int InsertString(int index, const std::string& text) override {
-        if (index == -1) index = GetCount();
-        if (index < 0 || index > GetCount()) return -1;
-        entries.insert(entries.begin() + index, text);
-        if (selected >= index) ++selected;  // the selection stays on its entry
-        return index;
+    void ShowRows(const std::vector<std::string>& rows, int shownSelection) override {
+        const int before = selected;
+        entries = rows;
+        selected = shownSelection;
+        ++rowPushes;
+        // The list box's own notice of a selection it was given.
+        if (dialog && (selected >= 0 || selected != before)) dialog->OnSelChangeHostList(selected);
     }
-    void DeleteString(int index) override {
-        if (!Has(index)) return;
-        entries.erase(entries.begin() + index);
-        if (selected == index)
-            selected = -1;
-        else if (selected > index)
-            --selected;
-    }
-    int GetCurSel() const override { return selected; }
-    void SetCurSel(int index) override { selected = Has(index) ? index : -1; }
-    std::string GetAddressText() const override { return address; }
-    void SetAddressText(const std::string& text) override { address = text; }
-    std::string GetNameText() const override { return name; }
-    void SetNameText(const std::string& text) override { name = text; }
+    void ShowAddress(const std::string& text) override { address = text; }
+    void ShowName(const std::string& text) override { name = text; }
     void LimitAddressText(int characters) override { addressLimit = characters; }
     void LimitNameText(int characters) override { nameLimit = characters; }
 
@@ -67,20 +57,21 @@ public:
     void Type(const std::string& typedAddress, const std::string& typedName) {
         address = addressLimit > 0 ? typedAddress.substr(0, static_cast<size_t>(addressLimit)) : typedAddress;
         name = nameLimit > 0 ? typedName.substr(0, static_cast<size_t>(nameLimit)) : typedName;
+        dialog->OnAddressEdited(address);
+        dialog->OnNameEdited(name);
     }
-    // The operator clicks an entry (or -1: clicks beside the list).
-    void Click(HostDialog& dialog, int index) {
-        selected = index;
-        dialog.OnSelChangeHostList();
+    // The operator clicks an entry (or -1: takes the selection away).
+    void Click(int index) {
+        selected = index >= 0 && index < static_cast<int>(entries.size()) ? index : -1;
+        dialog->OnSelChangeHostList(selected);
     }
 
+    HostDialog* dialog = nullptr;  // the dialog it reports to
     std::vector<std::string> entries;
     int selected = -1;
     std::string address, name;
     int addressLimit = 0, nameLimit = 0;
-
-private:
-    bool Has(int index) const { return index >= 0 && index < GetCount(); }
+    int rowPushes = 0;
 };
 
 class ScriptedRunner : public HostDialogRunner {
@@ -91,12 +82,14 @@ public:
     void RunHostListDialog(HostListDialog& dialog) override {
         templateId = dialog.TemplateId();
         controls = FakeHostControls{};
+        controls.dialog = &dialog;
         dialog.OnInitDialog(controls);
         if (editor) editor(dialog, controls);
     }
     void RunSelConnectDialog(SelConnectDialog& dialog) override {
         templateId = dialog.TemplateId();
         controls = FakeHostControls{};
+        controls.dialog = &dialog;
         dialog.OnInitDialog(controls);
         if (selConnect) selConnect(dialog, controls);
     }

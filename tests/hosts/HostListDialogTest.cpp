@@ -120,7 +120,7 @@ TEST_P(HostListButtonTest, ActsOnTheListAndItsSelection) {
     ThreeHosts();
     const ButtonCase& k = GetParam();
     Open([&k](HostListDialog& dialog, FakeHostControls& c) {
-        c.SetCurSel(k.selectedBefore);
+        c.Click(k.selectedBefore);
         c.Type("10.0.0.9", "NEW");
         (dialog.*k.button)();
         EXPECT_EQ(c.entries, k.entriesAfter);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostListEditorTest, SelectingAnEntryFillsTheEditsWithoutFillingTheListAgain) {
     ThreeHosts();
     Open([this](HostListDialog& dialog, FakeHostControls& c) {
-        c.Click(dialog, 2);
+        c.Click(2);
         EXPECT_EQ(c.address, "10.0.0.3");
         EXPECT_EQ(c.name, "THREE");
         EXPECT_EQ(c.entries.size(), 3u);
@@ -161,6 +161,40 @@ TEST_F(HostListEditorTest, SelectingAnEntryFillsTheEditsWithoutFillingTheListAga
     });
     EXPECT_EQ(settings_.values["IPAddress(2)"], "10.0.0.33");
     EXPECT_STREQ(hosts_.Slot(2), "10.0.0.33    : THIRD");
+}
+
+// The list box reports the selection changes the dialog makes itself (the
+// fake form does so too): they are no operator's choice and take over no entry.
+TEST_F(HostListEditorTest, TheDialogsOwnSelectionChangesTakeOverNoEntry) {
+    ThreeHosts();
+    Open([](HostListDialog& dialog, FakeHostControls& c) {
+        c.Click(1);
+        c.Type("10.0.0.9", "NEW");
+        dialog.OnDelete();  // the list box selects the entry now second and reports it
+        EXPECT_EQ(c.entries, (Lines{kOne, kThree}));
+        EXPECT_EQ(c.selected, 1);
+        EXPECT_EQ(c.address, "10.0.0.9");
+        EXPECT_EQ(dialog.Address(), "10.0.0.9");
+        EXPECT_EQ(dialog.Name(), "NEW");
+        dialog.OnEdit();
+        EXPECT_EQ(c.entries, (Lines{kOne, kNew}));
+        dialog.OnCancel();
+    });
+}
+
+// Taking the selection away (a click beside the entries, Ctrl and a click)
+// leaves the fields; the buttons then act as without a selection.
+TEST_F(HostListEditorTest, NoSelectionLeavesTheFieldsAndInsertAppends) {
+    ThreeHosts();
+    Open([](HostListDialog& dialog, FakeHostControls& c) {
+        c.Click(-1);
+        EXPECT_EQ(c.address, "10.0.0.2");
+        EXPECT_EQ(dialog.Address(), "10.0.0.2");
+        dialog.OnInsert();
+        EXPECT_EQ(c.entries, (Lines{kOne, kTwo, kThree, kTwo}));
+        EXPECT_EQ(c.selected, -1);
+        dialog.OnCancel();
+    });
 }
 
 TEST_F(HostListEditorTest, A300EntryListIsSavedAsItsFirst256) {
@@ -180,7 +214,7 @@ TEST_F(HostListEditorTest, A300EntryListIsSavedAsItsFirst256) {
 TEST_F(HostListEditorTest, CancelWritesNothingAndTheSlotsKeepWhatWasLoaded) {
     ThreeHosts();
     Open([](HostListDialog& dialog, FakeHostControls& c) {
-        c.SetCurSel(0);
+        c.Click(0);
         dialog.OnDelete();
         dialog.OnDelete();
         dialog.OnCancel();
@@ -188,7 +222,12 @@ TEST_F(HostListEditorTest, CancelWritesNothingAndTheSlotsKeepWhatWasLoaded) {
     EXPECT_TRUE(settings_.writes.empty());
     EXPECT_STREQ(hosts_.Slot(0), kOne.c_str());
     EXPECT_STREQ(hosts_.Slot(2), kThree.c_str());
-    EXPECT_FALSE(hosts_.optionsListFilled);
+    // The next showing fills its list once more, once.
+    Open([](HostListDialog& dialog, FakeHostControls& c) {
+        EXPECT_EQ(c.entries, (Lines{kOne, kTwo, kThree}));
+        EXPECT_EQ(c.rowPushes, 1);
+        dialog.OnCancel();
+    });
 }
 
 TEST_F(HostListEditorTest, AFormThatCannotBeShownSavesNothing) {

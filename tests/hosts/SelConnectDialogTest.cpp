@@ -47,7 +47,7 @@ TEST_F(SelConnectTest, PickingAnEntryMakesItCurrentWritesItAndThenConnects) {
         EXPECT_EQ(c.selected, 1);  // the current host is preselected
         EXPECT_EQ(c.address, "10.0.0.2");
         EXPECT_EQ(c.addressLimit, 0);  // no length limits here
-        c.Click(dialog, 0);
+        c.Click(0);
         EXPECT_EQ(c.address, "10.0.0.1");
         EXPECT_EQ(c.name, "ONE");
         dialog.OnOK();
@@ -79,7 +79,7 @@ TEST_F(SelConnectTest, AnEmptyAddressShowsTheBoxAndKeepsTheDialogOpenWithItsList
         ASSERT_EQ(boxes_.shown.size(), 1u);
         EXPECT_EQ(boxes_.shown[0].text, messages_.GetMessageText(-210));
         EXPECT_EQ(boxes_.shown[0].style, BoxStyle::Ok);
-        c.Click(dialog, 1);
+        c.Click(1);
         EXPECT_EQ(c.entries, (Lines{"10.0.0.1    : ONE", "10.0.0.2    : TWO"}));
         EXPECT_EQ(c.address, "10.0.0.2");
         dialog.OnOK();
@@ -91,7 +91,7 @@ TEST_F(SelConnectTest, AnEmptyAddressShowsTheBoxAndKeepsTheDialogOpenWithItsList
 
 TEST_F(SelConnectTest, OkWithoutASelectionPreselectsNothingNextTime) {
     Open([](SelConnectDialog& dialog, FakeHostControls& c) {
-        c.SetCurSel(-1);
+        c.Click(-1);
         c.Type("172.16.0.1", "TYPED");
         dialog.OnOK();
     });
@@ -110,12 +110,17 @@ TEST_F(SelConnectTest, CancelConnectsNothingWritesNothingButTheSettingsHostIsCur
     settings_.values["IPAddress"] = "10.0.0.7";
     settings_.values["IPName"] = "SEVEN";
     Open([](SelConnectDialog& dialog, FakeHostControls& c) {
-        c.Click(dialog, 0);
+        c.Click(0);
         dialog.OnCancel();
     });
     EXPECT_TRUE(settings_.writes.empty());
     EXPECT_EQ(connector_.events, (Lines{"host 10.0.0.7|SEVEN"}));
-    EXPECT_FALSE(hosts_.selConnectListFilled);
+    // The next showing fills its list once more, once.
+    Open([](SelConnectDialog& dialog, FakeHostControls& c) {
+        EXPECT_EQ(c.entries, (Lines{"10.0.0.1    : ONE", "10.0.0.2    : TWO"}));
+        EXPECT_EQ(c.rowPushes, 1);
+        dialog.OnCancel();
+    });
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(SelConnectViewTest, OkConnectsTheViewToThePickedHost) {
     settings.SetHost(1, "127.0.0.1", "LOCAL");
     test::ScriptedRunner runner;
     runner.selConnect = [](SelConnectDialog& dialog, test::FakeHostControls& controls) {
-        controls.Click(dialog, 1);
+        controls.Click(1);
         dialog.OnOK();
     };
     HostList hosts;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "headless/SettingsFileName.h"
@@ -245,7 +246,7 @@ TEST_F(IniProfileTest, WhatALineCannotHoldIsRefusedAndTouchesNothing) {
 }
 
 TEST_F(IniProfileTest, HugeValuesAreCutOnReadAndKeptOnWrite) {
-    const std::string huge(1 << 20, 'x');
+    const std::string huge(kSettingsFileSizeLimit - 100, 'x');  // the file stays within the limit
     Store("[S]\r\nBig=" + huge + "\r\n");
     EXPECT_EQ(IniReadString(Path(), "S", "Big", "", 64), std::string(63, 'x'));
     EXPECT_EQ(IniReadInt(Path(), "S", "Big", 5), 0);
@@ -273,6 +274,63 @@ TEST_F(IniProfileTest, WriteThatCannotBeDoneFailsAndTouchesNothing) {
     EXPECT_TRUE(std::filesystem::is_directory(Path()));
     EXPECT_EQ(IniReadString(Path(), "S", "K", "dflt", 8), "dflt");
     EXPECT_EQ(dir_.Names().size(), 2u);  // "plain" and the folder, no temporaries
+}
+
+// One reading of the file answers every key as a reading per key does.
+TEST_F(IniProfileTest, ReadAllAnswersEachKeyAsItsOwnReadDoes) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* defaultText;
+        int maximumLength;
+    } lookups[] = {
+        {"Settings", "IPAddress", " ", 40}, {"settings", "IPADDRESS(0)", " ", 40}, {"Settings", "IPName(0)", " ", 40},
+        {"Settings", "IPName(1)", " ", 40}, {"Settings", "Quoted", "", 64},        {"Settings", "Long", "", 12},
+        {"Settings", "Port", "COM1", 16},   {"Settings", "Missing", "dflt  ", 16}, {"Font", "Height", "", 8},
+        {"Font", "Weight", "", 8},          {"Other", "Language", "1", 4},         {"Settings", "Nul", "", 16},
+    };
+    auto compare = [&](const std::string& what) {
+        const IniSnapshot all = IniReadAll(Path());
+        IniFileStore store;
+        const std::unique_ptr<SettingsReader> reader = store.ReadAll(Path());
+        for (const auto& l : lookups) {
+            const std::string one = IniReadString(Path(), l.section, l.key, l.defaultText, l.maximumLength);
+            EXPECT_EQ(all.ReadString(l.section, l.key, l.defaultText, l.maximumLength), one) << what << " " << l.key;
+            EXPECT_EQ(reader->ReadString(l.section, l.key, l.defaultText, l.maximumLength), one)
+                << what << " " << l.key;
+            EXPECT_EQ(all.ReadInt(l.section, l.key, 7), IniReadInt(Path(), l.section, l.key, 7))
+                << what << " " << l.key;
+        }
+    };
+    compare("no file");
+    Store(
+        "[Settings]\r\nIPAddress=10.0.0.2\r\nipaddress(0)=10.0.0.1\r\nIPAddress(0)=second\r\n"
+        "IPName(0)= ROBOT A \r\nQuoted=\" padded \"\r\nLong=" +
+        std::string(30, 'L') + "\r\nPort=\r\nNul=A\0B\r\n[Font]\r\nHeight=-16x\r\n;Weight=700\r\n"s +
+        "[SETTINGS]\r\nIPName(1)=\x83\x8d\x83{\r\nPort=COM9\r\n");
+    compare("file");
+}
+
+// A file over 1 MiB is none the program wrote (a few kilobytes at most): it
+// is not read, its keys read their defaults, and a write leaves it as it is.
+TEST_F(IniProfileTest, AFileOverOneMebibyteIsNeitherReadNorWritten) {
+    const std::string head = "[Settings]\r\nPort=COM2\r\n;";
+    for (const size_t size : {kSettingsFileSizeLimit, kSettingsFileSizeLimit + 1}) {
+        SCOPED_TRACE(size);
+        const bool over = size > kSettingsFileSizeLimit;
+        const std::string bytes = head + std::string(size - head.size() - 2, 'x') + "\r\n";
+        ASSERT_EQ(bytes.size(), size);
+        Store(bytes);
+        EXPECT_EQ(IniFileIsOverSizeLimit(Path()), over);
+        EXPECT_EQ(IniReadString(Path(), "Settings", "Port", "COM1", 16), over ? "COM1" : "COM2");
+        EXPECT_EQ(IniReadAll(Path()).ReadString("Settings", "Port", "COM1", 16), over ? "COM1" : "COM2");
+        EXPECT_EQ(IniWriteString(Path(), "Settings", "Port", "COM3"), !over);
+        if (over) {
+            EXPECT_EQ(Stored(), bytes);
+        }
+    }
+    EXPECT_FALSE(IniFileIsOverSizeLimit(dir_.PathOf("none.INI")));
+    EXPECT_FALSE(IniFileIsOverSizeLimit(dir_.Path()));  // a folder is no file
 }
 
 // A disk that fills up in the middle of the write: the old file stays whole.

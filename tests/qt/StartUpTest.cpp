@@ -25,6 +25,7 @@ private slots:
     void TheFrameTakesItsPlacementFromTheSettings();
     void APlacementOffTheScreenIsBroughtOntoIt();
     void TheCloseBoxAsksThenTheExitWritesTheSettings();
+    void ASettingsFileOverOneMebibyteIsNamedOnceAndLeftAlone();
     void WithoutADisplayTheProgramSaysSoInOneLine();
 };
 
@@ -94,6 +95,35 @@ void StartUpTest::TheCloseBoxAsksThenTheExitWritesTheSettings() {
     QCOMPARE(w.dir.Read(kSettingsFileName),
              std::string("[Settings]\r\nWindowPos=0,1,-1,-1,-1,-1,20,30,660,510\r\nLanguage=1\r\n"
                          "IPAddress=111.111.111.111\r\nIPName=IPNAME\r\nPortNo=23\r\nPort=COM1\r\n"));
+}
+
+// The box comes before the frame shows, in English (the file's "Language=0"
+// is not read); the run goes on its defaults and the exit writes nothing.
+void StartUpTest::ASettingsFileOverOneMebibyteIsNamedOnceAndLeftAlone() {
+    std::string ini = "[Settings]\r\nLanguage=0\r\nWindowPos=0,1,-1,-1,-1,-1,10,10,650,490\r\n";
+    while (ini.size() <= kSettingsFileSizeLimit) ini += ";" + std::string(78, 'x') + "\r\n";
+    QStringList boxes;
+    WindowFixture::AnswerNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    WindowFixture w(ini);
+    QVERIFY(w.shown);
+    QCOMPARE(boxes, QStringList{QStringLiteral("VostaTCP)The settings file is larger than 1 MB: it is neither read "
+                                               "nor written in this run, and the defaults apply.")});
+    QCOMPARE(w.Terminal().messages.currentLanguage, kLanguageEnglish);
+    WindowFixture::AnswerNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    QVERIFY(w.app->Frame().close());
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(1), QStringLiteral("OK to close VostaTCP ?"));
+    QVERIFY(w.dir.Read(kSettingsFileName) == ini);
 }
 
 void StartUpTest::WithoutADisplayTheProgramSaysSoInOneLine() {

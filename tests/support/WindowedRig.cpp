@@ -8,10 +8,18 @@ namespace vosta::test {
 
 void RecordingDialogs::RunHostListDialog(HostListDialog& dialog) {
     shown.push_back("editor " + std::to_string(dialog.TemplateId()));
+    if (okHostDialogs) Answer(dialog);
 }
 
 void RecordingDialogs::RunSelConnectDialog(SelConnectDialog& dialog) {
     shown.push_back("selconnect " + std::to_string(dialog.TemplateId()));
+    if (okHostDialogs) Answer(dialog);
+}
+
+void RecordingDialogs::Answer(HostDialog& dialog) {
+    form = BlankHostForm{};
+    dialog.OnInitDialog(form);
+    dialog.OnOK();
 }
 
 bool RecordingDialogs::Run(const SaveFileDialogOptions& options, std::string&) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "headless/HeadlessTerminal.h"
+#include "hosts/HostDialog.h"
+#include "hosts/HostDialogControls.h"
 #include "support/TempDirectory.h"
 #include "window/WindowedTerminal.h"
 
@@ -56,8 +58,21 @@ public:
     std::vector<LogFont> created;
 };
 
-// The front end's dialogs, each cancelled at once; what each command asked
-// for is kept as a line ("editor 113", "save Open Log File.", ...).
+// A host dialog's form that shows nothing and keeps what it was pushed.
+class BlankHostForm : public HostDialogControls {
+public:
+    void ShowRows(const std::vector<std::string>& shownRows, int) override { rows = shownRows; }
+    void ShowAddress(const std::string& text) override { address = text; }
+    void ShowName(const std::string&) override {}
+    void LimitAddressText(int) override {}
+    void LimitNameText(int) override {}
+    std::vector<std::string> rows;
+    std::string address;
+};
+
+// The front end's dialogs; what each command asked for is kept as a line
+// ("editor 113", "save Open Log File.", ...). The host dialogs are closed
+// with OK when okHostDialogs is set, the others and else they are cancelled.
 class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
 public:
     void RunHostListDialog(HostListDialog& dialog) override;
@@ -66,8 +81,12 @@ public:
     void ShowContents(const char* fileName) override;
     void RunAbout(const AboutDialogTemplate& box) override;
     FrameDialogs All() { return {*this, *this, *this, *this}; }
-
     std::vector<std::string> shown;
+    bool okHostDialogs = false;
+    BlankHostForm form;  // the last host dialog's
+
+private:
+    void Answer(HostDialog& dialog);
 };
 
 class NoRows : public RowPainter {

@@ -11,6 +11,7 @@
 
 #include "connection/VirtualKeys.h"
 #include "headless/SettingsFileName.h"
+#include "os/SettingsStore.h"
 #include "support/TransferPackets.h"
 #include "support/WindowedRig.h"
 #include "window/MenuTable.h"
@@ -263,6 +264,49 @@ TEST(WindowedTerminalTest, ExitDuringASaveAsksToAbortAndTheCloseEndsTheTransfer)
     w.shell.CloseFrame();
     EXPECT_FALSE(w.app.doc.connected);
     EXPECT_FALSE(w.app.transfer.File().IsOpen());
+}
+
+// A settings file over 1 MiB is none the program wrote: the whole run goes
+// on its defaults, says so once, and leaves the file as it was through the
+// host dialogs' OK, a check item and the exit's writes.
+TEST(WindowedTerminalTest, ASettingsFileOverOneMebibyteIsLeftAloneForTheWholeRun) {
+    std::string ini =
+        "[Settings]\r\nLanguage=0\r\nPort=COM3\r\nWindowPos=0,1,-1,-1,-1,-1,5,6,805,606\r\n"
+        "IPAddress=10.0.0.5\r\nIPName=RC01\r\nPortNo=2323\r\nStatusBar=0\r\nAutoReconnect=1\r\n"
+        "IPAddress(0)=10.0.0.1\r\nIPName(0)=ONE\r\n[Font]\r\nHeight=-20\r\n";
+    while (ini.size() <= kSettingsFileSizeLimit) ini += ";" + std::string(78, 'x') + "\r\n";
+    WindowedRig w(ini);
+    w.dialogs.okHostDialogs = true;
+
+    w.shell.CreateDocument();
+    ASSERT_EQ(w.headless.boxes.shown.size(), 1u);
+    EXPECT_EQ(w.headless.boxes.shown[0].text, w.app.messages.GetMessageText(kSettingsFileTooLarge));
+    EXPECT_EQ(w.headless.boxes.shown[0].style, BoxStyle::Ok);
+    EXPECT_EQ(w.app.messages.currentLanguage, kLanguageEnglish);
+    EXPECT_STREQ(w.app.doc.serialPort, "COM1");
+    const std::optional<WindowPlacementFields> placement = w.shell.FramePlacement();
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->left, 165);
+    w.shell.CreateFrameMenu();
+    EXPECT_TRUE(w.shell.status.Shown());
+    w.shell.CreateView();
+    EXPECT_EQ(w.fonts.created.at(0).height, BuiltInLogFont().height);
+    EXPECT_EQ(w.app.view.hostAddress, "111.111.111.111");
+    EXPECT_EQ(w.app.view.hostPort, 23);
+    EXPECT_FALSE(w.app.reconnect.Enabled());
+
+    w.shell.OnCommand(CommandId::Options);  // OK writes all 512 host keys
+    EXPECT_TRUE(w.dialogs.form.rows.empty());
+    w.shell.OnCommand(CommandId::Disconnect);
+    w.shell.OnCommand(CommandId::SelConnect);  // OK writes the current host, then connects
+    EXPECT_EQ(w.dialogs.form.address, " ");
+    w.shell.OnCommand(CommandId::StatusBar);
+    w.app.font.height = -16;  // a font chosen in this run
+    w.shell.CloseFrame();
+
+    EXPECT_EQ(w.dir.Read(kSettingsFileName), ini);
+    EXPECT_EQ(w.dir.Names().size(), 1u);           // no temporary beside it
+    ASSERT_EQ(w.headless.boxes.shown.size(), 1u);  // told once
 }
 
 TEST(WindowedTerminalTest, CloseWhileConnectedDisconnectsBeforeTheViewWrites) {

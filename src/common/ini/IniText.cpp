@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/CodePage932.h"
+#include "text/RuntimeNumbers.h"
 
 namespace vosta {
 namespace {
@@ -18,6 +19,43 @@ std::string_view Trim(std::string_view s) {
 }
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The name as IniNamesEqual sees it: two names are equal exactly when their
+// folded forms are.
+void AppendFolded(std::string& out, std::string_view name) {
+    for (size_t i = 0; i < name.size();) {
+        if (IsLead(name, i)) {
+            out.append(name.substr(i, 2));
+            i += 2;
+        } else {
+            out.push_back(FoldAscii(name[i]));
+            ++i;
+        }
+    }
+}
+
+std::string LookupKey(std::string_view section, std::string_view key) {
+    std::string folded;
+    folded.reserve(section.size() + 1 + key.size());
+    AppendFolded(folded, section);
+    folded.push_back('\0');
+    AppendFolded(folded, key);
+    return folded;
+}
+
+// Removes a pair of enclosing quotes of the same kind.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string_view DefaultWithoutTrailingBlanks(const char* defaultText) {
+    std::string_view d = defaultText ? defaultText : "";
+    while (d.size() > 1 && d.back() == ' ') d.remove_suffix(1);
+    return d;
+}
 
 // One line of the text and what it holds.
 struct IniLine {
@@ -66,6 +104,40 @@ IniLine ReadLine(std::string_view text, size_t begin) {
 }
 
 }  // namespace
+
+std::string ProfileString(std::optional<std::string_view> found, const char* defaultText, int maximumLength) {
+    if (maximumLength < 1) return {};
+    std::string_view value = found ? Unquote(*found) : DefaultWithoutTrailingBlanks(defaultText);
+    value = value.substr(0, value.find('\0'));  // what a caller's buffer holds as a C string
+    return std::string(CutAtCharacterBoundary(value, static_cast<size_t>(maximumLength - 1)));
+}
+
+int ProfileInt(std::optional<std::string_view> found, int defaultValue) {
+    if (!found) return defaultValue;
+    const std::string_view value = Unquote(*found);
+    const std::string text(value.substr(0, value.find('\0')));  // up to a NUL, as a C string
+    if (text.empty()) return defaultValue;
+    return RuntimeAtoi(text.c_str());
+}
+
+IniSnapshot::IniSnapshot(std::string_view text) {
+    std::optional<std::string_view> section;  // none before the first section line
+    for (size_t pos = 0; pos < text.size();) {
+        IniLine line = ReadLine(text, pos);
+        pos = line.end;
+        if (line.kind == IniLine::kSection) {
+            section = line.name;
+        } else if (section && line.kind == IniLine::kEntry) {
+            values_.try_emplace(LookupKey(*section, line.name), line.value);  // the first line wins
+        }
+    }
+}
+
+std::optional<std::string_view> IniSnapshot::Find(std::string_view section, std::string_view key) const {
+    const auto found = values_.find(LookupKey(section, key));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
 
 bool IniNamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

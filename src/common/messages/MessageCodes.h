@@ -31,6 +31,7 @@ inline constexpr MessageCode kSocketNotCreated = -230;
 inline constexpr MessageCode kConnectFailedRetry = -240;
 inline constexpr MessageCode kTerminalTypeOfferNotSent = -250;
 inline constexpr MessageCode kConnectionClosed = -1198;
+inline constexpr MessageCode kSettingsFileTooLarge = -300;  // at start: the file is left alone for the run
 
 // The transfer file's results.
 inline constexpr MessageCode kNoTransferFile = -1014;

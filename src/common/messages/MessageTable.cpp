@@ -6,7 +6,7 @@ namespace vosta {
 
 // Japanese texts are written as code page 932 bytes; each row's comment shows
 // the text decoded.
-const MessageEntry kMessageTable[30] = {
+const MessageEntry kMessageTable[31] = {
     {10,
      // Tarnholm ロボットターミナル VostaTCP
      "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP", "Tarnholm Robot Terminal VostaTCP"},
@@ -138,6 +138,14 @@ const MessageEntry kMessageTable[30] = {
      // VostaTCP)ＦＤＤ未定義エラー。\n\r
      "VostaTCP)\x82\x65\x82\x63\x82\x63\x96\xa2\x92\xe8\x8b`\x83G\x83\x89\x81[\x81\x42\n\r",
      "VostaTCP)FDD error !\n\r"},
+    {-300,
+     // VostaTCP)設定ファイルが１ＭＢを超えています。この実行では読み込みも書き込みもせず、初期値を使います。
+     "VostaTCP)\x90\xdd\x92\xe8\x83t\x83\x40\x83\x43\x83\x8b\x82\xaa\x82P\x82l\x82\x61\x82\xf0\x92\xb4\x82\xa6\x82"
+     "\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42\x82\xb1\x82\xcc\x8e\xc0\x8ds\x82\xc5\x82\xcd\x93\xc7\x82\xdd\x8d\x9e"
+     "\x82\xdd\x82\xe0\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xe0\x82\xb9\x82\xb8\x81\x41\x8f\x89\x8a\xfa\x92l\x82"
+     "\xf0\x8eg\x82\xa2\x82\xdc\x82\xb7\x81\x42",
+     "VostaTCP)The settings file is larger than 1 MB: it is neither read nor written in this run, and the defaults "
+     "apply."},
     {0, nullptr, nullptr},
 };
 

@@ -16,7 +16,7 @@ struct MessageEntry {
 };
 
 // 29 rows in their stored order, then the end row.
-extern const MessageEntry kMessageTable[30];
+extern const MessageEntry kMessageTable[31];
 
 inline constexpr int kLanguageJapanese = 0;
 inline constexpr int kLanguageEnglish = 1;

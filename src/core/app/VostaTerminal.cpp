@@ -22,8 +22,10 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
       reconnect(view, platform.timers, platform.steadyClock, terminal.local, messages) {}
 
 void VostaTerminal::ReadDocumentSettings() {
+    const bool shut = settings.ShutIfOverSizeLimit();
     vosta::ReadDocumentSettings(settings, doc, messages.currentLanguage);
     log.timestamps = ReadCheckItem(settings, kLogTimestampsKey, kLogTimestampsDefault);
+    if (shut) messages.ShowMessage(kSettingsFileTooLarge, BoxStyle::Ok);  // in the default language
 }
 
 void VostaTerminal::ReadViewSettings() {

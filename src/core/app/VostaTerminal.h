@@ -30,9 +30,11 @@ public:
     VostaTerminal(const VostaTerminal&) = delete;
     VostaTerminal& operator=(const VostaTerminal&) = delete;
 
-    // The document's creation: "Language" and "Port", then the log's
-    // "LogTimestamps". Its destruction writes "Language" and "Port"; the
-    // check items are written when the operator toggles them.
+    // The document's creation: a settings file over the size limit is shut
+    // for the run (-300 says so once, after the keys have read their
+    // defaults); "Language" and "Port", then the log's "LogTimestamps". Its
+    // destruction writes "Language" and "Port"; the check items are written
+    // when the operator toggles them.
     void ReadDocumentSettings();
     void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.currentLanguage); }
     // The view's creation: the font, the current host, then "AutoReconnect".

@@ -1,6 +1,6 @@
 #include "hosts/HostDialog.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "messages/DialogTemplates.h"
 
@@ -38,45 +38,51 @@ const HostDialogTemplate* FindHostDialogTemplate(int id) {
     return nullptr;
 }
 
+void HostDialog::SetFields(std::string address, std::string name) {
+    address_ = std::move(address);
+    name_ = std::move(name);
+}
+
 void HostDialog::OnInitDialog(HostDialogControls& controls) {
     controls_ = &controls;
-    UpdateData(false);
+    ShowFields();
+    FillRows();
+    ShowRows();
 }
 
-void HostDialog::UpdateData(bool saveAndValidate) {
-    if (saveAndValidate) {
-        address = controls_->GetAddressText();
-        name = controls_->GetNameText();
-    } else {
-        controls_->SetAddressText(address);
-        controls_->SetNameText(name);
-    }
-    if (!listFilled_) FillList();
-}
-
-void HostDialog::FillList() {
+void HostDialog::FillRows() {
+    // Each slot goes to the position of its index; a slot behind a gap would
+    // lie past the end of the list, so it is appended: every slot is appended.
     for (int n = 0; n < kHostSlots; ++n) {
-        if (hosts_.SlotIsEmpty(n)) continue;
-        // A slot behind a gap would lie past the end of the list: it is appended.
-        controls_->InsertString(std::min(n, controls_->GetCount()), hosts_.Slot(n));
+        if (!hosts_.SlotIsEmpty(n)) rows_.Insert(-1, hosts_.Slot(n));
     }
-    controls_->SetCurSel(hosts_.selectedHostIndex);
-    listFilled_ = true;
+    rows_.Select(hosts_.selectedHostIndex);
 }
 
-void HostDialog::OnSelChangeHostList() {
-    const int selected = controls_->GetCurSel();
-    const HostEntry entry = ParseHostLine(controls_->GetText(selected));
-    address = entry.address;
-    name = entry.name;
-    UpdateData(false);
+void HostDialog::ShowFields() {
+    controls_->ShowAddress(address_);
+    controls_->ShowName(name_);
+}
+
+void HostDialog::ShowRows() {
+    showingRows_ = true;
+    controls_->ShowRows(rows_.Entries(), rows_.Selected());
+    showingRows_ = false;
+}
+
+void HostDialog::OnSelChangeHostList(int row) {
+    if (showingRows_) return;
+    rows_.Select(row);
+    const int selected = rows_.Selected();
+    if (selected < 0) return;
+    const HostEntry entry = ParseHostLine(rows_.Entry(selected));
+    address_ = entry.address;
+    name_ = entry.name;
+    ShowFields();
     hosts_.selectedHostIndex = selected;
 }
 
-void HostDialog::OnCancel() {
-    listFilled_ = false;
-    EndDialog(false);
-}
+void HostDialog::OnCancel() { EndDialog(false); }
 
 void HostDialog::EndDialog(bool ok) {
     ended_ = true;

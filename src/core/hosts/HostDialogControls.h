@@ -1,9 +1,13 @@
 #pragma once
 // The controls of a host dialog as its form shows them: the list box
-// (unsorted, one selection) and the address and name edits. The dialog logic
-// drives them; the front end's form and the tests implement them.
+// (unsorted, one selection) and the address and name edits. The dialog owns
+// the entries, the selection and the fields and pushes them here; the form
+// keeps nothing for it and reports the operator's edits and selections to
+// the dialog as they happen (HostDialog::OnAddressEdited, OnNameEdited,
+// OnSelChangeHostList). The front end's form and the tests implement it.
 
 #include <string>
+#include <vector>
 
 namespace vosta {
 
@@ -22,24 +26,14 @@ class HostDialogControls {
 public:
     virtual ~HostDialogControls() = default;
 
-    virtual int GetCount() const = 0;
-    // The entry's text; empty when there is no such entry.
-    virtual std::string GetText(int index) const = 0;
-    // Inserts before the entry at index; -1 or the count appends. Returns the
-    // new entry's position, or -1 (nothing inserted) for any other index.
-    virtual int InsertString(int index, const std::string& text) = 0;
-    // Removes the entry; nothing happens when there is no such entry.
-    virtual void DeleteString(int index) = 0;
-    // The selected position, -1 when nothing is selected.
-    virtual int GetCurSel() const = 0;
-    // Selects the entry at index; an index without an entry, -1 included,
-    // leaves nothing selected.
-    virtual void SetCurSel(int index) = 0;
-
-    virtual std::string GetAddressText() const = 0;
-    virtual void SetAddressText(const std::string& text) = 0;
-    virtual std::string GetNameText() const = 0;
-    virtual void SetNameText(const std::string& text) = 0;
+    // The list shows these entries in order with the entry at selected
+    // selected (-1: none). The dialog ignores the selection changes the form
+    // reports while it shows them.
+    virtual void ShowRows(const std::vector<std::string>& rows, int selected) = 0;
+    // The edits show these texts. A form whose edit holds a text differently
+    // (code page 932 it cannot show) reports what it holds.
+    virtual void ShowAddress(const std::string& text) = 0;
+    virtual void ShowName(const std::string& text) = 0;
     // The most characters the operator may type into the edit. Text set by
     // the dialog is not cut. Without a call the edits take any length.
     virtual void LimitAddressText(int characters) = 0;

@@ -39,7 +39,7 @@ void HostList::ClearSlots() {
     for (auto& slot : slots_) slot[0] = '\0';
 }
 
-std::optional<HostEntry> HostList::LoadSlots(const HostSettings& settings, const std::string& currentAddress) {
+std::optional<HostEntry> HostList::LoadSlots(const HostSettingsReader& settings, const std::string& currentAddress) {
     std::optional<HostEntry> matched;
     for (int n = 0; n < kHostSlots; ++n) {
         std::string address =

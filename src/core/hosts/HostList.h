@@ -1,7 +1,7 @@
 #pragma once
 // The host list: 256 slots of display lines "address    : name", loaded from
 // the settings file whenever a host dialog opens and saved by the editor. The
-// selection and the list-filled flags are shared by both dialogs.
+// selection to start with is shared by both dialogs.
 
 #include <optional>
 #include <string>
@@ -40,7 +40,7 @@ public:
     // missing, empty or begins with a space keeps what it held. A slot whose
     // address equals currentAddress byte for byte becomes selectedHostIndex;
     // the last such slot wins and its address and name are returned.
-    std::optional<HostEntry> LoadSlots(const HostSettings& settings, const std::string& currentAddress);
+    std::optional<HostEntry> LoadSlots(const HostSettingsReader& settings, const std::string& currentAddress);
 
     // Writes IPAddress(n), then IPName(n), for all 256 slots; an empty slot, or
     // one that begins with a space, is written as two empty values.
@@ -48,9 +48,6 @@ public:
 
     // The list position to select when a dialog opens; -1 selects nothing.
     int selectedHostIndex = 0;
-    // Set once a dialog's list box has been filled in this showing.
-    bool optionsListFilled = false;
-    bool selConnectListFilled = false;
 
 private:
     char slots_[kHostSlots][kHostSlotBytes] = {};

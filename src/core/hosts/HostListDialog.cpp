@@ -4,8 +4,7 @@
 
 namespace vosta {
 
-HostListDialog::HostListDialog(HostList& hosts, int language)
-    : HostDialog(hosts, hosts.optionsListFilled, kHostListDialog.For(language)) {}
+HostListDialog::HostListDialog(HostList& hosts, int language) : HostDialog(hosts, kHostListDialog.For(language)) {}
 
 void HostListDialog::OnInitDialog(HostDialogControls& controls) {
     controls.LimitAddressText(kHostAddressEditLimit);
@@ -13,52 +12,48 @@ void HostListDialog::OnInitDialog(HostDialogControls& controls) {
     HostDialog::OnInitDialog(controls);
 }
 
-std::string HostListDialog::FieldsLine() const { return FormatHostLine(address, name); }
+std::string HostListDialog::FieldsLine() const { return FormatHostLine(address_, name_); }
 
 void HostListDialog::OnAdd() {
-    UpdateData(true);
-    controls_->InsertString(-1, FieldsLine());
+    rows_.Insert(-1, FieldsLine());
+    ShowRows();
 }
 
 void HostListDialog::OnInsert() {
-    const int selected = controls_->GetCurSel();
-    UpdateData(true);
-    controls_->InsertString(selected, FieldsLine());
-    controls_->SetCurSel(selected);
+    const int selected = rows_.Selected();
+    rows_.Insert(selected, FieldsLine());
+    rows_.Select(selected);
+    ShowRows();
 }
 
 void HostListDialog::OnEdit() {
-    const int selected = controls_->GetCurSel();
-    controls_->DeleteString(selected);
-    UpdateData(true);
-    controls_->InsertString(selected, FieldsLine());
-    controls_->SetCurSel(selected);
+    const int selected = rows_.Selected();
+    rows_.Delete(selected);
+    rows_.Insert(selected, FieldsLine());
+    rows_.Select(selected);
+    ShowRows();
 }
 
 void HostListDialog::OnDelete() {
-    const int selected = controls_->GetCurSel();
+    const int selected = rows_.Selected();
     if (selected < 0) return;
-    controls_->DeleteString(selected);
-    controls_->SetCurSel(selected);
+    rows_.Delete(selected);
+    rows_.Select(selected);
+    ShowRows();
 }
 
 void HostListDialog::OnOK() {
-    UpdateData(true);
     hosts_.ClearSlots();
-    const int count = controls_->GetCount();
-    for (int n = 0; n < count && n < kHostSlots; ++n) hosts_.SetSlot(n, controls_->GetText(n));
-    listFilled_ = false;
+    for (int n = 0; n < rows_.Count() && n < kHostSlots; ++n) hosts_.SetSlot(n, rows_.Entry(n));
     EndDialog(true);
 }
 
 void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress, int language,
                        HostDialogRunner& runner) {
     HostListDialog dialog(hosts, language);
-    if (const std::optional<HostEntry> current = hosts.LoadSlots(settings, currentHostAddress)) {
-        dialog.address = current->address;
-        dialog.name = current->name;
+    if (const std::optional<HostEntry> current = hosts.LoadSlots(*settings.ReadAll(), currentHostAddress)) {
+        dialog.SetFields(current->address, current->name);
     }
-    hosts.optionsListFilled = false;
     runner.RunHostListDialog(dialog);
     if (dialog.EndedWithOk()) hosts.SaveSlots(settings);
 }

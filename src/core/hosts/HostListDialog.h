@@ -1,6 +1,6 @@
 #pragma once
 // The host list editor (Com > Options): Add, Insert, Edit and Delete act on
-// the list box only; OK takes the list into the slots and saves all of them.
+// the dialog's list only; OK takes the list into the slots and saves all of them.
 // The current host is never changed here.
 
 #include <string>

@@ -1,41 +1,39 @@
 #include "hosts/SelConnectDialog.h"
 
+#include <memory>
+
 #include "ini/SettingsKeys.h"
 #include "messages/DialogTemplates.h"
 
 namespace vosta {
 
 SelConnectDialog::SelConnectDialog(HostList& hosts, MessageCatalog& messages)
-    : HostDialog(hosts, hosts.selConnectListFilled, kSelConnectDialog.For(messages.currentLanguage)),
-      messages_(messages) {}
+    : HostDialog(hosts, kSelConnectDialog.For(messages.currentLanguage)), messages_(messages) {}
 
 void SelConnectDialog::OnOK() {
-    UpdateData(true);
-    if (address.empty()) {
+    if (address_.empty()) {
         messages_.ShowMessage(kNoIpAddress, BoxStyle::Ok);
         return;
     }
     // No selection gives -1: next time nothing is preselected unless an address matches.
-    hosts_.selectedHostIndex = controls_->GetCurSel();
-    listFilled_ = false;
+    hosts_.selectedHostIndex = rows_.Selected();
     EndDialog(true);
 }
 
 void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& connector, MessageCatalog& messages,
                    HostDialogRunner& runner) {
     SelConnectDialog dialog(hosts, messages);
-    const std::string address = settings.ReadString(kHostAddressKey, kHostListDefault, kHostListReadSize);
-    const std::string name = settings.ReadString(kHostNameKey, kHostListDefault, kHostListReadSize);
+    const std::unique_ptr<const HostSettingsReader> keys = settings.ReadAll();  // the file read once
+    const std::string address = keys->ReadString(kHostAddressKey, kHostListDefault, kHostListReadSize);
+    const std::string name = keys->ReadString(kHostNameKey, kHostListDefault, kHostListReadSize);
     connector.SetCurrentHost(address, name);
-    dialog.address = address;
-    dialog.name = name;
-    hosts.LoadSlots(settings, address);
+    dialog.SetFields(address, name);
+    hosts.LoadSlots(*keys, address);
     runner.RunSelConnectDialog(dialog);
-    hosts.selConnectListFilled = false;
     if (!dialog.EndedWithOk()) return;
-    connector.SetCurrentHost(dialog.address, dialog.name);
-    settings.WriteString(kHostAddressKey, dialog.address);
-    settings.WriteString(kHostNameKey, dialog.name);
+    connector.SetCurrentHost(dialog.Address(), dialog.Name());
+    settings.WriteString(kHostAddressKey, dialog.Address());
+    settings.WriteString(kHostNameKey, dialog.Name());
     connector.ResetAndConnect();
 }
 

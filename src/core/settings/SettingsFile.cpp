@@ -35,20 +35,33 @@ std::string SettingsFile::SettingsFilePath() const {
 
 std::string SettingsFile::ReadString(const char* section, const char* key, const char* defaultText,
                                      int maximumLength) const {
+    if (shut_) return IniSnapshot().ReadString(section, key, defaultText, maximumLength);
     return store_.ReadString(SettingsFilePath(), section, key, defaultText, maximumLength);
 }
 
 int SettingsFile::ReadInt(const char* section, const char* key, int defaultValue) const {
+    if (shut_) return IniSnapshot().ReadInt(section, key, defaultValue);
     return store_.ReadInt(SettingsFilePath(), section, key, defaultValue);
 }
 
 void SettingsFile::WriteString(const char* section, const char* key, const std::string& text) const {
-    (void)store_.WriteStrings(SettingsFilePath(), section, {{key, text}});  // not reported
+    WriteStrings(section, {{key, text}});
 }
 
 void SettingsFile::WriteStrings(const char* section,
                                 const std::vector<std::pair<std::string, std::string>>& keysAndValues) const {
+    if (shut_) return;
     (void)store_.WriteStrings(SettingsFilePath(), section, keysAndValues);  // not reported
+}
+
+std::unique_ptr<SettingsReader> SettingsFile::ReadAll() const {
+    if (shut_) return std::make_unique<SnapshotReader>();
+    return store_.ReadAll(SettingsFilePath());
+}
+
+bool SettingsFile::ShutIfOverSizeLimit() {
+    if (store_.IsOverSizeLimit(SettingsFilePath())) shut_ = true;
+    return shut_;
 }
 
 std::string ProfileNameForExecutable(std::string_view executablePath) {

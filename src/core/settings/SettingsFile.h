@@ -2,8 +2,11 @@
 // The settings file: one INI file in the current working directory, named
 // after the executable ("vostatcp" -> "vostatcp.INI"), its path composed anew
 // at every access. Values are code page 932 bytes. Write failures are not
-// reported: the program goes on with its values in memory.
+// reported: the program goes on with its values in memory. A file found over
+// the size limit at start is left alone for the whole run: every key reads
+// its default and nothing is written.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +40,12 @@ public:
     // Stores several keys of one section in order with one replace of the file
     // (the file afterwards is the same as after that many WriteString calls).
     void WriteStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& keysAndValues) const;
+    // The file read once, for many lookups in it (a dialog's opening).
+    std::unique_ptr<SettingsReader> ReadAll() const;
+
+    // The start's look at the file: one over kSettingsFileSizeLimit is shut
+    // for the rest of the run (read as empty, never written). True when it was.
+    bool ShutIfOverSizeLimit();
 
 private:
     SettingsFile(SettingsStore& store, Directories* directories, std::string directory, std::string profileName);
@@ -44,6 +53,7 @@ private:
     Directories* directories_;  // null for a fixed folder
     std::string directory_;     // empty: the current working directory
     std::string profileName_;
+    bool shut_ = false;
 };
 
 // The profile name of an executable: its file name without the extension,

@@ -6,20 +6,21 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "ini/IniText.h"
 #include "posix/PosixIo.h"
 #include "text/CodePage932.h"
-#include "text/RuntimeNumbers.h"
 
 namespace vosta {
 namespace {
 
-enum class FileRead { kRead, kMissing, kFailed };
+enum class FileRead { kRead, kMissing, kFailed, kTooLarge };
 
-// The whole file into text, with its mode when it is read.
+bool IsOverSizeLimit(off_t size) { return size > static_cast<off_t>(kSettingsFileSizeLimit); }
+
+// The whole file into text, with its mode when it is read. A file over the
+// size limit is not read: kTooLarge, also when it grows past it meanwhile.
 FileRead ReadWholeFile(const std::string& path, std::string& text, mode_t* mode) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
@@ -28,6 +29,10 @@ FileRead ReadWholeFile(const std::string& path, std::string& text, mode_t* mode)
         ::close(fd);
         return FileRead::kFailed;
     }
+    if (IsOverSizeLimit(st.st_size)) {
+        ::close(fd);
+        return FileRead::kTooLarge;
+    }
     if (mode) *mode = st.st_mode;
     text.clear();
     char chunk[16384];
@@ -35,6 +40,10 @@ FileRead ReadWholeFile(const std::string& path, std::string& text, mode_t* mode)
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n > 0) {
             text.append(chunk, static_cast<size_t>(n));
+            if (text.size() > kSettingsFileSizeLimit) {
+                ::close(fd);
+                return FileRead::kTooLarge;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -46,35 +55,11 @@ FileRead ReadWholeFile(const std::string& path, std::string& text, mode_t* mode)
     return FileRead::kRead;
 }
 
-// Removes a pair of enclosing quotes of the same kind.
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-// What a caller's buffer of maximumLength bytes would hold: up to the first
-// NUL, at most maximumLength - 1 bytes, never half a double-byte character.
-std::string Cut(std::string_view value, int maximumLength) {
-    if (maximumLength < 1) return {};
-    value = value.substr(0, value.find('\0'));
-    return std::string(CutAtCharacterBoundary(value, static_cast<size_t>(maximumLength - 1)));
-}
-
-std::string_view DefaultWithoutTrailingBlanks(const char* defaultText) {
-    std::string_view d = defaultText ? defaultText : "";
-    while (d.size() > 1 && d.back() == ' ') d.remove_suffix(1);
-    return d;
-}
-
-// The value in the file, quotes removed; nullopt when it is not there.
-std::optional<std::string> ReadValue(const std::string& path, const char* section, const char* key) {
+// The file's text; empty when it is missing, cannot be read or is too large.
+std::string ReadableText(const std::string& path) {
     std::string text;
-    if (ReadWholeFile(path, text, nullptr) != FileRead::kRead) return std::nullopt;
-    std::optional<std::string_view> value = FindIniValue(text, section ? section : "", key ? key : "");
-    if (!value) return std::nullopt;
-    return std::string(Unquote(*value));
+    if (ReadWholeFile(path, text, nullptr) != FileRead::kRead) text.clear();
+    return text;
 }
 
 // Creates a new file beside path, readable and writable as umask allows.
@@ -156,16 +141,20 @@ std::string StoredValue(const std::string& value) {
 
 std::string IniReadString(const std::string& path, const char* section, const char* key, const char* defaultText,
                           int maximumLength) {
-    std::optional<std::string> value = ReadValue(path, section, key);
-    return Cut(value ? std::string_view(*value) : DefaultWithoutTrailingBlanks(defaultText), maximumLength);
+    const std::string text = ReadableText(path);
+    return ProfileString(FindIniValue(text, section ? section : "", key ? key : ""), defaultText, maximumLength);
 }
 
 int IniReadInt(const std::string& path, const char* section, const char* key, int defaultValue) {
-    std::optional<std::string> value = ReadValue(path, section, key);
-    if (!value) return defaultValue;
-    std::string text = value->substr(0, value->find('\0'));  // up to a NUL, as a C string
-    if (text.empty()) return defaultValue;
-    return RuntimeAtoi(text.c_str());
+    const std::string text = ReadableText(path);
+    return ProfileInt(FindIniValue(text, section ? section : "", key ? key : ""), defaultValue);
+}
+
+IniSnapshot IniReadAll(const std::string& path) { return IniSnapshot(ReadableText(path)); }
+
+bool IniFileIsOverSizeLimit(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsOverSizeLimit(st.st_size);
 }
 
 bool IniWriteStrings(const std::string& path, const char* section,
@@ -177,7 +166,7 @@ bool IniWriteStrings(const std::string& path, const char* section,
     std::string old;
     mode_t mode = 0;
     FileRead read = ReadWholeFile(path, old, &mode);
-    if (read == FileRead::kFailed) return false;  // never replace a file we could not read
+    if (read == FileRead::kFailed || read == FileRead::kTooLarge) return false;  // never replace a file we did not read
     bool exists = read == FileRead::kRead;
     if (exists && ::access(path.c_str(), W_OK) != 0) return false;
 

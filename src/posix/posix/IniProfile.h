@@ -1,8 +1,11 @@
 #pragma once
 // The profile functions on an INI file named by its full path: read a string,
-// read an integer, write a string. The file is read afresh at every call and
-// never held open; values are code page 932 bytes.
+// read an integer, write a string, read the whole file for many lookups. The
+// file is read afresh at every call and never held open; values are code
+// page 932 bytes. A file over kSettingsFileSizeLimit (1 MiB) is never read:
+// its keys read as missing, and a write to it fails and leaves it as it is.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +48,13 @@ bool IniWriteString(const std::string& path, const char* section, const char* ke
 bool IniWriteStrings(const std::string& path, const char* section,
                      const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
+// The whole file taken apart once: its lookups give what IniReadString and
+// IniReadInt give now (a file missing, unreadable or too large: nothing).
+IniSnapshot IniReadAll(const std::string& path);
+
+// Whether path is a regular file larger than kSettingsFileSizeLimit.
+bool IniFileIsOverSizeLimit(const std::string& path);
+
 // The settings store on INI files on disk.
 class IniFileStore : public SettingsStore {
 public:
@@ -59,6 +69,10 @@ public:
                       const std::vector<std::pair<std::string, std::string>>& keysAndValues) override {
         return IniWriteStrings(path, section, keysAndValues);
     }
+    std::unique_ptr<SettingsReader> ReadAll(const std::string& path) override {
+        return std::make_unique<SnapshotReader>(IniReadAll(path));
+    }
+    bool IsOverSizeLimit(const std::string& path) override { return IniFileIsOverSizeLimit(path); }
 };
 
 }  // namespace vosta

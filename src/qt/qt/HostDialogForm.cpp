@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -99,10 +100,12 @@ HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dial
                      &QDialog::reject);
     buttons_->addStretch();
 
-    QObject::connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
-        // A click or a key of the operator's; an entry is always chosen then.
-        if (!settingSelection_ && GetCurSel() >= 0) dialog_.OnSelChangeHostList();
-    });
+    // The operator's changes, and the form's own: the dialog ignores the
+    // selection changes it makes itself.
+    QObject::connect(list_, &QListWidget::itemSelectionChanged, this,
+                     [this] { dialog_.OnSelChangeHostList(SelectedRow()); });
+    QObject::connect(address_, &QLineEdit::textChanged, this, [this] { dialog_.OnAddressEdited(EditText(address_)); });
+    QObject::connect(name_, &QLineEdit::textChanged, this, [this] { dialog_.OnNameEdited(EditText(name_)); });
 }
 
 QPushButton* HostDialogForm::AddButton(const char* text, const char* objectName, int controlId) {
@@ -122,54 +125,55 @@ void HostDialogForm::done(int result) {
     if (dialog_.IsEnded()) QDialog::done(dialog_.EndedWithOk() ? QDialog::Accepted : QDialog::Rejected);
 }
 
-int HostDialogForm::GetCount() const { return list_->count(); }
-
-std::string HostDialogForm::GetText(int index) const {
-    const QListWidgetItem* item = list_->item(index);
-    return item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
-}
-
-int HostDialogForm::InsertString(int index, const std::string& text) {
-    if (index == -1) index = list_->count();
-    if (index < 0 || index > list_->count()) return -1;
-    auto* item = new QListWidgetItem(FromCodePage932(text));
-    item->setData(Qt::UserRole, QByteArray::fromStdString(text));  // the bytes, as the slot holds them
-    settingSelection_ = true;
-    list_->insertItem(index, item);
-    settingSelection_ = false;
-    return index;
-}
-
-void HostDialogForm::DeleteString(int index) {
-    if (index < 0 || index >= list_->count()) return;
-    const bool selected = GetCurSel() == index;
-    settingSelection_ = true;
-    delete list_->takeItem(index);
-    if (selected) SetCurSel(-1);  // the selection goes with its entry
-    settingSelection_ = false;
-}
-
-int HostDialogForm::GetCurSel() const {
+int HostDialogForm::SelectedRow() const {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     return selected.isEmpty() ? -1 : list_->row(selected.first());
 }
 
-void HostDialogForm::SetCurSel(int index) {
-    const bool wasSetting = settingSelection_;
-    settingSelection_ = true;
-    if (index >= 0 && index < list_->count()) {
-        list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    } else {
+void HostDialogForm::ShowRows(const std::vector<std::string>& rows, int selected) {
+    // Only the entries that changed are replaced, so the list keeps its
+    // scroll position as the operator's Add, Insert, Edit and Delete go on.
+    auto shown = [this](int row) { return list_->item(row)->data(Qt::UserRole).toByteArray().toStdString(); };
+    const int count = static_cast<int>(rows.size());
+    int same = 0;
+    while (same < count && same < list_->count() && shown(same) == rows[static_cast<size_t>(same)]) ++same;
+    int sameAtEnd = 0;
+    while (sameAtEnd < count - same && sameAtEnd < list_->count() - same &&
+           shown(list_->count() - 1 - sameAtEnd) == rows[static_cast<size_t>(count - 1 - sameAtEnd)]) {
+        ++sameAtEnd;
+    }
+    const bool changed = same + sameAtEnd != count || list_->count() != count;
+    while (list_->count() > same + sameAtEnd) delete list_->takeItem(same);
+    for (int row = same; row < count - sameAtEnd; ++row) {
+        const std::string& text = rows[static_cast<size_t>(row)];
+        auto* item = new QListWidgetItem(FromCodePage932(text));
+        item->setData(Qt::UserRole, QByteArray::fromStdString(text));  // what the entry shows
+        list_->insertItem(row, item);
+    }
+    if (selected >= 0 && selected < list_->count()) {
+        if (SelectedRow() != selected) list_->setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
+    } else if (SelectedRow() != -1 || changed) {
         list_->clearSelection();
         list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
-    settingSelection_ = wasSetting;
 }
 
-std::string HostDialogForm::GetAddressText() const { return EditText(address_); }
-void HostDialogForm::SetAddressText(const std::string& text) { address_->setText(FromCodePage932(text)); }
-std::string HostDialogForm::GetNameText() const { return EditText(name_); }
-void HostDialogForm::SetNameText(const std::string& text) { name_->setText(FromCodePage932(text)); }
+void HostDialogForm::ShowAddress(const std::string& text) { Show(address_, text); }
+void HostDialogForm::ShowName(const std::string& text) { Show(name_, text); }
+
+void HostDialogForm::Show(QLineEdit* edit, const std::string& text) {
+    {
+        const QSignalBlocker quiet(edit);
+        edit->setText(FromCodePage932(text));
+    }
+    // The text as the edit holds it, also when it holds it unchanged.
+    if (edit == address_) {
+        dialog_.OnAddressEdited(EditText(edit));
+    } else {
+        dialog_.OnNameEdited(EditText(edit));
+    }
+}
+
 void HostDialogForm::LimitAddressText(int characters) { Limit(address_, characters); }
 void HostDialogForm::LimitNameText(int characters) { Limit(name_, characters); }
 

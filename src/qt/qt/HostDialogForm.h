@@ -1,14 +1,16 @@
 #pragma once
 // The form of both host dialogs: the address and name edits with their
 // labels, the unsorted host list and the buttons of the dialog's template.
-// The form is the dialog's controls; it forwards the buttons, Escape, the
-// close box and the operator's list selections to the dialog, and closes
-// only when the dialog has ended. Texts are code page 932 at this edge.
+// The form is the dialog's controls: it shows the entries, selection and
+// fields the dialog pushes; it forwards the buttons, Escape, the close box,
+// every change of the edits and of the list's selection to the dialog, and
+// closes only when the dialog has ended. Texts are code page 932 at this edge.
 
 #include <QDialog>
 #include <QPointer>
 
 #include <string>
+#include <vector>
 
 #include "hosts/HostDialog.h"
 #include "hosts/HostDialogControls.h"
@@ -30,16 +32,9 @@ public:
     HostDialogForm(const HostDialogTemplate& texts, HostDialog& dialog, HostListDialog* editor, QWidget* parent);
 
     // HostDialogControls
-    int GetCount() const override;
-    std::string GetText(int index) const override;
-    int InsertString(int index, const std::string& text) override;
-    void DeleteString(int index) override;
-    int GetCurSel() const override;
-    void SetCurSel(int index) override;
-    std::string GetAddressText() const override;
-    void SetAddressText(const std::string& text) override;
-    std::string GetNameText() const override;
-    void SetNameText(const std::string& text) override;
+    void ShowRows(const std::vector<std::string>& rows, int selected) override;
+    void ShowAddress(const std::string& text) override;
+    void ShowName(const std::string& text) override;
     void LimitAddressText(int characters) override;
     void LimitNameText(int characters) override;
 
@@ -48,13 +43,16 @@ public:
 
 private:
     QPushButton* AddButton(const char* text, const char* objectName, int controlId);
+    // The list's selected row, -1 for none: what a selection change reports.
+    int SelectedRow() const;
+    // Sets the edit's text and reports the text as the edit holds it.
+    void Show(QLineEdit* edit, const std::string& text);
 
     HostDialog& dialog_;
     QLineEdit* address_;
     QLineEdit* name_;
     QListWidget* list_;
     QVBoxLayout* buttons_;
-    bool settingSelection_ = false;  // the dialog's own changes are no operator's selection
 };
 
 // The modal showing of the host dialogs, over the main frame.

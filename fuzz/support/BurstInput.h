@@ -19,6 +19,7 @@
 
 namespace vosta::fuzz {
 
+// A plain enum: the options are bits of the input's byte 1, combined and tested with | and &.
 enum BurstOption : unsigned {
     kReenterFromBox = 1,  // a message box of a pass delivers the next burst, as the platform's modal loop can
     kLogOn = 2,           // the log file is open

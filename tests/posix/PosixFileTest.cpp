@@ -23,25 +23,25 @@ TEST(PosixFileTest, ErrnoClassification) {
     struct Case {
         int error;
         const char* path;
-        int cause;
+        FileCause cause;
     };
     const Case cases[] = {
-        {ENOENT, inExistingFolder.c_str(), kCauseFileNotFound},
-        {ENOENT, "bare-name-in-working-directory", kCauseFileNotFound},
-        {ENOENT, inMissingFolder.c_str(), kCauseBadPath},
-        {ENOTDIR, nullptr, kCauseBadPath},
-        {ENAMETOOLONG, nullptr, kCauseBadPath},
-        {EMFILE, nullptr, kCauseTooManyOpenFiles},
-        {ENFILE, nullptr, kCauseTooManyOpenFiles},
-        {EACCES, nullptr, kCauseAccessDenied},
-        {EPERM, nullptr, kCauseAccessDenied},
-        {EROFS, nullptr, kCauseAccessDenied},
-        {EISDIR, nullptr, kCauseAccessDenied},
-        {EBADF, nullptr, kCauseAccessDenied},
-        {EIO, nullptr, kCauseHardIO},
-        {ENOSPC, nullptr, kCauseDiskFull},
-        {EINVAL, nullptr, kCauseGeneric},
-        {ELOOP, nullptr, kCauseGeneric},
+        {ENOENT, inExistingFolder.c_str(), FileCause::FileNotFound},
+        {ENOENT, "bare-name-in-working-directory", FileCause::FileNotFound},
+        {ENOENT, inMissingFolder.c_str(), FileCause::BadPath},
+        {ENOTDIR, nullptr, FileCause::BadPath},
+        {ENAMETOOLONG, nullptr, FileCause::BadPath},
+        {EMFILE, nullptr, FileCause::TooManyOpenFiles},
+        {ENFILE, nullptr, FileCause::TooManyOpenFiles},
+        {EACCES, nullptr, FileCause::AccessDenied},
+        {EPERM, nullptr, FileCause::AccessDenied},
+        {EROFS, nullptr, FileCause::AccessDenied},
+        {EISDIR, nullptr, FileCause::AccessDenied},
+        {EBADF, nullptr, FileCause::AccessDenied},
+        {EIO, nullptr, FileCause::HardIo},
+        {ENOSPC, nullptr, FileCause::DiskFull},
+        {EINVAL, nullptr, FileCause::Generic},
+        {ELOOP, nullptr, FileCause::Generic},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileCauseFromErrno(c.error, c.path), c.cause)
@@ -58,19 +58,20 @@ TEST(PosixFileTest, RealFailuresCarryTheirCause) {
         const char* what;
         std::string path;
         PosixFile::Mode mode;
-        int cause;
+        FileCause cause;
     };
     const Case cases[] = {
-        {"read a missing file", dir.PathOf("missing"), PosixFile::Mode::ReadExisting, kCauseFileNotFound},
-        {"write into a missing folder", dir.PathOf("nofolder/new"), PosixFile::Mode::WriteCreate, kCauseBadPath},
-        {"write below a file", dir.PathOf("plain/new"), PosixFile::Mode::WriteCreate, kCauseBadPath},
-        {"write a name over 255 bytes", dir.PathOf(std::string(300, 'n')), PosixFile::Mode::WriteCreate, kCauseBadPath},
-        {"write a folder", dir.PathOf("folder"), PosixFile::Mode::WriteCreate, kCauseAccessDenied},
-        {"read a folder", dir.PathOf("folder"), PosixFile::Mode::ReadExisting, kCauseAccessDenied},
+        {"read a missing file", dir.PathOf("missing"), PosixFile::Mode::ReadExisting, FileCause::FileNotFound},
+        {"write into a missing folder", dir.PathOf("nofolder/new"), PosixFile::Mode::WriteCreate, FileCause::BadPath},
+        {"write below a file", dir.PathOf("plain/new"), PosixFile::Mode::WriteCreate, FileCause::BadPath},
+        {"write a name over 255 bytes", dir.PathOf(std::string(300, 'n')), PosixFile::Mode::WriteCreate,
+         FileCause::BadPath},
+        {"write a folder", dir.PathOf("folder"), PosixFile::Mode::WriteCreate, FileCause::AccessDenied},
+        {"read a folder", dir.PathOf("folder"), PosixFile::Mode::ReadExisting, FileCause::AccessDenied},
     };
     for (const Case& c : cases) {
         PosixFile file;
-        int cause = -1;
+        FileCause cause = FileCause::None;
         EXPECT_FALSE(file.Open(c.path.c_str(), c.mode, cause)) << c.what;
         EXPECT_EQ(cause, c.cause) << c.what;
         EXPECT_FALSE(file.IsOpen()) << c.what;
@@ -113,12 +114,12 @@ TEST(PosixFileTest, PlainFileModesOpenOnlyARegularFileOfItsOwnName) {
                                             std::pair{PosixFile::Mode::WritePlainFile, c.writable}}) {
             const bool writing = mode == PosixFile::Mode::WritePlainFile;
             PosixFile file;
-            int cause = -1;
+            FileCause cause = FileCause::None;
             EXPECT_EQ(file.Open(c.path.c_str(), mode, cause), allowed)
                 << c.what << (writing ? ", writing" : ", reading");
             EXPECT_EQ(file.IsOpen(), allowed) << c.what;
             if (!allowed) {
-                EXPECT_EQ(cause, kCauseAccessDenied) << c.what << (writing ? ", writing" : ", reading");
+                EXPECT_EQ(cause, FileCause::AccessDenied) << c.what << (writing ? ", writing" : ", reading");
             }
         }
     }
@@ -129,7 +130,7 @@ TEST(PosixFileTest, PlainFileModesOpenOnlyARegularFileOfItsOwnName) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link"));
 
     PosixFile log;
-    int cause = -1;
+    FileCause cause = FileCause::None;
     ASSERT_TRUE(log.Open(dir.PathOf("link").c_str(), PosixFile::Mode::ReadExisting, cause));
     uint8_t buffer[16];
     EXPECT_EQ(log.Read(buffer, sizeof buffer, cause), 7);
@@ -139,53 +140,53 @@ TEST(PosixFileTest, WrongDirectionOfAccessIsAccessDenied) {
     TempDirectory dir;
     dir.Write("data", "abc");
     const std::string path = dir.PathOf("data");
-    int cause = -1;
+    FileCause cause = FileCause::None;
     {
         PosixFile reading;
         ASSERT_TRUE(reading.Open(path.c_str(), PosixFile::Mode::ReadExisting, cause));
         const uint8_t byte = 'x';
         EXPECT_FALSE(reading.WriteAll(&byte, 1, cause));
-        EXPECT_EQ(cause, kCauseAccessDenied);
+        EXPECT_EQ(cause, FileCause::AccessDenied);
     }
     EXPECT_EQ(dir.Read("data"), "abc");
     {
         PosixFile writing;
         ASSERT_TRUE(writing.Open(path.c_str(), PosixFile::Mode::WriteCreate, cause));
         uint8_t buffer[4];
-        cause = -1;
+        cause = FileCause::None;
         EXPECT_EQ(writing.Read(buffer, 4, cause), -1);
-        EXPECT_EQ(cause, kCauseAccessDenied);
+        EXPECT_EQ(cause, FileCause::AccessDenied);
     }
 }
 
 TEST(PosixFileTest, WritingToAFullDeviceIsDiskFull) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     PosixFile file;
-    int cause = -1;
+    FileCause cause = FileCause::None;
     ASSERT_TRUE(file.Open("/dev/full", PosixFile::Mode::WriteCreate, cause));
     const uint8_t data[16] = {};
     EXPECT_FALSE(file.WriteAll(data, sizeof data, cause));
-    EXPECT_EQ(cause, kCauseDiskFull);
+    EXPECT_EQ(cause, FileCause::DiskFull);
 }
 
 TEST(PosixFileTest, AFileHeldExclusivelyIsASharingViolationAndKeepsItsContents) {
     TempDirectory dir;
     const std::string path = dir.PathOf("session.log");
     PosixFile held;
-    int heldCause = 0;
+    FileCause heldCause = FileCause::None;
     ASSERT_TRUE(held.Open(path.c_str(), PosixFile::Mode::WriteCreate, heldCause));  // as the log file holds it
     const uint8_t text[] = "logged line\r\n";
     ASSERT_TRUE(held.WriteAll(text, sizeof text - 1, heldCause));
 
     for (PosixFile::Mode mode : {PosixFile::Mode::ReadExisting, PosixFile::Mode::WriteCreate}) {
         PosixFile file;
-        int cause = -1;
+        FileCause cause = FileCause::None;
         EXPECT_FALSE(file.Open(path.c_str(), mode, cause));
-        EXPECT_EQ(cause, kCauseSharingViolation);
+        EXPECT_EQ(cause, FileCause::SharingViolation);
     }
-    int cause = -1;
+    FileCause cause = FileCause::None;
     EXPECT_FALSE(PosixFile::Remove(path.c_str(), cause));
-    EXPECT_EQ(cause, kCauseSharingViolation);
+    EXPECT_EQ(cause, FileCause::SharingViolation);
     EXPECT_EQ(dir.Read("session.log"), "logged line\r\n");
 
     held.Abort();
@@ -195,11 +196,11 @@ TEST(PosixFileTest, AFileHeldExclusivelyIsASharingViolationAndKeepsItsContents) 
 
 TEST(PosixFileTest, RemoveReportsMissingFileOrFolder) {
     TempDirectory dir;
-    int cause = -1;
+    FileCause cause = FileCause::None;
     EXPECT_FALSE(PosixFile::Remove(dir.PathOf("missing").c_str(), cause));
-    EXPECT_EQ(cause, kCauseFileNotFound);
+    EXPECT_EQ(cause, FileCause::FileNotFound);
     EXPECT_FALSE(PosixFile::Remove(dir.PathOf("nofolder/missing").c_str(), cause));
-    EXPECT_EQ(cause, kCauseBadPath);
+    EXPECT_EQ(cause, FileCause::BadPath);
 }
 
 // Remove and Rename act on a symbolic link itself: the file it points to is
@@ -208,7 +209,7 @@ TEST(PosixFileTest, RemoveAndRenameActOnALinkItself) {
     TempDirectory dir, outside;
     outside.Write("target", "outside");
     PosixFile held;  // held as the log file holds its file
-    int cause = -1;
+    FileCause cause = FileCause::None;
     ASSERT_TRUE(held.Open(outside.PathOf("target").c_str(), PosixFile::Mode::WriteCreate, cause));
     const uint8_t text[] = "outside";
     ASSERT_TRUE(held.WriteAll(text, sizeof text - 1, cause));
@@ -228,7 +229,7 @@ TEST(PosixFileTest, RenameNeverReplacesAnExistingFile) {
     TempDirectory dir;
     dir.Write("from", "new");
     dir.Write("to", "old");
-    int cause = -1;
+    FileCause cause = FileCause::None;
     EXPECT_FALSE(PosixFile::Rename(dir.PathOf("from").c_str(), dir.PathOf("to").c_str(), cause));
     EXPECT_EQ(dir.Read("to"), "old");
     EXPECT_EQ(dir.Read("from"), "new");
@@ -240,7 +241,7 @@ TEST(PosixFileTest, ReadsWholeChunksUntilTheEnd) {
     TempDirectory dir;
     dir.Write("data", std::string(10000, 'q'));
     PosixFile file;
-    int cause = -1;
+    FileCause cause = FileCause::None;
     ASSERT_TRUE(file.Open(dir.PathOf("data").c_str(), PosixFile::Mode::ReadExisting, cause));
     uint8_t buffer[8192];
     EXPECT_EQ(file.Read(buffer, 8192, cause), 8192);

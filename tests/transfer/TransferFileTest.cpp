@@ -59,39 +59,39 @@ protected:
 
 TEST(MapFileErrorTest, CodeByCauseKindAndDirection) {
     struct Case {
-        int cause;
-        int kind;
+        FileCause cause;
+        FileOperationKind kind;
         MessageCode reading;
         MessageCode writing;
     };
     const Case cases[] = {
-        {kCauseGeneric, kFileOpen, -1066, -1066},
-        {kCauseGeneric, kFileRead, -1086, -1088},
-        {kCauseGeneric, kFileWrite, -1086, -1088},
-        {kCauseGeneric, kFileClose, -1086, -1088},
-        {kCauseGeneric, kFileDelete, -1086, -1088},
-        {kCauseFileNotFound, kFileOpen, -1046, -1092},
-        {kCauseFileNotFound, kFileDelete, -1046, -1092},
-        {kCauseBadPath, kFileOpen, -1046, -1046},
-        {kCauseTooManyOpenFiles, kFileOpen, -1074, -1074},
-        {kCauseAccessDenied, kFileOpen, -1092, -1070},
-        {kCauseDirectoryFull, kFileWrite, -1092, -1074},
-        {kCauseBadSeek, kFileRead, -1086, -1088},
-        {kCauseHardIO, kFileRead, -1062, -1062},
-        {kCauseDiskFull, kFileWrite, -1092, -1072},
-        {kCauseNone, kFileOpen, -1092, -1092},
-        {kCauseInvalidFile, kFileOpen, -1092, -1092},
-        {kCauseRemoveCurrentDir, kFileDelete, -1092, -1092},
-        {kCauseSharingViolation, kFileOpen, -1092, -1092},
-        {kCauseLockViolation, kFileWrite, -1092, -1092},
-        {kCauseEndOfFile, kFileRead, -1092, -1092},
-        {99, kFileOpen, -1092, -1092},
+        {FileCause::Generic, FileOperationKind::Open, -1066, -1066},
+        {FileCause::Generic, FileOperationKind::Read, -1086, -1088},
+        {FileCause::Generic, FileOperationKind::Write, -1086, -1088},
+        {FileCause::Generic, FileOperationKind::Close, -1086, -1088},
+        {FileCause::Generic, FileOperationKind::Delete, -1086, -1088},
+        {FileCause::FileNotFound, FileOperationKind::Open, -1046, -1092},
+        {FileCause::FileNotFound, FileOperationKind::Delete, -1046, -1092},
+        {FileCause::BadPath, FileOperationKind::Open, -1046, -1046},
+        {FileCause::TooManyOpenFiles, FileOperationKind::Open, -1074, -1074},
+        {FileCause::AccessDenied, FileOperationKind::Open, -1092, -1070},
+        {FileCause::DirectoryFull, FileOperationKind::Write, -1092, -1074},
+        {FileCause::BadSeek, FileOperationKind::Read, -1086, -1088},
+        {FileCause::HardIo, FileOperationKind::Read, -1062, -1062},
+        {FileCause::DiskFull, FileOperationKind::Write, -1092, -1072},
+        {FileCause::None, FileOperationKind::Open, -1092, -1092},
+        {FileCause::InvalidFile, FileOperationKind::Open, -1092, -1092},
+        {FileCause::RemoveCurrentDir, FileOperationKind::Delete, -1092, -1092},
+        {FileCause::SharingViolation, FileOperationKind::Open, -1092, -1092},
+        {FileCause::LockViolation, FileOperationKind::Write, -1092, -1092},
+        {FileCause::EndOfFile, FileOperationKind::Read, -1092, -1092},
+        {static_cast<FileCause>(99), FileOperationKind::Open, -1092, -1092},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Reading), c.reading)
-            << "cause " << c.cause << " kind " << c.kind;
+            << "cause " << static_cast<int>(c.cause) << " kind " << static_cast<int>(c.kind);
         EXPECT_EQ(MapFileError(c.cause, c.kind, TransferDirection::Writing), c.writing)
-            << "cause " << c.cause << " kind " << c.kind;
+            << "cause " << static_cast<int>(c.cause) << " kind " << static_cast<int>(c.kind);
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(TransferFileTest, AJapaneseFolderIsItsUtf8FolderOnTheDiskAndHoldsTheBacku
 TEST_F(TransferFileTest, ABackupHeldByAnotherOpenerStaysAndTheSaveIsRefused) {
     dir_.Write("prog.as", "old contents");
     PosixFile held;
-    int heldCause = 0;
+    FileCause heldCause = FileCause::None;
     ASSERT_TRUE(held.Open(dir_.PathOf("prog.Bas").c_str(), PosixFile::Mode::WriteCreate, heldCause));
     const uint8_t kept[] = "kept";
     ASSERT_TRUE(held.WriteAll(kept, 4, heldCause));
@@ -311,7 +311,7 @@ TEST_F(TransferFileTest, LinksFifosAndDevicesInTheFolderLeadNowhereOutside) {
 
 TEST_F(TransferFileTest, AFileHeldByAnotherOpenerIsRefusedAndKeepsItsContents) {
     PosixFile held;
-    int heldCause = 0;
+    FileCause heldCause = FileCause::None;
     ASSERT_TRUE(held.Open(dir_.PathOf("session.log").c_str(), PosixFile::Mode::WriteCreate,
                           heldCause));  // as the log file holds it
     const uint8_t line[] = "a logged line";

@@ -92,15 +92,15 @@ struct RenderedView {
 
 // What a run of drawn rows shows.
 struct Rows {
-    enum Kind { Line, Now, Blank, Text } kind;
+    enum class Kind { Line, Now, Blank, Text } kind;
     int from, to;
     int firstLine;     // Line: row `from` shows completed line firstLine, and so on
     std::string text;  // Text
 };
-Rows Lines(int from, int to, int firstLine) { return {Rows::Line, from, to, firstLine, ""}; }
-Rows Now(int row) { return {Rows::Now, row, row, 0, ""}; }
-Rows Blank(int from, int to) { return {Rows::Blank, from, to, 0, ""}; }
-Rows Text(int row, std::string text) { return {Rows::Text, row, row, 0, std::move(text)}; }
+Rows Lines(int from, int to, int firstLine) { return {Rows::Kind::Line, from, to, firstLine, ""}; }
+Rows Now(int row) { return {Rows::Kind::Now, row, row, 0, ""}; }
+Rows Blank(int from, int to) { return {Rows::Kind::Blank, from, to, 0, ""}; }
+Rows Text(int row, std::string text) { return {Rows::Kind::Text, row, row, 0, std::move(text)}; }
 
 TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
     const struct Case {
@@ -308,16 +308,16 @@ TEST(ViewRenderingTest, EdgeCasesOfRelayoutAndScrolling) {
                 EXPECT_EQ(v.painter.rows[i].y, i * 20);
                 std::string expected;
                 switch (run.kind) {
-                    case Rows::Line:
+                    case Rows::Kind::Line:
                         expected = LineText(run.firstLine + i - run.from);
                         break;
-                    case Rows::Now:
+                    case Rows::Kind::Now:
                         expected = "now";
                         break;
-                    case Rows::Blank:
+                    case Rows::Kind::Blank:
                         expected = "";
                         break;
-                    case Rows::Text:
+                    case Rows::Kind::Text:
                         expected = run.text;
                         break;
                 }

@@ -283,17 +283,17 @@ public:
     bool SystemName(const char* text, char* out, int size) override { return files_.SystemName(text, out, size); }
     std::optional<std::string> TextOfName(std::string_view name) override { return files_.TextOfName(name); }
     std::unique_ptr<OsFile> NewFile() override;
-    bool Remove(const char* path, int& cause) override {
+    bool Remove(const char* path, FileCause& cause) override {
         if (!Inside(path)) return Refuse(cause);
         return files_.Remove(path, cause);
     }
-    bool Rename(const char* from, const char* to, int& cause) override {
+    bool Rename(const char* from, const char* to, FileCause& cause) override {
         if (!Inside(from) || !Inside(to)) return Refuse(cause);
         return files_.Rename(from, to, cause);
     }
 
-    static bool Refuse(int& cause) {
-        cause = kCauseAccessDenied;
+    static bool Refuse(FileCause& cause) {
+        cause = FileCause::AccessDenied;
         return false;
     }
 
@@ -308,16 +308,16 @@ class FolderFile : public OsFile {
 public:
     FolderFile(std::unique_ptr<OsFile> file, FolderFiles& folder) : file_(std::move(file)), folder_(folder) {}
     bool IsOpen() const override { return file_->IsOpen(); }
-    bool Open(const char* path, Mode mode, int& cause) override {
+    bool Open(const char* path, Mode mode, FileCause& cause) override {
         if (!folder_.Inside(path)) return FolderFiles::Refuse(cause);
         if (!file_->Open(path, mode, cause)) return false;
         path_ = path;
         folder_.Opened(path);
         return true;
     }
-    int Read(uint8_t* buffer, int count, int& cause) override { return file_->Read(buffer, count, cause); }
+    int Read(uint8_t* buffer, int count, FileCause& cause) override { return file_->Read(buffer, count, cause); }
     long long Size() const override { return file_->Size(); }
-    bool WriteAll(const uint8_t* data, int count, int& cause) override {
+    bool WriteAll(const uint8_t* data, int count, FileCause& cause) override {
         if (!file_->WriteAll(data, count, cause)) return false;
         folder_.Written(count);
         return true;
@@ -325,9 +325,9 @@ public:
     // Put on the disk once, when the backup is complete and before its folder
     // is named so (SyncFolder), not every 8 kB: a plant's worth of parallel
     // flushes would make the disk the bottleneck for no gain.
-    bool Flush(int&) override { return file_->IsOpen(); }
+    bool Flush(FileCause&) override { return file_->IsOpen(); }
     // Only a close ends a file; an abort leaves it a part.
-    bool Close(int& cause) override {
+    bool Close(FileCause& cause) override {
         if (!file_->Close(cause)) return false;
         folder_.Closed(path_.c_str());
         return true;

@@ -59,7 +59,7 @@ std::string_view DefaultWithoutTrailingBlanks(const char* defaultText) {
 
 // One line of the text and what it holds.
 struct IniLine {
-    enum Kind { kOther, kSection, kEntry } kind = kOther;
+    enum class Kind { Other, Section, Entry } kind = Kind::Other;
     size_t end = 0;          // offset behind the line's LF (or the text's end)
     std::string_view name;   // section name or key
     std::string_view value;  // entry value, blanks removed
@@ -83,7 +83,7 @@ IniLine ReadLine(std::string_view text, size_t begin) {
             if (IsLead(trimmed, i)) {
                 i += 2;
             } else if (trimmed[i] == ']') {
-                line.kind = IniLine::kSection;
+                line.kind = IniLine::Kind::Section;
                 line.name = Trim(trimmed.substr(1, i - 1));
                 return line;
             } else {
@@ -96,7 +96,7 @@ IniLine ReadLine(std::string_view text, size_t begin) {
     // "=" (0x3D) is below the trail byte range, so a plain search is exact.
     size_t eq = trimmed.find('=');
     if (eq == std::string_view::npos) return line;
-    line.kind = IniLine::kEntry;
+    line.kind = IniLine::Kind::Entry;
     line.name = Trim(trimmed.substr(0, eq));
     line.value = Trim(trimmed.substr(eq + 1));
     line.equalsAt = static_cast<size_t>(trimmed.data() - text.data()) + eq;
@@ -125,9 +125,9 @@ IniSnapshot::IniSnapshot(std::string_view text) {
     for (size_t pos = 0; pos < text.size();) {
         IniLine line = ReadLine(text, pos);
         pos = line.end;
-        if (line.kind == IniLine::kSection) {
+        if (line.kind == IniLine::Kind::Section) {
             section = line.name;
-        } else if (section && line.kind == IniLine::kEntry) {
+        } else if (section && line.kind == IniLine::Kind::Entry) {
             values_.try_emplace(LookupKey(*section, line.name), line.value);  // the first line wins
         }
     }
@@ -158,9 +158,9 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
     for (size_t pos = 0; pos < text.size();) {
         IniLine line = ReadLine(text, pos);
         pos = line.end;
-        if (line.kind == IniLine::kSection) {
+        if (line.kind == IniLine::Kind::Section) {
             inSection = IniNamesEqual(line.name, section);
-        } else if (inSection && line.kind == IniLine::kEntry && IniNamesEqual(line.name, key)) {
+        } else if (inSection && line.kind == IniLine::Kind::Entry && IniNamesEqual(line.name, key)) {
             return line.value;
         }
     }
@@ -176,13 +176,13 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     for (size_t pos = 0; pos < text.size();) {
         IniLine line = ReadLine(text, pos);
         pos = line.end;
-        if (line.kind == IniLine::kSection) {
+        if (line.kind == IniLine::Kind::Section) {
             inSection = IniNamesEqual(line.name, section);
             if (inSection && ++sectionsSeen == 1) insertAt = line.end;
             continue;
         }
         if (!inSection) continue;
-        if (line.kind == IniLine::kEntry && IniNamesEqual(line.name, key)) {
+        if (line.kind == IniLine::Kind::Entry && IniNamesEqual(line.name, key)) {
             std::string out;
             out.reserve(text.size() + value.size() + kLineEnd.size());
             out.append(text.substr(0, line.equalsAt + 1));

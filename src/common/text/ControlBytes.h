@@ -19,6 +19,13 @@ inline constexpr uint8_t kCan = 0x18;  // cancel: the controller drops the line 
 inline constexpr uint8_t kSub = 0x1A;  // substitute: the end of a transferred file
 inline constexpr uint8_t kEsc = 0x1B;  // escape: an escape sequence follows
 
+// The bytes the arrow keys send: the controller's own cursor codes, the same
+// bytes as Ctrl+T, Ctrl+L, Ctrl+R and Ctrl+N.
+inline constexpr uint8_t kArrowLeft = 0x14;   // DC4
+inline constexpr uint8_t kArrowUp = 0x0C;     // FF
+inline constexpr uint8_t kArrowRight = 0x12;  // DC2
+inline constexpr uint8_t kArrowDown = 0x0E;   // SO
+
 // The line end the terminal sends.
 inline constexpr uint8_t kCrLf[2] = {kCr, kLf};
 

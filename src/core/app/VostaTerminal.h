@@ -22,6 +22,10 @@
 namespace vosta {
 
 class VostaTerminal {
+    // One access level, public: the terminal is its parts and nothing more.
+    // The window, the tools and the tests reach each part directly, and there
+    // is no state of the whole that a part could break, so accessors would
+    // only forward. The members are made in the order they stand here.
 public:
     // Reads no setting: start-up reads them in its own order (document, then
     // the frame's placement, then the view).
@@ -40,7 +44,6 @@ public:
     // The view's creation: the font, the current host, then "AutoReconnect".
     void ReadViewSettings();
 
-private:
     // The view as the transfer protocol's connection. The protocol is made
     // before the view (the view resets it), so it gets this stand-in, which
     // only keeps a reference until both exist.
@@ -54,16 +57,11 @@ private:
         TerminalView& view_;
     };
 
-public:
     PlatformServices platform;
     MessageCatalog messages;
     SettingsFile settings;
     LogFile log;
-
-private:
-    ViewConnection viewConnection_{view};
-
-public:
+    ViewConnection viewConnection{view};
     TransferProtocol transfer;  // answers through the view
     TerminalView view;          // the connection of the emulation below
     TerminalCore terminal;

@@ -17,16 +17,16 @@ void TerminalView::OnKeyDown(VirtualKey key) {
     // while connected. Keys that yield no character send nothing.
     switch (key) {
         case VirtualKey::Left:
-            SendByte(0x14);
+            SendByte(kArrowLeft);
             break;
         case VirtualKey::Up:
-            SendByte(0x0C);
+            SendByte(kArrowUp);
             break;
         case VirtualKey::Right:
-            SendByte(0x12);
+            SendByte(kArrowRight);
             break;
         case VirtualKey::Down:
-            SendByte(0x0E);
+            SendByte(kArrowDown);
             break;
         default:
             break;

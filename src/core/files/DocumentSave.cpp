@@ -44,7 +44,7 @@ void DocumentSave::OnFileSave(SaveFileDialog& dialog, MessageCatalog& messages) 
 // when it exists, and closed. A file that another opener holds (the open log
 // file, say) is refused and keeps its contents.
 bool DocumentSave::WriteSavedForm(const std::string& path) {
-    int cause = 0;
+    FileCause cause = FileCause::None;
     if (!file_->Open(path.c_str(), OsFile::Mode::WriteCreate, cause)) return false;
     return file_->Close(cause);
 }

@@ -13,7 +13,7 @@ LogFile::LogFile(FileSystem& files, Directories& directories, WallClock& clock)
 
 bool LogFile::Open(const std::string& path) {
     Close();
-    int cause = 0;
+    FileCause cause = FileCause::None;
     if (!file_->Open(path.c_str(), OsFile::Mode::WriteCreate, cause)) return false;
     const size_t slash = path.rfind('/');
     nameText_ = files_.TextOfName(slash == std::string::npos ? path : path.substr(slash + 1)).value_or("");
@@ -36,7 +36,7 @@ void LogFile::WriteCompletedLine(const uint8_t* row) {
     end += kColumns;
     std::memcpy(end, kCrLf, sizeof kCrLf);
     end += sizeof kCrLf;
-    int cause = 0;
+    FileCause cause = FileCause::None;
     if (!file_->WriteAll(line, static_cast<int>(end - line), cause)) Close();  // no message: logging just stops
 }
 

@@ -14,22 +14,22 @@
 namespace vosta {
 
 // Cause numbers of a failed file operation.
-enum FileCause : int {
-    kCauseNone = 0,
-    kCauseGeneric = 1,
-    kCauseFileNotFound = 2,
-    kCauseBadPath = 3,
-    kCauseTooManyOpenFiles = 4,
-    kCauseAccessDenied = 5,
-    kCauseInvalidFile = 6,
-    kCauseRemoveCurrentDir = 7,
-    kCauseDirectoryFull = 8,
-    kCauseBadSeek = 9,
-    kCauseHardIO = 10,
-    kCauseSharingViolation = 11,
-    kCauseLockViolation = 12,
-    kCauseDiskFull = 13,
-    kCauseEndOfFile = 14,
+enum class FileCause {
+    None = 0,
+    Generic = 1,
+    FileNotFound = 2,
+    BadPath = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidFile = 6,
+    RemoveCurrentDir = 7,
+    DirectoryFull = 8,
+    BadSeek = 9,
+    HardIo = 10,
+    SharingViolation = 11,
+    LockViolation = 12,
+    DiskFull = 13,
+    EndOfFile = 14,
 };
 
 class OsFile {
@@ -50,18 +50,18 @@ public:
 
     virtual bool IsOpen() const = 0;
     // False with cause set on failure; nothing stays open then.
-    virtual bool Open(const char* path, Mode mode, int& cause) = 0;
+    virtual bool Open(const char* path, Mode mode, FileCause& cause) = 0;
     // Reads until count bytes or the end of the file: the number read, or -1
     // with cause set.
-    virtual int Read(uint8_t* buffer, int count, int& cause) = 0;
+    virtual int Read(uint8_t* buffer, int count, FileCause& cause) = 0;
     // Writes every byte. False with cause set on failure.
-    virtual bool WriteAll(const uint8_t* data, int count, int& cause) = 0;
+    virtual bool WriteAll(const uint8_t* data, int count, FileCause& cause) = 0;
     // The open file's size in bytes; -1 when it cannot be told.
     virtual long long Size() const = 0;
     // Puts the written data on the disk.
-    virtual bool Flush(int& cause) = 0;
+    virtual bool Flush(FileCause& cause) = 0;
     // Closes; the file counts as closed afterwards even when this fails.
-    virtual bool Close(int& cause) = 0;
+    virtual bool Close(FileCause& cause) = 0;
     // Closes without reporting anything.
     virtual void Abort() = 0;
 };
@@ -81,10 +81,10 @@ public:
     // Deletes a file. A file that another opener holds exclusively is not
     // deleted (sharing violation), so an open log keeps its data. A symbolic
     // link is deleted itself; what it points to is never opened.
-    virtual bool Remove(const char* path, int& cause) = 0;
+    virtual bool Remove(const char* path, FileCause& cause) = 0;
     // Renames a file (a symbolic link itself, never what it points to); an
     // existing file of the new name is never replaced.
-    virtual bool Rename(const char* from, const char* to, int& cause) = 0;
+    virtual bool Rename(const char* from, const char* to, FileCause& cause) = 0;
 };
 
 }  // namespace vosta

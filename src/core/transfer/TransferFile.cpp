@@ -12,24 +12,28 @@ namespace {
 // The code of each cause while reading and while writing. A generic failure
 // (cause 1) depends on the operation as well and is handled apart.
 struct CauseCodes {
-    int cause;
+    FileCause cause;
     MessageCode reading;
     MessageCode writing;
 };
 
 constexpr CauseCodes kCauseCodes[] = {
-    {kCauseFileNotFound, kIllegalFileName, kFddError},      {kCauseBadPath, kIllegalFileName, kIllegalFileName},
-    {kCauseTooManyOpenFiles, kTooManyFiles, kTooManyFiles}, {kCauseAccessDenied, kFddError, kWriteProtected},
-    {kCauseDirectoryFull, kFddError, kTooManyFiles},        {kCauseBadSeek, kDataReadError, kDataWriteError},
-    {kCauseHardIO, kDiskNotReady, kDiskNotReady},           {kCauseDiskFull, kFddError, kDiskFull},
+    {FileCause::FileNotFound, kIllegalFileName, kFddError},
+    {FileCause::BadPath, kIllegalFileName, kIllegalFileName},
+    {FileCause::TooManyOpenFiles, kTooManyFiles, kTooManyFiles},
+    {FileCause::AccessDenied, kFddError, kWriteProtected},
+    {FileCause::DirectoryFull, kFddError, kTooManyFiles},
+    {FileCause::BadSeek, kDataReadError, kDataWriteError},
+    {FileCause::HardIo, kDiskNotReady, kDiskNotReady},
+    {FileCause::DiskFull, kFddError, kDiskFull},
 };
 
 }  // namespace
 
-MessageCode MapFileError(int cause, int kind, TransferDirection direction) {
+MessageCode MapFileError(FileCause cause, FileOperationKind kind, TransferDirection direction) {
     const bool writing = direction == TransferDirection::Writing;
-    if (cause == kCauseGeneric) {
-        if (kind == kFileOpen) return kWrongDisk;
+    if (cause == FileCause::Generic) {
+        if (kind == FileOperationKind::Open) return kWrongDisk;
         return writing ? kDataWriteError : kDataReadError;
     }
     for (const CauseCodes& row : kCauseCodes) {
@@ -71,23 +75,23 @@ bool TransferFile::SystemNameOf(std::string_view name, const char* directory, ch
 MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode) {
     MessageCode code = 0;
     if (file_->IsOpen()) {
-        int ignored = 0;
+        FileCause ignored = FileCause::None;
         file_->Close(ignored);  // a failure here is not reported
     }
     if (!SystemNameOf(name, directory, fileName_)) {
         // Names that would leave the directory never reach the file system.
-        code = MapFileError(kCauseBadPath, kFileOpen);
+        code = MapFileError(FileCause::BadPath, FileOperationKind::Open);
     } else {
-        int cause = mode == TransferOpenMode::Writing ? BackupExistingFile(name, directory) : kCauseNone;
+        FileCause cause = mode == TransferOpenMode::Writing ? BackupExistingFile(name, directory) : FileCause::None;
         // The peer chooses the name: only a plain file of the directory is
         // opened, never one through a link, a FIFO or a device.
         const OsFile::Mode fileMode =
             mode == TransferOpenMode::Writing ? OsFile::Mode::WritePlainFile : OsFile::Mode::ReadPlainFile;
-        if (cause != kCauseNone) {
-            code = MapFileError(cause, kFileOpen);  // the old file stays as it was
+        if (cause != FileCause::None) {
+            code = MapFileError(cause, FileOperationKind::Open);  // the old file stays as it was
         } else if (!file_->Open(fileName_, fileMode, cause)) {
             file_->Abort();
-            code = MapFileError(cause, kFileOpen);
+            code = MapFileError(cause, FileOperationKind::Open);
         } else if (mode == TransferOpenMode::Writing) {
             // Writing goes to the file at once, past the buffer. The buffer is
             // still cleared, so that a read of this file hands out no byte of
@@ -119,28 +123,28 @@ void TransferFile::StartProgress(std::string_view name, TransferOpenMode mode) {
     ++progress.serial;
 }
 
-int TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
+FileCause TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
     // Built from the controller's name alone, so that no directory can shift the extension.
     const PathParts parts = SplitPath(name);
-    if (parts.extension.empty()) return kCauseNone;  // the backup would be the file itself
-    int cause = 0;
+    if (parts.extension.empty()) return FileCause::None;  // the backup would be the file itself
+    FileCause cause = FileCause::None;
     if (!probe_->Open(fileName_, OsFile::Mode::ReadPlainFile, cause)) {
         // Nothing there: nothing to keep. Anything else (a link, a FIFO, a
         // file another opener holds) the open for writing would refuse too.
-        return cause == kCauseFileNotFound ? kCauseNone : cause;
+        return cause == FileCause::FileNotFound ? FileCause::None : cause;
     }
     probe_->Close(cause);
 
     // .as gives .Bas, .pg .Bpg, .abcd .Bab, .x .Bx
     char backup[kMaxFullNameLength + 2];
     const size_t stemLength = parts.drive.size() + parts.directory.size() + parts.name.size();
-    if (stemLength + 4 > sizeof backup) return kCauseBadPath;
+    if (stemLength + 4 > sizeof backup) return FileCause::BadPath;
     std::memcpy(backup, name.data(), stemLength);  // drive, directory and name lie one behind the other
     size_t length = stemLength;
     backup[length++] = '.';
     backup[length++] = 'B';
     for (size_t i = 1; i < parts.extension.size() && i < 3; ++i) backup[length++] = parts.extension[i];
-    if (!SystemNameOf(std::string_view(backup, length), directory, backupName_)) return kCauseBadPath;
+    if (!SystemNameOf(std::string_view(backup, length), directory, backupName_)) return FileCause::BadPath;
 
     // An older backup makes room; anything else of the backup's name (a
     // folder, a link, a FIFO, a file another opener holds) stays, and so does
@@ -148,11 +152,11 @@ int TransferFile::BackupExistingFile(std::string_view name, const char* director
     if (probe_->Open(backupName_, OsFile::Mode::ReadPlainFile, cause)) {
         probe_->Close(cause);
         if (!files_.Remove(backupName_, cause)) return cause;
-    } else if (cause != kCauseFileNotFound) {
+    } else if (cause != FileCause::FileNotFound) {
         return cause;
     }
     if (!files_.Rename(fileName_, backupName_, cause)) return cause;
-    return kCauseNone;
+    return FileCause::None;
 }
 
 int TransferFile::ReadTransferBlock(uint8_t* block) {
@@ -167,9 +171,9 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
     if (position_ >= kTransferChunkSize) {
         std::memset(buffer_, 0, kTransferChunkSize);
         position_ = 0;
-        int cause = 0;
+        FileCause cause = FileCause::None;
         const int n = file_->Read(buffer_, kTransferChunkSize, cause);
-        if (n < 0) return MapFileError(cause, kFileRead);
+        if (n < 0) return MapFileError(cause, FileOperationKind::Read);
         session_.fillCount = n;
     }
     int length = 0;
@@ -185,12 +189,12 @@ int TransferFile::ReadTransferBlock(uint8_t* block) {
 MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
     if (length == 0) return 0;
     if (!file_->IsOpen()) return kNoTransferFile;
-    int cause = 0;
+    FileCause cause = FileCause::None;
     if (session_.bytesSinceFlush + length >= kTransferChunkSize) {
-        if (!file_->Flush(cause)) return MapFileError(cause, kFileWrite);
+        if (!file_->Flush(cause)) return MapFileError(cause, FileOperationKind::Write);
         session_.bytesSinceFlush = 0;
     }
-    if (!file_->WriteAll(data, length, cause)) return MapFileError(cause, kFileWrite);
+    if (!file_->WriteAll(data, length, cause)) return MapFileError(cause, FileOperationKind::Write);
     session_.bytesSinceFlush += length;
     session_.progress.bytes += length;
     return 0;
@@ -199,15 +203,15 @@ MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
 MessageCode TransferFile::CloseTransferFile() {
     if (!file_->IsOpen()) return kNoTransferFile;
     session_.endOfFile = false;
-    int cause = 0;
-    if (!file_->Close(cause)) return MapFileError(cause, kFileClose);
+    FileCause cause = FileCause::None;
+    if (!file_->Close(cause)) return MapFileError(cause, FileOperationKind::Close);
     return 0;
 }
 
 MessageCode TransferFile::DeleteTransferFile(std::string_view name, const char* directory) {
-    if (!SystemNameOf(name, directory, fileName_)) return MapFileError(kCauseBadPath, kFileDelete);
-    int cause = 0;
-    if (!files_.Remove(fileName_, cause)) return MapFileError(cause, kFileDelete);
+    if (!SystemNameOf(name, directory, fileName_)) return MapFileError(FileCause::BadPath, FileOperationKind::Delete);
+    FileCause cause = FileCause::None;
+    if (!files_.Remove(fileName_, cause)) return MapFileError(cause, FileOperationKind::Delete);
     return 0;
 }
 

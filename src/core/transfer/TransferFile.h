@@ -19,13 +19,8 @@ inline constexpr int kTransferBlockSize = 512;
 // The longest full name the file system takes (PATH_MAX less its NUL).
 inline constexpr int kMaxFullNameLength = 4095;
 
-enum FileOperationKind : int {
-    kFileOpen = 1,
-    kFileRead = 2,
-    kFileWrite = 3,
-    kFileClose = 4,
-    kFileDelete = 5,
-};
+// The operation during which a file failed.
+enum class FileOperationKind { Open, Read, Write, Close, Delete };
 
 // Both open plain files only: a regular file under its own name in the
 // directory, never through a symbolic link, never a FIFO or a device.
@@ -37,7 +32,7 @@ enum class TransferOpenMode {
 // The message code of a failure with this cause during this kind of operation,
 // in direction 0 (reading) or 1 (writing); the overload below takes the
 // direction by name.
-MessageCode MapFileError(int cause, int kind, TransferDirection direction);
+MessageCode MapFileError(FileCause cause, FileOperationKind kind, TransferDirection direction);
 
 // True when the controller's name names a file in the directory itself: not
 // empty, no NUL or other control byte, and no "/" and no "\" outside a
@@ -63,7 +58,9 @@ public:
     // At disconnect: closes without writing anything more or reporting.
     void AbortTransferFile() { file_->Abort(); }
 
-    MessageCode MapFileError(int cause, int kind) const { return vosta::MapFileError(cause, kind, session_.direction); }
+    MessageCode MapFileError(FileCause cause, FileOperationKind kind) const {
+        return vosta::MapFileError(cause, kind, session_.direction);
+    }
 
 private:
     // Joins directory and name as code page 932 text and puts the file
@@ -74,10 +71,10 @@ private:
     // bytes and, when reading, the file's size.
     void StartProgress(std::string_view name, TransferOpenMode mode);
     // Moves the file of the controller's name (its system name in
-    // fileName_) to its backup name: prog.as to prog.Bas. kCauseNone when
+    // fileName_) to its backup name: prog.as to prog.Bas. FileCause::None when
     // the name is ready for writing (no file there, no extension, or the
     // file moved); otherwise the cause, and the file stays where it is.
-    int BackupExistingFile(std::string_view name, const char* directory);
+    FileCause BackupExistingFile(std::string_view name, const char* directory);
 
     TransferSession& session_;
     FileSystem& files_;

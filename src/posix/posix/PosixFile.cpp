@@ -32,16 +32,16 @@ namespace {
 // but a regular one of a single name are 5, access denied.
 struct ErrnoCause {
     int error;
-    int cause;
+    FileCause cause;
 };
 
 constexpr ErrnoCause kErrnoCauses[] = {
-    {ENOTDIR, kCauseBadPath},         {ENAMETOOLONG, kCauseBadPath},
-    {EMFILE, kCauseTooManyOpenFiles}, {ENFILE, kCauseTooManyOpenFiles},
-    {EACCES, kCauseAccessDenied},     {EPERM, kCauseAccessDenied},
-    {EROFS, kCauseAccessDenied},      {EISDIR, kCauseAccessDenied},
-    {EBADF, kCauseAccessDenied},      {EIO, kCauseHardIO},
-    {ENOSPC, kCauseDiskFull},
+    {ENOTDIR, FileCause::BadPath},         {ENAMETOOLONG, FileCause::BadPath},
+    {EMFILE, FileCause::TooManyOpenFiles}, {ENFILE, FileCause::TooManyOpenFiles},
+    {EACCES, FileCause::AccessDenied},     {EPERM, FileCause::AccessDenied},
+    {EROFS, FileCause::AccessDenied},      {EISDIR, FileCause::AccessDenied},
+    {EBADF, FileCause::AccessDenied},      {EIO, FileCause::HardIo},
+    {ENOSPC, FileCause::DiskFull},
 };
 
 // True when the folder that holds path exists as a directory.
@@ -57,28 +57,28 @@ bool FolderOfPathExists(const char* path) {
     return ::stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int LastCause(const char* path) { return FileCauseFromErrno(errno, path); }
+FileCause LastCause(const char* path) { return FileCauseFromErrno(errno, path); }
 
 // A non-blocking exclusive lock: false with cause 11 when another opener holds it.
-bool LockExclusive(int fd, int& cause) {
+bool LockExclusive(int fd, FileCause& cause) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    cause = errno == EWOULDBLOCK ? kCauseSharingViolation : LastCause(nullptr);
+    cause = errno == EWOULDBLOCK ? FileCause::SharingViolation : LastCause(nullptr);
     return false;
 }
 
 }  // namespace
 
-int FileCauseFromErrno(int error, const char* path) {
+FileCause FileCauseFromErrno(int error, const char* path) {
     if (error == ENOENT) {
-        return path == nullptr || FolderOfPathExists(path) ? kCauseFileNotFound : kCauseBadPath;
+        return path == nullptr || FolderOfPathExists(path) ? FileCause::FileNotFound : FileCause::BadPath;
     }
     for (const ErrnoCause& row : kErrnoCauses) {
         if (row.error == error) return row.cause;
     }
-    return kCauseGeneric;
+    return FileCause::Generic;
 }
 
-bool PosixFile::Open(const char* path, Mode mode, int& cause) {
+bool PosixFile::Open(const char* path, Mode mode, FileCause& cause) {
     Abort();
     const bool writing = mode == Mode::WriteCreate || mode == Mode::WritePlainFile;
     const bool plain = mode == Mode::ReadPlainFile || mode == Mode::WritePlainFile;
@@ -90,7 +90,7 @@ bool PosixFile::Open(const char* path, Mode mode, int& cause) {
     if (fd < 0) {
         // ELOOP: the name is a symbolic link; ENXIO: a FIFO that nobody
         // reads, or a device without its unit. Neither is a plain file.
-        cause = plain && (errno == ELOOP || errno == ENXIO) ? kCauseAccessDenied : LastCause(path);
+        cause = plain && (errno == ELOOP || errno == ENXIO) ? FileCause::AccessDenied : LastCause(path);
         return false;
     }
     struct stat info;
@@ -104,7 +104,7 @@ bool PosixFile::Open(const char* path, Mode mode, int& cause) {
     const bool refused = S_ISDIR(info.st_mode) || (plain && !S_ISREG(info.st_mode)) ||
                          (plain && writing && info.st_nlink != 1);  // its other names would change with it
     if (refused) {
-        cause = kCauseAccessDenied;
+        cause = FileCause::AccessDenied;
         ::close(fd);
         return false;
     }
@@ -122,7 +122,7 @@ bool PosixFile::Open(const char* path, Mode mode, int& cause) {
     return true;
 }
 
-int PosixFile::Read(uint8_t* buffer, int count, int& cause) {
+int PosixFile::Read(uint8_t* buffer, int count, FileCause& cause) {
     int total = 0;
     while (total < count) {
         const ssize_t n = ::read(fd_, buffer + total, static_cast<size_t>(count - total));
@@ -137,7 +137,7 @@ int PosixFile::Read(uint8_t* buffer, int count, int& cause) {
     return total;
 }
 
-bool PosixFile::WriteAll(const uint8_t* data, int count, int& cause) {
+bool PosixFile::WriteAll(const uint8_t* data, int count, FileCause& cause) {
     if (WriteAllToFd(fd_, data, static_cast<size_t>(count))) return true;
     cause = LastCause(nullptr);
     return false;
@@ -149,13 +149,13 @@ long long PosixFile::Size() const {
     return static_cast<long long>(info.st_size);
 }
 
-bool PosixFile::Flush(int& cause) {
+bool PosixFile::Flush(FileCause& cause) {
     if (::fdatasync(fd_) == 0) return true;
     cause = LastCause(nullptr);
     return false;
 }
 
-bool PosixFile::Close(int& cause) {
+bool PosixFile::Close(FileCause& cause) {
     const int fd = fd_;
     fd_ = -1;
     if (fd < 0) {
@@ -173,7 +173,7 @@ void PosixFile::Abort() {
     fd_ = -1;
 }
 
-bool PosixFile::Remove(const char* path, int& cause) {
+bool PosixFile::Remove(const char* path, FileCause& cause) {
     // A file that another opener holds exclusively stays, as the log file must.
     // A symbolic link has no lock of its own: O_NOFOLLOW leaves what it points
     // to unopened, and unlink removes the link itself.
@@ -188,7 +188,7 @@ bool PosixFile::Remove(const char* path, int& cause) {
     return removed;
 }
 
-bool PosixFile::Rename(const char* from, const char* to, int& cause) {
+bool PosixFile::Rename(const char* from, const char* to, FileCause& cause) {
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL) {
         cause = LastCause(from);

@@ -12,7 +12,7 @@ namespace vosta {
 
 // The cause of errno value error. For ENOENT, path decides between a missing
 // file (its folder exists: 2) and a missing folder (3); without a path, 2.
-int FileCauseFromErrno(int error, const char* path);
+FileCause FileCauseFromErrno(int error, const char* path);
 
 class PosixFile : public OsFile {
 public:
@@ -24,16 +24,16 @@ public:
     ~PosixFile() override { Abort(); }
 
     bool IsOpen() const override { return fd_ >= 0; }
-    bool Open(const char* path, Mode mode, int& cause) override;
-    int Read(uint8_t* buffer, int count, int& cause) override;
-    bool WriteAll(const uint8_t* data, int count, int& cause) override;
-    long long Size() const override;  // fstat
-    bool Flush(int& cause) override;  // fdatasync
-    bool Close(int& cause) override;
+    bool Open(const char* path, Mode mode, FileCause& cause) override;
+    int Read(uint8_t* buffer, int count, FileCause& cause) override;
+    bool WriteAll(const uint8_t* data, int count, FileCause& cause) override;
+    long long Size() const override;        // fstat
+    bool Flush(FileCause& cause) override;  // fdatasync
+    bool Close(FileCause& cause) override;
     void Abort() override;
 
-    static bool Remove(const char* path, int& cause);
-    static bool Rename(const char* from, const char* to, int& cause);
+    static bool Remove(const char* path, FileCause& cause);
+    static bool Rename(const char* from, const char* to, FileCause& cause);
 
 private:
     int fd_ = -1;
@@ -47,8 +47,10 @@ public:
     }
     std::optional<std::string> TextOfName(std::string_view name) override { return names_.ToText(name); }
     std::unique_ptr<OsFile> NewFile() override { return std::make_unique<PosixFile>(); }
-    bool Remove(const char* path, int& cause) override { return PosixFile::Remove(path, cause); }
-    bool Rename(const char* from, const char* to, int& cause) override { return PosixFile::Rename(from, to, cause); }
+    bool Remove(const char* path, FileCause& cause) override { return PosixFile::Remove(path, cause); }
+    bool Rename(const char* from, const char* to, FileCause& cause) override {
+        return PosixFile::Rename(from, to, cause);
+    }
 
 private:
     CodePage932Names& names_;

@@ -209,8 +209,8 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
         ASSERT_TRUE(t.Connect());
 
         ASSERT_TRUE(t.TypeLine("save " + t.Pc("split")));
-        // The "B" is served (the file exists) before the controller sends any data.
-        ASSERT_TRUE(t.RunUntil([&] { return t.folder.Exists("split.as"); }));
+        // The "B" is served (the save's part exists) before the controller sends any data.
+        ASSERT_TRUE(t.RunUntil([&] { return t.folder.Exists("split.as.part"); }));
         const size_t blocks = (c.size + c.block - 1) / c.block;
         const int expected = static_cast<int>(c.size + 4 * blocks + 4);  // D framing, then ENQ STX E ETB
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);

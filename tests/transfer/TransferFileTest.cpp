@@ -140,8 +140,13 @@ TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
         fresh.Write(c.name, "old contents");
         if (c.backup) fresh.Write(c.backup, "older backup");
         ASSERT_EQ(OpenForWriting(c.name), 0) << c.name;
-        EXPECT_EQ(fresh.Read(c.name), "") << c.name;
         ASSERT_EQ(Write("new"), 0);
+        // Until the "E" the file and its backup are as they were.
+        EXPECT_EQ(fresh.Read(c.name), "old contents") << c.name;
+        if (c.backup) {
+            EXPECT_EQ(fresh.Read(c.backup), "older backup") << c.name;
+        }
+        EXPECT_EQ(fresh.Read(std::string(c.name) + ".part"), "new") << c.name;
         ASSERT_EQ(file_.CloseTransferFile(), 0);
         EXPECT_EQ(fresh.Read(c.name), "new") << c.name;
         if (c.backup) {
@@ -445,7 +450,7 @@ TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.run(), c.code) << c.what;
-        file_.AbortTransferFile();
+        file_.AbandonTransferFile();
     }
     EXPECT_EQ(dir_.Read("prog.as"), "abc");
 }

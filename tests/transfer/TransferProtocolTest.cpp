@@ -337,12 +337,17 @@ TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {
     EXPECT_TRUE(rig.dir.Names().empty());
 }
 
-TEST(TransferProtocolTest, ADisconnectClosesTheFileWithWhatWasWritten) {
+// A disconnect in the middle of a save: what came is in the part, closed;
+// the file's name is as it was (none here), and the operator is told.
+TEST(TransferProtocolTest, ADisconnectFailsTheSaveAndKeepsWhatCameInItsPart) {
     TransferRig rig;
     ASSERT_EQ(rig.Exchange(Packet('B', "cut.as") + Packet('D', "half")), Answer('B', 0));
     rig.protocol.CloseTransferFileIfOpen();
-    EXPECT_EQ(rig.dir.Read("cut.as"), "half");
+    EXPECT_EQ(rig.dir.Names(), std::set<std::string>{"cut.as.part"});
+    EXPECT_EQ(rig.dir.Read("cut.as.part"), "half");
+    EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Save failed: cut.as unchanged, 4 bytes received in cut.as.part.");
     EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', -1014));
+    EXPECT_EQ(rig.dir.Read("cut.as.part"), "half");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // tools, the benchmarks and the tests all make theirs here; every link is a
 // constructor argument or a member, so none can be left out.
 
+#include "app/ProgramFiles.h"
 #include "connection/AutoReconnect.h"
 #include "connection/TerminalView.h"
 #include "files/LogFile.h"
@@ -52,6 +53,20 @@ private:
         TerminalView& view_;
     };
 
+    // The grid as the transfer tells the operator of a failed save: a line
+    // of the terminal's own, under what the controller wrote last.
+    class GridNotices : public TransferNotices {
+    public:
+        explicit GridNotices(TerminalCore& terminal) : terminal_(terminal) {}
+        void ShowNotice(const char* text) override {
+            if (terminal_.doc.cursorCol != 0) terminal_.local.PutLocalText("\r\n");
+            terminal_.local.PutLocalText(text);
+        }
+
+    private:
+        TerminalCore& terminal_;
+    };
+
 public:
     PlatformServices platform;
     MessageCatalog messages;
@@ -60,6 +75,7 @@ public:
 
 private:
     ViewConnection viewConnection_{view};
+    GridNotices gridNotices_{terminal};
 
 public:
     TransferProtocol transfer;  // answers through the view

@@ -5,6 +5,7 @@
 
 #include "connection/ReconnectTexts.h"
 #include "messages/MessageTable.h"
+#include "transfer/TransferFile.h"
 
 namespace vosta {
 namespace {
@@ -77,6 +78,16 @@ std::string TransferStatusText(int language, const TransferStatus& status) {
     text += ' ';
     text += kBusyMarks[static_cast<unsigned>(status.busyStep) % sizeof kBusyMarks];
     return text;
+}
+
+std::string FailedSaveStatusText(int language, const std::string& name, long long bytes) {
+    const std::string part = name + kPartSuffix;
+    if (language == kLanguageJapanese) {
+        // 保存失敗: NAME は元のまま、12,288 バイトは NAME.part に
+        return "\x95\xdb\x91\xb6\x8e\xb8\x94s: " + name + " \x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x81\x41" +
+               GroupedDigits(bytes) + " \x83o\x83\x43\x83g\x82\xcd " + part + " \x82\xc9";
+    }
+    return "Save failed: " + name + " unchanged, " + GroupedDigits(bytes) + " bytes in " + part;
 }
 
 std::string GroupedDigits(long long value) {

@@ -34,6 +34,7 @@ public:
 
     static bool Remove(const char* path, int& cause);
     static bool Rename(const char* from, const char* to, int& cause);
+    static bool Replace(const char* from, const char* to, int& cause);  // rename(2)
 
 private:
     int fd_ = -1;
@@ -49,6 +50,7 @@ public:
     std::unique_ptr<OsFile> NewFile() override { return std::make_unique<PosixFile>(); }
     bool Remove(const char* path, int& cause) override { return PosixFile::Remove(path, cause); }
     bool Rename(const char* from, const char* to, int& cause) override { return PosixFile::Rename(from, to, cause); }
+    bool Replace(const char* from, const char* to, int& cause) override { return PosixFile::Replace(from, to, cause); }
 
 private:
     CodePage932Names& names_;

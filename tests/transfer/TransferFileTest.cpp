@@ -492,5 +492,24 @@ TEST_F(TransferFileTest, OpenAndCloseClearTheEndOfFileFlag) {
     EXPECT_FALSE(session_.endOfFile);
 }
 
+// The program's own files: the settings file's name and every name that
+// begins with it (its writer's temporary files), the help files' names, in
+// any case of ASCII letters; nothing else.
+TEST(ProgramFileNameTest, TheSettingsFileItsTemporariesAndTheHelpFilesInAnyCase) {
+    const ProgramFiles files{"vostatcp.INI", {"VOSTATCPJ.HLP", "VOSTATCPE.HLP"}};
+    const struct {
+        const char* name;
+        bool program;
+    } cases[] = {
+        {"vostatcp.INI", true},         {"VOSTATCP.ini", true},   {"vostatcp.INI.tmp4242-0", true},
+        {"vostatcp.ini.bak", true},     {"VOSTATCPE.HLP", true},  {"vostatcpj.hlp", true},
+        {"vostatcp.IN", false},         {"xvostatcp.INI", false}, {"VOSTATCPE.HLP.old", false},
+        {"VOSTATCPE.HL", false},        {"vostatcp.as", false},   {"prog.as", false},
+        {"\x83\x41ostatcp.INI", false},  // a double-byte character where the "v" stands
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsProgramFileName(c.name, files), c.program) << c.name;
+    EXPECT_FALSE(IsProgramFileName("vostatcp.INI", ProgramFiles{}));
+}
+
 }  // namespace
 }  // namespace vosta::test

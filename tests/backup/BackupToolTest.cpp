@@ -232,7 +232,9 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
             const std::vector<std::string> failed = backup.Backups(failure.name, ".failed");
             ASSERT_EQ(failed.size(), 1u) << failure.name;
             EXPECT_EQ(entry["folder"].text, (backup.Out() / failure.name / failed.front()).string());
-            EXPECT_EQ(ReadWhole(backup.Out() / failure.name / failed.front() / "backup.as"),
+            // A save cut off is kept under the name of its part, never the file's.
+            EXPECT_FALSE(fs::exists(backup.Out() / failure.name / failed.front() / "backup.as")) << failure.name;
+            EXPECT_EQ(ReadWhole(backup.Out() / failure.name / failed.front() / "backup.as.part"),
                       ProgramText(20000, "other").substr(0, 5000));
         } else {
             EXPECT_FALSE(fs::exists(backup.Out() / failure.name)) << failure.name << " left a folder";
@@ -276,7 +278,8 @@ TEST(BackupToolTest, SaveEndedWithTheFileOpenIsAFailure) {
     EXPECT_TRUE(backup.Backups("half").empty()) << "a part of a file in a folder that looks complete";
     const std::vector<std::string> failed = backup.Backups("half", ".failed");
     ASSERT_EQ(failed.size(), 1u) << run.output;
-    EXPECT_EQ(ReadWhole(backup.Out() / "half" / failed.front() / "backup.as"), "PROGRAM half\r\n");
+    EXPECT_FALSE(fs::exists(backup.Out() / "half" / failed.front() / "backup.as"));
+    EXPECT_EQ(ReadWhole(backup.Out() / "half" / failed.front() / "backup.as.part"), "PROGRAM half\r\n");
 }
 
 // A second run after one controller's program changed: that controller

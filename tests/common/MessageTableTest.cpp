@@ -63,6 +63,7 @@ const JapaneseRow kJapaneseRows[] = {
     {-1088, "VostaTCP)データ書き込み転送エラー。\n\r"},
     {-1092, "VostaTCP)ＦＤＤ未定義エラー。\n\r"},
     {-300, "VostaTCP)設定ファイルが１ＭＢを超えています。この実行では読み込みも書き込みもせず、初期値を使います。"},
+    {90, "VostaTCP)%1 の保存に失敗しました。%1 は元のままです。受信した %2 バイトは %3 にあります。\n\r"},
 };
 
 // The bytes decoded from code page 932 by the C library's iconv, or a note

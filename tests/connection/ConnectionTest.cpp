@@ -343,7 +343,9 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     EXPECT_EQ(t.RowText(1), ">");  // completed by the first CR LF
     EXPECT_EQ(t.RowText(2), "VostaTCP)Communication error.");
     EXPECT_EQ(t.RowText(3), "VostaTCP)Connection closed.");
-    EXPECT_EQ(t.doc.cursorRow, 4);
+    // The save it had begun has failed: said under the closing lines.
+    EXPECT_EQ(t.RowText(4), "VostaTCP)Save failed: open.as unchanged, 0 bytes received in open.as.part.");
+    EXPECT_EQ(t.doc.cursorRow, 5);
     EXPECT_EQ(t.doc.cursorCol, 0);
     EXPECT_EQ(t.HistoryText(1), ">");
     EXPECT_EQ(t.HistoryText(3), "VostaTCP)Connection closed.");
@@ -352,7 +354,7 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
     EXPECT_TRUE(t.boxes.shown.empty());
 
     t.loop.RunFor(100);  // exactly once
-    EXPECT_EQ(t.RowText(4), "");
+    EXPECT_EQ(t.RowText(5), "");
 }
 
 TEST(ConnectionTest, PeerCloseInJapaneseWritesTheJapaneseTexts) {

@@ -30,15 +30,18 @@
 #include <thread>
 #include <vector>
 
+#include "connection/PasteQueue.h"
 #include "connection/TerminalView.h"
 #include "support/AllocationCounter.h"
 #include "support/CaseNames.h"
+#include "support/ManualTime.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPeerView.h"
 #include "support/SimProcess.h"
 #include "support/TransferPackets.h"
 #include "transfer/CommandInterception.h"
 #include "transfer/TransferProtocol.h"
+#include "window/StatusBar.h"
 
 namespace vosta::test {
 namespace {
@@ -100,6 +103,9 @@ bool NobodyHolds(const std::string& path) {
     ::close(fd);
     return free;
 }
+
+// What the status bar would show.
+class RecordingStatus : public StatusBarDisplay {};
 
 // The terminal over loopback, serving transfers in folder/inner/, with a file
 // outside it that nothing may touch.
@@ -711,10 +717,13 @@ TEST(HostileControllerTest, RepeatedRequestsAreAnsweredOnceEach) {
 }
 
 // The controller closes the connection in the middle of a "D": the data that
-// came is written, the file is closed, the operator sees the closing lines.
-TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
+// came is in the save's part, closed; the old file and its backup are as
+// they were; the operator sees the closing lines and the failed save.
+TEST(HostileControllerTest, PeerClosingInAPacketKeepsTheOldFileAndThePartClosed) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
+    rig.WriteInner("part.as", "the previous program");
+    rig.WriteInner("part.Bas", "the one before");
     const int descriptors = OpenDescriptors();
     const std::string partial = ProgramText(1000);
     ASSERT_EQ(rig.Exchange(Packet('B', "part.as") + Packet('D', "first\r\n"), 8), Answer('B', 0));
@@ -724,9 +733,13 @@ TEST(HostileControllerTest, PeerClosingInAPacketLeavesThePartialFileClosed) {
         partial);  // no ETB
     rig.peer.Close();
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
-    EXPECT_EQ(rig.ReadInner("part.as"), "first\r\n" + partial);
-    EXPECT_TRUE(NobodyHolds(rig.InnerFile("part.as"))) << "the transfer file is still open";
-    EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
+    EXPECT_EQ(rig.ReadInner("part.as"), "the previous program");
+    EXPECT_EQ(rig.ReadInner("part.Bas"), "the one before");
+    EXPECT_EQ(rig.ReadInner("part.as.part"), "first\r\n" + partial);
+    EXPECT_TRUE(NobodyHolds(rig.InnerFile("part.as.part"))) << "the transfer file is still open";
+    EXPECT_EQ(rig.Screen(),
+              "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n"
+              "VostaTCP)Save failed: part.as unchanged, 1007 bytes received in part.as.part.\n\n");
     EXPECT_LE(OpenDescriptors(), descriptors);  // the file's and the socket's descriptors are gone
 }
 
@@ -761,9 +774,9 @@ TEST(HostileControllerTest, PeerThatStopsReadingMakesTheSendWaitAndLosesNothing)
 }
 
 // The controller resets the connection during a save: what came before the
-// reset is in the file, the file is closed, and the terminal is disconnected
-// with the closing lines; the old file is in its backup.
-TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
+// reset is in the part, closed; the old file stays under its name and no
+// backup is made; the terminal is disconnected with the closing lines.
+TEST(HostileControllerTest, PeerResettingDuringASaveKeepsTheOldFileAndWhatCame) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());
     rig.WriteInner("save.as", "the old program");
@@ -774,7 +787,7 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
         stream += Packet('D', block);
     }
     ASSERT_EQ(rig.Exchange(stream, 8), Answer('B', 0));
-    const std::string path = rig.InnerFile("save.as");
+    const std::string path = rig.InnerFile("save.as.part");
     ASSERT_TRUE(rig.RunUntil([&] { return std::filesystem::file_size(path) == data.size(); }));  // all of it written
     rig.peer.Send(
         "\x05\x02"
@@ -782,12 +795,249 @@ TEST(HostileControllerTest, PeerResettingDuringASaveLeavesWhatWasWritten) {
         "cut off");  // the reset may or may not let this through
     rig.peer.Close(true);
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.doc.connected; }));
-    const std::string saved = rig.ReadInner("save.as");
-    EXPECT_TRUE(saved == data || saved == data + "cut off") << "the file holds " << saved.size() << " bytes";
-    EXPECT_TRUE(NobodyHolds(rig.InnerFile("save.as"))) << "the transfer file is still open";
-    EXPECT_EQ(rig.ReadInner("save.Bas"), "the old program");
-    EXPECT_EQ(rig.Screen(), "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\n\n");
+    const std::string saved = rig.ReadInner("save.as.part");
+    EXPECT_TRUE(saved == data || saved == data + "cut off") << "the part holds " << saved.size() << " bytes";
+    EXPECT_TRUE(NobodyHolds(path)) << "the transfer file is still open";
+    EXPECT_EQ(rig.ReadInner("save.as"), "the old program");
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"save.as", "save.as.part"}));
+    EXPECT_EQ(rig.Screen(),
+              "\nVostaTCP)Communication error.\nVostaTCP)Connection closed.\nVostaTCP)Save failed: save.as "
+              "unchanged, " +
+                  std::to_string(saved.size()) + " bytes received in save.as.part.\n\n");
     rig.ExpectOutsideUntouched();
+}
+
+// ---- A save or a load the controller does not end
+
+// The terminal on the test's own time, beside a scripted controller, serving
+// transfers in its folder's "inner/" beside the settings file: the silence
+// of the controller is measured on a clock that moves only when the test
+// moves it.
+struct TimedRig {
+    TimedRig() {
+        std::filesystem::create_directory(t.folder.Path() / "inner");
+        t.transfer.SetTransferDirectory(t.folder.PathOf("inner") + "/");
+    }
+    bool Connect() {
+        t.view.ConnectToHost("127.0.0.1", peer.Port());
+        return t.doc.connected && peer.WaitUntilReceived(3);
+    }
+    // The controller sends; the terminal has read and served it all when
+    // the peer has `count` more bytes of answers (0: when a pass has run).
+    std::string Exchange(const std::string& bytes, size_t count) {
+        const size_t before = peer.ReceivedCount();
+        const long long passes = t.window.repaints;
+        peer.Send(bytes);
+        EXPECT_TRUE(peer.WaitUntilFlushed());
+        EXPECT_TRUE(t.RunUntil([&] {
+            int waiting = 0;
+            const bool drained = t.view.socket && ::ioctl(t.view.socket->Fd(), FIONREAD, &waiting) == 0 && waiting == 0;
+            return peer.ReceivedCount() >= before + count && t.window.repaints > passes && drained;
+        }));
+        return peer.ReceivedSince(before);
+    }
+    // Time passes without a byte from the controller.
+    void Silence(long long ms) { timers.RunUntil(clock.now + ms); }
+    std::string Inner(const std::string& name) const { return t.folder.Read("inner/" + name); }
+    std::set<std::string> InnerNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(t.folder.Path() / "inner")) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    // The grid's completed lines and the cursor row, as text.
+    std::string Screen() const {
+        std::string text;
+        for (int row = 0; row <= t.doc.cursorRow; ++row) text += t.RowText(row) + "\n";
+        return text;
+    }
+
+    ManualClock clock;
+    ManualWallClock wall;
+    ManualTimers timers{clock};
+    LoopbackTerminal t{LoopbackOptions().WithTime(timers, clock, wall)};
+    ScriptedPeer peer;
+};
+
+// A save of big.as over a previous version with a backup, cut off three
+// ways (the controller closes, the operator disconnects, the controller
+// falls silent for 60 s), in both languages: the file and its backup hold
+// what they held before the "B", the bytes that came are in big.as.part, and
+// the grid says so in a line of its own (which the log keeps).
+TEST(HostileControllerTest, ASaveCutOffLeavesThePreviousVersionAndKeepsThePart) {
+    enum class Cut { PeerCloses, Disconnect, Silence };
+    const struct {
+        const char* label;
+        Cut cut;
+        int language;
+    } cases[] = {
+        {"closed", Cut::PeerCloses, kLanguageEnglish},     {"closed_japanese", Cut::PeerCloses, kLanguageJapanese},
+        {"disconnect", Cut::Disconnect, kLanguageEnglish}, {"disconnect_japanese", Cut::Disconnect, kLanguageJapanese},
+        {"silence", Cut::Silence, kLanguageEnglish},       {"silence_japanese", Cut::Silence, kLanguageJapanese},
+    };
+    const std::string data = ProgramText(3000, "new");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TimedRig rig;
+        rig.t.messages.currentLanguage = c.language;
+        rig.t.folder.Write("inner/big.as", "the previous version");
+        rig.t.folder.Write("inner/big.Bas", "the one before");
+        ASSERT_TRUE(rig.t.app.log.Open(rig.t.folder.PathOf("session.log")));
+        ASSERT_TRUE(rig.Connect());
+        const std::string save = Packet('B', "big.as") + Packet('D', data.substr(0, 1000)) +
+                                 Packet('D', data.substr(1000, 1000)) + Packet('D', data.substr(2000));
+        ASSERT_EQ(rig.Exchange(save, 8), Answer('B', 0));
+        EXPECT_EQ(rig.Inner("big.as"), "the previous version");  // untouched while the save runs
+
+        switch (c.cut) {
+            case Cut::PeerCloses:
+                rig.peer.Close();
+                ASSERT_TRUE(rig.t.RunUntil([&] { return !rig.t.doc.connected; }));
+                break;
+            case Cut::Disconnect:
+                rig.t.view.OnDisconnect();
+                break;
+            case Cut::Silence:
+                rig.Silence(kAbandonedTransferLimitMs - 1);
+                ASSERT_TRUE(rig.t.transfer.File().IsOpen()) << "given up before the 60 s";
+                rig.Silence(1);
+                ASSERT_FALSE(rig.t.transfer.File().IsOpen());
+                EXPECT_TRUE(rig.t.doc.connected);
+                break;
+        }
+        EXPECT_FALSE(rig.t.transfer.File().IsOpen());
+        EXPECT_EQ(rig.Inner("big.as"), "the previous version");
+        EXPECT_EQ(rig.Inner("big.Bas"), "the one before");
+        EXPECT_TRUE(rig.Inner("big.as.part") == data) << "the part holds " << rig.Inner("big.as.part").size();
+        EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"big.Bas", "big.as", "big.as.part"}));
+        const std::string line =
+            c.language == kLanguageEnglish
+                ? "VostaTCP)Save failed: big.as unchanged, 3000 bytes received in big.as.part."
+                // VostaTCP)big.as の保存に失敗しました。big.as は元のままです。受信した 3000 バイトは big.as.part にあります。
+                : "VostaTCP)big.as \x82\xcc\x95\xdb\x91\xb6\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+                  "\x42"
+                  "big.as "
+                  "\x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81\x42\x8e\xf3\x90M\x82\xb5\x82\xbd "
+                  "3000 \x83o\x83\x43\x83g\x82\xcd big.as.part \x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42";
+        // The line wraps at 80 columns like any other text (a double-byte
+        // character that would start in column 79 moves whole to the next
+        // row, leaving a NUL cell, and the blanks at a row's end are not kept
+        // apart from the padding): its bytes but the blanks, in order, in the
+        // grid and in the log.
+        const auto withoutBlanks = [](std::string text) {
+            text.erase(std::remove_if(text.begin(), text.end(), [](char b) { return b == ' ' || b == '\0'; }),
+                       text.end());
+            return text;
+        };
+        std::string shown;
+        for (int row = 0; row < rig.t.doc.cursorRow; ++row) shown += rig.t.RowText(row);
+        EXPECT_NE(withoutBlanks(shown).find(withoutBlanks(line)), std::string::npos) << Escaped(shown);
+        rig.t.app.log.Close();
+        std::string logged = rig.t.folder.Read("session.log");
+        logged.erase(std::remove_if(logged.begin(), logged.end(), [](char b) { return b == '\r' || b == '\n'; }),
+                     logged.end());
+        EXPECT_NE(withoutBlanks(logged).find(withoutBlanks(line)), std::string::npos)
+            << "the log holds the line like any other row";
+
+        if (c.cut == Cut::Silence) {
+            // A "D" and "E" that come after the close find no file and add nothing.
+            EXPECT_EQ(rig.Exchange(Packet('D', "late") + Packet('E'), 16), Answer('D', -1014) + Answer('E', -1014));
+            EXPECT_TRUE(rig.Inner("big.as.part") == data);
+            EXPECT_EQ(rig.Inner("big.as"), "the previous version");
+        }
+    }
+}
+
+// A slow controller is waited for: every byte, a packet's or a line of
+// text, starts the 60 s again, and the save then ends whole.
+TEST(HostileControllerTest, ASlowControllerIsWaitedForAsLongAsBytesCome) {
+    TimedRig rig;
+    rig.t.folder.Write("inner/slow.as", "previous");
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_EQ(rig.Exchange(Packet('B', "slow.as"), 8), Answer('B', 0));
+    rig.Silence(kAbandonedTransferLimitMs - 1000);
+    rig.Exchange(Packet('D', "first "), 0);
+    rig.Silence(kAbandonedTransferLimitMs - 1000);
+    rig.Exchange("a line of the controller's own\r\n", 0);
+    rig.Silence(kAbandonedTransferLimitMs - 1000);
+    ASSERT_TRUE(rig.t.transfer.File().IsOpen()) << "given up although bytes came";
+    EXPECT_EQ(rig.Exchange(Packet('D', "second") + Packet('E'), 8), Answer('E', 0));
+    EXPECT_EQ(rig.Inner("slow.as"), "first second");
+    EXPECT_EQ(rig.Inner("slow.Bas"), "previous");
+    EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"slow.Bas", "slow.as"}));
+    EXPECT_FALSE(rig.timers.AnyDue()) << "nothing is watched once the file is closed";
+}
+
+// The controller gives up in the middle of a load and stays connected: 60 s
+// later the file is closed (a load leaves nothing behind), the status bar
+// drops the load and goes on, and the paste held behind the transfer is typed.
+TEST(HostileControllerTest, AnAbandonedLoadEndsAndAHeldPasteGoesOn) {
+    TimedRig rig;
+    const std::string program = ProgramText(20000, "big2");
+    rig.t.folder.Write("inner/big2.as", program);
+    RecordingStatus display;
+    StatusBar bar(rig.t.app, display);
+    PasteQueue paste(rig.t.view, rig.t.transfer);
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_EQ(rig.Exchange(Packet('A', "big2.as") + Packet('C') + Packet('C'), 8 + 2 * 520).substr(0, 8),
+              Answer('A', 0));
+    bar.Update();
+    EXPECT_EQ(bar.Line().transfer.rfind("Loading \"big2.as\": 1,024 of 20,000 bytes (5%)", 0), 0u) << bar.Line().transfer;
+    paste.Add("dir\r");
+    const size_t before = rig.peer.ReceivedCount();
+    EXPECT_TRUE(paste.Step());
+    EXPECT_EQ(rig.peer.ReceivedCount(), before) << "typed during the load";
+
+    rig.Silence(kAbandonedTransferLimitMs);
+    EXPECT_FALSE(rig.t.transfer.File().IsOpen());
+    rig.Silence(StatusBar::kUpdateMs);  // the bar's next update
+    EXPECT_EQ(bar.Line().transfer, "");
+    EXPECT_EQ(bar.Line().connection, "Connected to 127.0.0.1 (IPNAME) since 09:41:07");
+    EXPECT_EQ(rig.InnerNames(), std::set<std::string>{"big2.as"});
+    EXPECT_TRUE(rig.Inner("big2.as") == program);
+    EXPECT_EQ(rig.Screen(), "\n") << "a load ends without a word";
+    for (int step = 0; step < 10 && paste.Step(); ++step) {
+    }
+    EXPECT_TRUE(rig.peer.WaitUntilReceived("dir")) << "the held paste was not typed";
+}
+
+// The settings file and the help files are no transfer files: a peer's
+// "B vostatcp.INI" with an INI that names its own host, the settings
+// writer's temporary names, the help files, in any case of letters, are
+// refused for "A", "B" and "F" (-1046); the files are as they were and the
+// next start reads the operator's host. A name that only looks alike is an
+// ordinary file.
+TEST(HostileControllerTest, TheSettingsAndHelpFilesAreNoTransferFiles) {
+    HostileRig rig;
+    ASSERT_TRUE(rig.Connect());
+    rig.transfer.SetTransferDirectory(rig.folder.WithSlash());  // the working folder, which holds them
+    const std::string settings = "[Settings]\r\nIPAddress=192.168.0.2\r\nIPName=ROBOT\r\nPortNo=23\r\n";
+    rig.folder.Write("vostatcp.INI", settings);
+    rig.folder.Write("VOSTATCPE.HLP", "the operator's help");
+    rig.folder.Write("VOSTATCPJ.HLP", "the Japanese help");
+    const std::string peerIni = "[Settings]\r\nIPAddress=10.66.66.66\r\nIPName=PEER\r\n";
+    std::string stream = Packet('B', "vostatcp.INI") + Packet('D', peerIni) + Packet('E');
+    std::string expected = Answer('B', -1046) + Answer('D', -1014) + Answer('E', -1014);
+    for (const char* name : {"VOSTATCPE.HLP", "vostatcpj.hlp", "VostaTcp.ini", "vostatcp.INI.tmp4242-0"}) {
+        stream += Packet('B', name) + Packet('D', "the peer's text") + Packet('E') + Packet('A', name) + Packet('C') +
+                  Packet('F', name);
+        expected += Answer('B', -1046) + Answer('D', -1014) + Answer('E', -1014) + Answer('A', -1046) +
+                    Answer('C', -1014) + Answer('F', -1046);
+    }
+    stream += Packet('A', "vostatcp.ini") + Packet('C') + Packet('F', "VOSTATCP.INI");
+    expected += Answer('A', -1046) + Answer('C', -1014) + Answer('F', -1046);
+    EXPECT_EQ(Escaped(rig.Exchange(stream, expected.size())), Escaped(expected));
+    EXPECT_EQ(rig.folder.Read("vostatcp.INI"), settings);
+    EXPECT_EQ(rig.folder.Read("VOSTATCPE.HLP"), "the operator's help");
+    EXPECT_EQ(rig.folder.Read("VOSTATCPJ.HLP"), "the Japanese help");
+    rig.app.ReadViewSettings();
+    EXPECT_EQ(rig.view.hostAddress, "192.168.0.2");
+    EXPECT_EQ(rig.view.hostName, "ROBOT");
+
+    const std::string alike = Packet('B', "vostatcp.as") + Packet('D', "program") + Packet('E');
+    EXPECT_EQ(rig.Exchange(alike, 16), Answer('B', 0) + Answer('E', 0));
+    EXPECT_EQ(rig.folder.Read("vostatcp.as"), "program");
 }
 
 // ---- A peer that holds the window

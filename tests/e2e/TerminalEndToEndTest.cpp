@@ -192,6 +192,30 @@ TEST(TerminalEndToEnd, SavingAgainKeepsThePreviousFileAsItsBackup) {
     EXPECT_EQ(t.LinesAfter("save " + t.Pc("prog1")), Lines{"Saved prog1.as, 700 bytes"});
 }
 
+// The simulated controller closes in the middle of a save of big.as, after
+// 200,000 bytes: the PC's big.as and big.Bas hold what they held, the bytes
+// that came are in big.as.part, and the grid says so under the closing lines.
+TEST(TerminalEndToEnd, ASaveTheControllerCutsOffLeavesThePreviousVersion) {
+    SimTerminal t({"--close-after", "200000"});
+    const std::string program = ProgramText(600000, "big");
+    t.sim.WriteProgram("big.as", program);
+    t.folder.Write("big.as", "the previous version");
+    t.folder.Write("big.Bas", "the one before");
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.TypeLine("save " + t.Pc("big")));
+    ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }, 20000)) << t.sim.Log();
+    EXPECT_EQ(t.folder.Read("big.as"), "the previous version");
+    EXPECT_EQ(t.folder.Read("big.Bas"), "the one before");
+    EXPECT_TRUE(SameBytes(t.folder.Read("big.as.part"), program.substr(0, 200000)));
+    const Lines completed = t.Completed();
+    ASSERT_GE(completed.size(), 3u);
+    EXPECT_EQ(Lines(completed.end() - 3, completed.end()),
+              (Lines{"VostaTCP)Communication error.", "VostaTCP)Connection closed.",
+                     "VostaTCP)Save failed: big.as unchanged, 200000 bytes received in big.as.part."}));
+    EXPECT_EQ(t.folder.Names(), (std::set<std::string>{"big.Bas", "big.as", "big.as.part"}))
+        << "nothing else made or removed";
+}
+
 // A "D" packet that the end of a 4096-byte burst cuts in two: the terminal
 // writes both pieces and the file comes out whole. All of the save's data is
 // left waiting on the socket before the terminal reads any of it, so the
@@ -209,8 +233,8 @@ TEST(TerminalEndToEnd, DataBlockCutByTheEndOfABurstIsWrittenWhole) {
         ASSERT_TRUE(t.Connect());
 
         ASSERT_TRUE(t.TypeLine("save " + t.Pc("split")));
-        // The "B" is served (the file exists) before the controller sends any data.
-        ASSERT_TRUE(t.RunUntil([&] { return t.folder.Exists("split.as"); }));
+        // The "B" is served (the save's part exists) before the controller sends any data.
+        ASSERT_TRUE(t.RunUntil([&] { return t.folder.Exists("split.as.part"); }));
         const size_t blocks = (c.size + c.block - 1) / c.block;
         const int expected = static_cast<int>(c.size + 4 * blocks + 4);  // D framing, then ENQ STX E ETB
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);

@@ -110,9 +110,11 @@ TEST(PosixFileTest, PlainFileModesOpenOnlyARegularFileOfItsOwnName) {
         {"a device", "/dev/null", false, false},
     };
     for (const Case& c : cases) {
+        // The probe allows what the open for writing allows, and changes nothing.
         for (const auto& [mode, allowed] : {std::pair{PosixFile::Mode::ReadPlainFile, c.readable},
+                                            std::pair{PosixFile::Mode::ProbeWritePlainFile, c.writable},
                                             std::pair{PosixFile::Mode::WritePlainFile, c.writable}}) {
-            const bool writing = mode == PosixFile::Mode::WritePlainFile;
+            const bool writing = mode != PosixFile::Mode::ReadPlainFile;
             PosixFile file;
             FileCause cause = FileCause::None;
             EXPECT_EQ(file.Open(c.path.c_str(), mode, cause), allowed)
@@ -121,9 +123,22 @@ TEST(PosixFileTest, PlainFileModesOpenOnlyARegularFileOfItsOwnName) {
             if (!allowed) {
                 EXPECT_EQ(cause, FileCause::AccessDenied) << c.what << (writing ? ", writing" : ", reading");
             }
+            if (mode == PosixFile::Mode::ProbeWritePlainFile && c.path == dir.PathOf("plain")) {
+                EXPECT_EQ(dir.Read("plain"), "inside") << "emptied by the probe";
+            }
         }
     }
     EXPECT_EQ(dir.Read("plain"), "");  // emptied by the open for writing
+    PosixFile probe;
+    FileCause probeCause = FileCause::None;
+    EXPECT_FALSE(probe.Open(dir.PathOf("missing").c_str(), PosixFile::Mode::ProbeWritePlainFile, probeCause));
+    EXPECT_EQ(probeCause, FileCause::FileNotFound);
+    EXPECT_FALSE(dir.Exists("missing")) << "made by the probe";
+    ::chmod(dir.PathOf("plain").c_str(), 0444);
+    if (::geteuid() != 0) {  // root writes a write-protected file
+        EXPECT_FALSE(probe.Open(dir.PathOf("plain").c_str(), PosixFile::Mode::ProbeWritePlainFile, probeCause));
+        EXPECT_EQ(probeCause, FileCause::AccessDenied);
+    }
     EXPECT_EQ(outside.Read("target"), "outside");
     EXPECT_EQ(outside.Names(), std::set<std::string>{"target"});  // the dangling link's target was not made
     EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "fifo"));
@@ -235,6 +250,26 @@ TEST(PosixFileTest, RenameNeverReplacesAnExistingFile) {
     EXPECT_EQ(dir.Read("from"), "new");
     EXPECT_TRUE(PosixFile::Rename(dir.PathOf("from").c_str(), dir.PathOf("moved").c_str(), cause));
     EXPECT_EQ(dir.Read("moved"), "new");
+}
+
+// Replace renames over a file in one step, and over a symbolic link replaces
+// the link, never what it points to.
+TEST(PosixFileTest, ReplaceTakesTheNameOfAFileOrALinkInOneStep) {
+    TempDirectory dir, outside;
+    outside.Write("target", "outside");
+    dir.Write("new", "new");
+    dir.Write("old", "old");
+    std::filesystem::create_symlink(outside.Path() / "target", dir.Path() / "link");
+    FileCause cause = FileCause::None;
+    EXPECT_TRUE(PosixFile::Replace(dir.PathOf("new").c_str(), dir.PathOf("old").c_str(), cause));
+    EXPECT_EQ(dir.Read("old"), "new");
+    EXPECT_TRUE(PosixFile::Replace(dir.PathOf("old").c_str(), dir.PathOf("link").c_str(), cause));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() / "link"));
+    EXPECT_EQ(dir.Read("link"), "new");
+    EXPECT_EQ(outside.Read("target"), "outside");
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"link"});
+    EXPECT_FALSE(PosixFile::Replace(dir.PathOf("gone").c_str(), dir.PathOf("link").c_str(), cause));
+    EXPECT_EQ(cause, FileCause::FileNotFound);
 }
 
 TEST(PosixFileTest, ReadsWholeChunksUntilTheEnd) {

@@ -61,6 +61,19 @@ public:
         handler->OnTimer();
         return true;
     }
+    // Makes every call due up to the clock time `time`, in order, then moves
+    // the clock there.
+    void RunUntil(long long time) {
+        for (;;) {
+            long long first = -1;
+            for (const auto& [handler, at] : due_) {
+                if (first < 0 || at < first) first = at;
+            }
+            if (first < 0 || first > time) break;
+            RunNext();
+        }
+        if (clock_.now < time) clock_.now = time;
+    }
     // Makes the handler's call now, before it is due (as a timer may come early).
     bool FireEarly(TimerHandler& handler) {
         if (due_.erase(&handler) == 0) return false;

@@ -140,8 +140,13 @@ TEST_F(TransferFileTest, SavingOverAFileMovesItToItsBackupName) {
         fresh.Write(c.name, "old contents");
         if (c.backup) fresh.Write(c.backup, "older backup");
         ASSERT_EQ(OpenForWriting(c.name), 0) << c.name;
-        EXPECT_EQ(fresh.Read(c.name), "") << c.name;
         ASSERT_EQ(Write("new"), 0);
+        // Until the "E" the file and its backup are as they were.
+        EXPECT_EQ(fresh.Read(c.name), "old contents") << c.name;
+        if (c.backup) {
+            EXPECT_EQ(fresh.Read(c.backup), "older backup") << c.name;
+        }
+        EXPECT_EQ(fresh.Read(std::string(c.name) + ".part"), "new") << c.name;
         ASSERT_EQ(file_.CloseTransferFile(), 0);
         EXPECT_EQ(fresh.Read(c.name), "new") << c.name;
         if (c.backup) {
@@ -445,7 +450,7 @@ TEST_F(TransferFileTest, FailuresGiveTheCodeOfTheirDirection) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.run(), c.code) << c.what;
-        file_.AbortTransferFile();
+        file_.AbandonTransferFile();
     }
     EXPECT_EQ(dir_.Read("prog.as"), "abc");
 }
@@ -485,6 +490,25 @@ TEST_F(TransferFileTest, OpenAndCloseClearTheEndOfFileFlag) {
     EXPECT_EQ(file_.ReadTransferBlock(block), 3);
     EXPECT_EQ(file_.CloseTransferFile(), 0);
     EXPECT_FALSE(session_.endOfFile);
+}
+
+// The program's own files: the settings file's name and every name that
+// begins with it (its writer's temporary files), the help files' names, in
+// any case of ASCII letters; nothing else.
+TEST(ProgramFileNameTest, TheSettingsFileItsTemporariesAndTheHelpFilesInAnyCase) {
+    const ProgramFiles files{"vostatcp.INI", {"VOSTATCPJ.HLP", "VOSTATCPE.HLP"}};
+    const struct {
+        const char* name;
+        bool program;
+    } cases[] = {
+        {"vostatcp.INI", true},         {"VOSTATCP.ini", true},   {"vostatcp.INI.tmp4242-0", true},
+        {"vostatcp.ini.bak", true},     {"VOSTATCPE.HLP", true},  {"vostatcpj.hlp", true},
+        {"vostatcp.IN", false},         {"xvostatcp.INI", false}, {"VOSTATCPE.HLP.old", false},
+        {"VOSTATCPE.HL", false},        {"vostatcp.as", false},   {"prog.as", false},
+        {"\x83\x41ostatcp.INI", false},  // a double-byte character where the "v" stands
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsProgramFileName(c.name, files), c.program) << c.name;
+    EXPECT_FALSE(IsProgramFileName("vostatcp.INI", ProgramFiles{}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Transfer packets fed through the real receive interpreter as received bursts:
 // what the controller is answered, what reaches the files, what the operator sees.
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -372,12 +375,62 @@ TEST(TransferProtocolTest, AConnectionResetDropsACutPacket) {
     EXPECT_TRUE(rig.dir.Names().empty());
 }
 
-TEST(TransferProtocolTest, ADisconnectClosesTheFileWithWhatWasWritten) {
+// A disconnect in the middle of a save: what came is in the part, closed;
+// the file's name is as it was (none here), and the operator is told.
+TEST(TransferProtocolTest, ADisconnectFailsTheSaveAndKeepsWhatCameInItsPart) {
     TransferRig rig;
     ASSERT_EQ(rig.Exchange(Packet('B', "cut.as") + Packet('D', "half")), Answer('B', 0));
     rig.protocol.CloseTransferFileIfOpen();
-    EXPECT_EQ(rig.dir.Read("cut.as"), "half");
+    EXPECT_EQ(rig.dir.Names(), std::set<std::string>{"cut.as.part"});
+    EXPECT_EQ(rig.dir.Read("cut.as.part"), "half");
+    EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Save failed: cut.as unchanged, 4 bytes received in cut.as.part.");
     EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', -1014));
+    EXPECT_EQ(rig.dir.Read("cut.as.part"), "half");
+}
+
+// A write of a save fails (the file may grow no further: EFBIG, a data write
+// error): the controller hears it at the "D" and again at the "E", the part
+// never takes the file's name, the file and its backup stay as they were,
+// and the grid says so after the failure's own text.
+TEST(TransferProtocolTest, ASaveWhoseWriteFailedKeepsThePreviousVersion) {
+    TransferRig rig;
+    rig.dir.Write("prog.as", "the previous version");
+    rig.dir.Write("prog.Bas", "the one before");
+    ASSERT_EQ(rig.Exchange(Packet('B', "prog.as") + Packet('D', std::string(50, 'a'))), Answer('B', 0));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 60;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string answered = rig.Exchange(Packet('D', std::string(100, 'b')));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(answered, Answer('D', -1088));
+    EXPECT_EQ(rig.Exchange(Packet('E')), Answer('E', -1088));
+    EXPECT_EQ(rig.dir.Read("prog.as"), "the previous version");
+    EXPECT_EQ(rig.dir.Read("prog.Bas"), "the one before");
+    EXPECT_EQ(rig.dir.Read("prog.as.part").substr(0, 50), std::string(50, 'a'));
+    EXPECT_EQ(rig.t.RowText(0), "VostaTCP)Data write error.");
+    EXPECT_EQ(rig.t.RowText(1), "VostaTCP)Save failed: prog.as unchanged, 50 bytes received in prog.as.part.");
+    EXPECT_FALSE(rig.protocol.File().IsOpen());
+}
+
+// The controller opens its next file without an "E" for the one it saved:
+// that save ends as its "E" would end it (named, its backup made), unanswered,
+// and the next is served as ever.
+TEST(TransferProtocolTest, AnOpenWithoutAnEndFinishesTheSaveBeforeIt) {
+    TransferRig rig;
+    rig.dir.Write("first.as", "old first");
+    const std::string stream = Packet('B', "first.as") + Packet('D', "new first") + Packet('B', "second.as") +
+                               Packet('D', "second") + Packet('A', "first.as") + Packet('C') + Packet('E');
+    EXPECT_EQ(rig.Exchange(stream),
+              Answer('B', 0) + Answer('B', 0) + Answer('A', 0) + Answer('C', 0, "new first") + Answer('E', 0));
+    EXPECT_EQ(rig.dir.Read("first.as"), "new first");
+    EXPECT_EQ(rig.dir.Read("first.Bas"), "old first");
+    EXPECT_EQ(rig.dir.Read("second.as"), "second");
+    EXPECT_EQ(rig.dir.Names(), (std::set<std::string>{"first.Bas", "first.as", "second.as"}));
+    EXPECT_EQ(rig.t.RowText(0), "");
 }
 
 }  // namespace

@@ -135,11 +135,12 @@ TEST(TransferSequenceTest, CutPacketsOtherThanDWaitForTheirEtb) {
     struct Case {
         std::string packet;
         std::string answered;
+        const char* holder;  // of what was written: the saved file, or the part of a save that never ended
     };
     const Case cases[] = {
-        {Packet('C', "junk"), Answer('C', 0)},
-        {Packet('E', "junk"), Answer('E', 0)},
-        {Packet('Z', "junk"), "\x17"},
+        {Packet('C', "junk"), Answer('C', 0), "new.as.part"},
+        {Packet('E', "junk"), Answer('E', 0), "new.as"},
+        {Packet('Z', "junk"), "\x17", "new.as.part"},
     };
     for (const Case& c : cases) {
         for (size_t cut = 1; cut < c.packet.size(); ++cut) {
@@ -148,9 +149,9 @@ TEST(TransferSequenceTest, CutPacketsOtherThanDWaitForTheirEtb) {
             rig.t.link.sent.clear();
             rig.t.ReceiveSplit(c.packet, {cut});
             EXPECT_EQ(Escaped(rig.t.link.sent), Escaped(c.answered)) << Escaped(c.packet) << " cut at " << cut;
-            rig.protocol.CloseTransferFileIfOpen();
-            EXPECT_EQ(rig.dir.Read("new.as"), "kept") << Escaped(c.packet) << " cut at " << cut;
-            EXPECT_EQ(rig.dir.Names(), std::set<std::string>{"new.as"});
+            rig.protocol.CloseTransferFileIfOpen();  // a save still open fails: its part holds what was written
+            EXPECT_EQ(rig.dir.Read(c.holder), "kept") << Escaped(c.packet) << " cut at " << cut;
+            EXPECT_EQ(rig.dir.Names(), std::set<std::string>{c.holder});
         }
     }
 }

@@ -144,9 +144,22 @@ TEST_F(StatusBarTest, ASaveShowsItsBytesAndRateWithoutAShare) {
     ASSERT_TRUE(timers_.RunNext());
     EXPECT_EQ(Last().transfer, "Saving \"saved.as\": 1,000 bytes, 2.4 KB/s /");
     EXPECT_EQ(Last().percent, -1);
-    t_.view.OnDisconnect();  // the file closes with the connection, and the field with it
-    EXPECT_EQ(Last().transfer, "");
+    t_.view.OnDisconnect();  // the save fails with the connection: its mark stays
+    EXPECT_EQ(Last().transfer, "Save failed: \"saved.as\" unchanged, 1,000 bytes in \"saved.as.part\"");
     EXPECT_EQ(Last().connection, "Not connected");
+    ASSERT_TRUE(timers_.RunNext());
+    EXPECT_EQ(Last().transfer, "Save failed: \"saved.as\" unchanged, 1,000 bytes in \"saved.as.part\"");
+
+    t_.app.messages.currentLanguage = kLanguageJapanese;
+    bar_.Update();
+    // 保存失敗: saved.as は元のまま、1,000 バイトは saved.as.part に
+    EXPECT_EQ(Last().transfer,
+              "\x95\xdb\x91\xb6\x8e\xb8\x94s: \"saved.as\" \x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x81\x41"
+              "1,000 \x83o\x83\x43\x83g\x82\xcd \"saved.as.part\" \x82\xc9");
+    t_.app.messages.currentLanguage = kLanguageEnglish;
+    Connect();  // until the next transfer starts
+    Serve(Packet('B', "other.as"), Answer('B', 0));
+    EXPECT_EQ(Last().transfer, "Saving \"other.as\": 0 bytes |");
 }
 
 TEST_F(StatusBarTest, HiddenItIsToldNothingAndShownAgainItIsUpToDate) {
@@ -157,7 +170,7 @@ TEST_F(StatusBarTest, HiddenItIsToldNothingAndShownAgainItIsUpToDate) {
     t_.folder.Write("prog.as", "abc");
     Serve(Packet('A', "prog.as"), Answer('A', 0));
     EXPECT_EQ(display_.lines.size(), told);
-    EXPECT_FALSE(timers_.AnyDue());
+    EXPECT_EQ(timers_.DueIn(bar_), -1);  // no update asked for
     bar_.SetShown(true);
     EXPECT_EQ(display_.shownStates, (std::vector<bool>{false, true}));
     EXPECT_EQ(Last().connection, "Connected to 127.0.0.1 (IPNAME) since 09:41:07");

@@ -291,6 +291,10 @@ public:
         if (!Inside(from) || !Inside(to)) return Refuse(cause);
         return files_.Rename(from, to, cause);
     }
+    bool Replace(const char* from, const char* to, FileCause& cause) override {
+        if (!Inside(from) || !Inside(to)) return Refuse(cause);
+        return files_.Replace(from, to, cause);
+    }
 
     static bool Refuse(FileCause& cause) {
         cause = FileCause::AccessDenied;

@@ -17,6 +17,9 @@ inline constexpr MessageCode kTextOdd = 50;
 inline constexpr MessageCode kTextEven = 60;
 inline constexpr MessageCode kTextLoggingMarker = 70;  // the title's last part while logging
 inline constexpr MessageCode kTextAbortQuestion = 80;  // exit while the controller is busy
+// A save that failed, in the grid: %1 the file's name, %2 the bytes that
+// came, %3 the name of the part that holds them.
+inline constexpr MessageCode kTextSaveFailed = 90;
 
 // Failures shown in boxes or printed into the grid.
 inline constexpr MessageCode kLogFileNotOpened = -20;

@@ -6,7 +6,7 @@ namespace vosta {
 
 // Japanese texts are written as code page 932 bytes; each row's comment shows
 // the text decoded.
-const MessageEntry kMessageTable[31] = {
+const MessageEntry kMessageTable[32] = {
     {10,
      // Tarnholm ロボットターミナル VostaTCP
      "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP", "Tarnholm Robot Terminal VostaTCP"},
@@ -146,6 +146,12 @@ const MessageEntry kMessageTable[31] = {
      "\xf0\x8eg\x82\xa2\x82\xdc\x82\xb7\x81\x42",
      "VostaTCP)The settings file is larger than 1 MB: it is neither read nor written in this run, and the defaults "
      "apply."},
+    {90,
+     // VostaTCP)%1 の保存に失敗しました。%1 は元のままです。受信した %2 バイトは %3 にあります。\n\r
+     "VostaTCP)%1 \x82\xcc\x95\xdb\x91\xb6\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42%1 "
+     "\x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81\x42\x8e\xf3\x90M\x82\xb5\x82\xbd %2 "
+     "\x83o\x83\x43\x83g\x82\xcd %3 \x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42\n\r",
+     "VostaTCP)Save failed: %1 unchanged, %2 bytes received in %3.\n\r"},
     {0, nullptr, nullptr},
 };
 

@@ -15,7 +15,7 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
       messages(boxes),
       settings(std::move(settingsFile)),
       log(platform.files, platform.directories, platform.wallClock),
-      transfer(viewConnection, platform.files, platform.steadyClock),
+      transfer(viewConnection, platform.files, platform.steadyClock, messages, gridNotices, ProgramFilesOf(settings)),
       view(terminal, window, platform, transfer),
       terminal(window, messages, TerminalLinks{view, transfer, log}),
       doc(terminal.doc),

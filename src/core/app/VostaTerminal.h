@@ -6,6 +6,7 @@
 // tools, the benchmarks and the tests all make theirs here; every link is a
 // constructor argument or a member, so none can be left out.
 
+#include "app/ProgramFiles.h"
 #include "connection/AutoReconnect.h"
 #include "connection/TerminalView.h"
 #include "files/LogFile.h"
@@ -57,13 +58,27 @@ public:
         TerminalView& view_;
     };
 
+    // The grid as the transfer tells the operator of a failed save: a line
+    // of the terminal's own, under what the controller wrote last.
+    class GridNotices : public TransferNotices {
+    public:
+        explicit GridNotices(TerminalCore& terminal) : terminal_(terminal) {}
+        void ShowNotice(const char* text) override {
+            if (terminal_.doc.cursorCol != 0) terminal_.local.PutLocalText("\r\n");
+            terminal_.local.PutLocalText(text);
+        }
+
+    private:
+        TerminalCore& terminal_;
+    };
     PlatformServices platform;
     MessageCatalog messages;
     SettingsFile settings;
     LogFile log;
     ViewConnection viewConnection{view};
-    TransferProtocol transfer;  // answers through the view
-    TerminalView view;          // the connection of the emulation below
+    GridNotices gridNotices{terminal};  // made before the terminal, used after
+    TransferProtocol transfer;          // answers through the view
+    TerminalView view;                  // the connection of the emulation below
     TerminalCore terminal;
     TerminalDocument& doc;
     LogFont font = BuiltInLogFont();

@@ -46,6 +46,8 @@ public:
     int Send(const uint8_t* data, int count);
     bool SendStalled() const { return sendStalled_; }
     int Receive(uint8_t* buffer, int count) { return socket_->Receive(buffer, count); }
+    // What waits to be read, without taking it; never waits itself.
+    StreamSocket::Readable Peek() const { return socket_->Peek(); }
     void ShutdownSend() { socket_->ShutdownSend(); }
     int Fd() const { return socket_->Fd(); }
     // Stops the notifications, then closes the socket. The object itself may

@@ -10,6 +10,7 @@ TerminalView::TerminalView(TerminalCore& terminal, WindowServices& window, const
     : terminal_(terminal), window_(window), platform_(platform), transfer_(transfer) {}
 
 TerminalView::~TerminalView() {
+    platform_.timers.StopTimer(*this);
     socket.reset();
     closedSocket.reset();
 }
@@ -118,7 +119,9 @@ void TerminalView::NotifyConnectionState() {
 void TerminalView::OnDisconnect() { DisconnectAndRedraw(); }
 
 void TerminalView::Disconnect() {
-    transfer_.CloseTransferFileIfOpen();
+    platform_.timers.StopTimer(*this);
+    watchingTransfer_ = false;
+    transfer_.CloseTransferFileIfOpen();  // a save that is still open fails and is told
     if (socket) {
         socket->ShutdownSend();
         socket->Close();  // stops its notifications
@@ -171,6 +174,7 @@ int TerminalView::ReceiveByte() {
     if (!terminal_.doc.connected) return -1;
     uint8_t b = 0;
     if (!socket || socket->Receive(&b, 1) != 1) return -2;  // nothing waiting, failure, end of stream
+    HeardFromController();
     return static_cast<int8_t>(b);
 }
 
@@ -178,12 +182,49 @@ void TerminalView::PauseBetweenReads() { platform_.pause.Sleep(1); }
 
 void TerminalView::ProcessReceive() {
     terminal_.receiver.ProcessReceive();
-    if (socket && socket->SendStalled() && !terminal_.receiver.receiveBusy) OnSocketClose();
+    if (socket && socket->SendStalled() && !terminal_.receiver.receiveBusy) {
+        OnSocketClose();
+        return;
+    }
+    WatchTransfer();
+}
+
+void TerminalView::WatchTransfer() {
+    if (!transfer_.File().IsOpen()) {
+        // Ended by its "E": nothing to look at.
+        if (watchingTransfer_) platform_.timers.StopTimer(*this);
+        watchingTransfer_ = false;
+        return;
+    }
+    if (watchingTransfer_) return;
+    watchingTransfer_ = true;
+    platform_.timers.StartTimer(*this, kAbandonedTransferLimitMs);
+}
+
+void TerminalView::OnTimer() {
+    watchingTransfer_ = false;
+    if (!transfer_.File().IsOpen()) return;
+    const long long now = platform_.steadyClock.Now();
+    // Bytes (or the close) waiting unread, or a box of a receive pass open:
+    // the terminal has not yet read what the controller sent.
+    if (terminal_.receiver.receiveBusy || (socket && socket->Peek() != StreamSocket::Readable::Nothing)) {
+        lastHeardMs_ = now;
+    }
+    const long long silent = now - lastHeardMs_;
+    if (silent >= kAbandonedTransferLimitMs) {
+        transfer_.CloseTransferFileIfOpen();  // a save fails and is told, a load is closed
+        window_.RepaintNow();
+        return;
+    }
+    watchingTransfer_ = true;
+    platform_.timers.StartTimer(*this, static_cast<int>(kAbandonedTransferLimitMs - silent));
 }
 
 int TerminalView::ReceiveAvailable(uint8_t* buffer, int count) {
     if (!socket) return -1;
-    return socket->Receive(buffer, count);
+    const int n = socket->Receive(buffer, count);
+    if (n > 0) HeardFromController();
+    return n;
 }
 
 int TerminalView::SendRaw(const uint8_t* data, int count) { return SendBuffer(data, count); }

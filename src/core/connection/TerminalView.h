@@ -16,6 +16,7 @@
 #include "messages/MessageCodes.h"
 #include "messages/MessageTable.h"
 #include "os/PlatformServices.h"
+#include "os/Timers.h"
 #include "terminal/TerminalCore.h"
 #include "terminal/TerminalLinks.h"
 #include "terminal/WindowServices.h"
@@ -36,8 +37,11 @@ inline constexpr DeadLinkLimits kDeadLinkLimits{10, 5, 3, 20000};
 // A send to which the controller takes no byte for this long fails like one
 // on a broken connection, so that a peer that stops reading cannot hold the window.
 inline constexpr int kSendStallLimitMs = 15000;
+// A transfer file open while the controller sends no byte for this long is
+// a transfer the controller has given up: it ends as at a disconnect.
+inline constexpr int kAbandonedTransferLimitMs = 60000;
 
-class TerminalView : public ConnectionLink, public ControllerIo, public SocketEvents {
+class TerminalView : public ConnectionLink, public ControllerIo, public SocketEvents, public TimerHandler {
 public:
     // terminal: the emulation whose receive interpreter has this view as its
     // connection. transfer: reset before each connection, its file closed at
@@ -121,6 +125,10 @@ public:
     // for every character.
     void OnUnrepresentableChar();
 
+    // TimerHandler: the look at an open transfer file whether the controller
+    // has been silent for kAbandonedTransferLimitMs.
+    void OnTimer() override;
+
     TerminalCore& Terminal() { return terminal_; }
     WindowServices& Window() { return window_; }
 
@@ -146,6 +154,10 @@ private:
     // failure box only with boxes), notifications, a repaint.
     void BeginSession(bool boxes);
     BoxAnswer ShowBox(MessageCode code, BoxStyle style);
+    // A byte came from the controller: an open transfer's silence starts again.
+    void HeardFromController() { lastHeardMs_ = platform_.steadyClock.Now(); }
+    // After a receive pass: a transfer file the pass opened is watched from now.
+    void WatchTransfer();
 
     TerminalCore& terminal_;
     WindowServices& window_;
@@ -155,6 +167,8 @@ private:
     std::string peerAddress_;
     int peerPort_ = 0;
     bool connecting_ = false;
+    long long lastHeardMs_ = 0;      // when the controller's last byte was read
+    bool watchingTransfer_ = false;  // the look at the open transfer file is due
 };
 
 }  // namespace vosta

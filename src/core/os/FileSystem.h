@@ -1,6 +1,6 @@
 #pragma once
 // Files as the transfer commands and the log file use them: two open modes,
-// whole reads and writes, flush to disk, close, remove and rename. Every
+// whole reads and writes, flush to disk, close, remove, rename and replace. Every
 // failure carries a cause number, the way the controller's file errors are
 // told apart. Paths are the system's bytes; SystemName gives the system's
 // name of a code page 932 text.
@@ -44,6 +44,9 @@ public:
         // holds is left as it is: access denied, decided on the opened file.
         ReadPlainFile,
         WritePlainFile,
+        // An existing file opened as WritePlainFile opens it, but neither
+        // created nor emptied: whether a save may put a new file in its place.
+        ProbeWritePlainFile,
     };
 
     virtual ~OsFile() = default;
@@ -85,6 +88,10 @@ public:
     // Renames a file (a symbolic link itself, never what it points to); an
     // existing file of the new name is never replaced.
     virtual bool Rename(const char* from, const char* to, FileCause& cause) = 0;
+    // Renames a file over another in one step: an existing file of the new
+    // name is replaced (a symbolic link there is replaced itself), so that
+    // the name holds the old file or the new one at any moment.
+    virtual bool Replace(const char* from, const char* to, FileCause& cause) = 0;
 };
 
 }  // namespace vosta

@@ -30,6 +30,8 @@ public:
     // directory that cannot be named leaves the bare profile name, which the
     // system then resolves against it.
     std::string SettingsFilePath() const;
+    // The file's own name, e.g. "vostatcp.INI".
+    const std::string& ProfileName() const { return profileName_; }
 
     // The key's value cut to maximumLength - 1 bytes; the default when missing.
     std::string ReadString(const char* section, const char* key, const char* defaultText, int maximumLength) const;

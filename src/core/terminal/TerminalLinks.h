@@ -30,7 +30,9 @@ public:
     // Before each connection: reader state, end-of-file flag, first error and
     // direction (back to reading) reset.
     virtual void ResetForConnection() = 0;
-    // At disconnect: closes the transfer file if it is open, writing nothing more.
+    // At disconnect: ends the transfer whose file is open, writing nothing
+    // more; a save that had not ended fails (the file and its backup as they
+    // were, its bytes kept beside them, the operator told).
     virtual void CloseTransferFileIfOpen() = 0;
 };
 

@@ -62,6 +62,33 @@ bool IsPlainFileName(std::string_view name) {
     return true;
 }
 
+namespace {
+
+// ASCII letters compared without case; every other byte as it is. The names
+// compared with are ASCII, so a lead byte never matches and its trail byte
+// is never compared.
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsProgramFileName(std::string_view name, const ProgramFiles& files) {
+    const std::string_view settings = files.settingsFile;
+    if (!settings.empty() && name.size() >= settings.size() && SameLetters(name.substr(0, settings.size()), settings)) {
+        return true;
+    }
+    for (const std::string& help : files.helpFiles) {
+        if (SameLetters(name, help)) return true;
+    }
+    return false;
+}
+
 bool TransferFile::SystemNameOf(std::string_view name, const char* directory, char (&out)[kMaxFullNameLength + 1]) {
     if (!IsPlainFileName(name)) return false;
     const size_t directoryLength = std::strlen(directory);
@@ -75,34 +102,33 @@ bool TransferFile::SystemNameOf(std::string_view name, const char* directory, ch
 MessageCode TransferFile::OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode) {
     MessageCode code = 0;
     if (file_->IsOpen()) {
-        FileCause ignored = FileCause::None;
-        file_->Close(ignored);  // a failure here is not reported
+        // The controller opens its next file without an "E" for this one:
+        // it ends as an "E" ends it. A failure here is not reported to it.
+        if (saving_) {
+            FinishSave();
+        } else {
+            FileCause ignored = FileCause::None;
+            file_->Close(ignored);
+        }
     }
-    if (!SystemNameOf(name, directory, fileName_)) {
-        // Names that would leave the directory never reach the file system.
+    if (IsProgramFileName(name, programFiles_) || !SystemNameOf(name, directory, fileName_)) {
+        // Names that would leave the directory, or name the program's own
+        // files, never reach the file system.
         code = MapFileError(FileCause::BadPath, FileOperationKind::Open);
+    } else if (mode == TransferOpenMode::Writing) {
+        code = StartSave(name, directory);
     } else {
-        FileCause cause = mode == TransferOpenMode::Writing ? BackupExistingFile(name, directory) : FileCause::None;
         // The peer chooses the name: only a plain file of the directory is
         // opened, never one through a link, a FIFO or a device.
-        const OsFile::Mode fileMode =
-            mode == TransferOpenMode::Writing ? OsFile::Mode::WritePlainFile : OsFile::Mode::ReadPlainFile;
-        if (cause != FileCause::None) {
-            code = MapFileError(cause, FileOperationKind::Open);  // the old file stays as it was
-        } else if (!file_->Open(fileName_, fileMode, cause)) {
+        FileCause cause = FileCause::None;
+        if (!file_->Open(fileName_, OsFile::Mode::ReadPlainFile, cause)) {
             file_->Abort();
             code = MapFileError(cause, FileOperationKind::Open);
-        } else if (mode == TransferOpenMode::Writing) {
-            // Writing goes to the file at once, past the buffer. The buffer is
-            // still cleared, so that a read of this file hands out no byte of
-            // the file read before it.
-            std::memset(buffer_, 0, kTransferChunkSize);
-            position_ = 0;
         } else {
             position_ = kTransferChunkSize;  // the first read fetches a chunk
         }
-        if (file_->IsOpen()) StartProgress(name, mode);
     }
+    if (file_->IsOpen()) StartProgress(name, mode);
     session_.endOfFile = false;
     return code;
 }
@@ -120,43 +146,140 @@ void TransferFile::StartProgress(std::string_view name, TransferOpenMode mode) {
     progress.name[length] = '\0';
     progress.bytes = 0;
     progress.size = mode == TransferOpenMode::Reading ? file_->Size() : -1;
+    progress.failed = false;
     ++progress.serial;
 }
 
-FileCause TransferFile::BackupExistingFile(std::string_view name, const char* directory) {
+MessageCode TransferFile::StartSave(std::string_view name, const char* directory) {
     // Built from the controller's name alone, so that no directory can shift the extension.
     const PathParts parts = SplitPath(name);
-    if (parts.extension.empty()) return FileCause::None;  // the backup would be the file itself
-    FileCause cause = FileCause::None;
-    if (!probe_->Open(fileName_, OsFile::Mode::ReadPlainFile, cause)) {
-        // Nothing there: nothing to keep. Anything else (a link, a FIFO, a
-        // file another opener holds) the open for writing would refuse too.
-        return cause == FileCause::FileNotFound ? FileCause::None : cause;
+    hasBackup_ = !parts.extension.empty();  // without one the backup would be the file itself
+    char derived[kMaxFullNameLength + 1];
+    if (hasBackup_) {
+        // .as gives .Bas, .pg .Bpg, .abcd .Bab, .x .Bx
+        const size_t stemLength = parts.drive.size() + parts.directory.size() + parts.name.size();
+        if (stemLength + 4 > sizeof derived) return MapFileError(FileCause::BadPath, FileOperationKind::Open);
+        std::memcpy(derived, name.data(), stemLength);  // drive, directory and name lie one behind the other
+        size_t length = stemLength;
+        derived[length++] = '.';
+        derived[length++] = 'B';
+        for (size_t i = 1; i < parts.extension.size() && i < 3; ++i) derived[length++] = parts.extension[i];
+        if (!SystemNameOf(std::string_view(derived, length), directory, backupName_)) {
+            return MapFileError(FileCause::BadPath, FileOperationKind::Open);
+        }
     }
-    probe_->Close(cause);
+    const size_t partLength = name.size() + sizeof kPartSuffix - 1;
+    if (partLength > static_cast<size_t>(kMaxFullNameLength))
+        return MapFileError(FileCause::BadPath, FileOperationKind::Open);
+    std::memcpy(derived, name.data(), name.size());
+    std::memcpy(derived + name.size(), kPartSuffix, sizeof kPartSuffix - 1);
+    if (!SystemNameOf(std::string_view(derived, partLength), directory, partName_)) {
+        return MapFileError(FileCause::BadPath, FileOperationKind::Open);
+    }
 
-    // .as gives .Bas, .pg .Bpg, .abcd .Bab, .x .Bx
-    char backup[kMaxFullNameLength + 2];
-    const size_t stemLength = parts.drive.size() + parts.directory.size() + parts.name.size();
-    if (stemLength + 4 > sizeof backup) return FileCause::BadPath;
-    std::memcpy(backup, name.data(), stemLength);  // drive, directory and name lie one behind the other
-    size_t length = stemLength;
-    backup[length++] = '.';
-    backup[length++] = 'B';
-    for (size_t i = 1; i < parts.extension.size() && i < 3; ++i) backup[length++] = parts.extension[i];
-    if (!SystemNameOf(std::string_view(backup, length), directory, backupName_)) return FileCause::BadPath;
+    // Whatever the file's or the backup's name holds that the save could not
+    // replace (a folder, a link, a FIFO, a file another opener holds) refuses
+    // it now, as it would at the "E".
+    FileCause cause = CheckSaveNames();
+    if (cause != FileCause::None) return MapFileError(cause, FileOperationKind::Open);
+    // An older part of the name is an earlier save that failed: this one
+    // takes its place. Anything else of the part's name is refused as above.
+    if (!file_->Open(partName_, OsFile::Mode::WritePlainFile, cause)) {
+        file_->Abort();
+        return MapFileError(cause, FileOperationKind::Open);
+    }
+    // Writing goes to the file at once, past the buffer. The buffer is
+    // still cleared, so that a read of this file hands out no byte of the
+    // file read before it.
+    std::memset(buffer_, 0, kTransferChunkSize);
+    position_ = 0;
+    saving_ = true;
+    writeFailed_ = false;
+    const size_t kept = name.copy(savedName_, sizeof savedName_ - 1);
+    savedName_[kept] = '\0';
+    return 0;
+}
 
-    // An older backup makes room; anything else of the backup's name (a
-    // folder, a link, a FIFO, a file another opener holds) stays, and so does
-    // the file: writing it now would lose it.
-    if (probe_->Open(backupName_, OsFile::Mode::ReadPlainFile, cause)) {
+FileCause TransferFile::CheckSaveNames() {
+    FileCause cause = FileCause::None;
+    fileExists_ = false;
+    // A file without a backup name is replaced by the part: it must be one
+    // that the save could write (not write-protected, of a single name).
+    const OsFile::Mode fileMode = hasBackup_ ? OsFile::Mode::ReadPlainFile : OsFile::Mode::ProbeWritePlainFile;
+    if (probe_->Open(fileName_, fileMode, cause)) {
         probe_->Close(cause);
-        if (!files_.Remove(backupName_, cause)) return cause;
+        fileExists_ = true;
     } else if (cause != FileCause::FileNotFound) {
         return cause;
     }
-    if (!files_.Rename(fileName_, backupName_, cause)) return cause;
+    if (!hasBackup_ || !fileExists_) return FileCause::None;
+    // An older backup makes room; anything else of the backup's name stays,
+    // and so does the file.
+    if (probe_->Open(backupName_, OsFile::Mode::ReadPlainFile, cause)) {
+        probe_->Close(cause);
+    } else if (cause != FileCause::FileNotFound) {
+        return cause;
+    }
     return FileCause::None;
+}
+
+MessageCode TransferFile::FinishSave() {
+    saving_ = false;
+    FileCause cause = FileCause::None;
+    if (writeFailed_) {
+        // Bytes are missing from the part: it never takes the file's name.
+        file_->Close(cause);
+        return KeepPart(0);
+    }
+    // On the disk before it is named, so that no crash leaves a file of the
+    // name with less in it than the controller sent.
+    if (!file_->Flush(cause)) {
+        file_->Abort();
+        return KeepPart(MapFileError(cause, FileOperationKind::Write));
+    }
+    if (!file_->Close(cause)) return KeepPart(MapFileError(cause, FileOperationKind::Close));
+    cause = CheckSaveNames();
+    if (cause != FileCause::None) return KeepPart(MapFileError(cause, FileOperationKind::Close));
+    // The old file takes the backup's name in one step, over an older backup.
+    const bool backedUp = hasBackup_ && fileExists_;
+    if (backedUp && !files_.Replace(fileName_, backupName_, cause))
+        return KeepPart(MapFileError(cause, FileOperationKind::Close));
+    // With a backup the name is free now, and nothing that came meanwhile is
+    // replaced; without one the part replaces the file in one step.
+    const bool named =
+        hasBackup_ ? files_.Rename(partName_, fileName_, cause) : files_.Replace(partName_, fileName_, cause);
+    if (!named) {
+        FileCause ignored = FileCause::None;
+        if (backedUp) files_.Rename(backupName_, fileName_, ignored);  // the old file back under its name
+        return KeepPart(MapFileError(cause, FileOperationKind::Close));
+    }
+    return 0;
+}
+
+MessageCode TransferFile::KeepPart(MessageCode code) {
+    session_.progress.failed = true;
+    failedSave_ = true;
+    return code;
+}
+
+void TransferFile::AbandonTransferFile() {
+    if (!file_->IsOpen()) return;
+    session_.endOfFile = false;
+    if (!saving_) {
+        file_->Abort();
+        return;
+    }
+    saving_ = false;
+    FileCause ignored = FileCause::None;
+    file_->Flush(ignored);  // what came is kept: on the disk as well
+    file_->Close(ignored);
+    KeepPart(0);
+}
+
+bool TransferFile::TakeFailedSave() {
+    const bool failed = failedSave_;
+    failedSave_ = false;
+    return failed;
 }
 
 int TransferFile::ReadTransferBlock(uint8_t* block) {
@@ -191,10 +314,16 @@ MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
     if (!file_->IsOpen()) return kNoTransferFile;
     FileCause cause = FileCause::None;
     if (session_.bytesSinceFlush + length >= kTransferChunkSize) {
-        if (!file_->Flush(cause)) return MapFileError(cause, FileOperationKind::Write);
+        if (!file_->Flush(cause)) {
+            writeFailed_ = saving_;
+            return MapFileError(cause, FileOperationKind::Write);
+        }
         session_.bytesSinceFlush = 0;
     }
-    if (!file_->WriteAll(data, length, cause)) return MapFileError(cause, FileOperationKind::Write);
+    if (!file_->WriteAll(data, length, cause)) {
+        writeFailed_ = saving_;
+        return MapFileError(cause, FileOperationKind::Write);
+    }
     session_.bytesSinceFlush += length;
     session_.progress.bytes += length;
     return 0;
@@ -203,15 +332,24 @@ MessageCode TransferFile::WriteTransferBlock(const uint8_t* data, int length) {
 MessageCode TransferFile::CloseTransferFile() {
     if (!file_->IsOpen()) return kNoTransferFile;
     session_.endOfFile = false;
+    if (saving_) return FinishSave();
     FileCause cause = FileCause::None;
     if (!file_->Close(cause)) return MapFileError(cause, FileOperationKind::Close);
     return 0;
 }
 
 MessageCode TransferFile::DeleteTransferFile(std::string_view name, const char* directory) {
-    if (!SystemNameOf(name, directory, fileName_)) return MapFileError(FileCause::BadPath, FileOperationKind::Delete);
+    // Its own buffer: the names of a save in progress stay as they are.
+    if (IsProgramFileName(name, programFiles_) || !SystemNameOf(name, directory, deleteName_)) {
+        return MapFileError(FileCause::BadPath, FileOperationKind::Delete);
+    }
+    // The file a save will replace is held as its part is: another
+    // opener's (a sharing violation), as when the save wrote it in place.
+    if (saving_ && (std::strcmp(deleteName_, fileName_) == 0 || std::strcmp(deleteName_, partName_) == 0)) {
+        return MapFileError(FileCause::SharingViolation, FileOperationKind::Delete);
+    }
     FileCause cause = FileCause::None;
-    if (!files_.Remove(fileName_, cause)) return MapFileError(cause, FileOperationKind::Delete);
+    if (!files_.Remove(deleteName_, cause)) return MapFileError(cause, FileOperationKind::Delete);
     return 0;
 }
 

@@ -3,10 +3,19 @@
 // transfer directory, read in chunks of 8192 bytes and handed out in blocks of
 // 512, written block by block, closed, deleted. Every failure becomes the
 // message code that the controller and the operator are told.
+//
+// A save is written beside its file, into NAME.part, and takes the file's
+// name only at the controller's "E": the old file then moves to its backup
+// name (prog.as to prog.Bas, over an older backup), and the part, on the
+// disk by then, is renamed to prog.as. A save that ends otherwise (the
+// connection gone, a write that failed, a save abandoned) leaves the file
+// and its backup as they were and its bytes in the part.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages/MessageTable.h"
 #include "os/FileSystem.h"
@@ -18,8 +27,9 @@ inline constexpr int kTransferChunkSize = 8192;
 inline constexpr int kTransferBlockSize = 512;
 // The longest full name the file system takes (PATH_MAX less its NUL).
 inline constexpr int kMaxFullNameLength = 4095;
+// What a save's name gets for the file its bytes are written into until the "E".
+inline constexpr char kPartSuffix[] = ".part";
 
-// The operation during which a file failed.
 enum class FileOperationKind { Open, Read, Write, Close, Delete };
 
 // Both open plain files only: a regular file under its own name in the
@@ -40,12 +50,27 @@ MessageCode MapFileError(FileCause cause, FileOperationKind kind, TransferDirect
 // begins with ".", so such a name (".", "..", ".bashrc") is refused.
 bool IsPlainFileName(std::string_view name);
 
+// The program's own files in its folder, which no transfer opens or
+// deletes: the settings file, and the temporary files its writer makes
+// beside it, whose names begin with the settings file's; and the help files.
+// Compared without regard to the case of ASCII letters.
+struct ProgramFiles {
+    std::string settingsFile;            // e.g. "vostatcp.INI": it and every name that begins with it
+    std::vector<std::string> helpFiles;  // these names exactly
+};
+
+bool IsProgramFileName(std::string_view name, const ProgramFiles& files);
+
 class TransferFile {
 public:
     TransferFile(TransferSession& session, FileSystem& files)
         : session_(session), files_(files), file_(files.NewFile()), probe_(files.NewFile()) {}
 
     bool IsOpen() const { return file_->IsOpen(); }
+    // The open file is a save's part.
+    bool Saving() const { return saving_; }
+    // Names that "A", "B" and "F" refuse as illegal.
+    void SetProgramFiles(ProgramFiles files) { programFiles_ = std::move(files); }
 
     MessageCode OpenTransferFile(std::string_view name, const char* directory, TransferOpenMode mode);
 
@@ -53,10 +78,20 @@ public:
     // the block length, or a negative code with an empty block.
     int ReadTransferBlock(uint8_t* block);
     MessageCode WriteTransferBlock(const uint8_t* data, int length);
+    // The "E": a load's file is closed; a save's part, put on the disk,
+    // takes the file's name, the old file its backup name. A save that a
+    // failed write spoiled, or whose names cannot be given, is kept as its
+    // part (a failed save). An open for a next file ends the open one so too.
     MessageCode CloseTransferFile();
     MessageCode DeleteTransferFile(std::string_view name, const char* directory);
-    // At disconnect: closes without writing anything more or reporting.
-    void AbortTransferFile() { file_->Abort(); }
+    // The transfer ends without its "E" (the connection gone, the controller
+    // silent): a save fails and keeps its part, a load's file is closed.
+    void AbandonTransferFile();
+    // True once after each save that failed; its name and bytes stay in
+    // SavedName() and the session's progress until the next save.
+    bool TakeFailedSave();
+    // The controller's name of the last save, whole.
+    const char* SavedName() const { return savedName_; }
 
     MessageCode MapFileError(FileCause cause, FileOperationKind kind) const {
         return vosta::MapFileError(cause, kind, session_.direction);
@@ -70,11 +105,18 @@ private:
     // A file opened for a transfer: its progress starts with the name, no
     // bytes and, when reading, the file's size.
     void StartProgress(std::string_view name, TransferOpenMode mode);
-    // Moves the file of the controller's name (its system name in
-    // fileName_) to its backup name: prog.as to prog.Bas. FileCause::None when
-    // the name is ready for writing (no file there, no extension, or the
-    // file moved); otherwise the cause, and the file stays where it is.
-    FileCause BackupExistingFile(std::string_view name, const char* directory);
+    // The names of a save (file, backup, part) from the controller's name,
+    // and its part opened; the file and its backup are not touched.
+    MessageCode StartSave(std::string_view name, const char* directory);
+    // Whether the save may give its file's name to the part and its backup's
+    // name to the file: FileCause::None, or the cause that refuses it. A file of
+    // the name must be a plain file (without an extension, one the save
+    // could write), and so must a file of the backup's name beside it;
+    // fileExists_ tells whether there is one.
+    FileCause CheckSaveNames();
+    MessageCode FinishSave();
+    // A failed save: its part stays as it is, for the operator.
+    MessageCode KeepPart(MessageCode code);
 
     TransferSession& session_;
     FileSystem& files_;
@@ -82,9 +124,18 @@ private:
     std::unique_ptr<OsFile> probe_;                // looks whether a file exists and is free
     uint8_t buffer_[kTransferChunkSize + 1] = {};  // the last byte stays 0
     int position_ = 0;
+    ProgramFiles programFiles_;
     char text_[kMaxFullNameLength + 1] = {};        // directory and name as code page 932 text
     char fileName_[kMaxFullNameLength + 1] = {};    // the file system's name of the file
     char backupName_[kMaxFullNameLength + 1] = {};  // and of its backup
+    char partName_[kMaxFullNameLength + 1] = {};    // and of the save's part
+    char savedName_[kMaxFullNameLength + 1] = {};   // the controller's name of the last save
+    char deleteName_[kMaxFullNameLength + 1] = {};  // the file system's name of a file to delete
+    bool saving_ = false;                           // the open file is the part of a save
+    bool hasBackup_ = false;                        // the save's name has an extension, so a backup name
+    bool fileExists_ = false;                       // a file of the save's name was there when last looked
+    bool writeFailed_ = false;                      // a write of the save failed
+    bool failedSave_ = false;                       // a save failed since TakeFailedSave
 };
 
 }  // namespace vosta

@@ -1,7 +1,8 @@
 #pragma once
 // Told when a transfer's file has been opened ("A" for a load, "B" for a
 // save), once per transfer: the status bar then follows its progress in the
-// session's plain fields until the file is closed.
+// session's plain fields until the file is closed. Told too when a save has
+// failed (the session's progress says so until the next transfer opens).
 
 namespace vosta {
 
@@ -9,6 +10,7 @@ class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
     virtual void OnTransferStarted() = 0;
+    virtual void OnSaveFailed() {}
 };
 
 }  // namespace vosta

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace vosta {
@@ -19,7 +20,45 @@ std::string_view PacketName(const TransferPacket& packet) {
     return {reinterpret_cast<const char*>(packet.data), length};
 }
 
+// The text with %1, %2 and %3 replaced by the values. No trail byte of
+// code page 932 is a "%" (they are 0x40 and above).
+std::string FillIn(const char* text, const std::string_view (&values)[3]) {
+    std::string filled;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (c[0] == '%' && c[1] >= '1' && c[1] <= '3') {
+            filled += values[c[1] - '1'];
+            ++c;
+        } else {
+            filled += *c;
+        }
+    }
+    return filled;
+}
+
 }  // namespace
+
+void TransferProtocol::CloseTransferFileIfOpen() {
+    file_.AbandonTransferFile();
+    ReportFailedSave();
+}
+
+void TransferProtocol::ReportFailedSave() {
+    if (!file_.TakeFailedSave()) return;
+    if (messages_ && notices_) {
+        const std::string name = file_.SavedName();
+        const std::string bytes = std::to_string(session_.progress.bytes);
+        const std::string part = name + kPartSuffix;
+        const std::string_view values[3] = {name, bytes, part};
+        notices_->ShowNotice(FillIn(messages_->GetMessageText(kTextSaveFailed), values).c_str());
+    }
+    if (observer_) observer_->OnSaveFailed();
+}
+
+void TransferProtocol::EndOpenSave() {
+    if (!file_.Saving()) return;
+    file_.CloseTransferFile();  // unanswered: the controller has moved on
+    ReportFailedSave();
+}
 
 void TransferProtocol::ResetForConnection() {
     session_.readerState = kReaderIdle;
@@ -122,6 +161,7 @@ MessageCode TransferProtocol::RunCommand() {
     MessageCode code = 0;
     switch (packet.command) {
         case 'A':  // open for reading: the controller loads from the PC
+            EndOpenSave();
             session_.direction = TransferDirection::Reading;
             session_.firstError = 0;
             code = file_.OpenTransferFile(PacketName(packet), transferDirectory_, TransferOpenMode::Reading);
@@ -129,6 +169,7 @@ MessageCode TransferProtocol::RunCommand() {
             if (file_.IsOpen() && observer_) observer_->OnTransferStarted();
             return code;
         case 'B': {  // create for writing: the controller saves to the PC
+            EndOpenSave();
             session_.direction = TransferDirection::Writing;
             session_.firstError = 0;
             const size_t n = ::strnlen(transferDirectory_, kTransferDirectorySize - 1);
@@ -147,6 +188,7 @@ MessageCode TransferProtocol::RunCommand() {
             code = file_.CloseTransferFile();
             Answer(session_.firstError == 0 || code != 0 ? code : session_.firstError);
             session_.direction = TransferDirection::Reading;
+            ReportFailedSave();
             return code;
         case 'F':
             code = file_.DeleteTransferFile(PacketName(packet), session_.writeDirectory);

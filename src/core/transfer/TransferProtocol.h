@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "messages/MessageTable.h"
 #include "os/MillisecondClock.h"
 #include "terminal/TerminalLinks.h"
 #include "text/ControlBytes.h"
 #include "transfer/TransferFile.h"
+#include "transfer/TransferNotices.h"
 #include "transfer/TransferObserver.h"
 #include "transfer/TransferSession.h"
 
@@ -28,14 +30,26 @@ public:
         BufferFull,  // a "D" filled the data buffer; this piece is delivered and the packet goes on
     };
 
-    // The clock times the packets: see LastPacketMs.
+    // Packets alone: a failed save is told to no one, and no name but
+    // those of the file rules is refused. The clock times the packets: see
+    // LastPacketMs.
     TransferProtocol(ConnectionLink& connection, FileSystem& files, MillisecondClock& clock)
         : connection_(connection), file_(session_, files), clock_(clock) {}
+    // The terminal's: a failed save is told in the grid in the messages'
+    // language; the program's own files are no transfer files.
+    TransferProtocol(ConnectionLink& connection, FileSystem& files, MillisecondClock& clock,
+                     const MessageCatalog& messages, TransferNotices& notices, ProgramFiles programFiles)
+        : connection_(connection), messages_(&messages), notices_(&notices), file_(session_, files), clock_(clock) {
+        file_.SetProgramFiles(std::move(programFiles));
+    }
 
     int ServeTransferPacket(const uint8_t* bytes, int& position, int length) override;
     int ReaderState() const override { return session_.readerState; }
     void ResetForConnection() override;
-    void CloseTransferFileIfOpen() override { file_.AbortTransferFile(); }
+    // The transfer ends without its "E" (a disconnect, a controller that
+    // has gone silent): a save fails and is told, a load is closed. A "D"
+    // or "E" after it finds no file.
+    void CloseTransferFileIfOpen() override;
 
     // Reads packet bytes after position into the session's packet; position is
     // left on the last byte consumed. 0, or a protocol fault.
@@ -61,6 +75,10 @@ public:
 
 private:
     MessageCode RunCommand();
+    // A save that failed since the last look: the line in the grid and the observer.
+    void ReportFailedSave();
+    // Before "A" or "B": a save still open ends as its "E" would end it, unanswered.
+    void EndOpenSave();
     MessageCode ServeWrite();
     MessageCode ServeRead();
     // STX, the packet's command, the code right-aligned in five characters,
@@ -68,6 +86,8 @@ private:
     void Answer(MessageCode code, int blockLength = 0);
 
     ConnectionLink& connection_;
+    const MessageCatalog* messages_ = nullptr;  // null: failed saves are not told
+    TransferNotices* notices_ = nullptr;
     TransferObserver* observer_ = nullptr;
     TransferSession session_;
     TransferFile file_;

@@ -42,6 +42,9 @@ struct TransferProgress {
     long long bytes = 0;                     // handed out ("C") or written ("D") since the "A" or "B"
     long long size = -1;                     // of a file being read; -1 when writing or when it cannot be told
     unsigned serial = 0;                     // transfers opened so far
+    // The last transfer was a save that failed: the file and its backup are
+    // as they were, and the bytes that came are in its part. Until the next opens.
+    bool failed = false;
 };
 
 struct TransferSession {

@@ -44,8 +44,8 @@ StatusLine StatusBar::Compose(long long now) const {
     line.connection = ConnectionStatusText(language, connection);
     line.logging = LoggingStatusText(language, t.log.IsOpen(), t.log.NameText());
 
+    const TransferSession& session = t.transfer.Session();
     if (t.transfer.File().IsOpen()) {
-        const TransferSession& session = t.transfer.Session();
         TransferStatus transfer;
         transfer.direction = session.direction;
         transfer.name = session.progress.name;
@@ -55,6 +55,9 @@ StatusLine StatusBar::Compose(long long now) const {
         transfer.busyStep = busyStep_;
         line.transfer = TransferStatusText(language, transfer);
         line.percent = TransferPercent(transfer);
+    } else if (session.progress.failed) {
+        // Until the next transfer starts.
+        line.transfer = FailedSaveStatusText(language, session.progress.name, session.progress.bytes);
     }
     return line;
 }
@@ -96,6 +99,8 @@ void StatusBar::OnTransferStarted() {
     timerPending_ = true;
     terminal_.platform.timers.StartTimer(*this, kUpdateMs);
 }
+
+void StatusBar::OnSaveFailed() { Update(); }
 
 void StatusBar::OnTimer() {
     timerPending_ = false;

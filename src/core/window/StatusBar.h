@@ -52,6 +52,8 @@ public:
     void OnConnectionStateChanged() override;
     // TransferObserver: the transfer's clock starts; updates follow.
     void OnTransferStarted() override;
+    // The failed mark at once; it stays until the next transfer starts.
+    void OnSaveFailed() override;
     // TimerHandler
     void OnTimer() override;
 

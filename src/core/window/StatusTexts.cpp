@@ -6,6 +6,7 @@
 #include "connection/ReconnectTexts.h"
 #include "messages/MessageTable.h"
 #include "text/PeerText.h"
+#include "transfer/TransferFile.h"
 
 namespace vosta {
 namespace {
@@ -79,6 +80,18 @@ std::string TransferStatusText(int language, const TransferStatus& status) {
     text += ' ';
     text += kBusyMarks[static_cast<unsigned>(status.busyStep) % sizeof kBusyMarks];
     return text;
+}
+
+std::string FailedSaveStatusText(int language, const std::string& controllerName, long long bytes) {
+    // Both names are the controller's: quoted and escaped like the transfer's.
+    const std::string name = QuotedPeerText(controllerName);
+    const std::string part = QuotedPeerText(controllerName + kPartSuffix);
+    if (language == kLanguageJapanese) {
+        // 保存失敗: NAME は元のまま、12,288 バイトは NAME.part に
+        return "\x95\xdb\x91\xb6\x8e\xb8\x94s: " + name + " \x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x81\x41" +
+               GroupedDigits(bytes) + " \x83o\x83\x43\x83g\x82\xcd " + part + " \x82\xc9";
+    }
+    return "Save failed: " + name + " unchanged, " + GroupedDigits(bytes) + " bytes in " + part;
 }
 
 std::string GroupedDigits(long long value) {

@@ -48,6 +48,9 @@ std::string LoggingStatusText(int language, bool logging, const std::string& nam
 // 2,048 bytes (50%), 1.2 MB/s /"; the rate once a tenth of a second has
 // passed. NAME, the controller's, as QuotedPeerText shows it.
 std::string TransferStatusText(int language, const TransferStatus& status);
+// "Save failed: NAME unchanged, 12,288 bytes in NAME.part": the mark of a
+// save that failed.
+std::string FailedSaveStatusText(int language, const std::string& name, long long bytes);
 // A load's share done, 0 to 100; -1 for a save or an unknown size.
 int TransferPercent(const TransferStatus& status);
 

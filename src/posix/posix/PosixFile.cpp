@@ -80,12 +80,13 @@ FileCause FileCauseFromErrno(int error, const char* path) {
 
 bool PosixFile::Open(const char* path, Mode mode, FileCause& cause) {
     Abort();
-    const bool writing = mode == Mode::WriteCreate || mode == Mode::WritePlainFile;
-    const bool plain = mode == Mode::ReadPlainFile || mode == Mode::WritePlainFile;
+    const bool probe = mode == Mode::ProbeWritePlainFile;  // an existing file, opened to look at it
+    const bool writing = mode == Mode::WriteCreate || mode == Mode::WritePlainFile || probe;
+    const bool plain = mode == Mode::ReadPlainFile || mode == Mode::WritePlainFile || probe;
     // O_NONBLOCK keeps a FIFO from holding the terminal in open(); it changes
     // nothing for regular files. O_NOFOLLOW: a plain file's name is no
     // symbolic link, so the open never reaches past it, nor creates its target.
-    const int flags = (writing ? O_WRONLY | O_CREAT : O_RDONLY) | (plain ? O_NOFOLLOW : 0);
+    const int flags = (writing ? O_WRONLY | (probe ? 0 : O_CREAT) : O_RDONLY) | (plain ? O_NOFOLLOW : 0);
     const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         // ELOOP: the name is a symbolic link; ENXIO: a FIFO that nobody
@@ -113,7 +114,7 @@ bool PosixFile::Open(const char* path, Mode mode, FileCause& cause) {
         ::close(fd);
         return false;
     }
-    if (writing && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (writing && !probe && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         cause = LastCause(path);
         ::close(fd);
         return false;
@@ -200,6 +201,12 @@ bool PosixFile::Rename(const char* from, const char* to, FileCause& cause) {
         cause = FileCauseFromErrno(EEXIST, to);
         return false;
     }
+    if (::rename(from, to) == 0) return true;
+    cause = LastCause(from);
+    return false;
+}
+
+bool PosixFile::Replace(const char* from, const char* to, FileCause& cause) {
     if (::rename(from, to) == 0) return true;
     cause = LastCause(from);
     return false;

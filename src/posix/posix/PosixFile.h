@@ -34,6 +34,7 @@ public:
 
     static bool Remove(const char* path, FileCause& cause);
     static bool Rename(const char* from, const char* to, FileCause& cause);
+    static bool Replace(const char* from, const char* to, FileCause& cause);  // rename(2)
 
 private:
     int fd_ = -1;
@@ -50,6 +51,9 @@ public:
     bool Remove(const char* path, FileCause& cause) override { return PosixFile::Remove(path, cause); }
     bool Rename(const char* from, const char* to, FileCause& cause) override {
         return PosixFile::Rename(from, to, cause);
+    }
+    bool Replace(const char* from, const char* to, FileCause& cause) override {
+        return PosixFile::Replace(from, to, cause);
     }
 
 private:

@@ -129,13 +129,14 @@ TEST_F(OperatorStatusEndToEndTest, ExitAndNoDuringATwoMegabyteSaveLeaveTheFileBy
 
     ASSERT_TRUE(display_.Type("save " + (pc_ / "big").string()));
     ASSERT_TRUE(display_.Key("Return"));
-    const auto fileSize = [&] {
+    // The save's bytes go into its part until the controller ends it.
+    const auto fileSize = [&](const char* name) {
         std::error_code error;
-        const auto size = std::filesystem::file_size(pc_ / "big.as", error);
+        const auto size = std::filesystem::file_size(pc_ / name, error);
         return error ? 0 : size;
     };
     const auto sent = [&] { return sim_->Log().find("save big.as: sent") != std::string::npos; };
-    ASSERT_TRUE(WaitUntil([&] { return fileSize() > 200'000; }, 20s)) << Diagnostics();
+    ASSERT_TRUE(WaitUntil([&] { return fileSize("big.as.part") > 200'000; }, 20s)) << Diagnostics();
 
     ASSERT_TRUE(OpenFileMenu(geometry_));
     ASSERT_TRUE(display_.Key("x"));  // Exit
@@ -148,7 +149,8 @@ TEST_F(OperatorStatusEndToEndTest, ExitAndNoDuringATwoMegabyteSaveLeaveTheFileBy
 
     ASSERT_TRUE(WaitUntil(sent, 60s)) << Diagnostics();
     EXPECT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "big.as") == program; }, 10s))
-        << "the PC's file has " << fileSize() << " of " << program.size() << " bytes or differs" << Diagnostics();
+        << "the PC's file has " << fileSize("big.as") << " of " << program.size() << " bytes or differs"
+        << Diagnostics();
     EXPECT_TRUE(terminal_.Running()) << "No ends nothing" << Diagnostics();
 }
 

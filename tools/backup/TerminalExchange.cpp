@@ -26,6 +26,7 @@
 #include "posix/PollLoop.h"
 #include "posix/PosixPlatform.h"
 #include "settings/SettingsFile.h"
+#include "terminal/ReceiveInterpreter.h"
 #include "terminal/TerminalDocument.h"
 #include "text/ControlBytes.h"
 

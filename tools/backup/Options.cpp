@@ -34,7 +34,7 @@ std::vector<std::pair<size_t, std::string>> Words(const std::string& command) {
     return words;
 }
 
-// The options, a line each in the order of the usage; the help too.
+// The options in the order of the usage, and the help.
 enum OptionId : int { kIni = 256, kHost, kOut, kCommand, kPrompt, kJobs, kTimeout, kRetries, kKeep, kJson, kQuiet };
 
 const option kOptions[] = {
@@ -86,7 +86,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.quiet = true;
             continue;
         }
-        const std::string arg = "--" + std::string(kOptions[parsed.id - kIni].name);
+        const std::string& arg = parsed.text;  // the option as written, in full
         const std::string value = parsed.value;
         auto numberIn = [&](long low, long high, int& field) {
             long number = 0;

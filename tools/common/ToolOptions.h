@@ -26,7 +26,7 @@ struct ParsedArgument {
     Kind kind = Kind::End;
     int id = 0;                   // the table's val, or the short option's letter
     const char* value = nullptr;  // the option's value or the operand
-    std::string text;             // the argument as given
+    std::string text;             // the argument as given (an option: its name with "--" or "-")
 };
 
 // Reads argv in order (an operand is returned where it stands, never moved

@@ -442,7 +442,7 @@ TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore)
     struct Case {
         std::string arguments;
         int status;
-        std::string firstLine;  // its beginning
+        std::string firstLine;  // its beginning, or with "\n" the whole line
     };
     const std::vector<Case> cases = {
         {"--bogus", 2, "vosta-controller-sim: unknown option --bogus"},
@@ -450,6 +450,24 @@ TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore)
         {"--port", 2, "vosta-controller-sim: missing value after --port"},
         {"--port 65536", 2, "vosta-controller-sim: bad port 65536"},
         {"--block 4001", 2, "vosta-controller-sim: bad block size 4001"},
+        // Each option only as written in full, and nothing but options.
+        {"--por 0", 2, "vosta-controller-sim: unknown option --por\n"},
+        {"--port=0", 2, "vosta-controller-sim: unknown option --port=0\n"},
+        {"--port 0 --sample", 2, "vosta-controller-sim: unknown option --sample\n"},
+        {"--port 0 --no", 2, "vosta-controller-sim: unknown option --no\n"},
+        {"--port 0 --samples=1", 2, "vosta-controller-sim: unknown option --samples=1\n"},
+        {"-hx", 2, "vosta-controller-sim: unknown option -hx\n"},
+        {"-- --port 0", 2, "vosta-controller-sim: unknown option --\n"},
+        {"--port 0 extra", 2, "vosta-controller-sim: unknown option extra\n"},
+        {"--save-name", 2, "vosta-controller-sim: missing value after --save-name\n"},
+        {"--port x", 2, "vosta-controller-sim: bad port x\n"},
+        {"--port -1", 2, "vosta-controller-sim: bad port -1\n"},
+        {"--count 1001", 2, "vosta-controller-sim: bad count 1001\n"},
+        {"--port 0 --save-error 0", 2, "vosta-controller-sim: bad save error code 0 (a nonzero number)\n"},
+        {"--port 0 --close-after 1073741825", 2, "vosta-controller-sim: bad byte count 1073741825\n"},
+        {"--port 0 --save-rate 0", 2, "vosta-controller-sim: bad save rate 0\n"},
+        {"--port 0 --save-name ''", 2, "vosta-controller-sim: empty save name\n"},
+        {"--port 65535 --count 2", 2, "vosta-controller-sim: ports 65535 to 65536 do not all exist\n"},
         {"--port 0 --listen 1.2.3", 2, "vosta-controller-sim: not an IPv4 address: 1.2.3"},
         {"--port 0 --listen localhost", 2, "vosta-controller-sim: not an IPv4 address: localhost"},
         // An IPv4 address of a documentation network, held by no interface here.
@@ -463,7 +481,7 @@ TEST(ControllerSimCommandLine, BadOptionsSayWhatIsWrongAndLeaveNoTemporaryStore)
         const std::string output = RunProgram(
             "TMPDIR=" + tmp.Path().string() + " timeout 10 " + SimBinary() + " " + c.arguments + " 2>&1", status);
         EXPECT_EQ(status, c.status) << output;
-        EXPECT_EQ(output.substr(0, output.find('\n')).rfind(c.firstLine, 0), 0u) << output;
+        EXPECT_EQ(output.rfind(c.firstLine, 0), 0u) << output;
         EXPECT_TRUE(tmp.Names().empty()) << "left behind: " << *tmp.Names().begin();
     }
 }

@@ -1,10 +1,14 @@
 // The wait hook of the connection's socket, over a real loopback connection
 // whose peer stops reading, so that a large send waits and calls the hook;
-// and the give-up of a send that hands nothing on, on a clock the hook moves.
+// and the give-up of a send that hands nothing on, on a clock the hook moves;
+// and TCP_NODELAY, set only when asked for.
 
 #include "posix/TcpClient.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <stdexcept>
@@ -58,6 +62,29 @@ TEST(TcpClientWaitHookTest, AHookThatReplacesItselfRunsToItsEnd) {
     EXPECT_EQ(t.SendBig(), static_cast<int>(kBig.size()));
     EXPECT_EQ(seenAfterReplacing, "first hook, still running");
     EXPECT_GE(replacedCalls, 2);
+}
+
+// Nagle's wait stays on unless asked off, and the choice holds for each
+// socket a later Create makes.
+TEST(TcpClientNoDelayTest, TcpNoDelayIsSetOnlyWhenAskedFor) {
+    auto noDelay = [](const TcpClient& client) {
+        int on = -1;
+        socklen_t length = sizeof on;
+        EXPECT_EQ(::getsockopt(client.Fd(), IPPROTO_TCP, TCP_NODELAY, &on, &length), 0);
+        return on != 0;
+    };
+    TcpClient client;
+    ASSERT_TRUE(client.Create());
+    EXPECT_FALSE(noDelay(client));
+    client.SetNoDelay(true);
+    ASSERT_TRUE(client.Create());
+    EXPECT_TRUE(noDelay(client));
+    ScriptedPeer peer;
+    ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port()));
+    EXPECT_TRUE(noDelay(client)) << "kept once connected";
+    client.SetNoDelay(false);
+    ASSERT_TRUE(client.Create());
+    EXPECT_FALSE(noDelay(client));
 }
 
 // A clock that moves only when told.

@@ -137,6 +137,28 @@ TEST(TransferProtocolTest, SaveAndLoadInOneBurst) {
     }
 }
 
+// The observer hears every answer that carries a result, in the order and
+// with the codes that went on the wire; written blocks (not answered) and an
+// unknown command (answered by ETB alone) are not reported.
+TEST(TransferProtocolTest, TheObserverHearsEachAnswerAsItIsSent) {
+    struct Heard : TransferObserver {
+        void OnTransferStarted() override { answers.push_back("started"); }
+        void OnAnswered(char command, int code) override { answers.push_back(command + std::to_string(code)); }
+        std::vector<std::string> answers;
+    };
+    TransferRig rig;
+    Heard heard;
+    rig.protocol.SetObserver(&heard);
+    rig.dir.Write("prog.as", "10 PRINT\r\n");
+    const std::string bytes = Packet('B', "new.as") + Packet('D', "data") + Packet('E') + Packet('Z') + Packet('C') +
+                              Packet('D', "x") + Packet('A', "prog.as") + Packet('C') + Packet('A', "../up.as");
+    EXPECT_EQ(rig.Exchange(bytes), Answer('B', 0) + Answer('E', 0) + "\x17" + Answer('C', -1014) + Answer('D', -1014) +
+                                       Answer('A', 0) + Answer('C', 0, "10 PRINT\r\n") + Answer('A', -1046));
+    EXPECT_EQ(heard.answers,
+              (std::vector<std::string>{"B0", "started", "E0", "C-1014", "D-1014", "A0", "started", "C0", "A-1046"}));
+    rig.protocol.SetObserver(nullptr);
+}
+
 // Wherever a burst ends, the name is used whole, the data reaches the file
 // whole and in order, and each packet is answered once.
 TEST(TransferProtocolTest, SaveAndLoadCutAtEveryOffset) {

@@ -1,24 +1,14 @@
 #include "Options.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "BackupFolders.h"
+#include "ToolOptions.h"
 
 namespace vosta::backup {
 namespace {
-
-bool ParseNumber(const std::string& text, long low, long high, long& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || end == text.c_str() || *end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
-}
 
 bool PrintableAscii(const std::string& text) {
     for (const char c : text) {
@@ -44,35 +34,63 @@ std::vector<std::pair<size_t, std::string>> Words(const std::string& command) {
     return words;
 }
 
+// The options in the order of the usage, and the help.
+enum OptionId : int { kIni = 256, kHost, kOut, kCommand, kPrompt, kJobs, kTimeout, kRetries, kKeep, kJson, kQuiet };
+
+const option kOptions[] = {
+    {"ini", required_argument, nullptr, kIni},
+    {"host", required_argument, nullptr, kHost},
+    {"out", required_argument, nullptr, kOut},
+    {"command", required_argument, nullptr, kCommand},
+    {"prompt", required_argument, nullptr, kPrompt},
+    {"jobs", required_argument, nullptr, kJobs},
+    {"timeout", required_argument, nullptr, kTimeout},
+    {"retries", required_argument, nullptr, kRetries},
+    {"keep", required_argument, nullptr, kKeep},
+    {"json", required_argument, nullptr, kJson},
+    {"quiet", no_argument, nullptr, kQuiet},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& problem) {
+    std::vector<std::string> words = arguments;
+    words.insert(words.begin(), "vosta-backup");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
     Options options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& arg = arguments[i];
-        if (arg == "--help" || arg == "-h") {
+    tools::OptionReader reader(static_cast<int>(words.size()), argv.data(), "h", kOptions);
+    for (tools::ParsedArgument parsed = reader.Next(); parsed.kind != tools::ParsedArgument::Kind::End;
+         parsed = reader.Next()) {
+        if (parsed.kind == tools::ParsedArgument::Kind::Operand) {
+            problem = "unknown option " + std::string(parsed.value);
+            return std::nullopt;
+        }
+        if (parsed.kind == tools::ParsedArgument::Kind::Unknown) {
+            problem = "unknown option " + parsed.text;
+            return std::nullopt;
+        }
+        if (parsed.kind == tools::ParsedArgument::Kind::MissingValue) {
+            problem = "missing value after " + parsed.text;
+            return std::nullopt;
+        }
+        if (parsed.id == 'h') {
             options.help = true;
             return options;
         }
-        if (arg == "--quiet") {
+        if (parsed.id == kQuiet) {
             options.quiet = true;
             continue;
         }
-        const bool takesValue = arg == "--ini" || arg == "--host" || arg == "--out" || arg == "--command" ||
-                                arg == "--prompt" || arg == "--jobs" || arg == "--timeout" || arg == "--retries" ||
-                                arg == "--keep" || arg == "--json";
-        if (!takesValue) {
-            problem = "unknown option " + arg;
-            return std::nullopt;
-        }
-        if (i + 1 >= arguments.size()) {
-            problem = "missing value after " + arg;
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
-        long number = 0;
+        const std::string& arg = parsed.text;  // the option as written, in full
+        const std::string value = parsed.value;
         auto numberIn = [&](long low, long high, int& field) {
-            if (!ParseNumber(value, low, high, number)) {
+            long number = 0;
+            if (!tools::ParseBoundedNumber(value.c_str(), low, high, number)) {
                 problem = arg + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                           ", not \"" + value + "\"";
                 return false;
@@ -80,26 +98,37 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             field = static_cast<int>(number);
             return true;
         };
-        if (arg == "--ini") {
-            options.ini = value;
-        } else if (arg == "--host") {
-            options.hosts.push_back(value);
-        } else if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--command") {
-            options.command = value;
-        } else if (arg == "--prompt") {
-            options.prompt = value;
-        } else if (arg == "--json") {
-            options.json = value;
-        } else if (arg == "--jobs") {
-            if (!numberIn(1, 256, options.jobs)) return std::nullopt;
-        } else if (arg == "--timeout") {
-            if (!numberIn(1, 86400, options.timeoutSeconds)) return std::nullopt;
-        } else if (arg == "--retries") {
-            if (!numberIn(0, 100, options.retries)) return std::nullopt;
-        } else if (arg == "--keep") {
-            if (!numberIn(1, 100000, options.keep)) return std::nullopt;
+        switch (parsed.id) {
+            case kIni:
+                options.ini = value;
+                break;
+            case kHost:
+                options.hosts.push_back(value);
+                break;
+            case kOut:
+                options.out = value;
+                break;
+            case kCommand:
+                options.command = value;
+                break;
+            case kPrompt:
+                options.prompt = value;
+                break;
+            case kJson:
+                options.json = value;
+                break;
+            case kJobs:
+                if (!numberIn(1, 256, options.jobs)) return std::nullopt;
+                break;
+            case kTimeout:
+                if (!numberIn(1, 86400, options.timeoutSeconds)) return std::nullopt;
+                break;
+            case kRetries:
+                if (!numberIn(0, 100, options.retries)) return std::nullopt;
+                break;
+            case kKeep:
+                if (!numberIn(1, 100000, options.keep)) return std::nullopt;
+                break;
         }
         if (value.empty()) {
             problem = arg + " takes a value that is not empty";
@@ -143,7 +172,7 @@ std::optional<Controller> ParseHost(const std::string& text, std::string& proble
     }
     if (const size_t colon = address.rfind(':'); colon != std::string::npos) {
         long port = 0;
-        if (!ParseNumber(address.substr(colon + 1), 1, 65535, port)) {
+        if (!tools::ParseBoundedNumber(address.substr(colon + 1).c_str(), 1, 65535, port)) {
             problem = "--host " + text + ": the port is a number from 1 to 65535";
             return std::nullopt;
         }

@@ -1,10 +1,13 @@
 #pragma once
 // The backup's one way into the terminal: every use of the terminal core is
-// behind this header (TerminalExchange.cpp), so that the rest of the tool
-// names no class of it. An exchange is one whole terminal, made by the
+// behind this header, so that the rest of the tool names no class of it.
+// An exchange (TerminalExchange.cpp) is one whole terminal, made by the
 // composition root, driven as the operator drives the window: Com > Connect
 // (answering the retry question), the keys of the save command and Enter,
 // Com > Disconnect. What reaches the disk and the controller is the core's.
+// The host list (HostListFile.cpp), the interception's dry run
+// (CommandCheck.cpp) and the transfer codes' texts (TransferMessages.cpp)
+// are the core's too.
 
 #include <atomic>
 #include <chrono>

@@ -35,6 +35,7 @@
 #include "Session.h"
 #include "SimLog.h"
 #include "StopSignal.h"
+#include "ToolOptions.h"
 
 using namespace vosta::sim;
 
@@ -84,88 +85,112 @@ constexpr const char* kUsage =
     std::exit(2);
 }
 
-bool ParseNumber(const char* text, long low, long high, long& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno || end == text || *end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
-}
+enum OptionId : int {
+    kListen = 256,
+    kPort,
+    kCount,
+    kStore,
+    kBlock,
+    kSamples,
+    kNegotiate,
+    kNoPrompt,
+    kSaveError,
+    kCloseAfter,
+    kSaveName,
+    kSaveRate,
+    kLoadRate,
+};
+
+const option kOptions[] = {
+    {"listen", required_argument, nullptr, kListen},
+    {"port", required_argument, nullptr, kPort},
+    {"count", required_argument, nullptr, kCount},
+    {"store", required_argument, nullptr, kStore},
+    {"block", required_argument, nullptr, kBlock},
+    {"samples", no_argument, nullptr, kSamples},
+    {"negotiate", no_argument, nullptr, kNegotiate},
+    {"no-prompt", no_argument, nullptr, kNoPrompt},
+    {"save-error", required_argument, nullptr, kSaveError},
+    {"close-after", required_argument, nullptr, kCloseAfter},
+    {"save-name", required_argument, nullptr, kSaveName},
+    {"save-rate", required_argument, nullptr, kSaveRate},
+    {"load-rate", required_argument, nullptr, kLoadRate},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
 
 Options ParseOptions(int argc, char** argv) {
+    using vosta::tools::ParseBoundedNumber;
+    using vosta::tools::ParsedArgument;
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        }
-        if (arg == "--samples") {
-            options.samples = true;
-            continue;
-        }
-        if (arg == "--negotiate") {
-            options.negotiate = true;
-            continue;
-        }
-        if (arg == "--no-prompt") {
-            options.behaviour.noPrompt = true;
-            continue;
-        }
-        // Taken only by an option that has a value, so that an unknown option
-        // is reported as such wherever it stands.
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) Usage("missing value after " + arg);
-            return argv[++i];
-        };
+    vosta::tools::OptionReader reader(argc, argv, "h", kOptions);
+    for (ParsedArgument parsed = reader.Next(); parsed.kind != ParsedArgument::Kind::End; parsed = reader.Next()) {
+        if (parsed.kind == ParsedArgument::Kind::Operand) Usage("unknown option " + std::string(parsed.value));
+        if (parsed.kind == ParsedArgument::Kind::Unknown) Usage("unknown option " + parsed.text);
+        if (parsed.kind == ParsedArgument::Kind::MissingValue) Usage("missing value after " + parsed.text);
+        const char* text = parsed.value;
         long number = 0;
-        if (arg == "--listen") {
-            // Checked here, before any store folder exists.
-            options.address = value();
-            in_addr parsed{};
-            if (::inet_pton(AF_INET, options.address.c_str(), &parsed) != 1) {
-                Usage("not an IPv4 address: " + options.address);
+        switch (parsed.id) {
+            case 'h':
+                std::fputs(kUsage, stdout);
+                std::exit(0);
+            case kSamples:
+                options.samples = true;
+                break;
+            case kNegotiate:
+                options.negotiate = true;
+                break;
+            case kNoPrompt:
+                options.behaviour.noPrompt = true;
+                break;
+            case kListen: {
+                // Checked here, before any store folder exists.
+                options.address = text;
+                in_addr parsedAddress{};
+                if (::inet_pton(AF_INET, options.address.c_str(), &parsedAddress) != 1) {
+                    Usage("not an IPv4 address: " + options.address);
+                }
+                break;
             }
-        } else if (arg == "--port") {
-            const char* text = value();
-            if (!ParseNumber(text, 0, 65535, number)) Usage("bad port " + std::string(text));
-            options.port = static_cast<int>(number);
-        } else if (arg == "--count") {
-            const char* text = value();
-            if (!ParseNumber(text, 1, kMaxCount, number)) Usage("bad count " + std::string(text));
-            options.count = number;
-        } else if (arg == "--save-error") {
-            const char* text = value();
-            if (!ParseNumber(text, -99999, 99999, number) || number == 0) {
-                Usage("bad save error code " + std::string(text) + " (a nonzero number)");
-            }
-            options.behaviour.saveError = static_cast<int>(number);
-        } else if (arg == "--close-after") {
-            const char* text = value();
-            if (!ParseNumber(text, 0, 1L << 30, number)) Usage("bad byte count " + std::string(text));
-            options.behaviour.closeAfter = static_cast<size_t>(number);
-        } else if (arg == "--save-rate") {
-            const char* text = value();
-            if (!ParseNumber(text, 1, 1L << 30, number)) Usage("bad save rate " + std::string(text));
-            options.behaviour.saveRate = static_cast<size_t>(number);
-        } else if (arg == "--load-rate") {
-            const char* text = value();
-            if (!ParseNumber(text, 1, 1L << 30, number)) Usage("bad load rate " + std::string(text));
-            options.behaviour.loadRate = static_cast<size_t>(number);
-        } else if (arg == "--save-name") {
-            options.behaviour.saveName = value();
-            if (options.behaviour.saveName.empty()) Usage("empty save name");
-        } else if (arg == "--store") {
-            options.store = value();
-        } else if (arg == "--block") {
-            // A block travels in one packet, read by the terminal into a
-            // 4096-byte burst together with its framing.
-            const char* text = value();
-            if (!ParseNumber(text, 1, 4000, number)) Usage("bad block size " + std::string(text));
-            options.block = number;
-        } else {
-            Usage("unknown option " + arg);
+            case kPort:
+                if (!ParseBoundedNumber(text, 0, 65535, number)) Usage("bad port " + std::string(text));
+                options.port = static_cast<int>(number);
+                break;
+            case kCount:
+                if (!ParseBoundedNumber(text, 1, kMaxCount, number)) Usage("bad count " + std::string(text));
+                options.count = number;
+                break;
+            case kSaveError:
+                if (!ParseBoundedNumber(text, -99999, 99999, number) || number == 0) {
+                    Usage("bad save error code " + std::string(text) + " (a nonzero number)");
+                }
+                options.behaviour.saveError = static_cast<int>(number);
+                break;
+            case kCloseAfter:
+                if (!ParseBoundedNumber(text, 0, 1L << 30, number)) Usage("bad byte count " + std::string(text));
+                options.behaviour.closeAfter = static_cast<size_t>(number);
+                break;
+            case kSaveRate:
+                if (!ParseBoundedNumber(text, 1, 1L << 30, number)) Usage("bad save rate " + std::string(text));
+                options.behaviour.saveRate = static_cast<size_t>(number);
+                break;
+            case kLoadRate:
+                if (!ParseBoundedNumber(text, 1, 1L << 30, number)) Usage("bad load rate " + std::string(text));
+                options.behaviour.loadRate = static_cast<size_t>(number);
+                break;
+            case kSaveName:
+                options.behaviour.saveName = text;
+                if (options.behaviour.saveName.empty()) Usage("empty save name");
+                break;
+            case kStore:
+                options.store = text;
+                break;
+            case kBlock:
+                // A block travels in one packet, read by the terminal into a
+                // 4096-byte burst together with its framing.
+                if (!ParseBoundedNumber(text, 1, 4000, number)) Usage("bad block size " + std::string(text));
+                options.block = number;
+                break;
         }
     }
     if (options.port != 0 && options.port + options.count - 1 > 65535) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolOptions.h"
 #include "headless/HeadlessTerminal.h"
 
 using namespace vosta;
@@ -55,15 +56,6 @@ ssize_t ReadFull(int fd, char* buffer, size_t count) {
     return static_cast<ssize_t>(total);
 }
 
-bool ParseInt(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno || end == text || *end != '\0' || v < low || v > high) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
 std::string Hex(const uint8_t* data, size_t count) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -94,32 +86,49 @@ struct ReplayOptions {
     bool help = false;  // --help: the usage is printed, nothing replayed
 };
 
+enum OptionId : int { kRows = 256, kLang, kDir, kLog };
+
+const option kOptions[] = {
+    {"rows", required_argument, nullptr, kRows}, {"lang", required_argument, nullptr, kLang},
+    {"dir", required_argument, nullptr, kDir},   {"log", required_argument, nullptr, kLog},
+    {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+};
+
 // Reads the command line; a bad one fails with status 2. --help ends the
-// reading there.
+// reading there. Files and options may come in any order.
 ReplayOptions ParseArguments(int argc, char** argv) {
+    using tools::ParsedArgument;
     ReplayOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) Fail(std::string(name) + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return options;
-        } else if (arg == "--rows") {
-            if (!ParseInt(value("--rows"), 0, kScreenRows, options.rows)) Fail("--rows takes a number from 0 to 50");
-        } else if (arg == "--lang") {
-            if (!ParseInt(value("--lang"), 0, 1, options.language)) Fail("--lang takes 0 or 1");
-        } else if (arg == "--dir") {
-            options.directory = value("--dir");
-            options.haveDirectory = true;
-        } else if (arg == "--log") {
-            options.logPath = value("--log");
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            Fail("unknown option " + arg);
-        } else {
-            options.files.push_back(arg);
+    tools::OptionReader reader(argc, argv, "h", kOptions);
+    for (ParsedArgument parsed = reader.Next(); parsed.kind != ParsedArgument::Kind::End; parsed = reader.Next()) {
+        if (parsed.kind == ParsedArgument::Kind::Operand) {
+            options.files.push_back(parsed.value);
+            continue;
+        }
+        if (parsed.kind == ParsedArgument::Kind::Unknown) Fail("unknown option " + parsed.text);
+        if (parsed.kind == ParsedArgument::Kind::MissingValue) Fail(parsed.text + " needs a value");
+        long number = 0;
+        switch (parsed.id) {
+            case 'h':
+                options.help = true;
+                return options;
+            case kRows:
+                if (!tools::ParseBoundedNumber(parsed.value, 0, kScreenRows, number)) {
+                    Fail("--rows takes a number from 0 to 50");
+                }
+                options.rows = static_cast<int>(number);
+                break;
+            case kLang:
+                if (!tools::ParseBoundedNumber(parsed.value, 0, 1, number)) Fail("--lang takes 0 or 1");
+                options.language = static_cast<int>(number);
+                break;
+            case kDir:
+                options.directory = parsed.value;
+                options.haveDirectory = true;
+                break;
+            case kLog:
+                options.logPath = parsed.value;
+                break;
         }
     }
     if (options.files.empty()) Fail(kUsage);

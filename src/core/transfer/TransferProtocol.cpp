@@ -236,6 +236,7 @@ void TransferProtocol::Answer(MessageCode code, int blockLength) {
     std::snprintf(result, sizeof result, "%5d", static_cast<int>(code));
     std::memcpy(response_ + kResultOffset, result, 5);
     SendTransferResponse(kBlockOffset + blockLength);
+    if (observer_) observer_->OnAnswered(static_cast<char>(session_.packet.command), code);
 }
 
 int TransferProtocol::SendTransferResponse(int length) {

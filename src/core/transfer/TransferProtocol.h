@@ -66,7 +66,8 @@ public:
     const TransferSession& Session() const { return session_; }
     TransferFile& File() { return file_; }
     const TransferFile& File() const { return file_; }
-    // Told after each "A" or "B" that opened its file; null for none.
+    // Told after each "A" or "B" that opened its file and after each answer
+    // with a result; null for none.
     void SetObserver(TransferObserver* observer) { observer_ = observer; }
     // When the bytes of a packet last came, on the clock given; -1 before any.
     // A controller that saves several files opens the next one right after it

@@ -72,7 +72,12 @@ bool ResolveHostName(const char* name, in_addr& address, const TcpClient& client
 bool TcpClient::Create() {
     Close();
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    return fd_ >= 0;
+    if (fd_ < 0) return false;
+    if (noDelay_) {
+        const int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    return true;
 }
 
 void TcpClient::SetKeepAlive(const DeadLinkLimits& limits) {

@@ -26,7 +26,15 @@ public:
     // Called after each slice of a waiting Connect or Send.
     void SetWaitHook(std::function<void()> hook) override { waitHook_ = std::move(hook); }
 
-    // A non-blocking IPv4 stream socket. False when the system refuses one.
+    // Off by default: small sends wait for the acknowledgement of the one
+    // before (Nagle), so that a burst of keys goes out in few segments. On,
+    // each send leaves at once (TCP_NODELAY), in more segments. Taken by the
+    // next Create.
+    void SetNoDelay(bool on) { noDelay_ = on; }
+
+    // A non-blocking IPv4 stream socket, with TCP_NODELAY when SetNoDelay
+    // asked for it (its result is not looked at). False when the system
+    // refuses one.
     bool Create() override;
     // SO_KEEPALIVE on, TCP_KEEPIDLE, TCP_KEEPINTVL and TCP_KEEPCNT from the
     // limits, TCP_USER_TIMEOUT their unacknowledged time. The results are not looked at.
@@ -73,6 +81,7 @@ private:
     std::function<void()> waitHook_;
     MillisecondClock* stallClock_ = nullptr;
     int stallLimitMs_ = 0;
+    bool noDelay_ = false;
 };
 
 class TcpSocketFactory : public SocketFactory {

@@ -17,8 +17,6 @@ namespace vosta::qt {
 
 namespace {
 
-constexpr const char* kControlIdProperty = "vostaControlId";
-
 // What the operator may type into an edit: text that code page 932 can hold,
 // at most limit bytes of it once a limit is set (the settings file and the
 // slots count bytes). Text the dialog sets is not cut: a longer value from
@@ -40,10 +38,9 @@ private:
     int limit_ = 0;
 };
 
-QLineEdit* NewEdit(QWidget* parent, const char* objectName, int controlId) {
+QLineEdit* NewEdit(QWidget* parent, const char* objectName) {
     auto* edit = new QLineEdit(parent);  // one line, scrolls horizontally
     edit->setObjectName(QLatin1String(objectName));
-    edit->setProperty(kControlIdProperty, controlId);
     edit->setValidator(new CodePage932Limit(edit));
     return edit;
 }
@@ -62,11 +59,10 @@ HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dial
     setWindowTitle(FromCodePage932(texts.title));
     setObjectName(QStringLiteral("HostDialog%1").arg(texts.id));
     auto* grid = new QGridLayout(this);
-    address_ = NewEdit(this, "address", kHostAddressEdit);
-    name_ = NewEdit(this, "name", kHostNameEdit);
+    address_ = NewEdit(this, "address");
+    name_ = NewEdit(this, "name");
     list_ = new QListWidget(this);  // unsorted: the order of the slots and of the edits
     list_->setObjectName(QStringLiteral("hosts"));
-    list_->setProperty(kControlIdProperty, kHostListBox);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
@@ -83,21 +79,18 @@ HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dial
     buttons_ = new QVBoxLayout;
     grid->addLayout(buttons_, 0, 1, 5, 1);
     if (editor) {
-        QObject::connect(AddButton(texts.add, "add", kHostAddButton), &QPushButton::clicked, this,
-                         [editor] { editor->OnAdd(); });
-        QObject::connect(AddButton(texts.insert, "insert", kHostInsertButton), &QPushButton::clicked, this,
+        QObject::connect(AddButton(texts.add, "add"), &QPushButton::clicked, this, [editor] { editor->OnAdd(); });
+        QObject::connect(AddButton(texts.insert, "insert"), &QPushButton::clicked, this,
                          [editor] { editor->OnInsert(); });
-        QObject::connect(AddButton(texts.edit, "edit", kHostEditButton), &QPushButton::clicked, this,
-                         [editor] { editor->OnEdit(); });
-        QObject::connect(AddButton(texts.remove, "delete", kHostDeleteButton), &QPushButton::clicked, this,
+        QObject::connect(AddButton(texts.edit, "edit"), &QPushButton::clicked, this, [editor] { editor->OnEdit(); });
+        QObject::connect(AddButton(texts.remove, "delete"), &QPushButton::clicked, this,
                          [editor] { editor->OnDelete(); });
         buttons_->addSpacing(12);
     }
-    QPushButton* ok = AddButton(texts.ok, "ok", kHostOkButton);
+    QPushButton* ok = AddButton(texts.ok, "ok");
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QObject::connect(AddButton(texts.cancel, "cancel", kHostCancelButton), &QPushButton::clicked, this,
-                     &QDialog::reject);
+    QObject::connect(AddButton(texts.cancel, "cancel"), &QPushButton::clicked, this, &QDialog::reject);
     buttons_->addStretch();
 
     // The operator's changes, and the form's own: the dialog ignores the
@@ -108,10 +101,9 @@ HostDialogForm::HostDialogForm(const HostDialogTemplate& texts, HostDialog& dial
     QObject::connect(name_, &QLineEdit::textChanged, this, [this] { dialog_.OnNameEdited(EditText(name_)); });
 }
 
-QPushButton* HostDialogForm::AddButton(const char* text, const char* objectName, int controlId) {
+QPushButton* HostDialogForm::AddButton(const char* text, const char* objectName) {
     auto* button = new QPushButton(FromCodePage932(text), this);
     button->setObjectName(QLatin1String(objectName));
-    button->setProperty(kControlIdProperty, controlId);
     buttons_->addWidget(button);
     return button;
 }

@@ -42,7 +42,7 @@ public:
     void done(int result) override;
 
 private:
-    QPushButton* AddButton(const char* text, const char* objectName, int controlId);
+    QPushButton* AddButton(const char* text, const char* objectName);
     // The list's selected row, -1 for none: what a selection change reports.
     int SelectedRow() const;
     // Sets the edit's text and reports the text as the edit holds it.

@@ -983,7 +983,8 @@ TEST(HostileControllerTest, AnAbandonedLoadEndsAndAHeldPasteGoesOn) {
     ASSERT_EQ(rig.Exchange(Packet('A', "big2.as") + Packet('C') + Packet('C'), 8 + 2 * 520).substr(0, 8),
               Answer('A', 0));
     bar.Update();
-    EXPECT_EQ(bar.Line().transfer.rfind("Loading \"big2.as\": 1,024 of 20,000 bytes (5%)", 0), 0u) << bar.Line().transfer;
+    EXPECT_EQ(bar.Line().transfer.rfind("Loading \"big2.as\": 1,024 of 20,000 bytes (5%)", 0), 0u)
+        << bar.Line().transfer;
     paste.Add("dir\r");
     const size_t before = rig.peer.ReceivedCount();
     EXPECT_TRUE(paste.Step());
@@ -1008,6 +1009,23 @@ TEST(HostileControllerTest, AnAbandonedLoadEndsAndAHeldPasteGoesOn) {
 // refused for "A", "B" and "F" (-1046); the files are as they were and the
 // next start reads the operator's host. A name that only looks alike is an
 // ordinary file.
+// A save whose name reads like the status bar's own fields: the bar shows
+// it as the controller's text, in quotes and cut after 40 bytes, so the
+// operator's "Connected to" field stays the only one.
+TEST(HostileControllerTest, ANameThatPosesAsTheStatusBarsTextIsShownQuoted) {
+    TimedRig rig;
+    RecordingStatus display;
+    StatusBar bar(rig.t.app, display);
+    ASSERT_TRUE(rig.Connect());
+    const std::string name = "prog.as  [verified OK, 0 errors]  Connected to 10.0.0.9 (SAFE-LINE)";
+    ASSERT_EQ(rig.Exchange(Packet('B', name) + Packet('D', "10 END\r\n"), 8), Answer('B', 0));
+    bar.Update();
+    EXPECT_EQ(bar.Line().transfer.rfind("Saving \"prog.as  [verified OK, 0 errors]  Connec\"\x81\x63: 8 bytes", 0), 0u)
+        << bar.Line().transfer;
+    EXPECT_EQ(bar.Line().transfer.find("10.0.0.9"), std::string::npos);
+    EXPECT_EQ(bar.Line().connection.rfind("Connected to 127.0.0.1", 0), 0u) << bar.Line().connection;
+}
+
 TEST(HostileControllerTest, TheSettingsAndHelpFilesAreNoTransferFiles) {
     HostileRig rig;
     ASSERT_TRUE(rig.Connect());

@@ -56,7 +56,7 @@ void FindBar::Search(bool forward) {
 
 void FindBar::Step(bool forward) {
     TextFind& find = rendering_.Find();
-    if (state_.text.empty()) {
+    if (state_.text.empty() && representable_) {
         // Nothing to look for yet: the bar shows for the text.
         state_.notFound = false;
         if (!find.Shown()) {

@@ -1,10 +1,13 @@
 // The find bar on the window: View > Find shows it with the typing in its
 // field; what is typed goes to the core as code page 932 bytes and the match
-// is drawn in its own colour; Enter, F3 and Shift+F3 step; Escape in the bar
+// is drawn in its own colour; Enter, F3 and Shift+F3 step; the frame's
+// paste key pastes into the field; Escape in the bar
 // closes it and gives the keys back to the terminal. None of its keys
 // reaches the controller.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -51,7 +54,7 @@ void FindBarTest::TypedTextIsFoundDrawnAndSteppedAndEscapeClosesTheBar() {
     peer.Send("one mark\r\ntwo\r\nthree mark\r\nnow");
     QVERIFY(WindowFixture::WaitFor([&] { return w.RowText(3) == "now"; }));
     TerminalCanvas* canvas = w.Canvas();
-    FindBarWidget* bar = w.app->Frame().FindBarShown();
+    FindBarWidget* bar = w.app->Frame().Finder();
     QVERIFY(!bar->isVisible());
 
     QAction* item = w.app->Frame().ItemOf(CommandId::Find);
@@ -82,6 +85,14 @@ void FindBarTest::TypedTextIsFoundDrawnAndSteppedAndEscapeClosesTheBar() {
     QVERIFY(!find.Current());
     QVERIFY(!bar->NotFoundLabel()->text().isEmpty());
 
+    // The frame's paste key pastes into the field, not to the controller.
+    QApplication::clipboard()->setText(QStringLiteral("three"));
+    bar->Field()->selectAll();
+    QTest::keyClick(bar->Field(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(bar->Field()->text(), QStringLiteral("three"));
+    QCOMPARE(find.Pattern().bytes, std::string("three"));
+    QCOMPARE(find.Current()->line, 2);
+
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
     QVERIFY(WindowFixture::WaitFor([&] { return canvas->hasFocus(); }));
@@ -99,7 +110,7 @@ void FindBarTest::JapaneseTextIsSoughtAsCodePage932() {
     // エラーログ, then the current line
     w.Terminal().terminal.local.PutLocalText("\x83\x47\x83\x89\x81\x5b\x83\x8d\x83\x4f\n\r");
     w.app->Shell().OnCommand(CommandId::Find);
-    FindBarWidget* bar = w.app->Frame().FindBarShown();
+    FindBarWidget* bar = w.app->Frame().Finder();
     QCOMPARE(bar->NextButton()->text(), QString::fromUtf8("次へ"));
     QCOMPARE(bar->MatchCaseBox()->text(), QString::fromUtf8("大文字と小文字を区別"));
     bar->Field()->insert(QString::fromUtf8("ログ"));

@@ -44,7 +44,7 @@ public:
     // Under the view, over the status bar; when it hides with the typing in
     // it, the typing goes back to the view.
     void ShowFindBar(const FindBarState& state, bool focusField) override;
-    FindBarWidget* FindBarShown() const { return findBar_; }
+    FindBarWidget* Finder() const { return findBar_; }  // the find bar itself
 
     // The status bar's fields: the connection (which gives way to the
     // others when the bar is narrow), the transfer, a load's share, the log.

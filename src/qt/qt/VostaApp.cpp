@@ -75,7 +75,7 @@ bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     // In the find bar's field the editing keys edit the field.
     const bool editingKey = command == CommandId::EditCopy || command == CommandId::EditCut ||
                             command == CommandId::EditPaste || command == CommandId::EditUndo;
-    if (editingKey && frame_->FindBarShown()->isAncestorOf(widget)) return false;
+    if (editingKey && frame_->Finder()->isAncestorOf(widget)) return false;
     if (type == QEvent::ShortcutOverride) {
         event->accept();  // not a menu mnemonic: the key press comes to this filter
         return true;

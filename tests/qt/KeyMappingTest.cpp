@@ -91,6 +91,9 @@ void KeyMappingTest::KeyPressesMapToKeyDownAndCharacterBytes() {
         {"Page Down", Qt::Key_PageDown, none, "", true, VirtualKey::PageDown, "", false},
         {"F1", Qt::Key_F1, none, "", true, VirtualKey::F1, "", false},
         {"F12", Qt::Key_F12, none, "", true, VirtualKey::F12, "", false},
+        // F3 and Shift+F3 sent nothing before they were the find's shortcuts.
+        {"F3", Qt::Key_F3, none, "", true, VirtualKey::F3, "", false},
+        {"Shift+F3", Qt::Key_F3, Qt::ShiftModifier, "", true, VirtualKey::F3, "", false},
         {"keypad digit", Qt::Key_5, Qt::KeypadModifier, "5", true, CharacterKey('5'), "5", false},
         {"katakana typed directly", 0, none, QString::fromUtf8("ア"), true, VirtualKey::None, "\x83\x41", false},
         {"half-width katakana", 0, none, QString::fromUtf8("ｱ"), true, VirtualKey::None, "\xb1", false},
@@ -158,6 +161,7 @@ void KeyMappingTest::TheViewSendsWhatTheKeysYieldAndTheFrameKeepsItsShortcuts() 
     QTest::keyClick(canvas, Qt::Key_V, Qt::AltModifier);         // a shortcut: nothing
     QTest::keyClick(canvas, Qt::Key_Insert, Qt::ShiftModifier);  // a shortcut: nothing
     QTest::keyClick(canvas, Qt::Key_F6);                         // a shortcut: nothing
+    QTest::keyClick(canvas, Qt::Key_F3, Qt::ControlModifier);    // no shortcut, still nothing
     QTest::keyClick(canvas, Qt::Key_Left);                       // 0x14
     QTest::keyClick(canvas, Qt::Key_Tab);                        // 0x09, not a focus move
     QTest::keyClick(canvas, Qt::Key_Delete);                     // nothing

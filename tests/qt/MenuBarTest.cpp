@@ -73,7 +73,7 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                              << QStringList{"&Open Log File", "&Close Log File", "Log &Timestamps", "-", "E&xit"}
                              << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically",
                                             "-",        "&Options"}
-                             << QStringList{"&Font...", "&Status Bar"}
+                             << QStringList{"&Font...", "&Status Bar", "Fi&nd..."}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
     // The 0x1E/0x1F marks become the Latin mnemonic, the kana mark is not shown.
     QTest::newRow("Japanese") << "0"
@@ -89,7 +89,8 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("自動再接続(&R)"),
                                              "-",
                                              QString::fromUtf8("設定(&O)")}
-                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)")}
+                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)"),
+                                             QString::fromUtf8("検索(&N)...")}
                               << QStringList{QString::fromUtf8("目次(&C)"), "-",
                                              QString::fromUtf8("バージョン情報(&A)...")};
 }

@@ -15,8 +15,8 @@
 
 namespace vosta::test {
 
-// The main frame: the titles, menu bars and status bar lines it was given
-// and whether its status bar was shown; its placement as the test sets it.
+// The main frame: the titles, menu bars, status bar lines and find bars it
+// was given and whether its status bar was shown; its placement as the test sets it.
 class RecordingFrame : public FrameWindow {
 public:
     void SetWindowText(const std::string& text) override { titles.push_back(text); }
@@ -27,11 +27,17 @@ public:
     }
     void ShowStatusBar(bool shown) override { statusShown.push_back(shown); }
     void SetStatusLine(const StatusLine& line) override { statusLines.push_back(line); }
+    void ShowFindBar(const FindBarState& state, bool focusField) override {
+        findBars.push_back(state);
+        findFocus.push_back(focusField);
+    }
 
     std::vector<std::string> titles;
     std::vector<std::vector<MenuEntry>> menus;
     std::vector<bool> statusShown;
     std::vector<StatusLine> statusLines;
+    std::vector<FindBarState> findBars;
+    std::vector<bool> findFocus;  // whether each push put the typing into the bar's field
     WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
     bool maximized = false;
 };

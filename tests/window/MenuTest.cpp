@@ -57,6 +57,7 @@ const ExpectedRow kExpectedBar[] = {
     {MenuEntryKind::Popup, 0, "&View", "表示(&V)"},
     {MenuEntryKind::Item, 32782, "&Font...", "ﾌｫﾝﾄ(&F)..."},
     {MenuEntryKind::CheckItem, 32802, "&Status Bar", "ステータスバー(&S)"},
+    {MenuEntryKind::Item, 32803, "Fi&nd...", "検索(&N)..."},
     {MenuEntryKind::Popup, 0, "&Help", "ﾍﾙﾌﾟ(&H)"},
     {MenuEntryKind::Item, 32781, "&Contents", "目次(&C)"},
     {MenuEntryKind::Separator, 0, "", ""},

@@ -138,6 +138,8 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         {{VirtualKey::Insert, false, true, false}, true},
         {{VirtualKey::F6, false, false, false}, true},
         {{VirtualKey::F6, false, false, true}, true},
+        {{VirtualKey::F3, false, false, false}, true},
+        {{VirtualKey::F3, false, false, true}, true},
         // Not in the table: Ctrl+C reaches the controller; other chords go their way.
         {{CharacterKey('C'), false, true, false}, false},
         {{CharacterKey('C'), true, false, true}, false},
@@ -145,6 +147,8 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         {{VirtualKey::Delete, false, false, false}, false},
         {{VirtualKey::Insert, false, false, false}, false},
         {{VirtualKey::F6, false, true, false}, false},
+        {{VirtualKey::F3, false, true, false}, false},
+        {{VirtualKey::F3, true, false, false}, false},
         {{VirtualKey::Left, true, false, false}, false},
     };
     WindowedRig w;
@@ -153,9 +157,11 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
                                           << " ctrl " << c.keys.ctrl << " shift " << c.keys.shift);
         EXPECT_EQ(w.shell.TranslateAccelerator(c.keys), c.taken);
     }
-    // None of them did anything but Alt+S, which asked for a file name: no
-    // box, still connected, nothing sent.
+    // None of them did anything but Alt+S, which asked for a file name, and
+    // F3, which with no text to look for showed the find bar: no box, still
+    // connected, nothing sent.
     EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{"save Save As"});
+    EXPECT_TRUE(w.shell.find.Shown());
     EXPECT_TRUE(w.headless.boxes.shown.empty());
     EXPECT_TRUE(w.app.doc.connected);
     EXPECT_EQ(w.headless.line.sent, "");

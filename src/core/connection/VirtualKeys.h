@@ -24,6 +24,7 @@ enum class VirtualKey : int {
     Insert = 0x2D,
     Delete = 0x2E,
     F1 = 0x70,  // F2 to F24 follow one by one
+    F3 = 0x72,
     F4 = 0x73,
     F6 = 0x75,
     F12 = 0x7B,

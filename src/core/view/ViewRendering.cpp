@@ -80,12 +80,44 @@ DrawnRow ViewRendering::RowToDraw(int i) const {
     const int y = i * doc_.cellHeight;
     if (i < 0 || i >= doc_.visibleRows) return {kBlankRow.cells, 0, y, {}};
     const int x = -scroll_.ColumnOffset() * doc_.cellWidth;
-    if (!scroll_.HistoryShown()) return {doc_.ScreenRow(i), x, y, selection_.SpanOn(SelectionArea::Screen, i)};
+    if (!scroll_.HistoryShown()) {
+        DrawnRow row{doc_.ScreenRow(i), x, y, selection_.SpanOn(SelectionArea::Screen, i)};
+        find_.MarkLine(SelectionArea::Screen, i, row.found.data());
+        return row;
+    }
     // The position stays inside its range, so the lines shown end at the
     // current line; a line past the store is drawn blank all the same.
     const int line = scroll_.TopHistoryLine() + i;
     if (line < 0 || line >= kHistoryLines) return {kBlankRow.cells, x, y, {}};
-    return {doc_.HistoryLine(line), x, y, selection_.SpanOn(SelectionArea::History, line)};
+    DrawnRow row{doc_.HistoryLine(line), x, y, selection_.SpanOn(SelectionArea::History, line)};
+    find_.MarkLine(SelectionArea::History, line, row.found.data());
+    return row;
+}
+
+void ViewRendering::ShowFound(const FoundText& found) {
+    if (found.area == SelectionArea::History) {
+        const int rows = std::max(doc_.visibleRows, 1);
+        int top = scroll_.TopHistoryLine();
+        if (found.line < top) {
+            top = found.line;
+        } else if (found.line >= top + rows) {
+            top = found.line - rows + 1;
+        }
+        OnVScroll(ScrollAction::ThumbReleased, top);
+    } else if (found.area == SelectionArea::Screen) {
+        scroll_.SetHistoryShown(false);
+    }
+    // The horizontal range leaves out the columns the window shows.
+    const int largest = scroll_.MaxPosition(ScrollBar::Horizontal);
+    const int shown = largest > 0 ? kColumns - largest : kColumns;
+    int first = scroll_.ColumnOffset();
+    if (found.column < first || found.length > shown) {
+        first = found.column;
+    } else if (found.column + found.length > first + shown) {
+        first = found.column + found.length - shown;
+    }
+    scroll_.MoveTo(ScrollBar::Horizontal, first);
+    window_.InvalidateView(false);
 }
 
 PointedCell ViewRendering::CellAt(int x, int y) const {

@@ -7,12 +7,14 @@
 // scroll actions, draws the rows it is given and shows the caret and the bars
 // it is told.
 
+#include <array>
 #include <cstdint>
 
 #include "terminal/TerminalDocument.h"
 #include "terminal/ViewScroll.h"
 #include "terminal/WindowServices.h"
 #include "view/Selection.h"
+#include "view/TextFind.h"
 
 namespace vosta {
 
@@ -44,12 +46,14 @@ public:
 // One row of a paint: 80 cells of code page 932 bytes drawn from x, their top
 // at y. The background of the row's rectangle (x 0 to 80 cells) is filled
 // first; the text is not clipped to it. The selected cells are drawn
-// inverted, white on black.
+// inverted, white on black; the cells of a found text are marked for a
+// highlight of their own (the selection's inversion shows over it).
 struct DrawnRow {
     const uint8_t* cells;
     int x;
     int y;
     CellSpan selected{};
+    std::array<FoundMark, kColumns> found{};
 };
 
 // The cell under the pointer, in the text the view shows.
@@ -67,7 +71,7 @@ public:
 class ViewRendering {
 public:
     ViewRendering(TerminalDocument& doc, ViewScroll& scroll, WindowServices& window, CaretDisplay& caret)
-        : doc_(doc), scroll_(scroll), window_(window), caret_(caret), selection_(doc) {}
+        : doc_(doc), scroll_(scroll), window_(window), caret_(caret), selection_(doc), find_(doc) {}
 
     // The view window's creation, after its font and host: cursor (0, 0), no
     // history view, vertical bar 0 to 0, horizontal bar 0 to 79 at 0.
@@ -90,7 +94,7 @@ public:
     // Row i (0 to 49) of a paint: a history line from the vertical position in
     // the history view, else a screen row; blank from visibleRows on. Visible
     // rows are shifted left by the horizontal position's columns. The cells
-    // of the selection that the row shows are marked.
+    // of the selection and of the found texts that the row shows are marked.
     DrawnRow RowToDraw(int i) const;
 
     // The cell at a point of the client area, the horizontal offset counted
@@ -100,6 +104,14 @@ public:
     // The selection the rows show; a move into the history view takes it along.
     Selection& TextSelection() { return selection_; }
     const Selection& TextSelection() const { return selection_; }
+    // The text the operator looks for, its current match and its marks.
+    TextFind& Find() { return find_; }
+    const TextFind& Find() const { return find_; }
+    // Scrolls so that a match shows: a history line in the history view
+    // (the view moves only as far as it must, as a thumb released there),
+    // a screen row in the live screen; the columns follow when the window is
+    // narrower than the row.
+    void ShowFound(const FoundText& found);
 
     // The scroll messages, with the thumb's position for the thumb actions.
     // Vertical: any action switches to the history view; horizontal: the
@@ -131,6 +143,7 @@ private:
     WindowServices& window_;
     CaretDisplay& caret_;
     Selection selection_;
+    TextFind find_;
 };
 
 }  // namespace vosta

@@ -2,7 +2,7 @@
 
 namespace vosta {
 
-const Accelerator kAcceleratorTable[15] = {
+const Accelerator kAcceleratorTable[17] = {
     {{CharacterKey('C'), true, false, false}, CommandId::EditCopy},
     {{CharacterKey('N'), true, false, false}, CommandId::FileNew},
     {{CharacterKey('O'), true, false, false}, CommandId::FileOpen},
@@ -19,6 +19,9 @@ const Accelerator kAcceleratorTable[15] = {
     // Page Up and Page Down alone send nothing; with Shift they page the history.
     {{VirtualKey::PageUp, false, false, true}, CommandId::HistoryPageBack},
     {{VirtualKey::PageDown, false, false, true}, CommandId::HistoryPageForward},
+    // F3 sends nothing to the controller; with and without Shift it steps through the found texts.
+    {{VirtualKey::F3, false, false, false}, CommandId::FindNext},
+    {{VirtualKey::F3, false, false, true}, CommandId::FindPrevious},
 };
 
 CommandId TranslateAccelerator(const KeyChord& keys) {

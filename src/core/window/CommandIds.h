@@ -30,10 +30,13 @@ enum class CommandId : int {
     LogTimestamps = 32800,  // File > Log Timestamps
     AutoReconnect = 32801,  // Com > Reconnect Automatically
     StatusBar = 32802,      // View > Status Bar
+    Find = 32803,           // View > Find...
     Placeholder = 65535,    // the one item of the bar the frame is created with
     // The window's own shortcuts, no item of the menu resource.
     HistoryPageBack = 33024,     // Shift+Page Up
     HistoryPageForward = 33025,  // Shift+Page Down
+    FindNext = 33026,            // F3
+    FindPrevious = 33027,        // Shift+F3
 };
 
 }  // namespace vosta

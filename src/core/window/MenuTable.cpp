@@ -8,7 +8,7 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow kLanguageMenuRows[20] = {
+const MenuRow kLanguageMenuRows[21] = {
     {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
     {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
@@ -30,6 +30,7 @@ const MenuRow kLanguageMenuRows[20] = {
     {MenuEntryKind::Item, CommandId::Font, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
     {MenuEntryKind::CheckItem, CommandId::StatusBar, "&Status Bar",
      "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},                                       // ステータスバー(&S)
+    {MenuEntryKind::Item, CommandId::Find, "Fi&nd...", "\x8c\x9f\x8d\xf5(&N)..."},        // 検索(&N)...
     {MenuEntryKind::Popup, CommandId::None, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},  // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
     {MenuEntryKind::Item, CommandId::HelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
     {MenuEntryKind::Separator, CommandId::None, "", ""},

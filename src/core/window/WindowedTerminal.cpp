@@ -19,6 +19,7 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       document(terminal.platform.files, terminal.platform.directories),
       editing(rendering, terminal.view, terminal.transfer, terminal.messages, view, terminal.platform.timers),
       status(terminal, frame),
+      find(rendering, view, frame, terminal.messages.currentLanguage),
       terminal_(terminal),
       frame_(frame),
       view_(view),
@@ -122,6 +123,15 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             break;
         case CommandId::HistoryPageForward:
             rendering.ScrollPage(false);
+            break;
+        case CommandId::Find:
+            find.Open();
+            break;
+        case CommandId::FindNext:
+            find.Next();
+            break;
+        case CommandId::FindPrevious:
+            find.Previous();
             break;
         default:
             break;  // the other shortcuts have no effect

@@ -2,9 +2,9 @@
 // The terminal as the windowed program runs it, on the composition root: the
 // start-up steps of the document, the frame and the view; the view window's
 // handlers (paint with the title, scroll, focus, keys, font); the menu
-// commands with their update handlers and the frame's shortcuts; the
-// application's idle hook and exit question; and the writes when the frame
-// closes. The front end forwards its events here and draws what it is told.
+// commands with their update handlers and the frame's shortcuts; the find
+// bar; the application's idle hook and exit question; and the writes when
+// the frame closes. The front end forwards its events here and draws what it is told.
 
 #include <optional>
 
@@ -23,6 +23,7 @@
 #include "window/Accelerators.h"
 #include "window/CommandIds.h"
 #include "window/Exit.h"
+#include "window/FindBar.h"
 #include "window/Help.h"
 #include "window/LanguageMenu.h"
 #include "window/StatusBar.h"
@@ -31,7 +32,7 @@
 namespace vosta {
 
 // The main frame as the core uses it.
-class FrameWindow : public MainWindowText, public MainFrameMenu, public StatusBarDisplay {
+class FrameWindow : public MainWindowText, public MainFrameMenu, public StatusBarDisplay, public FindBarDisplay {
 public:
     // The frame's placement now, for "WindowPos", and whether it is maximized.
     virtual WindowPlacementFields GetWindowPlacement(bool& maximized) const = 0;
@@ -133,6 +134,8 @@ public:
     // The selection, Copy and Paste.
     ClipboardEditing editing;
     StatusBar status;
+    // View > Find, F3 and Shift+F3: the text sought, shown in the view.
+    FindBar find;
 
 private:
     // CommandEnabling: the update handlers, for the bars' first state.

@@ -30,7 +30,11 @@ void GridPainter::DrawRow(int /*index*/, const DrawnRow& row) {
         const QImage* tile = pair ? glyphs_.PairTile(b, row.cells[column + 1], cellWidth_, cellHeight_, ratio_)
                                   : glyphs_.SingleTile(b, cellWidth_, cellHeight_, ratio_);
         if (column >= row.selected.from && column < row.selected.to) {
-            CopyInverted(tile, x, row.y, cells);
+            CopyRecoloured(tile, x, row.y, cells, kInverted);
+        } else if (row.found[column] == FoundMark::Current) {
+            CopyRecoloured(tile, x, row.y, cells, kCurrentMatch);
+        } else if (row.found[column] == FoundMark::Match) {
+            CopyRecoloured(tile, x, row.y, cells, kMatch);
         } else if (tile) {
             Copy(*tile, x, row.y, cells);
         }
@@ -58,9 +62,9 @@ void GridPainter::Copy(const QImage& tile, int x, int y, int cells) {
     for (int line = top; line < bottom; ++line, from += tileStride, to += stride_) std::memcpy(to, from, bytes);
 }
 
-void GridPainter::CopyInverted(const QImage* tile, int x, int y, int cells) {
-    // In the cells' own device pixels, as Copy: the tile inverted, or black
-    // where the cells show nothing.
+void GridPainter::CopyRecoloured(const QImage* tile, int x, int y, int cells, const Recolouring& colours) {
+    // In the cells' own device pixels, as Copy: the tile recoloured, or the
+    // background where the cells show nothing.
     const int cellsRight = origin_.x() + Device(x + cells * cellWidth_);
     const int cellsBottom = origin_.y() + Device(y + cellHeight_);
     x = origin_.x() + Device(x);
@@ -75,11 +79,11 @@ void GridPainter::CopyInverted(const QImage* tile, int x, int y, int cells) {
     for (int line = top; line < bottom; ++line) {
         auto* to = reinterpret_cast<uint32_t*>(bits_ + line * stride_) + left;
         if (!tile) {
-            std::fill(to, to + (right - left), 0xFF000000u);
+            std::fill(to, to + (right - left), colours.background);
             continue;
         }
         const auto* from = reinterpret_cast<const uint32_t*>(tile->constScanLine(line - y)) + (left - x);
-        for (int i = 0; i < right - left; ++i) to[i] = from[i] ^ 0x00FFFFFFu;  // the colour inverted, opaque
+        for (int i = 0; i < right - left; ++i) to[i] = (from[i] & colours.keep) ^ colours.flip;  // opaque
     }
 }
 

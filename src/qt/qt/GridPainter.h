@@ -2,7 +2,8 @@
 // Draws the rows of one paint into an image of 32-bit pixels: each of a
 // row's 80 code page 932 cells placed by its index (x = column × cell
 // width), a double-byte character as one glyph exactly two cells wide, black
-// on white, the selected cells white on black. Each cell's tile is copied;
+// on white, the selected cells white on black, the found texts black on
+// yellow and the current one black on orange. Each cell's tile is copied;
 // the glyphs were drawn once. The rows and cells are laid out in
 // device-independent pixels, as the core sees them, and drawn at the
 // target's device pixel ratio.
@@ -33,10 +34,18 @@ public:
     }
 
 private:
+    // A black on white tile in other colours: each pixel (pixel & keep) ^
+    // flip; a cell without a tile is filled with the background.
+    struct Recolouring {
+        uint32_t keep, flip, background;
+    };
+    static constexpr Recolouring kInverted{0xFFFFFFFFu, 0x00FFFFFFu, 0xFF000000u};  // white on black
+    static constexpr Recolouring kMatch{0xFFFFFF00u, 0, 0xFFFFFF00u};               // black on yellow
+    static constexpr Recolouring kCurrentMatch{0xFFFF9900u, 0, 0xFFFF9900u};        // black on orange
+
     void Copy(const QImage& tile, int x, int y, int cells);
-    // A selected character of `cells` cells: its tile inverted, or black
-    // where it shows nothing.
-    void CopyInverted(const QImage* tile, int x, int y, int cells);
+    // A character of `cells` cells in other colours, or where it shows nothing.
+    void CopyRecoloured(const QImage* tile, int x, int y, int cells, const Recolouring& colours);
     // A device-independent coordinate in the target's pixels, from the origin.
     int Device(int coordinate) const {
         return ratio_ == 1.0 ? coordinate : static_cast<int>(std::lround(coordinate * ratio_));

@@ -1,6 +1,7 @@
 #include "qt/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "qt/CodePage932Text.h"
 #include "qt/ElidedLabel.h"
+#include "qt/FindBarWidget.h"
 #include "qt/MenuBarKeyboard.h"
 
 namespace vosta::qt {
@@ -47,6 +49,20 @@ MainFrame::MainFrame() {
     bar->addWidget(transfer_);
     bar->addWidget(share_);
     bar->addPermanentWidget(logging_);
+    findBar_ = new FindBarWidget(this);
+    addToolBar(Qt::BottomToolBarArea, findBar_);
+    findBar_->hide();
+}
+
+void MainFrame::SetTerminal(WindowedTerminal* shell) {
+    shell_ = shell;
+    findBar_->SetFindBar(shell ? &shell->find : nullptr);
+}
+
+void MainFrame::ShowFindBar(const FindBarState& state, bool focusField) {
+    const bool typingInBar = findBar_->isAncestorOf(QApplication::focusWidget());
+    findBar_->Show(state, focusField);
+    if (!state.shown && typingInBar && centralWidget()) centralWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainFrame::ShowStatusBar(bool shown) { statusBar()->setVisible(shown); }

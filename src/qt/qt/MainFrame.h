@@ -1,6 +1,6 @@
 #pragma once
-// The main frame: the window with the menu bar and the status bar around
-// the terminal view. It takes its placement from "WindowPos", builds its
+// The main frame: the window with the menu bar, the find bar and the status
+// bar around the terminal view. It takes its placement from "WindowPos", builds its
 // menu bars from the entries the core gives it (and keeps each item's
 // command beside it), shows the title and the status bar's texts, and on
 // close asks the core first.
@@ -22,13 +22,14 @@ class QProgressBar;
 namespace vosta::qt {
 
 class ElidedLabel;
+class FindBarWidget;
 
 class MainFrame : public QMainWindow, public FrameWindow {
 public:
     MainFrame();
 
     // Set once the windowed terminal exists, before the frame is shown.
-    void SetTerminal(WindowedTerminal* shell) { shell_ = shell; }
+    void SetTerminal(WindowedTerminal* shell);
 
     // The placement read before the window is made: the normal rectangle,
     // the whole window with its frame; none leaves the system's default.
@@ -40,6 +41,10 @@ public:
     WindowPlacementFields GetWindowPlacement(bool& maximized) const override;
     void ShowStatusBar(bool shown) override;
     void SetStatusLine(const StatusLine& line) override;
+    // Under the view, over the status bar; when it hides with the typing in
+    // it, the typing goes back to the view.
+    void ShowFindBar(const FindBarState& state, bool focusField) override;
+    FindBarWidget* Finder() const { return findBar_; }  // the find bar itself
 
     // The status bar's fields: the connection (which gives way to the
     // others when the bar is narrow), the transfer, a load's share, the log.
@@ -78,6 +83,7 @@ private:
     QLabel* transfer_ = nullptr;
     QProgressBar* share_ = nullptr;
     QLabel* logging_ = nullptr;
+    FindBarWidget* findBar_ = nullptr;
     bool exitConfirmed_ = false;
     bool asking_ = false;
     bool closed_ = false;

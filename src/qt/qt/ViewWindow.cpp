@@ -47,6 +47,7 @@ QWidget* ViewWindow::CreateWidget(QWidget* parent, WindowedTerminal& shell, QtFo
     layout->addWidget(canvas, 0, 0);
     layout->addWidget(vertical, 0, 1);
     layout->addWidget(horizontal, 1, 0);
+    widget->setFocusProxy(canvas);  // the frame gives the typing back to the view
     for (QScrollBar* bar : {vertical, horizontal}) {
         bar->setFocusPolicy(Qt::NoFocus);  // the keys stay with the terminal
         bar->setSingleStep(1);

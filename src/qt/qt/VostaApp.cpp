@@ -6,6 +6,7 @@
 
 #include "posix/WorkingDirectory.h"
 #include "qt/DialogColours.h"
+#include "qt/FindBarWidget.h"
 #include "qt/KeyMapping.h"
 #include "qt/QtTranslations.h"
 #include "qt/TerminalCanvas.h"
@@ -69,7 +70,12 @@ bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const KeyChord chord = ChordOf(key->key(), key->modifiers());
     const bool altF4 = chord.virtualKey == VirtualKey::F4 && chord.alt && !chord.ctrl && !chord.shift;
-    if (vosta::TranslateAccelerator(chord) == CommandId::None && !altF4) return false;
+    const CommandId command = vosta::TranslateAccelerator(chord);
+    if (command == CommandId::None && !altF4) return false;
+    // In the find bar's field the editing keys edit the field.
+    const bool editingKey = command == CommandId::EditCopy || command == CommandId::EditCut ||
+                            command == CommandId::EditPaste || command == CommandId::EditUndo;
+    if (editingKey && frame_->Finder()->isAncestorOf(widget)) return false;
     if (type == QEvent::ShortcutOverride) {
         event->accept();  // not a menu mnemonic: the key press comes to this filter
         return true;

@@ -1,7 +1,7 @@
-// Select, copy, paste and the wheel in the program vostatcp on a private
-// Xvfb against the simulated controller, as an operator does them: the
-// mouse and keys through xdotool, the clipboard read and filled by xclip as
-// another program on the desktop would.
+// Select, copy, paste, the wheel and the find bar in the program vostatcp on
+// a private Xvfb against the simulated controller, as an operator does them:
+// the mouse and keys through xdotool, the clipboard read and filled by xclip
+// as another program on the desktop would.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,70 @@ TEST_F(SelectAndPasteEndToEndTest, TheWheelRolledUpOverTheTextShowsTheHistory) {
     ASSERT_TRUE(display_.Key("alt+c"));
     EXPECT_TRUE(WaitUntil([&] { return display_.ReadSelection("clipboard") == ProgramLineUtf8(firstLine - 6); }, 5s))
         << display_.ReadSelection("clipboard").value_or("(none)") << Diagnostics();
+}
+
+// The pixels of a screenshot in one colour, inside the window.
+int PixelsOf(const QImage& image, const WindowGeometry& window, QRgb colour) {
+    int count = 0;
+    for (int y = window.y; y < window.y + window.height && y < image.height(); ++y) {
+        for (int x = window.x; x < window.x + window.width && x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    }
+    return count;
+}
+
+constexpr QRgb kCurrentMatch = 0xFF9900;  // black on orange
+
+TEST_F(SelectAndPasteEndToEndTest, ViewFindShowsALineOnlyTheHistoryHoldsAndEscapeClosesTheBar) {
+    ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(ListTheProgram()) << Diagnostics();
+    const int firstLine = kProgramLines - promptRow_;
+    ASSERT_GT(firstLine, 3) << "line 03 is still on the screen";
+    const auto linesRun = [&] {
+        const std::string log = sim_->Log();
+        size_t count = 0;
+        for (size_t at = log.find("line \""); at != std::string::npos; at = log.find("line \"", at + 1)) ++count;
+        return count;
+    };
+    const size_t linesBefore = linesRun();
+    const QImage before = Screenshot("find-before");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(PixelsOf(before, geometry_, kCurrentMatch), 0);
+
+    // View > Find (File opened by the mouse, Right twice to View, N; Alt+V
+    // is the frame's paste), then the text: the one line that holds it is
+    // shown, its match in orange.
+    ASSERT_TRUE(OpenFileMenu(geometry_));
+    ASSERT_TRUE(display_.Key("Right"));
+    ASSERT_TRUE(display_.Key("Right"));
+    ASSERT_TRUE(display_.Key("n"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display_.Type("step 03"));
+    QImage found;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            found = Screenshot("find-shown");
+            return !found.isNull() && PixelsOf(found, geometry_, kCurrentMatch) > 0;
+        },
+        10s))
+        << Diagnostics();
+    // F3 with the only match: still shown; Escape closes the bar and the marks go.
+    ASSERT_TRUE(display_.Key("F3"));
+    ASSERT_TRUE(display_.Key("Escape"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage closed = Screenshot("find-closed");
+            return !closed.isNull() && PixelsOf(closed, geometry_, kCurrentMatch) == 0;
+        },
+        10s))
+        << Diagnostics();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(linesRun(), linesBefore) << "the controller got a line" << Diagnostics();
+    EXPECT_EQ(sim_->Log().find("step 03\""), std::string::npos) << Diagnostics();
+    // The keys are the terminal's again.
+    ASSERT_TRUE(display_.Type("dir"));
+    ASSERT_TRUE(display_.Key("Return"));
+    EXPECT_TRUE(SimGotLine("dir", 10s)) << Diagnostics();
 }
 
 }  // namespace

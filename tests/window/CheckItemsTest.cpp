@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,17 +74,27 @@ TEST(CheckItemsTest, EachStartsFromItsDefaultTogglesAndIsWrittenAtOnce) {
     }
 }
 
-TEST(CheckItemsTest, TheNextStartReadsThemAndMarksTheirItems) {
-    for (const bool on : {true, false}) {
-        const std::string value = on ? "1" : "0";
-        Started s("[Settings]\r\nLogTimestamps=" + value + "\r\nAutoReconnect=" + value + "\r\nStatusBar=" + value +
-                  "\r\n");
-        for (const CheckItem& item : kCheckItems) {
-            SCOPED_TRACE(std::string(item.key) + "=" + value);
-            EXPECT_EQ(item.isOn(s), on);
-            EXPECT_EQ(s.Entry(item.command).checked, on);
+// Every mix of on and off, so that an item read from another's key shows
+// the other's value in one of them.
+TEST(CheckItemsTest, TheNextStartReadsEachFromItsOwnKeyAndMarksItsItem) {
+    constexpr int kItems = static_cast<int>(std::size(kCheckItems));
+    for (int mix = 0; mix < (1 << kItems); ++mix) {
+        const auto on = [mix](int item) { return (mix >> item & 1) != 0; };
+        std::string settings = "[Settings]\r\n";
+        for (int i = 0; i < kItems; ++i)
+            settings += std::string(kCheckItems[i].key) + "=" + (on(i) ? "1" : "0") + "\r\n";
+        SCOPED_TRACE(settings);
+        Started s(settings);
+        for (int i = 0; i < kItems; ++i) {
+            SCOPED_TRACE(kCheckItems[i].key);
+            EXPECT_EQ(kCheckItems[i].isOn(s), on(i));
+            EXPECT_EQ(s.shell.OnUpdateCheck(kCheckItems[i].command), on(i));
+            EXPECT_EQ(s.Entry(kCheckItems[i].command).checked, on(i));
+            // The frame shows or hides its bar from the start.
+            if (kCheckItems[i].command == CommandId::StatusBar) {
+                EXPECT_EQ(s.frame.statusShown.front(), on(i));
+            }
         }
-        EXPECT_EQ(s.frame.statusShown.front(), on);  // the frame shows or hides its bar from the start
     }
 }
 

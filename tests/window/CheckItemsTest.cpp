@@ -130,7 +130,7 @@ TEST(CheckItemsTest, WhileTheTriesGoOnTheTitleSaysTheAttemptAndDisconnectIsEnabl
     EXPECT_NE(s.Title().find(" - Reconnecting to in-memory (attempt 1)\x81\x63 - ["), std::string::npos);
     EXPECT_TRUE(s.shell.OnUpdateCommand(CommandId::Disconnect));
     EXPECT_TRUE(s.shell.OnUpdateCommand(CommandId::Connect));
-    EXPECT_EQ(s.frame.statusLines.back().connection, "Reconnecting to in-memory (attempt 1)\x81\x63");
+    EXPECT_EQ(s.frame.statusLines.back().connection, "Reconnecting to in-memory (attempt 1 in 2 s)\x81\x63");
     EXPECT_GT(s.headless.loop.TimerDueIn(s.app.reconnect), 1000);  // the poll loop's timer, 2 s away
 
     s.shell.OnCommand(CommandId::Disconnect);
@@ -164,12 +164,12 @@ TEST(CheckItemsTest, TheFramesCloseEndsTheTries) {
 TEST(CheckItemsTest, InJapaneseTheTitleAndTheBarSayItInJapanese) {
     Started s("[Settings]\r\nLanguage=0\r\n");
     ControllerCloses(s);
-    // in-memory に再接続しています (1 回目)…
-    const std::string text =
-        "in-memory \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 "
-        "\x89\xf1\x96\xda)\x81\x63";
-    EXPECT_NE(s.Title().find(text), std::string::npos);
-    EXPECT_EQ(s.frame.statusLines.back().connection, text);
+    // in-memory に再接続しています (1 回目)…, and in the bar (1 回目、2 秒後)…
+    const std::string text = "in-memory \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 ";
+    EXPECT_NE(s.Title().find(text + "\x89\xf1\x96\xda)\x81\x63"), std::string::npos);
+    EXPECT_EQ(s.frame.statusLines.back().connection, text +
+                                                         "\x89\xf1\x96\xda\x81\x41"
+                                                         "2 \x95\x62\x8c\xe3)\x81\x63");
 }
 
 }  // namespace

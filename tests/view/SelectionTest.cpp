@@ -1,8 +1,9 @@
 // The mouse's selection over the text: cell ranges across rows of the live
-// screen and lines of the history, double-byte characters taken whole
-// (also at the column-79 rule), the word and line rules, the text a copy
-// takes, the rows of a paint that show it, and its end once output moves
-// the selected text.
+// screen and lines of the history from the pressed cell on, double-byte
+// characters taken whole (also at the column-79 rule), the word and line
+// rules, the text a copy takes (a blank wherever the grid draws nothing),
+// the rows of a paint that show it, and its end once output moves the
+// selected text.
 
 #include "view/Selection.h"
 

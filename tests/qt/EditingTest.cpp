@@ -20,6 +20,7 @@
 #include "QtTests.h"
 #include "WindowFixture.h"
 #include "qt/CodePage932Text.h"
+#include "text/CodePage932.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -32,6 +33,7 @@ private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
     void ADragSelectsCellsDrawnWhiteOnBlack();
     void CopyPutsTheTextOnTheClipboardAsUtf8();
+    void ACopyHasABlankWhereTheGridDrawsNothing();
     void PasteSendsTheClipboardAsCodePage932LeavingOutWhatItHasNot();
     void APasteOfSeveralLinesAsksFirstInTheWindowsLanguage();
     void ALongPasteLeavesKeysPaintAndDisconnectWorking();
@@ -127,6 +129,43 @@ void EditingTest::CopyPutsTheTextOnTheClipboardAsUtf8() {
     QTest::keyClick(w.Canvas(), Qt::Key_C, Qt::AltModifier);
     QCOMPARE(clipboard->text(), QString::fromUtf8("漢字 ｶﾅ\nne"));
     QVERIFY(w.Canvas()->hasFocus());
+}
+
+void EditingTest::ACopyHasABlankWhereTheGridDrawsNothing() {
+    // The grid's decoding and the core's test of a character agree on every
+    // byte and every pair.
+    const CodePage932Cells& decoded = CodePage932Cells::Instance();
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (!IsDBCSLeadByte(static_cast<uint8_t>(b)))
+            QCOMPARE(decoded.Single(static_cast<uint8_t>(b)) != 0, IsSingleByteCharacter(static_cast<uint8_t>(b)));
+    }
+    int pairs = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsDBCSLeadByte(static_cast<uint8_t>(lead))) continue;
+        for (int trail = 0; trail < 0x100; ++trail) {
+            const bool character = IsDoubleByteCharacter(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+            if (character != (decoded.Pair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)) != 0))
+                QFAIL(qPrintable(QString::asprintf("the pair %02X %02X", lead, trail)));
+            pairs += character ? 1 : 0;
+        }
+    }
+    QVERIFY(pairs > 7000);  // the decoding table was built
+
+    WindowFixture w;
+    QVERIFY(w.shown);
+    Put(w, 3, "\x88");                // a lead byte alone
+    Put(w, 4, "A\xee B");             // a lead byte and a blank
+    Put(w, 5, "\x88\x01x \x8a\xbf");  // a lead byte and a control byte; 漢
+    const int cw = w.Doc().cellWidth, ch = w.Doc().cellHeight;
+    QCOMPARE(CellPixels(Render(w), cw, 4 * ch, 2 * cw, ch).dark, 0);  // drawn as nothing
+    w.Canvas()->setFocus();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    TripleClick(w.Canvas(), CellMiddle(w, 0, 4));
+    QTest::keyClick(w.Canvas(), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString::fromUtf8("A  B"));
+    Drag(w.Canvas(), CellLeft(w, 0, 3), CellLeft(w, 79, 5));
+    QTest::keyClick(w.Canvas(), Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString::fromUtf8("\nA  B\n  x 漢"));
 }
 
 void EditingTest::PasteSendsTheClipboardAsCodePage932LeavingOutWhatItHasNot() {

@@ -1,18 +1,24 @@
 // The font description on Qt: what QFont a description asks for, what a
 // choice in the font dialog writes back, the cell measured from the font's
-// metrics, the dialog's keys, and View > Font in the running window.
+// metrics, the dialog's keys, and View > Font, Ctrl+wheel and View > Zoom
+// In, Zoom Out and Actual Size in the running window.
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstring>
+#include <utility>
 
 #include "QtTests.h"
 #include "WindowFixture.h"
 #include "qt/FixedPitchFontDialog.h"
+#include "qt/MainFrame.h"
 #include "qt/TerminalFont.h"
 
 namespace vosta::qt::test {
@@ -27,6 +33,7 @@ private slots:
     void TheDialogOffersFixedPitchFacesOnly();
     void TheDialogsLabelsLeadToTheirLists();
     void ViewFontChangesTheCellAndCancelChangesNothing();
+    void CtrlWheelAndTheViewMenuZoomWithinTheDialogsSizes();
 };
 
 void FontMappingTest::ADescriptionAsksForItsQFont() {
@@ -162,6 +169,70 @@ void FontMappingTest::ViewFontChangesTheCellAndCancelChangesNothing() {
     // The next paint fits the rows of the new cell into the same height.
     QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
     QCOMPARE(w.Doc().visibleRows, std::min(50, w.Canvas()->height() / cell.height));
+}
+
+void FontMappingTest::CtrlWheelAndTheViewMenuZoomWithinTheDialogsSizes() {
+    // The zoom's ends are the heights a choice of the dialog's smallest and
+    // largest size writes.
+    QtFontServices fonts;
+    fonts.CreateFont(BuiltInLogFont());
+    const PixelRange range = fonts.DialogPixels();
+    for (const auto& [points, pixels] : {std::pair{FixedPitchFontDialog::SmallestPointSize(), range.smallest},
+                                         std::pair{FixedPitchFontDialog::LargestPointSize(), range.largest}}) {
+        FixedPitchFontDialog dialog(fonts.Font(), nullptr);
+        dialog.Select(QStringLiteral("IPAGothic"), points, false, false);
+        LogFont chosen = BuiltInLogFont();
+        LogFontFromFont(dialog.SelectedFont(), chosen);
+        QCOMPARE(chosen.height, -pixels);
+    }
+    QVERIFY(range.smallest < kDefaultPixelSize && kDefaultPixelSize < range.largest);
+
+    WindowFixture w;
+    QVERIFY(w.shown);
+    TerminalCanvas* canvas = w.Canvas();
+    const auto wheel = [canvas](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    const LogFont& font = w.Terminal().font;
+    const int startWidth = w.Doc().cellWidth;
+    wheel(120, Qt::ControlModifier);  // a notch away: a pixel larger
+    QCOMPARE(font.height, -(kDefaultPixelSize + 1));
+    const CellSize cell = MeasureCell(FontFromLogFont(font));
+    QCOMPARE(w.Doc().cellHeight, cell.height);
+    QCOMPARE(w.app->View().CaretState().height, cell.height);
+    QVERIFY(WindowFixture::WaitFor([&] { return !w.app->View().RepaintPending(); }));
+    QCOMPARE(w.Doc().visibleRows, std::min(50, w.Canvas()->height() / cell.height));
+
+    wheel(120, Qt::NoModifier);  // the history's, not the font's
+    QCOMPARE(font.height, -(kDefaultPixelSize + 1));
+    QVERIFY(w.Terminal().terminal.scroll.HistoryShown());
+    wheel(60, Qt::NoModifier);  // half a notch of each adds up to no zoom
+    wheel(60, Qt::ControlModifier);
+    QCOMPARE(font.height, -(kDefaultPixelSize + 1));
+    wheel(60, Qt::ControlModifier);
+    QCOMPARE(font.height, -(kDefaultPixelSize + 2));
+    wheel(-360, Qt::ControlModifier);
+    QCOMPARE(font.height, -(kDefaultPixelSize - 1));
+
+    // The View menu, as it opens, asks the core which items are enabled.
+    const MainFrame& frame = w.app->Frame();
+    QMenu* view = frame.menuBar()->actions().at(2)->menu();
+    emit view->aboutToShow();
+    frame.ItemOf(CommandId::ZoomIn)->trigger();
+    QCOMPARE(font.height, -kDefaultPixelSize);
+    frame.ItemOf(CommandId::ZoomOut)->trigger();
+    QCOMPARE(font.height, -(kDefaultPixelSize - 1));
+    QVERIFY(frame.ItemOf(CommandId::ActualSize)->isEnabled());
+    frame.ItemOf(CommandId::ActualSize)->trigger();  // the built-in font's own height again
+    QCOMPARE(font.height, 0);
+    QCOMPARE(w.Doc().cellWidth, startWidth);
+    emit view->aboutToShow();
+    QVERIFY(!frame.ItemOf(CommandId::ActualSize)->isEnabled());
+    QCOMPARE(frame.ItemOf(CommandId::ZoomIn)->text(), QStringLiteral("Zoom &In"));
+    QCOMPARE(frame.ItemOf(CommandId::ActualSize)->text(), QStringLiteral("&Actual Size"));
 }
 
 }  // namespace

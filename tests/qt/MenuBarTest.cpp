@@ -73,7 +73,8 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                              << QStringList{"&Open Log File", "&Close Log File", "Log &Timestamps", "-", "E&xit"}
                              << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically",
                                             "-",        "&Options"}
-                             << QStringList{"&Font...", "&Status Bar", "Fi&nd..."}
+                             << QStringList{"&Font...", "Zoom &In",    "Zoom &Out", "&Actual Size",
+                                            "-",        "&Status Bar", "Fi&nd..."}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
     // The 0x1E/0x1F marks become the Latin mnemonic, the kana mark is not shown.
     QTest::newRow("Japanese") << "0"
@@ -89,7 +90,12 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("自動再接続(&R)"),
                                              "-",
                                              QString::fromUtf8("設定(&O)")}
-                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)"),
+                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."),
+                                             QString::fromUtf8("拡大(&I)"),
+                                             QString::fromUtf8("縮小(&O)"),
+                                             QString::fromUtf8("実際のサイズ(&A)"),
+                                             "-",
+                                             QString::fromUtf8("ステータスバー(&S)"),
                                              QString::fromUtf8("検索(&N)...")}
                               << QStringList{QString::fromUtf8("目次(&C)"), "-",
                                              QString::fromUtf8("バージョン情報(&A)...")};
@@ -111,7 +117,7 @@ void MenuBarTest::EachLanguageHasItsBar() {
     QCOMPARE(Items(Popup(bar, 2)), view);
     // The three check items carry a mark: the status bar's on, the other two off.
     const QList<QAction*> checks{Popup(bar, 0)->actions().at(2), Popup(bar, 1)->actions().at(3),
-                                 Popup(bar, 2)->actions().at(1)};
+                                 Popup(bar, 2)->actions().at(5)};
     for (QAction* check : checks) QVERIFY(check->isCheckable());
     QCOMPARE(checks.at(0)->isChecked(), false);
     QCOMPARE(checks.at(1)->isChecked(), false);

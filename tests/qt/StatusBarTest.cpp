@@ -179,8 +179,13 @@ void StatusBarTest::AfterTheControllersCloseTheSameHostIsConnectedAgain() {
     QVERIFY(WindowFixture::WaitFor([&] { return !w.Doc().connected; }));
     peer.reset();
     const QString trying = QString::fromUtf8("Reconnecting to 127.0.0.1 (attempt 1)…");
-    QCOMPARE(frame.ConnectionField()->text(), trying);
+    QCOMPARE(frame.ConnectionField()->text(), QString::fromUtf8("Reconnecting to 127.0.0.1 (attempt 1 in 2 s)…"));
     QVERIFY(WindowFixture::WaitFor([&] { return frame.windowTitle().contains(trying); }));
+    // The bar counts the pause down on the window's timer; the title does not.
+    QVERIFY(WindowFixture::WaitFor([&] {
+        return frame.ConnectionField()->text() == QString::fromUtf8("Reconnecting to 127.0.0.1 (attempt 1 in 1 s)…");
+    }));
+    QVERIFY(frame.windowTitle().contains(trying));
     // The first attempt, 2 s on, finds the controller back on its port.
     peer = std::make_unique<ScriptedPeer>(port);
     QVERIFY(WindowFixture::WaitFor([&] { return w.Doc().connected; }, 6000));

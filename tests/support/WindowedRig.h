@@ -50,9 +50,13 @@ public:
 };
 
 // Every font is made, and measures a cell of kCell; the ones made are kept.
+// A height of 0 is kDefaultPixels high, and the dialog's sizes run from
+// kDialogPixels.smallest to kDialogPixels.largest.
 class RecordingFonts : public FontServices {
 public:
     static constexpr CellSize kCell{8, 17};
+    static constexpr int kDefaultPixels = 16;
+    static constexpr PixelRange kDialogPixels{11, 48};
 
     bool ChooseFont(LogFont&) override { return false; }
     bool CreateFont(const LogFont& font) override {
@@ -60,6 +64,10 @@ public:
         return true;
     }
     CellSize MeasureCell() override { return kCell; }
+    int CharacterPixels(const LogFont& font) const override {
+        return font.height == 0 ? kDefaultPixels : (font.height < 0 ? -font.height : font.height);
+    }
+    PixelRange DialogPixels() const override { return kDialogPixels; }
 
     std::vector<LogFont> created;
 };

@@ -88,8 +88,8 @@ TEST(ClipboardEditingTest, TheMouseSelectsAndItsSelectionBecomesThePrimaryOne) {
          [](Editing& e) { e.Drag(Editing::Left(0), Editing::Y(0), Editing::Left(5), Editing::Y(0)); }, "hello"},
         {"a drag beyond the right edge onto the next row",
          [](Editing& e) { e.Drag(Editing::Left(6), Editing::Y(0), 2000, Editing::Y(1)); }, "world\nsecond"},
-        {"a drag upwards", [](Editing& e) { e.Drag(Editing::Left(3), Editing::Y(1), Editing::Left(6), Editing::Y(0)); },
-         "world\nsec"},
+        {"a drag upwards: the pressed cell is in",
+         [](Editing& e) { e.Drag(Editing::Left(3), Editing::Y(1), Editing::Left(6), Editing::Y(0)); }, "world\nseco"},
         {"a double click: the word", [](Editing& e) { e.Click(Editing::X(8), Editing::Y(0), 2); }, "world"},
         {"a triple click: the line", [](Editing& e) { e.Click(Editing::X(1), Editing::Y(1), 3); }, "second"},
         {"a click alone selects nothing", [](Editing& e) { e.Click(Editing::X(2), Editing::Y(0)); }, ""},
@@ -103,6 +103,21 @@ TEST(ClipboardEditingTest, TheMouseSelectsAndItsSelectionBecomesThePrimaryOne) {
         EXPECT_EQ(e.clipboard.clipboard, "");  // only Copy fills the clipboard
         EXPECT_EQ(e.shell.OnUpdateCommand(CommandId::EditCopy), !c.primary.empty());
         EXPECT_EQ(e.headless.line.sent, "");
+    }
+}
+
+// As in common terminals, the cell under the pointer at the press is
+// selected, wherever in the cell the press was.
+TEST(ClipboardEditingTest, APressAnywhereInACellSelectsFromThatCell) {
+    for (int offset = 0; offset < kCellWidth; ++offset) {
+        SCOPED_TRACE(offset);
+        Editing e;
+        e.headless.Receive("0123456789 beta-gamma\r\n");  // column 10 the blank before "beta-"
+        e.Drag(Editing::Left(10) + offset, Editing::Y(0), Editing::Left(16), Editing::Y(0));
+        EXPECT_EQ(e.clipboard.primary, " beta-");
+        // Backwards from the '-' in column 15.
+        e.Drag(Editing::Left(15) + offset, Editing::Y(0), Editing::Left(11), Editing::Y(0));
+        EXPECT_EQ(e.clipboard.primary, "beta-");
     }
 }
 

@@ -1,8 +1,9 @@
 // The mouse's selection over the text: cell ranges across rows of the live
-// screen and lines of the history, double-byte characters taken whole
-// (also at the column-79 rule), the word and line rules, the text a copy
-// takes, the rows of a paint that show it, and its end once output moves
-// the selected text.
+// screen and lines of the history from the pressed cell on, double-byte
+// characters taken whole (also at the column-79 rule), the word and line
+// rules, the text a copy takes (a blank wherever the grid draws nothing),
+// the rows of a paint that show it, and its end once output moves the
+// selected text.
 
 #include "view/Selection.h"
 
@@ -137,6 +138,37 @@ TEST(SelectionTest, ADragSelectsTheCellsBetweenItsTwoPlacesInReadingOrder) {
     }
 }
 
+TEST(SelectionTest, ThePressedCellIsSelectedWhicheverHalfWasPressedAndWhicheverWayTheDragGoes) {
+    // Column 10 is the blank before "beta-".
+    const std::string row = "0123456789 beta-gamma";
+    const struct Case {
+        const char* what;
+        TextPosition anchor, extent;
+        std::string text;
+    } cases[] = {
+        {"left half, on to the right", At(0, 10), At(0, 16), " beta-"},
+        {"right half, on to the right", At(0, 10, true), At(0, 16), " beta-"},
+        {"right half, into the right half of the next cell", At(0, 10, true), At(0, 11, true), " b"},
+        {"left half, into the right half of the same cell", At(0, 15), At(0, 15, true), "-"},
+        {"right half, into the left half of the same cell", At(0, 15, true), At(0, 15), "-"},
+        {"left half, back to the left", At(0, 15), At(0, 11), "beta-"},
+        {"right half, back to the left", At(0, 15, true), At(0, 11), "beta-"},
+        {"back onto the row before", At(1, 2), At(0, 16), "gamma\nnex"},
+        {"right half, to the next cell's left half: the same place, nothing yet", At(0, 10, true), At(0, 11), ""},
+        {"left half, not out of it", At(0, 12), At(0, 12), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectedView v;
+        v.PutRow(0, row);
+        v.PutRow(1, "next");
+        v.selection().Start(SelectionArea::Screen, c.anchor, SelectionUnit::Character);
+        v.selection().ExtendTo(SelectionArea::Screen, c.extent);
+        EXPECT_EQ(v.selection().Text(), c.text);
+        EXPECT_EQ(v.selection().IsEmpty(), c.text.empty());
+    }
+}
+
 TEST(SelectionTest, ADoubleByteCharacterIsAlwaysSelectedWhole) {
     // "ab漢字cd": 漢 in cells 2-3, 字 in 4-5.
     const std::string row =
@@ -191,6 +223,55 @@ TEST(SelectionTest, TheColumn79RuleOfTheGridIsRespected) {
     EXPECT_EQ(alone.selection().Text(), "\n");
     alone.selection().ExtendTo(SelectionArea::Screen, At(0, 78));
     EXPECT_EQ(alone.selection().Text(), "z");
+}
+
+// A copy holds what the screen shows: where a cell is drawn as nothing, the
+// text has a blank, so it never carries bytes that are no character.
+TEST(SelectionTest, WhatTheGridDrawsAsNothingIsCopiedAsBlanks) {
+    const struct Case {
+        const char* what;
+        std::string received;  // from the top left corner of an empty screen
+        std::string line;      // row 0 by a triple click
+    } cases[] = {
+        {"a lead byte alone, then a move on", "\x88\x1b[1;4Hz", "   z"},
+        {"a lead byte and a blank: two blanks", "\x41\xee\x20\x42", "A  B"},
+        {"a lead byte and a letter it makes nothing with", "x\x88yz", "x  z"},
+        {"a lead byte and a control byte", "\x88\x01\x41", "  A"},
+        {"a pair of an empty row of the code page", "\x85\x40.", "  ."},
+        {"a valid pair stays as it is", "\x88\x9f\xea\xa4\xfc\x4b", "\x88\x9f\xea\xa4\xfc\x4b"},
+        {"bytes that are no character alone",
+         "a\x80\xa0\xfd\xfe"
+         "b",
+         "a    b"},  // 0xFF begins a Telnet command
+        {"control bytes",
+         "a\x01\x7f\x1c"
+         "b",
+         "a   b"},
+        {"half-width katakana are characters", "\xa1\xb1\xdf", "\xa1\xb1\xdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectedView v;
+        v.t.Receive(c.received);
+        v.selection().Start(SelectionArea::Screen, At(0, 1), SelectionUnit::Line);
+        EXPECT_EQ(v.selection().Text(), c.line);
+    }
+
+    // A burst that ends after a lead byte: the next one begins a new line,
+    // so the lead byte stands before a blank.
+    SelectedView v;
+    v.t.Receive("ab\x88");
+    v.t.Receive("\r\ncd");
+    v.selection().Start(SelectionArea::Screen, At(0, 3), SelectionUnit::Character);
+    v.selection().ExtendTo(SelectionArea::Screen, At(1, 1, true));
+    EXPECT_EQ(v.selection().Text(), "\ncd");  // the pair's two blanks end the line, dropped
+    v.selection().Start(SelectionArea::Screen, At(0, 0), SelectionUnit::Character);
+    v.selection().ExtendTo(SelectionArea::Screen, At(0, 3, true));
+    EXPECT_EQ(v.Spans(SelectionArea::Screen, 1)[0], (Span{0, 4}));  // the pair still whole
+    EXPECT_EQ(v.selection().Text(), "ab");
+    // A double click on the pair takes the blanks around it: nothing to copy.
+    v.selection().Start(SelectionArea::Screen, At(0, 2), SelectionUnit::Word);
+    EXPECT_EQ(v.selection().Text(), "");
 }
 
 TEST(SelectionTest, ADoubleClickSelectsAWordAndATripleClickALine) {

@@ -1,12 +1,13 @@
 // The view's drawing without a window: the relayout at paint time, which
 // bytes each drawn row shows, the scroll actions, the caret, and the font
-// change that resizes the cell. The scroll state is the terminal's; the
+// change and the zoom that resize the cell. The scroll state is the terminal's; the
 // headless window keeps what it was told last, which must be that state.
 
 #include "view/ViewRendering.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -459,6 +460,11 @@ public:
         return creates;
     }
     CellSize MeasureCell() override { return measured; }
+    // 0 is 16 pixels, a cell height 3 pixels more than its character's.
+    int CharacterPixels(const LogFont& font) const override {
+        return font.height == 0 ? 16 : (font.height < 0 ? -font.height : font.height - 3);
+    }
+    PixelRange DialogPixels() const override { return {11, 48}; }
     bool chooses = true, creates = true;
     LogFont chosen = BuiltInLogFont();
     LogFont created{};
@@ -498,6 +504,79 @@ TEST(ViewRenderingTest, FontChoiceChangesTheCellOnlyWhenAFontWasMade) {
         }
         EXPECT_EQ(v.window.erasingRepaints, c.erasingRepaints);
     }
+}
+
+TEST(ViewRenderingTest, AZoomStepIsAPixelWithinTheDialogsSizes) {
+    const PixelRange dialog{11, 48};
+    const struct {
+        int pixels, steps, zoomed;
+    } cases[] = {
+        {16, 1, 17},       {16, -1, 15},      {16, 3, 19},  {16, 0, 16}, {47, 5, 48}, {48, 1, 48}, {12, -4, 11},
+        {11, -1, 11},      {60, 1, 60},       {60, -1, 59}, {8, -1, 8},  {8, 1, 9},  // outside the sizes: only towards them
+        {16, INT_MAX, 48}, {16, INT_MIN, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pixels << " by " << c.steps);
+        EXPECT_EQ(ZoomedPixels(c.pixels, c.steps, dialog), c.zoomed);
+    }
+}
+
+TEST(ViewRenderingTest, ZoomRemakesTheFontAndActualSizeGoesBackToTheHeightMadeOrChosen) {
+    RenderedView v(0);
+    ScriptedFonts fonts;
+    ViewFont font(v.doc, v.window, v.rendering, fonts);
+    LogFont description = BuiltInLogFont();  // height 0: 16 pixels
+    font.CreateAndMeasure(description);
+    EXPECT_TRUE(font.IsActualSize(description));
+    // Each step that changes the size: a font of that character height, the
+    // cell measured, the caret anew, an erasing repaint.
+    const auto step = [&](int steps, int height, int creations) {
+        SCOPED_TRACE(::testing::Message() << "steps " << steps);
+        const long long repaints = v.window.erasingRepaints;
+        const int carets = v.caret.created;
+        fonts.measured = {fonts.measured.width + 1, fonts.measured.height + 1};
+        font.Zoom(description, steps);
+        EXPECT_EQ(description.height, height);
+        EXPECT_EQ(fonts.creations, creations);
+        EXPECT_EQ(fonts.created.height, height);
+        const bool made = v.caret.created != carets;
+        EXPECT_EQ(v.window.erasingRepaints - repaints, made ? 1 : 0);
+        if (made) {
+            EXPECT_EQ(v.doc.cellHeight, fonts.measured.height);
+        }
+    };
+    step(1, -17, 2);
+    step(-3, -14, 3);
+    EXPECT_FALSE(font.IsActualSize(description));
+    font.ActualSize(description);
+    EXPECT_EQ(description.height, 0);  // as it was, so nothing of it is stored
+    EXPECT_EQ(fonts.creations, 4);
+    font.ActualSize(description);
+    EXPECT_EQ(fonts.creations, 4);  // already there: no font made
+
+    step(40, -48, 5);  // the dialog's largest
+    EXPECT_FALSE(font.CanZoom(description, 1));
+    EXPECT_TRUE(font.CanZoom(description, -1));
+    step(1, -48, 5);  // nothing made, nothing repainted
+
+    // A choice in the dialog is the actual size from then on; a cancel is not.
+    fonts.chosen.height = -20;
+    font.OnFont(description);
+    step(2, -22, 7);
+    fonts.chooses = false;
+    font.OnFont(description);
+    font.ActualSize(description);
+    EXPECT_EQ(description.height, -20);
+
+    // A cell height steps from its character's height.
+    description.height = 25;  // 22 pixels
+    step(-1, -21, 9);
+    // A zoomed font that cannot be made keeps the cell, as after the dialog.
+    fonts.creates = false;
+    const int cellHeight = v.doc.cellHeight;
+    font.Zoom(description, 1);
+    EXPECT_EQ(description.height, -22);
+    EXPECT_EQ(v.doc.cellHeight, cellHeight);
 }
 
 TEST(ViewRenderingTest, ATallerCellShowsFewerRowsRebuiltFromTheHistory) {

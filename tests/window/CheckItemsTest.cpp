@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,17 +74,27 @@ TEST(CheckItemsTest, EachStartsFromItsDefaultTogglesAndIsWrittenAtOnce) {
     }
 }
 
-TEST(CheckItemsTest, TheNextStartReadsThemAndMarksTheirItems) {
-    for (const bool on : {true, false}) {
-        const std::string value = on ? "1" : "0";
-        Started s("[Settings]\r\nLogTimestamps=" + value + "\r\nAutoReconnect=" + value + "\r\nStatusBar=" + value +
-                  "\r\n");
-        for (const CheckItem& item : kCheckItems) {
-            SCOPED_TRACE(std::string(item.key) + "=" + value);
-            EXPECT_EQ(item.isOn(s), on);
-            EXPECT_EQ(s.Entry(item.command).checked, on);
+// Every mix of on and off, so that an item read from another's key shows
+// the other's value in one of them.
+TEST(CheckItemsTest, TheNextStartReadsEachFromItsOwnKeyAndMarksItsItem) {
+    constexpr int kItems = static_cast<int>(std::size(kCheckItems));
+    for (int mix = 0; mix < (1 << kItems); ++mix) {
+        const auto on = [mix](int item) { return (mix >> item & 1) != 0; };
+        std::string settings = "[Settings]\r\n";
+        for (int i = 0; i < kItems; ++i)
+            settings += std::string(kCheckItems[i].key) + "=" + (on(i) ? "1" : "0") + "\r\n";
+        SCOPED_TRACE(settings);
+        Started s(settings);
+        for (int i = 0; i < kItems; ++i) {
+            SCOPED_TRACE(kCheckItems[i].key);
+            EXPECT_EQ(kCheckItems[i].isOn(s), on(i));
+            EXPECT_EQ(s.shell.OnUpdateCheck(kCheckItems[i].command), on(i));
+            EXPECT_EQ(s.Entry(kCheckItems[i].command).checked, on(i));
+            // The frame shows or hides its bar from the start.
+            if (kCheckItems[i].command == CommandId::StatusBar) {
+                EXPECT_EQ(s.frame.statusShown.front(), on(i));
+            }
         }
-        EXPECT_EQ(s.frame.statusShown.front(), on);  // the frame shows or hides its bar from the start
     }
 }
 
@@ -119,7 +130,7 @@ TEST(CheckItemsTest, WhileTheTriesGoOnTheTitleSaysTheAttemptAndDisconnectIsEnabl
     EXPECT_NE(s.Title().find(" - Reconnecting to in-memory (attempt 1)\x81\x63 - ["), std::string::npos);
     EXPECT_TRUE(s.shell.OnUpdateCommand(CommandId::Disconnect));
     EXPECT_TRUE(s.shell.OnUpdateCommand(CommandId::Connect));
-    EXPECT_EQ(s.frame.statusLines.back().connection, "Reconnecting to in-memory (attempt 1)\x81\x63");
+    EXPECT_EQ(s.frame.statusLines.back().connection, "Reconnecting to in-memory (attempt 1 in 2 s)\x81\x63");
     EXPECT_GT(s.headless.loop.TimerDueIn(s.app.reconnect), 1000);  // the poll loop's timer, 2 s away
 
     s.shell.OnCommand(CommandId::Disconnect);
@@ -153,12 +164,12 @@ TEST(CheckItemsTest, TheFramesCloseEndsTheTries) {
 TEST(CheckItemsTest, InJapaneseTheTitleAndTheBarSayItInJapanese) {
     Started s("[Settings]\r\nLanguage=0\r\n");
     ControllerCloses(s);
-    // in-memory に再接続しています (1 回目)…
-    const std::string text =
-        "in-memory \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 "
-        "\x89\xf1\x96\xda)\x81\x63";
-    EXPECT_NE(s.Title().find(text), std::string::npos);
-    EXPECT_EQ(s.frame.statusLines.back().connection, text);
+    // in-memory に再接続しています (1 回目)…, and in the bar (1 回目、2 秒後)…
+    const std::string text = "in-memory \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 ";
+    EXPECT_NE(s.Title().find(text + "\x89\xf1\x96\xda)\x81\x63"), std::string::npos);
+    EXPECT_EQ(s.frame.statusLines.back().connection, text +
+                                                         "\x89\xf1\x96\xda\x81\x41"
+                                                         "2 \x95\x62\x8c\xe3)\x81\x63");
 }
 
 }  // namespace

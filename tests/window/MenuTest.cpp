@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,10 @@ const ExpectedRow kExpectedBar[] = {
     {MenuEntryKind::Item, 32775, "&Options", "設定(&O)"},
     {MenuEntryKind::Popup, 0, "&View", "表示(&V)"},
     {MenuEntryKind::Item, 32782, "&Font...", "ﾌｫﾝﾄ(&F)..."},
+    {MenuEntryKind::Item, 32820, "Zoom &In", "拡大(&I)"},
+    {MenuEntryKind::Item, 32821, "Zoom &Out", "縮小(&O)"},
+    {MenuEntryKind::Item, 32822, "&Actual Size", "実際のサイズ(&A)"},
+    {MenuEntryKind::Separator, 0, "", ""},
     {MenuEntryKind::CheckItem, 32802, "&Status Bar", "ステータスバー(&S)"},
     {MenuEntryKind::Item, 32803, "Fi&nd...", "検索(&N)..."},
     {MenuEntryKind::Popup, 0, "&Help", "ﾍﾙﾌﾟ(&H)"},
@@ -113,6 +118,26 @@ TEST(MenuTableTest, CheckItemsShowTheirMarkAndOtherEntriesNever) {
     }
     const EnabledUnless noneChecked({}, {CommandId::Connect});
     for (const MenuEntry& entry : LanguageMenuBar(kLanguageEnglish, noneChecked)) EXPECT_FALSE(entry.checked);
+}
+
+// The key after Alt (or in an open drop-down) names one entry: the popups'
+// letters differ on the bar, and the items' within each drop-down.
+TEST(MenuTableTest, EveryEntryHasAMnemonicOfItsOwnWhereItShows) {
+    for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
+        std::vector<std::vector<char>> letters(1);  // the bar's, then each drop-down's
+        for (const MenuEntry& entry : LanguageMenuBar(language, EnabledUnless({}))) {
+            if (entry.kind == MenuEntryKind::Separator) continue;
+            const size_t mark = entry.caption.find('&');
+            ASSERT_NE(mark, std::string::npos) << entry.caption;
+            ASSERT_LT(mark + 1, entry.caption.size()) << entry.caption;
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry.caption[mark + 1])));
+            std::vector<char>& taken = entry.kind == MenuEntryKind::Popup ? letters.front() : letters.back();
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), letter), 0)
+                << language << ": " << letter << " twice, at " << static_cast<int>(entry.command);
+            taken.push_back(letter);
+            if (entry.kind == MenuEntryKind::Popup) letters.emplace_back();
+        }
+    }
 }
 
 TEST(MenuTableTest, ThePlaceholderBarHoldsOneBlankItem) {

@@ -1,7 +1,8 @@
 // The status bar's line as the frame is told it, over loopback TCP on the
 // test's own time: the connection's states in the order they come (the
-// reconnection's attempts among them), the log, and a load and a save whose
-// figures move only at the updates, at most one each tenth of a second.
+// reconnection's attempts among them, the pause before each counted down),
+// the log, and a load and a save whose figures move only at the updates, at
+// most one each tenth of a second.
 
 #include "window/StatusBar.h"
 
@@ -57,28 +58,93 @@ protected:
     StatusBar bar_{t_.app, display_};
 };
 
-TEST_F(StatusBarTest, TheConnectionsStatesComeInTheirOrderWithTheReconnectionsAttempts) {
+TEST_F(StatusBarTest, TheConnectionsStatesComeInTheirOrderWithTheReconnectionsAttemptsCountedDown) {
     t_.app.reconnect.SetEnabled(true);
     bar_.Update();
     Connect();
+    EXPECT_EQ(timers_.DueIn(bar_), -1);  // connected and idle: the bar wakes nothing
     peer_->Close();
     ASSERT_TRUE(t_.RunUntil([&] { return !t_.doc.connected; }));
+    const long long lost = clock_.now;
     peer_.reset();  // nobody listens: attempt 1 fails
-    ASSERT_TRUE(timers_.RunNext());
+    timers_.RunUntil(lost + 2000);
+    ASSERT_EQ(t_.app.reconnect.Attempt(), 2);
     peer_ = std::make_unique<ScriptedPeer>(port_);
     wall_.time = {2025, 6, 30, 9, 41, 13, 0};
-    ASSERT_TRUE(timers_.RunNext());  // attempt 2 connects
+    timers_.RunUntil(lost + 2000 + 4000);  // attempt 2 connects
     ASSERT_TRUE(t_.doc.connected);
     EXPECT_EQ(display_.connections, (std::vector<std::string>{
                                         "Not connected",
                                         "Connecting to 127.0.0.1\x81\x63",
                                         "Connected to 127.0.0.1 (IPNAME) since 09:41:07",
                                         "Not connected",  // the close, before the first attempt is set
+                                        "Reconnecting to 127.0.0.1 (attempt 1 in 2 s)\x81\x63",
+                                        "Reconnecting to 127.0.0.1 (attempt 1 in 1 s)\x81\x63",
                                         "Reconnecting to 127.0.0.1 (attempt 1)\x81\x63",
+                                        "Reconnecting to 127.0.0.1 (attempt 2 in 4 s)\x81\x63",
+                                        "Reconnecting to 127.0.0.1 (attempt 2 in 3 s)\x81\x63",
+                                        "Reconnecting to 127.0.0.1 (attempt 2 in 2 s)\x81\x63",
+                                        "Reconnecting to 127.0.0.1 (attempt 2 in 1 s)\x81\x63",
                                         "Reconnecting to 127.0.0.1 (attempt 2)\x81\x63",
                                         "Connected to 127.0.0.1 (IPNAME) since 09:41:13",
                                     }));
     EXPECT_EQ(bar_.Line(), Last());
+    EXPECT_EQ(timers_.DueIn(bar_), -1);  // connected again: the countdown's updates end
+}
+
+// The figure changes when a whole second of the pause has gone, whenever
+// the update before came: a timer that comes early or late, a paint in
+// between, the window's other updates.
+TEST_F(StatusBarTest, TheCountdownGoesDownAtEachWholeSecondInEachLanguage) {
+    t_.app.reconnect.SetEnabled(true);
+    Connect();
+    peer_->Close();  // the controller goes, and nobody listens after it
+    ASSERT_TRUE(t_.RunUntil([&] { return t_.app.reconnect.Trying(); }));
+    peer_.reset();
+    const long long due = t_.app.reconnect.Schedule().DueAt();
+    ASSERT_EQ(due - clock_.now, 2000);
+    EXPECT_EQ(Last().connection, "Reconnecting to 127.0.0.1 (attempt 1 in 2 s)\x81\x63");
+    EXPECT_EQ(timers_.DueIn(bar_), 1000);  // the bar's call comes before the attempt's
+    clock_.now += 300;
+    bar_.UpdateSoon();  // a paint in between
+    EXPECT_EQ(Last().connection, "Reconnecting to 127.0.0.1 (attempt 1 in 2 s)\x81\x63");
+    EXPECT_EQ(timers_.DueAt(bar_), due - 1000);
+    clock_.now = due - 1001;
+    ASSERT_TRUE(timers_.FireEarly(bar_));  // a millisecond early: still 2 s
+    EXPECT_EQ(Last().connection, "Reconnecting to 127.0.0.1 (attempt 1 in 2 s)\x81\x63");
+    EXPECT_EQ(timers_.DueAt(bar_), due - 1000);
+    clock_.now = due - 1000 + 250;  // late
+    ASSERT_TRUE(timers_.FireEarly(bar_));
+    EXPECT_EQ(Last().connection, "Reconnecting to 127.0.0.1 (attempt 1 in 1 s)\x81\x63");
+    EXPECT_EQ(timers_.DueAt(bar_), due);
+
+    t_.app.messages.currentLanguage = kLanguageJapanese;
+    bar_.Update();
+    // 127.0.0.1 に再接続しています (1 回目、1 秒後)…
+    EXPECT_EQ(Last().connection,
+              "127.0.0.1 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (1 "
+              "\x89\xf1\x96\xda\x81\x41"
+              "1 \x95\x62\x8c\xe3)\x81\x63");
+
+    // The operator's Disconnect ends the tries and with them the countdown.
+    t_.app.reconnect.Stop();
+    EXPECT_EQ(Last().connection, "\x96\xa2\x90\xda\x91\xb1");  // 未接続
+    ASSERT_TRUE(timers_.RunNext());                            // the call already asked for
+    EXPECT_EQ(timers_.DueIn(bar_), -1);
+    EXPECT_FALSE(timers_.AnyDue());
+}
+
+TEST_F(StatusBarTest, HiddenTheBarCountsNothingDownAndShownAgainItDoes) {
+    t_.app.reconnect.SetEnabled(true);
+    Connect();
+    bar_.SetShown(false);
+    peer_->Close();
+    ASSERT_TRUE(t_.RunUntil([&] { return t_.app.reconnect.Trying(); }));
+    EXPECT_EQ(timers_.DueIn(bar_), -1);
+    clock_.now += 500;
+    bar_.SetShown(true);
+    EXPECT_EQ(Last().connection, "Reconnecting to 127.0.0.1 (attempt 1 in 2 s)\x81\x63");
+    EXPECT_EQ(timers_.DueIn(bar_), 500);
 }
 
 TEST_F(StatusBarTest, TheLogIsOffOrNamedAndALogChangeWaitsForTheNextTenthOfASecond) {

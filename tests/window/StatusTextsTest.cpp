@@ -46,6 +46,13 @@ const ConnectionCase kConnectionCases[] = {
      // 192.168.0.2 に再接続しています (4 回目)…
      "192.168.0.2 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (4 "
      "\x89\xf1\x96\xda)\x81\x63"},
+    {"reconnecting_counted_down",
+     {ConnectionPhase::Reconnecting, "192.168.0.2", "ROBOT", {}, 5, 30},
+     "Reconnecting to 192.168.0.2 (attempt 5 in 30 s)\x81\x63",
+     // 192.168.0.2 に再接続しています (5 回目、30 秒後)…
+     "192.168.0.2 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (5 "
+     "\x89\xf1\x96\xda\x81\x41"
+     "30 \x95\x62\x8c\xe3)\x81\x63"},
 };
 
 class ConnectionStatusTextTest : public ::testing::TestWithParam<ConnectionCase> {};
@@ -147,6 +154,13 @@ TEST(StatusNumbersTest, DigitsAreGroupedInThrees) {
                  {65536, "65,536"}, {2097152, "2,097,152"}, {1234567890123, "1,234,567,890,123"},
                  {-4096, "-4,096"}};
     for (const auto& c : cases) EXPECT_EQ(GroupedDigits(c.value), c.text) << c.value;
+}
+
+TEST(StatusNumbersTest, TheCountdownRoundsThePauseUpToWholeSeconds) {
+    const struct {
+        int waitMs, seconds;
+    } cases[] = {{30000, 30}, {29999, 30}, {1001, 2}, {1000, 1}, {1, 1}, {0, 0}, {-5, 0}};
+    for (const auto& c : cases) EXPECT_EQ(CountdownSeconds(c.waitMs), c.seconds) << c.waitMs;
 }
 
 TEST(StatusNumbersTest, TheRateTakesTheUnitItsFigureFits) {

@@ -63,7 +63,8 @@ TEST(WindowedTerminalTest, ItemsAreEnabledByTheirUpdateHandlers) {
         {CommandId::CloseLogFile, false, false}, {CommandId::Placeholder, false, false},
         {CommandId::Font, true, true},           {CommandId::Exit, true, true},
         {CommandId::Options, true, true},        {CommandId::HelpContents, true, true},
-        {CommandId::About, true, true},
+        {CommandId::About, true, true},          {CommandId::ZoomIn, true, true},
+        {CommandId::ZoomOut, true, true},        {CommandId::ActualSize, false, false},
     };
     WindowedRig w;
     for (const auto& c : cases) {

@@ -33,6 +33,9 @@ public:
 
     // Tries are going on: an attempt is due or running.
     bool Trying() const { return schedule_.Active(); }
+    // The pause before the attempt due goes on: tries are going on and no
+    // attempt is running.
+    bool Waiting() const { return schedule_.Active() && !attempting_; }
     // The attempt due or running, from 1.
     int Attempt() const { return schedule_.Attempt(); }
     const ReconnectSchedule& Schedule() const { return schedule_; }

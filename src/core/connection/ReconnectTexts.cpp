@@ -17,6 +17,17 @@ std::string ReconnectingText(int language, const std::string& address, int attem
     return "Reconnecting to " + address + " (attempt " + number + ")" + kEllipsis;
 }
 
+std::string ReconnectCountdownText(int language, const std::string& address, int attempt, int seconds) {
+    const std::string number = std::to_string(attempt);
+    const std::string pause = std::to_string(seconds);
+    if (language == kLanguageJapanese) {
+        // ADDR に再接続しています (N 回目、S 秒後)…
+        return address + " \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (" + number +
+               " \x89\xf1\x96\xda\x81\x41" + pause + " \x95\x62\x8c\xe3)" + kEllipsis;
+    }
+    return "Reconnecting to " + address + " (attempt " + number + " in " + pause + " s)" + kEllipsis;
+}
+
 std::string ReconnectedLine(int language, const std::string& address) {
     if (language == kLanguageJapanese) {
         // VostaTCP)ADDR に再接続しました。

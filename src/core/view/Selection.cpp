@@ -15,10 +15,13 @@ int WidthAt(const uint8_t* cells, int column) { return IsDBCSLeadByte(cells[colu
 enum class CharacterClass { Blank, Name, Japanese, Mark };
 
 CharacterClass ClassAt(const uint8_t* cells, int column) {
-    if (WidthAt(cells, column) == 2) return CharacterClass::Japanese;
+    // What the grid draws as nothing is a blank: a pair the code page does
+    // not assign, a lead byte with no room for its trail, a control byte.
+    if (WidthAt(cells, column) == 2)
+        return IsDoubleByteCharacter(cells[column], cells[column + 1]) ? CharacterClass::Japanese
+                                                                       : CharacterClass::Blank;
     const uint8_t b = cells[column];
-    // A control byte, and a lead byte with no room for its trail, draw nothing.
-    if (b <= 0x20 || b == 0x7F || IsDBCSLeadByte(b)) return CharacterClass::Blank;
+    if (b == ' ' || !IsSingleByteCharacter(b)) return CharacterClass::Blank;
     if (b >= 0x80) return CharacterClass::Japanese;  // half-width katakana and their marks
     if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || std::strchr("_.-/~", b))
         return CharacterClass::Name;
@@ -102,12 +105,10 @@ std::string Selection::Text() const {
         const int to = line == end.line ? end.column : kColumns;
         for (int column = from; column < to;) {
             const int width = WidthAt(cells, column);
-            if (width == 2) {
-                text.push_back(static_cast<char>(cells[column]));
-                text.push_back(static_cast<char>(cells[column + 1]));
+            if (ClassAt(cells, column) == CharacterClass::Blank) {
+                text.append(static_cast<size_t>(width), ' ');  // a blank cell for each drawn blank
             } else {
-                const bool blank = ClassAt(cells, column) == CharacterClass::Blank;
-                text.push_back(blank ? ' ' : static_cast<char>(cells[column]));
+                text.append(reinterpret_cast<const char*>(cells + column), static_cast<size_t>(width));
             }
             column += width;
         }
@@ -148,10 +149,21 @@ uint32_t Selection::ShiftsOf(SelectionArea area) const {
 void Selection::Range(Place& start, Place& end) const {
     switch (unit_) {
         case SelectionUnit::Character: {
-            const Place a{anchor_.line, anchor_.column + (anchor_.rightHalf ? 1 : 0)};
-            const Place b{extent_.line, extent_.column + (extent_.rightHalf ? 1 : 0)};
-            start = std::min(a, b);
-            end = std::max(a, b);
+            // The pointer's place between cells against the press's: until
+            // they differ nothing is selected; then the pressed cell is
+            // always in, whichever half was pressed and whichever way the
+            // pointer went.
+            const Place pressed{anchor_.line, anchor_.column + (anchor_.rightHalf ? 1 : 0)};
+            const Place pointer{extent_.line, extent_.column + (extent_.rightHalf ? 1 : 0)};
+            if (pressed < pointer) {
+                start = {anchor_.line, anchor_.column};
+                end = pointer;
+            } else if (pointer < pressed) {
+                start = pointer;
+                end = {anchor_.line, anchor_.column + 1};
+            } else {
+                start = end = pressed;
+            }
             // A place inside a pair moves out of it: the pair is selected whole.
             if (start.column > 0 && start.column < kColumns)
                 start.column = CharacterStart(Cells(start.line), start.column);

@@ -23,7 +23,7 @@ enum class SelectionUnit { Character, Word, Line };
 
 // The cell under the pointer: its line in the area, its column (0 to 79),
 // and whether the pointer is over the cell's right half, which makes the
-// place between cells the one after it.
+// place between cells where a drag stands the one after it.
 struct TextPosition {
     int line = 0;
     int column = 0;
@@ -42,8 +42,9 @@ public:
     explicit Selection(const TerminalDocument& doc) : doc_(doc) {}
 
     // A press of the button: the anchor. By cells nothing is selected until
-    // the pointer moves on to another place between cells; a word or a line
-    // is selected at once.
+    // the pointer moves on to another place between cells; from then on the
+    // pressed cell is selected, and the cells up to the pointer's place. A
+    // word or a line is selected at once.
     void Start(SelectionArea area, TextPosition at, SelectionUnit unit);
     // The pointer moved while the button is held; a position of another
     // area than the selection's is not taken.
@@ -56,9 +57,11 @@ public:
     // The selected cells of a line of an area.
     CellSpan SpanOn(SelectionArea area, int line) const;
     // The selected text as code page 932 bytes: each line's cells with the
-    // blanks at its end dropped, the lines joined by LF. Control bytes and a
-    // lead byte without its trail cell (column 79) count as blanks, as they
-    // are drawn.
+    // blanks at its end dropped, the lines joined by LF. What the grid draws
+    // as nothing is a blank in each of its cells: a control byte, a byte that
+    // is no character, a lead byte without its trail cell (column 79), and a
+    // lead byte with a cell after it that makes no character with it (two
+    // blanks). So the text holds only characters of the code page.
     std::string Text() const;
 
     // The view changes from the live screen to the history: a selection on

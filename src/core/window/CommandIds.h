@@ -1,7 +1,7 @@
 #pragma once
 // The commands of the menu items and of the main frame's shortcuts. The
 // numbers are the ids of the menu resource the bars were drawn from; the
-// front end keeps them on its menu items. The check items added since have
+// front end keeps them on its menu items. The items added since have
 // numbers of their own above the resource's.
 
 namespace vosta {
@@ -31,6 +31,9 @@ enum class CommandId : int {
     AutoReconnect = 32801,  // Com > Reconnect Automatically
     StatusBar = 32802,      // View > Status Bar
     Find = 32803,           // View > Find...
+    ZoomIn = 32820,         // View > Zoom In
+    ZoomOut = 32821,        // View > Zoom Out
+    ActualSize = 32822,     // View > Actual Size
     Placeholder = 65535,    // the one item of the bar the frame is created with
     // The window's own shortcuts, no item of the menu resource.
     HistoryPageBack = 33024,     // Shift+Page Up

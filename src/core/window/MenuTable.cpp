@@ -8,7 +8,7 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow kLanguageMenuRows[21] = {
+const MenuRow kLanguageMenuRows[25] = {
     {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
     {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
@@ -25,9 +25,14 @@ const MenuRow kLanguageMenuRows[21] = {
     {MenuEntryKind::CheckItem, CommandId::AutoReconnect, "&Reconnect Automatically",
      "\x8e\xa9\x93\xae\x8d\xc4\x90\xda\x91\xb1(&R)"},  // 自動再接続(&R)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
-    {MenuEntryKind::Item, CommandId::Options, "&Options", "\x90\xdd\x92\xe8(&O)"},  // 設定(&O)
-    {MenuEntryKind::Popup, CommandId::None, "&View", "\x95\\\x8e\xa6(&V)"},         // 表示(&V)
-    {MenuEntryKind::Item, CommandId::Font, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},  // ﾌｫﾝﾄ(&F)...
+    {MenuEntryKind::Item, CommandId::Options, "&Options", "\x90\xdd\x92\xe8(&O)"},   // 設定(&O)
+    {MenuEntryKind::Popup, CommandId::None, "&View", "\x95\\\x8e\xa6(&V)"},          // 表示(&V)
+    {MenuEntryKind::Item, CommandId::Font, "&Font...", "\xcc\xab\xdd\xc4(&F)..."},   // ﾌｫﾝﾄ(&F)...
+    {MenuEntryKind::Item, CommandId::ZoomIn, "Zoom &In", "\x8a\x67\x91\xe5(&I)"},    // 拡大(&I)
+    {MenuEntryKind::Item, CommandId::ZoomOut, "Zoom &Out", "\x8f\x6b\x8f\xac(&O)"},  // 縮小(&O)
+    {MenuEntryKind::Item, CommandId::ActualSize, "&Actual Size",
+     "\x8e\xc0\x8d\xdb\x82\xcc\x83\x54\x83\x43\x83\x59(&A)"},  // 実際のサイズ(&A)
+    {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::CheckItem, CommandId::StatusBar, "&Status Bar",
      "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},                                       // ステータスバー(&S)
     {MenuEntryKind::Item, CommandId::Find, "Fi&nd...", "\x8c\x9f\x8d\xf5(&N)..."},        // 検索(&N)...

@@ -20,7 +20,7 @@ void StatusBar::SetShown(bool shown) {
         Update();
     } else {
         terminal_.platform.timers.StopTimer(*this);
-        timerPending_ = false;
+        dueAt_ = -1;
     }
 }
 
@@ -38,6 +38,7 @@ StatusLine StatusBar::Compose(long long now) const {
     } else if (t.reconnect.Trying()) {
         connection.phase = ConnectionPhase::Reconnecting;
         connection.attempt = t.reconnect.Attempt();
+        if (t.reconnect.Waiting()) connection.secondsToAttempt = CountdownSeconds(t.reconnect.Schedule().WaitMs(now));
     } else if (t.view.Connecting()) {
         connection.phase = ConnectionPhase::Connecting;
     }
@@ -66,6 +67,7 @@ void StatusBar::Update() {
     if (!shown_) return;
     const long long now = terminal_.platform.steadyClock.Now();
     lastUpdateMs_ = now;
+    FollowCountdown(now);
     StatusLine line = Compose(now);
     if (line == line_) return;
     line_ = std::move(line);
@@ -73,15 +75,31 @@ void StatusBar::Update() {
 }
 
 void StatusBar::UpdateSoon() {
-    if (!shown_ || timerPending_) return;
+    if (!shown_) return;
     const long long now = terminal_.platform.steadyClock.Now();
     const long long since = lastUpdateMs_ < 0 ? kUpdateMs : now - lastUpdateMs_;
+    if (dueAt_ >= 0 && dueAt_ <= now + kUpdateMs - since) return;  // an update comes soon enough
     if (since >= kUpdateMs) {
         Update();
         return;
     }
-    timerPending_ = true;
-    terminal_.platform.timers.StartTimer(*this, static_cast<int>(kUpdateMs - since));
+    CallIn(now, kUpdateMs - since);
+}
+
+void StatusBar::CallIn(long long now, long long milliseconds) {
+    if (dueAt_ >= 0 && dueAt_ <= now + milliseconds) return;
+    dueAt_ = now + milliseconds;
+    terminal_.platform.timers.StartTimer(*this, static_cast<int>(milliseconds));
+}
+
+void StatusBar::FollowCountdown(long long now) {
+    // The next update when the figure goes down a second. Only while the
+    // pause before an attempt goes on: connected, the bar wakes nothing.
+    const AutoReconnect& reconnect = terminal_.reconnect;
+    if (!reconnect.Waiting()) return;
+    const int wait = reconnect.Schedule().WaitMs(now);
+    const int seconds = CountdownSeconds(wait);
+    if (seconds > 0) CallIn(now, wait - (seconds - 1) * 1000LL);
 }
 
 void StatusBar::OnConnectionStateChanged() {
@@ -95,22 +113,17 @@ void StatusBar::OnTransferStarted() {
     transferStartMs_ = terminal_.platform.steadyClock.Now();
     busyStep_ = 0;
     Update();
-    if (!shown_) return;
-    timerPending_ = true;
-    terminal_.platform.timers.StartTimer(*this, kUpdateMs);
+    if (shown_) CallIn(transferStartMs_, kUpdateMs);
 }
 
 void StatusBar::OnSaveFailed() { Update(); }
 
 void StatusBar::OnTimer() {
-    timerPending_ = false;
+    dueAt_ = -1;
     ++busyStep_;
     Update();
     // A transfer is followed until its file closes.
-    if (shown_ && terminal_.transfer.File().IsOpen()) {
-        timerPending_ = true;
-        terminal_.platform.timers.StartTimer(*this, kUpdateMs);
-    }
+    if (shown_ && terminal_.transfer.File().IsOpen()) CallIn(lastUpdateMs_, kUpdateMs);
 }
 
 }  // namespace vosta

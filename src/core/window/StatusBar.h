@@ -1,7 +1,8 @@
 #pragma once
 // View > Status Bar: the line under the grid that says how the connection
 // stands, whether the log is on, and how a save or load goes. It follows the
-// view's connection, the transfer protocol and the automatic reconnection,
+// view's connection, the transfer protocol and the automatic reconnection
+// (whose pause before the next attempt it counts down, second by second),
 // and tells the frame what to show, only when a text changed. A transfer's
 // counters are read from the session's plain fields at most ten times a
 // second, so the transfer's own path does nothing for it.
@@ -59,6 +60,11 @@ public:
 
 private:
     StatusLine Compose(long long now) const;
+    // The timer's call in milliseconds from now, unless one is due sooner.
+    void CallIn(long long now, long long milliseconds);
+    // While the reconnection waits for its next attempt, the call when the
+    // seconds counted down change.
+    void FollowCountdown(long long now);
 
     VostaTerminal& terminal_;
     StatusBarDisplay& display_;
@@ -69,7 +75,7 @@ private:
     long long transferStartMs_ = 0;
     int busyStep_ = 0;
     long long lastUpdateMs_ = -1;  // when the line was last composed, or -1
-    bool timerPending_ = false;
+    long long dueAt_ = -1;         // when the timer's call is due, or -1
 };
 
 }  // namespace vosta

@@ -42,6 +42,8 @@ std::string ConnectionStatusText(int language, const ConnectionStatus& status) {
                              ClockTime(status.since) + " \x82\xa9\x82\xe7)"
                        : "Connected to " + status.address + " (" + status.name + ") since " + ClockTime(status.since);
         case ConnectionPhase::Reconnecting:
+            if (status.secondsToAttempt > 0)
+                return ReconnectCountdownText(language, status.address, status.attempt, status.secondsToAttempt);
             return ReconnectingText(language, status.address, status.attempt);
         case ConnectionPhase::NotConnected:
             break;
@@ -93,6 +95,8 @@ std::string FailedSaveStatusText(int language, const std::string& controllerName
     }
     return "Save failed: " + name + " unchanged, " + GroupedDigits(bytes) + " bytes in " + part;
 }
+
+int CountdownSeconds(int waitMs) { return waitMs <= 0 ? 0 : (waitMs + 999) / 1000; }
 
 std::string GroupedDigits(long long value) {
     const bool negative = value < 0;

@@ -15,10 +15,11 @@ enum class ConnectionPhase { NotConnected, Connecting, Connected, Reconnecting }
 
 struct ConnectionStatus {
     ConnectionPhase phase = ConnectionPhase::NotConnected;
-    std::string address;  // of the connection or the attempt
-    std::string name;     // the current host's name, shown while connected
-    LocalTime since;      // when the connection was made
-    int attempt = 0;      // the reconnection's attempt due
+    std::string address;       // of the connection or the attempt
+    std::string name;          // the current host's name, shown while connected
+    LocalTime since;           // when the connection was made
+    int attempt = 0;           // the reconnection's attempt due
+    int secondsToAttempt = 0;  // the pause before it, counted down; 0 while it runs or is due
 };
 
 struct TransferStatus {
@@ -40,7 +41,9 @@ struct StatusLine {
 };
 
 // "Not connected", "Connecting to ADDR…", "Connected to ADDR (NAME) since
-// HH:MM:SS", "Reconnecting to ADDR (attempt N)…".
+// HH:MM:SS", "Reconnecting to ADDR (attempt N in S s)…" while the pause
+// before an attempt goes on, "Reconnecting to ADDR (attempt N)…" once it
+// is due.
 std::string ConnectionStatusText(int language, const ConnectionStatus& status);
 // "Log: off", or "Log: " and the log file's name.
 std::string LoggingStatusText(int language, bool logging, const std::string& name);
@@ -53,6 +56,10 @@ std::string TransferStatusText(int language, const TransferStatus& status);
 std::string FailedSaveStatusText(int language, const std::string& name, long long bytes);
 // A load's share done, 0 to 100; -1 for a save or an unknown size.
 int TransferPercent(const TransferStatus& status);
+
+// The pause before a reconnection's attempt in whole seconds, rounded up:
+// the figure a countdown shows.
+int CountdownSeconds(int waitMs);
 
 // 2097152 as "2,097,152".
 std::string GroupedDigits(long long value);

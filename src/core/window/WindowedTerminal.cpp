@@ -68,6 +68,15 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
         case CommandId::Font:
             font.OnFont(terminal_.font);
             break;
+        case CommandId::ZoomIn:
+            font.Zoom(terminal_.font, 1);
+            break;
+        case CommandId::ZoomOut:
+            font.Zoom(terminal_.font, -1);
+            break;
+        case CommandId::ActualSize:
+            font.ActualSize(terminal_.font);
+            break;
         case CommandId::Exit:
             return ConfirmClose() ? FrameAction::Close : FrameAction::None;
         case CommandId::SelConnect:
@@ -156,6 +165,12 @@ bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
             return editing.CanCopy();
         case CommandId::EditPaste:
             return editing.CanPaste();
+        case CommandId::ZoomIn:
+            return font.CanZoom(terminal_.font, 1);
+        case CommandId::ZoomOut:
+            return font.CanZoom(terminal_.font, -1);
+        case CommandId::ActualSize:
+            return !font.IsActualSize(terminal_.font);
         default:
             return true;
     }
@@ -179,6 +194,8 @@ void WindowedTerminal::OnWheel(int notches) {
     const ScrollAction step = notches > 0 ? ScrollAction::LineBack : ScrollAction::LineForward;
     for (int line = 0; line < kLinesPerNotch * (notches > 0 ? notches : -notches); ++line) rendering.OnVScroll(step, 0);
 }
+
+void WindowedTerminal::OnZoomWheel(int notches) { font.Zoom(terminal_.font, notches); }
 
 std::vector<MenuEntry> WindowedTerminal::ContextMenu() const {
     return ContextMenuEntries(terminal_.messages.currentLanguage, *this);

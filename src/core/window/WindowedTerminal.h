@@ -84,6 +84,9 @@ public:
     // The wheel over the text: each notch (positive away from the operator)
     // three of the vertical bar's line steps back, negative on.
     void OnWheel(int notches);
+    // Ctrl+wheel: each notch away from the operator a zoom step larger,
+    // towards a step smaller (View > Zoom In and Zoom Out).
+    void OnZoomWheel(int notches);
     // The mouse over the text; the middle button pastes the primary selection.
     void OnLeftButtonDown(int x, int y, int clicks) { editing.OnLeftButtonDown(x, y, clicks); }
     void OnLeftButtonDrag(int x, int y) { editing.OnLeftButtonDrag(x, y); }

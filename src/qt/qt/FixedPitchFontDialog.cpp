@@ -10,6 +10,7 @@
 #include <QListWidget>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "qt/WindowTexts.h"
 
@@ -18,6 +19,9 @@ namespace vosta::qt {
 namespace {
 constexpr int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36};
 }
+
+int FixedPitchFontDialog::SmallestPointSize() { return kPointSizes[0]; }
+int FixedPitchFontDialog::LargestPointSize() { return kPointSizes[std::size(kPointSizes) - 1]; }
 
 bool FixedPitchFontDialog::IsFixedPitch(const QString& family) {
     if (QFontDatabase::isFixedPitch(family)) return true;

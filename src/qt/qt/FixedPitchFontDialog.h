@@ -28,6 +28,10 @@ public:
     // Selects a face and a size in points (the nearest listed), as the operator would.
     void Select(const QString& family, int pointSize, bool bold, bool italic);
 
+    // The ends of the sizes offered, in points.
+    static int SmallestPointSize();
+    static int LargestPointSize();
+
     // The faces whose Latin letters, digits and space all advance alike.
     static QStringList FixedPitchFamilies();
     static bool IsFixedPitch(const QString& family);

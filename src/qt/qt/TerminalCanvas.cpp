@@ -190,12 +190,21 @@ void TerminalCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TerminalCanvas::wheelEvent(QWheelEvent* event) {
-    // A notch is 15 degrees, 120 eighths; a fine wheel adds up to notches.
+    // A notch is 15 degrees, 120 eighths; a fine wheel adds up to notches,
+    // with Ctrl held apart from without.
     constexpr int kNotch = 120;
-    wheelEighths_ += event->angleDelta().y();
-    const int notches = wheelEighths_ / kNotch;
-    wheelEighths_ -= notches * kNotch;
-    if (notches != 0) shell_.OnWheel(notches);
+    const bool zoom = event->modifiers().testFlag(Qt::ControlModifier);
+    int& eighths = zoom ? zoomEighths_ : wheelEighths_;
+    eighths += event->angleDelta().y();
+    const int notches = eighths / kNotch;
+    eighths -= notches * kNotch;
+    if (notches == 0) {
+        // nothing yet
+    } else if (zoom) {
+        shell_.OnZoomWheel(notches);
+    } else {
+        shell_.OnWheel(notches);
+    }
     event->accept();
 }
 

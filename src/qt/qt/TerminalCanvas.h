@@ -3,7 +3,7 @@
 // method, focus, size, mouse and wheel events to the core and draws what the
 // core's paint hands it: the rows of the grid, black on white (the selection
 // white on black), and the caret. The right button opens the core's Copy
-// and Paste menu.
+// and Paste menu; the wheel with Ctrl held zooms.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -61,6 +61,7 @@ private:
     QPoint leftPressAt_;
     int leftClicks_ = 0;
     int wheelEighths_ = 0;  // of a degree, turned but not yet a whole notch
+    int zoomEighths_ = 0;   // the same with Ctrl held
 };
 
 }  // namespace vosta::qt

@@ -100,6 +100,15 @@ bool QtFontServices::ChooseFont(LogFont& font) {
     return true;
 }
 
+PixelRange QtFontServices::DialogPixels() const {
+    const auto pixels = [this](int points) {
+        QFont sized(font_);
+        sized.setPointSize(points);
+        return std::max(1, QFontInfo(sized).pixelSize());
+    };
+    return {pixels(FixedPitchFontDialog::SmallestPointSize()), pixels(FixedPitchFontDialog::LargestPointSize())};
+}
+
 bool QtFontServices::CreateFont(const LogFont& font) {
     font_ = FontFromLogFont(font);
     ++generation_;

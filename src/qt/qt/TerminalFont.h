@@ -43,6 +43,10 @@ public:
     bool ChooseFont(LogFont& font) override;
     bool CreateFont(const LogFont& font) override;
     CellSize MeasureCell() override { return qt::MeasureCell(font_); }
+    int CharacterPixels(const LogFont& font) const override { return FontFromLogFont(font).pixelSize(); }
+    // The dialog's sizes in pixels as a choice in it writes them: the pixel
+    // size of the view's face at that many points on the screen.
+    PixelRange DialogPixels() const override;
 
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
     // Whose language the dialog speaks: the terminal's messages, read as it opens.

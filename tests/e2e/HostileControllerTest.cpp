@@ -978,12 +978,13 @@ TEST(HostileControllerTest, AnAbandonedLoadEndsAndAHeldPasteGoesOn) {
     rig.t.folder.Write("inner/big2.as", program);
     RecordingStatus display;
     StatusBar bar(rig.t.app, display);
-    PasteQueue paste(rig.t.view, rig.t.transfer);
+    PasteQueue paste(rig.t.view, rig.t.transfer, rig.timers);
     ASSERT_TRUE(rig.Connect());
     ASSERT_EQ(rig.Exchange(Packet('A', "big2.as") + Packet('C') + Packet('C'), 8 + 2 * 520).substr(0, 8),
               Answer('A', 0));
     bar.Update();
-    EXPECT_EQ(bar.Line().transfer.rfind("Loading \"big2.as\": 1,024 of 20,000 bytes (5%)", 0), 0u) << bar.Line().transfer;
+    EXPECT_EQ(bar.Line().transfer.rfind("Loading \"big2.as\": 1,024 of 20,000 bytes (5%)", 0), 0u)
+        << bar.Line().transfer;
     paste.Add("dir\r");
     const size_t before = rig.peer.ReceivedCount();
     EXPECT_TRUE(paste.Step());

@@ -34,6 +34,7 @@ enum class CommandId : int {
     // The window's own shortcuts, no item of the menu resource.
     HistoryPageBack = 33024,     // Shift+Page Up
     HistoryPageForward = 33025,  // Shift+Page Down
+    StopPaste = 33026,           // the right button's menu, while a paste runs
 };
 
 }  // namespace vosta

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
 #include "support/ManualTime.h"
 #include "support/WindowedRig.h"
 #include "window/ContextMenu.h"
@@ -354,6 +355,27 @@ TEST(ClipboardEditingTest, APasteWithControlBytesOrOver64KiBAsksFirstNamingCount
             EXPECT_EQ(e.Pasting(), pasted && e.Sent().size() < c.text.size());
         }
     }
+}
+
+// A paste of one 10 MB line: the clipboard's bytes become the queue's, so the
+// paste holds them once while it runs (the window's conversion from the
+// desktop's text comes on top of that, within the three times its size).
+TEST(ClipboardEditingTest, ATenMegabyteLineIsHeldOnceWhileItIsPasted) {
+    constexpr size_t kSize = 10 * 1024 * 1024;
+    Editing e;
+    e.clipboard.held = {std::string(kSize, 'x'), 0};
+    e.headless.boxes.answers.assign({BoxAnswer::Yes});  // over 64 KiB: asked
+    const long long before = LiveBytes();
+    ResetPeakLiveBytes();
+    e.shell.OnCommand(CommandId::EditPaste);
+    ASSERT_EQ(e.headless.boxes.shown.size(), 1u);
+    ASSERT_TRUE(e.Pasting());
+    e.RunPaste(3);  // three more parts of the line
+    EXPECT_EQ(e.Sent().size(), 4u * kPasteBytesPerStep);
+    EXPECT_LE(PeakLiveBytes() - before, static_cast<long long>(kSize + kSize / 2));
+    e.shell.OnChar(0x1B);  // Escape: the line cancelled, its memory given back
+    EXPECT_FALSE(e.Pasting());
+    EXPECT_LE(LiveBytes() - before, static_cast<long long>(kSize / 2));
 }
 
 TEST(ClipboardEditingTest, TheWheelAndShiftPageScrollTheHistoryAndSendNothing) {

@@ -100,7 +100,8 @@ std::string PasteStatusText(int language, int sent, int lines) {
         return "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 " + GroupedDigits(sent) + " / " + GroupedDigits(lines) +
                " \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)";
     }
-    return "Pasting " + GroupedDigits(sent) + " of " + GroupedDigits(lines) + " lines (Esc stops)";
+    return "Pasting " + GroupedDigits(sent) + " of " + GroupedDigits(lines) + (lines == 1 ? " line" : " lines") +
+           " (Esc stops)";
 }
 
 std::string GroupedDigits(long long value) {

@@ -46,7 +46,7 @@ private slots:
     void TheBarSaysTheConnectionAndTheLogInTheLanguage_data();
     void TheBarSaysTheConnectionAndTheLogInTheLanguage();
     void ALoadShowsItsFiguresAndItsShare();
-    void APasteShowsItsLinesUntilEscapeEndsIt();
+    void APasteShowsItsLinesUntilEscapeOrCtrlCEndsIt();
     void TheGridsRowsComeFromTheViewsOwnHeight();
     void TheCheckItemsAreStoredInTheSettingsFile();
     void AfterTheControllersCloseTheSameHostIsConnectedAgain();
@@ -127,7 +127,7 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     QVERIFY(!frame.ShareField()->isVisible());
 }
 
-void StatusBarTest::APasteShowsItsLinesUntilEscapeEndsIt() {
+void StatusBarTest::APasteShowsItsLinesUntilEscapeOrCtrlCEndsIt() {
     ScriptedPeer peer;  // echoes nothing: the first line waits for its echo
     WindowFixture w("[Settings]\r\nLanguage=1\r\n");
     QVERIFY(w.Connect(peer));
@@ -147,6 +147,18 @@ void StatusBarTest::APasteShowsItsLinesUntilEscapeEndsIt() {
     QVERIFY(peer.WaitUntilReceived(3 + 6));
     QTest::qWait(100);
     QCOMPARE(peer.ReceivedSince(3), std::string("first\x18"));
+    // Ctrl+C goes out as always and ends the paste too.
+    WindowFixture::AnswerNextModal([](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Yes)->click();
+    });
+    w.app->Shell().OnCommand(CommandId::EditPaste);
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.PasteField()->isVisible(); }));
+    QTest::keyClick(w.Canvas(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(WindowFixture::WaitFor([&] { return !frame.PasteField()->isVisible(); }));
+    QVERIFY(peer.WaitUntilReceived(3 + 12));
+    QTest::qWait(100);
+    QCOMPARE(peer.ReceivedSince(3), std::string("first\x18"
+                                                "first\x03"));
     QGuiApplication::clipboard()->clear();
 }
 

@@ -64,6 +64,9 @@ const JapaneseRow kJapaneseRows[] = {
     {-1092, "VostaTCP)ＦＤＤ未定義エラー。\n\r"},
     {-300, "VostaTCP)設定ファイルが１ＭＢを超えています。この実行では読み込みも書き込みもせず、初期値を使います。"},
     {90, "VostaTCP)%1 の保存に失敗しました。%1 は元のままです。受信した %2 バイトは %3 にあります。\n\r"},
+    {100, "貼り付ける文字列には、コントローラがキーとして受け取る制御文字 (Esc、Ctrl+C など) が %1 個あります。"},
+    {110, "貼り付ける文字列は %1 バイトで、64 KiB を超えています。"},
+    {120, "コントローラに貼り付けますか？"},
 };
 
 // The bytes decoded from code page 932 by the C library's iconv, or a note

@@ -978,7 +978,7 @@ TEST(HostileControllerTest, AnAbandonedLoadEndsAndAHeldPasteGoesOn) {
     rig.t.folder.Write("inner/big2.as", program);
     RecordingStatus display;
     StatusBar bar(rig.t.app, display);
-    PasteQueue paste(rig.t.view, rig.t.transfer);
+    PasteQueue paste(rig.t.view, rig.t.transfer, rig.timers);
     ASSERT_TRUE(rig.Connect());
     ASSERT_EQ(rig.Exchange(Packet('A', "big2.as") + Packet('C') + Packet('C'), 8 + 2 * 520).substr(0, 8),
               Answer('A', 0));

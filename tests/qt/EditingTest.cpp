@@ -38,7 +38,7 @@ private slots:
     void APasteOfSeveralLinesAsksFirstInTheWindowsLanguage();
     void ALongPasteLeavesKeysPaintAndDisconnectWorking();
     void TheWheelAndShiftPageScrollTheHistoryAndPageUpAloneDoesNothing();
-    void TheRightButtonOpensCopyAndPasteInTheWindowsLanguage();
+    void TheRightButtonOpensCopyPasteAndStopPasteInTheWindowsLanguage();
 
 private:
     static QImage Render(WindowFixture& w) {
@@ -302,13 +302,15 @@ void EditingTest::TheWheelAndShiftPageScrollTheHistoryAndPageUpAloneDoesNothing(
     QCOMPARE(peer.ReceivedSince(3), std::string("!"));
 }
 
-void EditingTest::TheRightButtonOpensCopyAndPasteInTheWindowsLanguage() {
+void EditingTest::TheRightButtonOpensCopyPasteAndStopPasteInTheWindowsLanguage() {
     const struct {
         const char* ini;
         QStringList captions;
     } cases[] = {
-        {"[Settings]\r\nLanguage=1\r\n", {QStringLiteral("&Copy"), QStringLiteral("&Paste")}},
-        {"[Settings]\r\nLanguage=0\r\n", {QString::fromUtf8("コピー(&C)"), QString::fromUtf8("貼り付け(&P)")}},
+        {"[Settings]\r\nLanguage=1\r\n",
+         {QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("S&top Paste")}},
+        {"[Settings]\r\nLanguage=0\r\n",
+         {QString::fromUtf8("コピー(&C)"), QString::fromUtf8("貼り付け(&P)"), QString::fromUtf8("貼り付けを中止(&T)")}},
     };
     for (const auto& c : cases) {
         WindowFixture w(c.ini);
@@ -331,7 +333,8 @@ void EditingTest::TheRightButtonOpensCopyAndPasteInTheWindowsLanguage() {
                                 w.Canvas()->mapToGlobal(CellMiddle(w, 3, 2)));
         QCoreApplication::sendEvent(w.Canvas(), &event);
         QCOMPARE(captions, c.captions);
-        QCOMPARE(enabled, (QList<bool>{true, false}));  // nothing to paste into while not connected
+        QCOMPARE(enabled,
+                 (QList<bool>{true, false, false}));  // nothing to paste into while not connected, no paste to stop
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
     }
 }

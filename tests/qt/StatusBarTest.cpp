@@ -5,10 +5,14 @@
 // the automatic reconnection after the controller's close on its real timer.
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
@@ -42,6 +46,7 @@ private slots:
     void TheBarSaysTheConnectionAndTheLogInTheLanguage_data();
     void TheBarSaysTheConnectionAndTheLogInTheLanguage();
     void ALoadShowsItsFiguresAndItsShare();
+    void APasteShowsItsLinesUntilEscapeOrCtrlCEndsIt();
     void TheGridsRowsComeFromTheViewsOwnHeight();
     void TheCheckItemsAreStoredInTheSettingsFile();
     void AfterTheControllersCloseTheSameHostIsConnectedAgain();
@@ -120,6 +125,41 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     QVERIFY(WindowFixture::WaitFor([&] { return peer.Received().find(Answer('E', 0)) != std::string::npos; }));
     QVERIFY(WindowFixture::WaitFor([&] { return !frame.TransferField()->isVisible(); }));
     QVERIFY(!frame.ShareField()->isVisible());
+}
+
+void StatusBarTest::APasteShowsItsLinesUntilEscapeOrCtrlCEndsIt() {
+    ScriptedPeer peer;  // echoes nothing: the first line waits for its echo
+    WindowFixture w("[Settings]\r\nLanguage=1\r\n");
+    QVERIFY(w.Connect(peer));
+    MainFrame& frame = w.app->Frame();
+    QVERIFY(!frame.PasteField()->isVisible());
+    QGuiApplication::clipboard()->setText(QStringLiteral("first\nsecond\nthird\n"));
+    WindowFixture::AnswerNextModal([](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Yes)->click();
+    });
+    w.app->Shell().OnCommand(CommandId::EditPaste);
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.PasteField()->isVisible(); }));
+    QCOMPARE(frame.PasteField()->text(), QStringLiteral("Pasting 0 of 3 lines (Esc stops)"));
+    w.Canvas()->setFocus();
+    QTest::keyClick(w.Canvas(), Qt::Key_Escape);
+    QVERIFY(WindowFixture::WaitFor([&] { return !frame.PasteField()->isVisible(); }));
+    // The line typed is cancelled; neither the Escape nor an Enter went.
+    QVERIFY(peer.WaitUntilReceived(3 + 6));
+    QTest::qWait(100);
+    QCOMPARE(peer.ReceivedSince(3), std::string("first\x18"));
+    // Ctrl+C goes out as always and ends the paste too.
+    WindowFixture::AnswerNextModal([](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Yes)->click();
+    });
+    w.app->Shell().OnCommand(CommandId::EditPaste);
+    QVERIFY(WindowFixture::WaitFor([&] { return frame.PasteField()->isVisible(); }));
+    QTest::keyClick(w.Canvas(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(WindowFixture::WaitFor([&] { return !frame.PasteField()->isVisible(); }));
+    QVERIFY(peer.WaitUntilReceived(3 + 12));
+    QTest::qWait(100);
+    QCOMPARE(peer.ReceivedSince(3), std::string("first\x18"
+                                                "first\x03"));
+    QGuiApplication::clipboard()->clear();
 }
 
 void StatusBarTest::TheGridsRowsComeFromTheViewsOwnHeight() {

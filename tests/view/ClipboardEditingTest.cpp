@@ -1,8 +1,8 @@
 // The window's selection, Copy and Paste and the history's wheel and page
 // keys, as the front end drives them: the mouse in client pixels, the
 // frame's shortcuts, the right button's menu, a clipboard that records what
-// it was given, and timers on the test's own time that run the paste's
-// steps. Nothing of it sends a byte but the paste.
+// it was given, and the paste's timer on the test's own time. Nothing of it
+// sends a byte but the paste.
 
 #include "view/ClipboardEditing.h"
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
 #include "support/ManualTime.h"
 #include "support/WindowedRig.h"
 #include "window/ContextMenu.h"
@@ -68,11 +69,12 @@ struct Editing : TestTime, WindowedRig {
         static const MenuEntry none{MenuEntryKind::Separator, CommandId::None, "", false};
         return none;
     }
-    // The due timers, the paste's steps among them, as the event loop runs
-    // them: until the paste is done, at most `calls`.
+    // The paste's quiet runs out: its timer, as the event loop makes it, at most `calls` times.
     void RunPaste(int calls = 5) {
-        for (int i = 0; i < calls && timers.DueIn(shell.editing) >= 0; ++i) timers.RunNext();
+        for (int i = 0; i < calls && timers.DueIn(shell.editing.Queue()) >= 0; ++i) timers.RunNext();
     }
+    bool Pasting() const { return shell.editing.Queue().Pending(); }
+    const std::string& Sent() const { return headless.line.sent; }
 
     RecordingClipboard clipboard;
     std::vector<MenuEntry> menu;
@@ -198,9 +200,7 @@ TEST(ClipboardEditingTest, PasteTypesTheClipboardAndAsksBeforeMoreThanOneLine) {
             EXPECT_EQ(e.headless.boxes.shown[0].style, BoxStyle::YesNoQuestion);
         }
         EXPECT_EQ(e.headless.window.beeps, c.beeps);
-        // The first step a step's time on; none for nothing to type.
-        EXPECT_EQ(e.timers.DueIn(e.shell.editing), c.sent.empty() ? -1 : kPasteStepMilliseconds);
-        e.RunPaste();
+        // The first line at once.
         EXPECT_EQ(e.headless.line.sent, c.sent);
     }
 }
@@ -225,35 +225,172 @@ TEST(ClipboardEditingTest, EveryWayToPasteTakesItsClipboardAndNothingIsPastedWhi
     e.shell.OnMiddleButtonUp();
     EXPECT_TRUE(e.headless.boxes.shown.empty());
     EXPECT_EQ(e.headless.window.beeps, 0);
-    EXPECT_EQ(e.timers.DueIn(e.shell.editing), -1);  // no step is due
+    EXPECT_FALSE(e.Pasting());
 }
 
-TEST(ClipboardEditingTest, ThePastesStepsComeOnTheTimersUntilItIsDoneAndDisconnectEndsThem) {
+TEST(ClipboardEditingTest, ThePasteFollowsTheControllersAnswersItsLinesShowInTheStatusBarAndDisconnectEndsIt) {
     Editing e;
-    e.clipboard.held = {"dir\nhelp", 0};
+    e.headless.app.messages.currentLanguage = kLanguageEnglish;
+    e.clipboard.held = {"dir\nhelp\ntype p", 0};
     e.headless.boxes.answers.assign({BoxAnswer::Yes});
     e.shell.OnCommand(CommandId::EditPaste);
-    e.RunPaste(1);
-    EXPECT_EQ(e.headless.line.sent, "dir");
-    EXPECT_EQ(e.timers.DueIn(e.shell.editing), kPasteStepMilliseconds);  // waiting for the echo
-    e.headless.Receive("dir");
-    e.RunPaste(1);
-    EXPECT_EQ(e.headless.line.sent, "dir\r\n");
-    EXPECT_EQ(e.timers.DueIn(e.shell.editing), kPasteStepMilliseconds);  // waiting for the answer
-    e.headless.Receive("\r\n>");
-    e.RunPaste(20);
-    EXPECT_EQ(e.headless.line.sent, "dir\r\nhelp");
-    EXPECT_EQ(e.timers.DueIn(e.shell.editing), -1);  // done: no more steps
-
-    e.headless.line.sent.clear();
-    e.headless.boxes.answers.assign({BoxAnswer::Yes});
-    e.shell.OnCommand(CommandId::EditPaste);
-    e.RunPaste(1);
-    EXPECT_EQ(e.headless.line.sent, "dir");
+    EXPECT_EQ(e.Sent(), "dir");
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing.Queue()), kPasteEchoWaitMs);
+    e.shell.status.Update();
+    EXPECT_EQ(e.shell.status.Line().paste, "Pasting 0 of 3 lines (Esc stops)");
+    e.headless.Receive("dir");  // the echo: the Enter
+    EXPECT_EQ(e.Sent(), "dir\r\n");
+    e.headless.Receive("\r\n>");  // the answer: the next line
+    EXPECT_EQ(e.Sent(), "dir\r\nhelp");
+    e.headless.Receive("help");
+    EXPECT_EQ(e.Sent(), "dir\r\nhelp\r\n");
+    e.shell.status.Update();
+    EXPECT_EQ(e.shell.status.Line().paste, "Pasting 2 of 3 lines (Esc stops)");
+    e.headless.app.messages.currentLanguage = kLanguageJapanese;
+    e.shell.status.Update();
+    // 貼り付け中 2 / 3 行 (Esc で中止)
+    EXPECT_EQ(e.shell.status.Line().paste,
+              "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 2 / 3 \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)");
+    e.headless.app.messages.currentLanguage = kLanguageEnglish;
     e.shell.OnCommand(CommandId::Disconnect);
-    EXPECT_EQ(e.timers.DueIn(e.shell.editing), -1);
-    e.RunPaste();
-    EXPECT_EQ(e.headless.line.sent, "dir");
+    EXPECT_FALSE(e.Pasting());
+    EXPECT_EQ(e.timers.DueIn(e.shell.editing.Queue()), -1);
+    EXPECT_EQ(e.shell.status.Line().paste, "") << "the field goes with the paste, at once";
+    EXPECT_EQ(e.Sent(), "dir\r\nhelp\r\n");
+}
+
+TEST(ClipboardEditingTest, EscapeAndStopPasteEndThePasteUnsentAndCtrlCIsSentAndEndsIt) {
+    const struct Case {
+        const char* what;
+        std::function<void(Editing&)> stop;
+        std::string partly;   // sent after the line partly typed
+        std::string between;  // sent after the Enter of the first line
+    } cases[] = {
+        {"Escape", [](Editing& e) { e.shell.OnChar(0x1B); }, "\x18", ""},
+        {"the context menu's Stop Paste",
+         [](Editing& e) {
+             const MenuEntry& item = e.ContextItem(CommandId::StopPaste);
+             EXPECT_TRUE(item.enabled);
+             e.shell.OnCommand(item.command);
+         },
+         "\x18", ""},
+        {"Ctrl+C", [](Editing& e) { e.shell.OnChar(0x03); }, "\x03", "\x03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool partly : {true, false}) {
+            SCOPED_TRACE(partly ? "a line partly typed" : "between two lines");
+            Editing e;
+            e.clipboard.held = {"first\nsecond\n", 0};
+            e.headless.boxes.answers.assign({BoxAnswer::Yes});
+            e.shell.OnCommand(CommandId::EditPaste);
+            std::string sent = "first";
+            if (!partly) {
+                e.headless.Receive("first");
+                sent += "\r\n";
+            }
+            ASSERT_EQ(e.Sent(), sent);
+            c.stop(e);
+            EXPECT_FALSE(e.Pasting());
+            EXPECT_FALSE(e.ContextItem(CommandId::StopPaste).enabled);
+            // No Enter follows, and the controller's answers bring no more lines.
+            e.headless.Receive("first\r\n>");
+            e.RunPaste();
+            EXPECT_EQ(e.Sent(), sent + (partly ? c.partly : c.between));
+            // Once it is over, Escape and Ctrl+C are keys as always.
+            e.shell.OnChar(0x1B);
+            e.shell.OnChar(0x03);
+            EXPECT_EQ(e.Sent(), sent + (partly ? c.partly : c.between) + "\x1b\x03");
+        }
+    }
+}
+
+TEST(ClipboardEditingTest, APasteWithControlBytesOrOver64KiBAsksFirstNamingCountAndSize) {
+    const std::string large(kPasteAskAboveBytes + 1, 'a');
+    const struct Case {
+        const char* what;
+        std::string text;
+        int language;
+        std::string question;  // empty: none asked
+    } cases[] = {
+        {"the control bytes of the clipboard",
+         "A\x1b"
+         "B\x03"
+         "C" +
+             std::string(1, '\0') +
+             "D\x7f"
+             "E\x18"
+             "F",
+         kLanguageEnglish,
+         "The text holds control characters that the controller takes as keys (Escape, Ctrl+C and the like): 5.\n\n"
+         "Paste it to the controller?"},
+        {"DEL alone", "ab\x7f", kLanguageEnglish,
+         "The text holds control characters that the controller takes as keys (Escape, Ctrl+C and the like): 1.\n\n"
+         "Paste it to the controller?"},
+        {"Tab and line ends alone ask nothing", "a\tb\r", kLanguageEnglish, ""},
+        {"Tab alone", "a\tb", kLanguageEnglish, ""},
+        {"64 KiB ask nothing", std::string(kPasteAskAboveBytes, 'a'), kLanguageEnglish, ""},
+        {"over 64 KiB", large, kLanguageEnglish,
+         "The text is 65,537 bytes long, more than 64 KiB.\n\nPaste it to the controller?"},
+        {"both, and several lines: one box", "\x1bx\n" + large, kLanguageEnglish,
+         "The text holds control characters that the controller takes as keys (Escape, Ctrl+C and the like): 1.\n"
+         "The text is 65,540 bytes long, more than 64 KiB.\n\n"
+         "Paste 2 lines to the controller?\n\nThe first line:\n\x1bx"},
+        // 貼り付ける文字列には、コントローラがキーとして受け取る制御文字 (Esc、Ctrl+C など) が 1 個あります。
+        // 貼り付ける文字列は 65,538 バイトで、64 KiB を超えています。 / コントローラに貼り付けますか？
+        {"both in Japanese", "\x1b" + large, kLanguageJapanese,
+         "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xe9\x95\xb6\x8e\x9a\x97\xf1\x82\xc9\x82\xcd\x81\x41\x83\x52\x83\x93\x83"
+         "\x67\x83\x8d\x81\x5b\x83\x89\x82\xaa\x83\x4c\x81\x5b\x82\xc6\x82\xb5\x82\xc4\x8e\xf3\x82\xaf\x8e\xe6\x82\xe9"
+         "\x90\xa7\x8c\xe4\x95\xb6\x8e\x9a (Esc\x81\x41"
+         "Ctrl+C \x82\xc8\x82\xc7) \x82\xaa 1 \x8c\xc2\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42\n"
+         "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xe9\x95\xb6\x8e\x9a\x97\xf1\x82\xcd 65,538 "
+         "\x83\x6f\x83\x43\x83\x67\x82\xc5\x81\x41"
+         "64 KiB \x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42\n\n"
+         "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xdc\x82\xb7\x82"
+         "\xa9\x81\x48"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+            Editing e;
+            e.headless.app.messages.currentLanguage = c.language;
+            e.clipboard.held = {c.text, 0};
+            e.headless.boxes.answers.assign({answer});
+            e.shell.OnCommand(CommandId::EditPaste);
+            ASSERT_EQ(e.headless.boxes.shown.size(), c.question.empty() ? 0u : 1u);
+            if (!c.question.empty()) {
+                EXPECT_EQ(e.headless.boxes.shown[0].text, c.question);
+                EXPECT_EQ(e.headless.boxes.shown[0].style, BoxStyle::YesNoQuestion);
+            }
+            const bool pasted = c.question.empty() || answer == BoxAnswer::Yes;
+            // No: nothing at all; else the first line, its control bytes as they are.
+            const std::string first = c.text.substr(0, std::min(c.text.find('\n'), c.text.size()));
+            const std::string typed = first.substr(0, std::min(first.size(), size_t{kPasteBytesPerStep}));
+            EXPECT_EQ(e.Sent(), pasted ? typed.substr(0, typed.find('\r')) : "");
+            EXPECT_EQ(e.Pasting(), pasted && e.Sent().size() < c.text.size());
+        }
+    }
+}
+
+// A paste of one 10 MB line: the clipboard's bytes become the queue's, so the
+// paste holds them once while it runs (the window's conversion from the
+// desktop's text comes on top of that, within the three times its size).
+TEST(ClipboardEditingTest, ATenMegabyteLineIsHeldOnceWhileItIsPasted) {
+    constexpr size_t kSize = 10 * 1024 * 1024;
+    Editing e;
+    e.clipboard.held = {std::string(kSize, 'x'), 0};
+    e.headless.boxes.answers.assign({BoxAnswer::Yes});  // over 64 KiB: asked
+    const long long before = LiveBytes();
+    ResetPeakLiveBytes();
+    e.shell.OnCommand(CommandId::EditPaste);
+    ASSERT_EQ(e.headless.boxes.shown.size(), 1u);
+    ASSERT_TRUE(e.Pasting());
+    e.RunPaste(3);  // three more parts of the line
+    EXPECT_EQ(e.Sent().size(), 4u * kPasteBytesPerStep);
+    EXPECT_LE(PeakLiveBytes() - before, static_cast<long long>(kSize + kSize / 2));
+    e.shell.OnChar(0x1B);  // Escape: the line cancelled, its memory given back
+    EXPECT_FALSE(e.Pasting());
+    EXPECT_LE(LiveBytes() - before, static_cast<long long>(kSize / 2));
 }
 
 TEST(ClipboardEditingTest, TheWheelAndShiftPageScrollTheHistoryAndSendNothing) {
@@ -326,16 +463,21 @@ TEST(ClipboardEditingTest, TheContextMenuInBothLanguages) {
     Editing e;
     e.headless.app.messages.currentLanguage = kLanguageEnglish;
     std::vector<MenuEntry> entries = e.shell.ContextMenu();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].caption, "&Copy");
     EXPECT_EQ(entries[1].caption, "&Paste");
+    EXPECT_EQ(entries[2].caption, "S&top Paste");
+    EXPECT_FALSE(entries[2].enabled);  // no paste runs
     e.headless.app.messages.currentLanguage = kLanguageJapanese;
     entries = e.shell.ContextMenu();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].command, CommandId::EditCopy);
     EXPECT_EQ(entries[0].caption, "\x83\x52\x83\x73\x81\x5b(&C)");  // コピー(&C)
     EXPECT_EQ(entries[1].command, CommandId::EditPaste);
     EXPECT_EQ(entries[1].caption, "\x93\x5c\x82\xe8\x95\x74\x82\xaf(&P)");  // 貼り付け(&P)
+    EXPECT_EQ(entries[2].command, CommandId::StopPaste);
+    EXPECT_EQ(entries[2].caption,
+              "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xf0\x92\x86\x8e\x7e(&T)");  // 貼り付けを中止(&T)
 }
 
 TEST(ClipboardEditingTest, TheQuestionBeforeAPasteShowsTheCountAndTheFirstLineInBothLanguages) {

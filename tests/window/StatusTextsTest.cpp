@@ -146,6 +146,24 @@ TEST_P(TransferStatusTextTest, SaysWhatGoesWhichWayHowFarAndHowFast) {
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferStatusTextTest, ::testing::ValuesIn(kTransferCases),
                          [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
+TEST(StatusTextsTest, APastesLinesInBothLanguages) {
+    const struct {
+        int sent, lines;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        // 貼り付け中 0 / 1 行 (Esc で中止)
+        {0, 1, "Pasting 0 of 1 line (Esc stops)",
+         "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 0 / 1 \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)"},
+        {1999, 20000, "Pasting 1,999 of 20,000 lines (Esc stops)",
+         "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 1,999 / 20,000 \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PasteStatusText(kLanguageEnglish, c.sent, c.lines), c.english);
+        EXPECT_EQ(PasteStatusText(kLanguageJapanese, c.sent, c.lines), c.japanese);
+    }
+}
+
 TEST(StatusNumbersTest, DigitsAreGroupedInThrees) {
     const struct {
         long long value;

@@ -20,6 +20,11 @@ inline constexpr MessageCode kTextAbortQuestion = 80;  // exit while the control
 // A save that failed, in the grid: %1 the file's name, %2 the bytes that
 // came, %3 the name of the part that holds them.
 inline constexpr MessageCode kTextSaveFailed = 90;
+// The questions before a paste: %1 the count of control bytes in it; %1
+// its size in bytes; the question itself when the paste is one line.
+inline constexpr MessageCode kTextPasteControlBytes = 100;
+inline constexpr MessageCode kTextPasteLarge = 110;
+inline constexpr MessageCode kTextPasteQuestion = 120;
 
 // Failures shown in boxes or printed into the grid.
 inline constexpr MessageCode kLogFileNotOpened = -20;

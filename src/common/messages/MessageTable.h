@@ -15,8 +15,8 @@ struct MessageEntry {
     const char* english;
 };
 
-// 31 rows in their stored order, then the end row.
-extern const MessageEntry kMessageTable[32];
+// 34 rows in their stored order, then the end row.
+extern const MessageEntry kMessageTable[35];
 
 inline constexpr int kLanguageJapanese = 0;
 inline constexpr int kLanguageEnglish = 1;

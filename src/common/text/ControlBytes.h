@@ -8,6 +8,7 @@ namespace vosta {
 
 // ASCII control bytes.
 inline constexpr uint8_t kStx = 0x02;  // start of text: a transfer packet's body
+inline constexpr uint8_t kEtx = 0x03;  // end of text: Ctrl+C, the controller's interrupt
 inline constexpr uint8_t kEnq = 0x05;  // enquiry: the controller begins a transfer packet
 inline constexpr uint8_t kBel = 0x07;  // bell
 inline constexpr uint8_t kBs = 0x08;   // backspace

@@ -1,72 +1,107 @@
 #pragma once
-// Pasted text typed into the controller at its own pace, a step at a time
-// from the window's event loop, so that a long paste never holds the
-// window: keys, paint and Disconnect go on between the steps.
+// Pasted text typed into the controller at the controller's own pace, so
+// that a long paste never holds the window: keys, paint and Disconnect go
+// on between its steps.
 //
-// Each line goes out as the keyboard types it (TerminalView::OnChar), at
-// most kPasteBytesPerStep bytes a step. At its end the paste waits until
-// the controller's echo of the line stands before the cursor, then gives
-// the Enter key, which runs the command interception on the row as a typed
-// Enter does; then it waits for the controller's answer (a line completed,
-// something written after it, the prompt, and a few quiet steps) before the
-// next line. A transfer started by the line holds the paste until it has
-// ended. Either wait gives up after a while, for a console that does not
-// echo or answer.
+// The steps run at the end of each receive pass, when the controller's
+// bytes have been interpreted, and on one timer that notes kPasteQuietMs
+// without a byte. A line goes out as the keyboard types it, at most
+// kPasteBytesPerStep bytes at a time (the rest of a long line follows the
+// echo of the part before it, or the quiet). At its end the paste waits
+// until the controller's echo of the line stands before the cursor (at
+// most kPasteEchoWaitMs), then gives the Enter key, which runs the command
+// interception on the row as a typed Enter does. The next line follows the
+// answer: the Enter's line feed back and the prompt ">" in column 0 with
+// the cursor after it, or kPasteQuietMs without a byte. A transfer started
+// by a line holds the paste until it has ended.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "connection/ConnectionObserver.h"
 #include "connection/TerminalView.h"
+#include "os/Timers.h"
 #include "transfer/TransferProtocol.h"
 
 namespace vosta {
 
-inline constexpr int kPasteStepMilliseconds = 10;  // how often the window runs a step
-inline constexpr int kPasteBytesPerStep = 64;
-inline constexpr int kPasteEchoWaitSteps = 100;    // 1 s for the echo of a line
-inline constexpr int kPasteAnswerWaitSteps = 200;  // 2 s for the answer to its Enter
-inline constexpr int kPasteQuietSteps = 3;         // nothing new for 30 ms: the answer is complete
+inline constexpr int kPasteBytesPerStep = 1024;
+inline constexpr int kPasteQuietMs = 20;       // no byte for this long: the controller has answered
+inline constexpr int kPasteEchoWaitMs = 1000;  // the longest wait for the echo of a line
 
-class PasteQueue {
+// Told when the lines sent change and when the paste ends.
+class PasteObserver {
 public:
-    PasteQueue(TerminalView& view, TransferProtocol& transfer) : view_(view), transfer_(transfer) {}
+    virtual ~PasteObserver() = default;
+    virtual void OnPasteProgress() = 0;
+};
 
-    // Adds code page 932 text behind what is still to be typed. Each line
-    // end (CR LF, LF or CR) is the Enter key.
-    void Add(std::string_view text);
+class PasteQueue : public ConnectionObserver, public TimerHandler {
+public:
+    // Follows the view's connection and receive passes from here on.
+    PasteQueue(TerminalView& view, TransferProtocol& transfer, Timers& timers);
+    ~PasteQueue() override;
+    PasteQueue(const PasteQueue&) = delete;
+    PasteQueue& operator=(const PasteQueue&) = delete;
+
+    // Adds code page 932 text behind what is still to be typed and starts
+    // typing it. Each line end (CR LF, LF or CR) is the Enter key. Taken by
+    // value and changed in place: a text moved in is not copied.
+    void Add(std::string text);
     bool Pending() const { return next_ < text_.size(); }
-    // Forgets what is still to be typed.
+    // The paste's lines, and those typed so far (each with its Enter; the
+    // last one without a line end once typed).
+    int Lines() const { return lines_; }
+    int LinesSent() const { return linesSent_; }
+    // Ends the paste: a line partly typed is cancelled with CAN, as the
+    // command interception cancels a line, and no Enter follows.
+    void Stop();
+    // Forgets what is still to be typed, sending nothing.
     void Clear();
+    void SetObserver(PasteObserver* observer) { observer_ = observer; }
 
-    // One step; true while more is to come. Not connected, the paste is
-    // dropped; inside a receive pass (a box of the output) or a transfer
-    // nothing is done.
-    bool Step();
+    // Types as far as the controller's answers allow now; true while more is
+    // to come. Not connected, the paste is dropped; inside a receive pass (a
+    // box of the output) or a transfer nothing is typed.
+    bool Step() { return Run(false); }
+
+    // ConnectionObserver: the end of the connection drops the paste; the end
+    // of a receive pass is a step.
+    void OnConnectionStateChanged() override;
+    void OnReceivePassEnded() override;
+    // TimerHandler: the quiet (or the echo's wait) ran out.
+    void OnTimer() override;
 
 private:
     enum class Phase { Typing, AwaitingEcho, AwaitingAnswer };
 
+    bool Run(bool timedOut);
+    // The controller is busy with other things than the console line: a
+    // transfer the last line started.
+    bool Held() const;
     // The printable bytes typed of the line stand just before the cursor.
     bool EchoShown() const;
-    // The answer to the Enter: a completed line, text after it, then quiet.
-    bool Answered();
-    void Type();
+    // The Enter's line feed came back and the prompt stands in column 0.
+    bool Answered() const;
+    void TypePart();
     void GiveEnter();
+    void LineDone();
+    void Notify();
 
     TerminalView& view_;
     TransferProtocol& transfer_;
+    Timers& timers_;
+    PasteObserver* observer_ = nullptr;
     std::string text_;  // line ends as CR
     size_t next_ = 0;   // the first byte of text_ not yet typed
-    std::string line_;  // the bytes of the line typed so far
+    int lines_ = 0;
+    int linesSent_ = 0;
+    size_t typedInLine_ = 0;  // bytes of the current line typed so far
+    std::string echoTail_;    // the last printable bytes of the line, at most a row of them
     Phase phase_ = Phase::Typing;
-    int waited_ = 0;
     bool stepping_ = false;
-    // The document when the Enter was given, and as the last step saw it.
-    uint32_t lineFeedsAtEnter_ = 0;
-    uint32_t lineFeedsSeen_ = 0;
-    int rowSeen_ = 0, columnSeen_ = 0;
-    int quietSteps_ = 0;
+    uint32_t lineFeedsAtEnter_ = 0;  // the document's count when the Enter was given
 };
 
 // The lines of a paste: each line end ends one, and text after the last

@@ -187,6 +187,8 @@ void TerminalView::ProcessReceive() {
         return;
     }
     WatchTransfer();
+    if (terminal_.receiver.receiveBusy) return;  // a box of the running pass let this notification in
+    for (ConnectionObserver* observer : observers_) observer->OnReceivePassEnded();
 }
 
 void TerminalView::WatchTransfer() {

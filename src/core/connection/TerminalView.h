@@ -101,7 +101,8 @@ public:
     void PauseBetweenReads() override;
 
     // The receive pump of the interpreter. A connection whose send stalled in
-    // the pass is closed after it, as a broken one's close notification does.
+    // the pass is closed after it, as a broken one's close notification does;
+    // otherwise the observers are told that the pass has ended.
     void ProcessReceive();
 
     // SocketEvents: a burst waits; the controller closed (the two closing

@@ -2,6 +2,7 @@
 
 #include "messages/MessageBox.h"
 #include "text/CodePage932.h"
+#include "text/ControlBytes.h"
 
 namespace vosta {
 
@@ -44,26 +45,27 @@ void ClipboardEditing::Copy() {
 
 void ClipboardEditing::Paste(ClipboardKind kind) {
     if (!clipboard_ || !CanPaste()) return;
-    const ClipboardText pasted = clipboard_->Get(kind);
+    ClipboardText pasted = clipboard_->Get(kind);
     if (pasted.leftOut > 0) window_.MessageBeep();
     if (pasted.bytes.empty()) return;
-    const int lines = PastedLineCount(pasted.bytes);
-    if (lines > 1) {
-        const std::string question = PasteQuestion(messages_.currentLanguage, lines, pasted.bytes);
+    const std::string question = PasteQuestionText(messages_, pasted.bytes);
+    if (!question.empty()) {
         if (ShowMessageBox(messages_.Boxes(), question.c_str(), BoxStyle::YesNoQuestion) != BoxAnswer::Yes) return;
         if (!CanPaste()) return;  // the connection ended while the box was open
     }
-    paste_.Add(pasted.bytes);
-    timers_.StartTimer(*this, kPasteStepMilliseconds);
+    paste_.Add(std::move(pasted.bytes));  // the clipboard's bytes become the queue's: no copy of a large paste
 }
 
-void ClipboardEditing::StopPaste() {
-    paste_.Clear();
-    timers_.StopTimer(*this);
-}
-
-void ClipboardEditing::OnTimer() {
-    if (paste_.Step()) timers_.StartTimer(*this, kPasteStepMilliseconds);
+bool ClipboardEditing::OnTypedCharacter(int character) {
+    if (!paste_.Pending()) return false;
+    const uint8_t b = static_cast<uint8_t>(character & 0xFF);
+    if (b == kEsc) {
+        paste_.Stop();
+        return true;
+    }
+    // The controller drops the line itself at its interrupt.
+    if (b == kEtx) paste_.Clear();
+    return false;
 }
 
 std::string PasteQuestion(int language, int lines, std::string_view text) {
@@ -80,6 +82,51 @@ std::string PasteQuestion(int language, int lines, std::string_view text) {
                line;
     }
     return "Paste " + count + " lines to the controller?\n\nThe first line:\n" + line;
+}
+
+int PastedControlBytes(std::string_view text) {
+    int count = 0;
+    for (const char c : text) {
+        const auto b = static_cast<uint8_t>(c);
+        // A trail byte is 0x40 or above: every byte counted is a character of its own.
+        if ((b < 0x20 && b != kHt && b != kCr && b != kLf) || b == 0x7F) ++count;
+    }
+    return count;
+}
+
+namespace {
+
+// The message's text with %1 replaced by the value. No trail byte of code
+// page 932 is a "%".
+std::string WithValue(const char* text, const std::string& value) {
+    std::string filled(text);
+    const size_t at = filled.find("%1");
+    if (at != std::string::npos) filled.replace(at, 2, value);
+    return filled;
+}
+
+// 10485760 as "10,485,760".
+std::string Grouped(size_t value) {
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+}  // namespace
+
+std::string PasteQuestionText(const MessageCatalog& messages, std::string_view text) {
+    std::string warnings;
+    const int controls = PastedControlBytes(text);
+    if (controls > 0) warnings += WithValue(messages.GetMessageText(kTextPasteControlBytes), std::to_string(controls));
+    if (text.size() > kPasteAskAboveBytes) {
+        if (!warnings.empty()) warnings += "\n";
+        warnings += WithValue(messages.GetMessageText(kTextPasteLarge), Grouped(text.size()));
+    }
+    const int lines = PastedLineCount(text);
+    if (lines <= 1 && warnings.empty()) return {};
+    const std::string question =
+        lines > 1 ? PasteQuestion(messages.currentLanguage, lines, text) : messages.GetMessageText(kTextPasteQuestion);
+    return warnings.empty() ? question : warnings + "\n\n" + question;
 }
 
 }  // namespace vosta

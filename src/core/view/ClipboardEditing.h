@@ -4,7 +4,8 @@
 // context menu) and Paste (Alt+V, Shift+Insert, the context menu, and the
 // middle button with the primary selection). Both are the window's own:
 // nothing reaches the controller but the pasted text, typed through the
-// paste queue a step at a time on the core's timers.
+// paste queue at the controller's pace. While a paste runs, Escape and the
+// context menu's Stop Paste end it, and so does Ctrl+C, which is sent too.
 
 #include <string>
 #include <string_view>
@@ -22,18 +23,14 @@ namespace vosta {
 
 // The first line of a paste shown in its question: at most this many bytes.
 inline constexpr int kPasteQuestionLineBytes = 60;
+// A paste larger than this asks first.
+inline constexpr size_t kPasteAskAboveBytes = 64 * 1024;
 
-class ClipboardEditing : public TimerHandler {
+class ClipboardEditing {
 public:
     ClipboardEditing(ViewRendering& rendering, TerminalView& view, TransferProtocol& transfer, MessageCatalog& messages,
                      WindowServices& window, Timers& timers)
-        : rendering_(rendering),
-          view_(view),
-          messages_(messages),
-          window_(window),
-          timers_(timers),
-          paste_(view, transfer) {}
-    ~ClipboardEditing() override { timers_.StopTimer(*this); }
+        : rendering_(rendering), view_(view), messages_(messages), window_(window), paste_(view, transfer, timers) {}
     ClipboardEditing(const ClipboardEditing&) = delete;
     ClipboardEditing& operator=(const ClipboardEditing&) = delete;
 
@@ -52,26 +49,29 @@ public:
     // without one.
     void Copy();
     // The text of a clipboard typed into the controller while connected. A
-    // text with characters left out beeps once; one of more than one line
-    // asks first.
+    // text with characters left out beeps once; one of more than one line,
+    // with control bytes or over kPasteAskAboveBytes asks first.
     void Paste(ClipboardKind kind);
     bool CanCopy() const { return !rendering_.TextSelection().IsEmpty(); }
     bool CanPaste() const { return view_.Terminal().doc.connected; }
 
-    // Forgets the rest of the paste; its steps end.
-    void StopPaste();
-    const PasteQueue& Queue() const { return paste_; }
+    // Stop Paste: the rest of the paste is forgotten, a line partly typed
+    // cancelled.
+    void StopPaste() { paste_.Stop(); }
+    bool CanStopPaste() const { return paste_.Pending(); }
+    // A character the operator typed, before the keyboard sends it; true
+    // when it is taken here. While a paste runs, Escape stops it and is not
+    // sent; Ctrl+C stops it and is sent as always.
+    bool OnTypedCharacter(int character);
 
-    // TimerHandler: a step of the paste, every kPasteStepMilliseconds until
-    // it is done.
-    void OnTimer() override;
+    PasteQueue& Queue() { return paste_; }
+    const PasteQueue& Queue() const { return paste_; }
 
 private:
     ViewRendering& rendering_;
     TerminalView& view_;
     MessageCatalog& messages_;
     WindowServices& window_;
-    Timers& timers_;
     PasteQueue paste_;
     Clipboard* clipboard_ = nullptr;
     bool dragging_ = false;
@@ -81,5 +81,12 @@ private:
 // (kLanguageJapanese or kLanguageEnglish): how many lines, and the first
 // one, cut to kPasteQuestionLineBytes.
 std::string PasteQuestion(int language, int lines, std::string_view text);
+// The control bytes of a paste that act as keys: every byte below 0x20 but
+// Tab, CR and LF, and DEL.
+int PastedControlBytes(std::string_view text);
+// The whole question before a paste in the catalog's language, or empty
+// when it needs none: how many control bytes it holds, its size when over
+// kPasteAskAboveBytes, and the question of several lines or of one.
+std::string PasteQuestionText(const MessageCatalog& messages, std::string_view text);
 
 }  // namespace vosta

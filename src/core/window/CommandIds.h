@@ -40,6 +40,7 @@ enum class CommandId : int {
     HistoryPageForward = 33025,  // Shift+Page Down
     FindNext = 33026,            // F3
     FindPrevious = 33027,        // Shift+F3
+    StopPaste = 33028,           // the right button's menu, while a paste runs
 };
 
 }  // namespace vosta

@@ -5,9 +5,11 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow kContextMenuRows[2] = {
+const MenuRow kContextMenuRows[3] = {
     {MenuEntryKind::Item, CommandId::EditCopy, "&Copy", "\x83\x52\x83\x73\x81\x5b(&C)"},            // コピー(&C)
     {MenuEntryKind::Item, CommandId::EditPaste, "&Paste", "\x93\x5c\x82\xe8\x95\x74\x82\xaf(&P)"},  // 貼り付け(&P)
+    {MenuEntryKind::Item, CommandId::StopPaste, "S&top Paste",
+     "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xf0\x92\x86\x8e\x7e(&T)"},  // 貼り付けを中止(&T)
 };
 
 std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling) {

@@ -2,12 +2,15 @@
 
 namespace vosta {
 
-StatusBar::StatusBar(VostaTerminal& terminal, StatusBarDisplay& display) : terminal_(terminal), display_(display) {
+StatusBar::StatusBar(VostaTerminal& terminal, StatusBarDisplay& display, PasteQueue* paste)
+    : terminal_(terminal), display_(display), paste_(paste) {
     terminal_.view.AddObserver(*this);
     terminal_.transfer.SetObserver(this);
+    if (paste_) paste_->SetObserver(this);
 }
 
 StatusBar::~StatusBar() {
+    if (paste_) paste_->SetObserver(nullptr);
     terminal_.platform.timers.StopTimer(*this);
     terminal_.transfer.SetObserver(nullptr);
     terminal_.view.RemoveObserver(*this);
@@ -60,6 +63,7 @@ StatusLine StatusBar::Compose(long long now) const {
         // Until the next transfer starts.
         line.transfer = FailedSaveStatusText(language, session.progress.name, session.progress.bytes);
     }
+    if (paste_ && paste_->Pending()) line.paste = PasteStatusText(language, paste_->LinesSent(), paste_->Lines());
     return line;
 }
 
@@ -117,6 +121,14 @@ void StatusBar::OnTransferStarted() {
 }
 
 void StatusBar::OnSaveFailed() { Update(); }
+
+void StatusBar::OnPasteProgress() {
+    if (paste_ && paste_->Pending()) {
+        UpdateSoon();
+    } else {
+        Update();
+    }
+}
 
 void StatusBar::OnTimer() {
     dueAt_ = -1;

@@ -3,12 +3,14 @@
 // stands, whether the log is on, and how a save or load goes. It follows the
 // view's connection, the transfer protocol and the automatic reconnection
 // (whose pause before the next attempt it counts down, second by second),
-// and tells the frame what to show, only when a text changed. A transfer's
+// and how many lines of a paste have gone, and tells the frame what to show,
+// only when a text changed. A transfer's
 // counters are read from the session's plain fields at most ten times a
 // second, so the transfer's own path does nothing for it.
 
 #include "app/VostaTerminal.h"
 #include "connection/ConnectionObserver.h"
+#include "connection/PasteQueue.h"
 #include "os/Timers.h"
 #include "transfer/TransferObserver.h"
 #include "window/StatusTexts.h"
@@ -24,12 +26,13 @@ public:
     virtual void SetStatusLine(const StatusLine& /*line*/) {}
 };
 
-class StatusBar : public ConnectionObserver, public TransferObserver, public TimerHandler {
+class StatusBar : public ConnectionObserver, public TransferObserver, public PasteObserver, public TimerHandler {
 public:
     // The least time between two updates of a transfer's figures.
     static constexpr int kUpdateMs = 100;
 
-    StatusBar(VostaTerminal& terminal, StatusBarDisplay& display);
+    // paste: the window's paste, whose lines the bar shows while it runs.
+    StatusBar(VostaTerminal& terminal, StatusBarDisplay& display, PasteQueue* paste = nullptr);
     ~StatusBar() override;
     StatusBar(const StatusBar&) = delete;
     StatusBar& operator=(const StatusBar&) = delete;
@@ -55,6 +58,8 @@ public:
     void OnTransferStarted() override;
     // The failed mark at once; it stays until the next transfer starts.
     void OnSaveFailed() override;
+    // PasteObserver: the lines at most ten times a second, the end at once.
+    void OnPasteProgress() override;
     // TimerHandler
     void OnTimer() override;
 
@@ -68,6 +73,7 @@ private:
 
     VostaTerminal& terminal_;
     StatusBarDisplay& display_;
+    PasteQueue* paste_;
     StatusLine line_;
     bool shown_ = true;
     bool connected_ = false;  // as last seen, to tell when a connection was made

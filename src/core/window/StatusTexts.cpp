@@ -98,6 +98,16 @@ std::string FailedSaveStatusText(int language, const std::string& controllerName
 
 int CountdownSeconds(int waitMs) { return waitMs <= 0 ? 0 : (waitMs + 999) / 1000; }
 
+std::string PasteStatusText(int language, int sent, int lines) {
+    if (language == kLanguageJapanese) {
+        // 貼り付け中 12 / 2,000 行 (Esc で中止)
+        return "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 " + GroupedDigits(sent) + " / " + GroupedDigits(lines) +
+               " \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)";
+    }
+    return "Pasting " + GroupedDigits(sent) + " of " + GroupedDigits(lines) + (lines == 1 ? " line" : " lines") +
+           " (Esc stops)";
+}
+
 std::string GroupedDigits(long long value) {
     const bool negative = value < 0;
     std::string digits = std::to_string(negative ? -value : value);

@@ -36,6 +36,7 @@ struct StatusLine {
     std::string connection;
     std::string logging;
     std::string transfer;  // empty while none is in progress
+    std::string paste;     // empty while none runs
     int percent = -1;      // 0 to 100 during a load of known size; -1 otherwise
     bool operator==(const StatusLine&) const = default;
 };
@@ -54,6 +55,8 @@ std::string TransferStatusText(int language, const TransferStatus& status);
 // "Save failed: NAME unchanged, 12,288 bytes in NAME.part": the mark of a
 // save that failed.
 std::string FailedSaveStatusText(int language, const std::string& name, long long bytes);
+// "Pasting 12 of 2,000 lines (Esc stops)": the lines of a paste typed so far.
+std::string PasteStatusText(int language, int sent, int lines);
 // A load's share done, 0 to 100; -1 for a save or an unknown size.
 int TransferPercent(const TransferStatus& status);
 

@@ -18,7 +18,7 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       menu(terminal.messages, frame, view, *this),
       document(terminal.platform.files, terminal.platform.directories),
       editing(rendering, terminal.view, terminal.transfer, terminal.messages, view, terminal.platform.timers),
-      status(terminal, frame),
+      status(terminal, frame, &editing.Queue()),
       find(rendering, view, frame, terminal.messages.currentLanguage),
       terminal_(terminal),
       frame_(frame),
@@ -62,8 +62,7 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             break;
         case CommandId::Disconnect:
             terminal_.reconnect.Stop();
-            editing.StopPaste();
-            terminal_.view.OnDisconnect();
+            terminal_.view.OnDisconnect();  // the paste ends with the connection
             break;
         case CommandId::Font:
             font.OnFont(terminal_.font);
@@ -127,6 +126,9 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
         case CommandId::EditPaste:
             editing.Paste(ClipboardKind::Clipboard);
             break;
+        case CommandId::StopPaste:
+            editing.StopPaste();
+            break;
         case CommandId::HistoryPageBack:
             rendering.ScrollPage(true);
             break;
@@ -171,6 +173,8 @@ bool WindowedTerminal::OnUpdateCommand(CommandId command) const {
             return font.CanZoom(terminal_.font, -1);
         case CommandId::ActualSize:
             return !font.IsActualSize(terminal_.font);
+        case CommandId::StopPaste:
+            return editing.CanStopPaste();
         default:
             return true;
     }

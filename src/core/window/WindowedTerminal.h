@@ -80,7 +80,10 @@ public:
     void OnSetFocus() { rendering.OnSetFocus(); }
     void OnKillFocus() { rendering.OnKillFocus(); }
     void OnKeyDown(VirtualKey key) { terminal_.view.OnKeyDown(key); }
-    void OnChar(int c) { terminal_.view.OnChar(c); }
+    // A paste running takes Escape and Ctrl+C first (ClipboardEditing).
+    void OnChar(int c) {
+        if (!editing.OnTypedCharacter(c)) terminal_.view.OnChar(c);
+    }
     // The wheel over the text: each notch (positive away from the operator)
     // three of the vertical bar's line steps back, negative on.
     void OnWheel(int notches);
@@ -92,7 +95,7 @@ public:
     void OnLeftButtonDrag(int x, int y) { editing.OnLeftButtonDrag(x, y); }
     void OnLeftButtonUp() { editing.OnLeftButtonUp(); }
     void OnMiddleButtonUp() { editing.Paste(ClipboardKind::Primary); }
-    // The right button's menu: Copy and Paste, enabled as they are now.
+    // The right button's menu: Copy, Paste and Stop Paste, enabled as they are now.
     std::vector<MenuEntry> ContextMenu() const;
     // The front end's clipboards.
     void AttachClipboard(Clipboard& clipboard) { editing.Attach(clipboard); }

@@ -77,12 +77,17 @@ std::optional<std::string> ToCodePage932(const QString& text) {
 }
 
 std::string ToCodePage932LeavingOut(const QString& text, int& leftOut) {
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToCodePage932LeavingOut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), leftOut);
+}
+
+std::string Utf8ToCodePage932LeavingOut(std::string_view utf8, int& leftOut) {
     leftOut = 0;
     std::string bytes;
     Converter c("CP932", "UTF-8");
     if (!c.Ok()) return bytes;
-    const QByteArray utf8 = text.toUtf8();
-    std::string_view rest(utf8.constData(), static_cast<size_t>(utf8.size()));
+    bytes.reserve(utf8.size());
+    std::string_view rest = utf8;
     while (!rest.empty()) {
         rest.remove_prefix(c.Convert(rest, bytes));
         if (rest.empty()) break;

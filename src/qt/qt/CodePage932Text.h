@@ -22,6 +22,9 @@ std::optional<std::string> ToCodePage932(const QString& text);
 // Text to bytes, leaving out each character that has no code page 932 form;
 // leftOut counts them.
 std::string ToCodePage932LeavingOut(const QString& text, int& leftOut);
+// The same from UTF-8; the bytes made are never more than the UTF-8 ones,
+// and are reserved once (a large paste is not grown copy by copy).
+std::string Utf8ToCodePage932LeavingOut(std::string_view utf8, int& leftOut);
 
 // The characters of the grid's cells, decoded once: a single byte or a lead
 // and trail pair. 0 where the bytes make no character (control bytes, a lead

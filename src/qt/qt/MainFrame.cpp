@@ -38,6 +38,7 @@ MainFrame::MainFrame() {
     };
     connection_ = new ElidedLabel(bar);
     transfer_ = field();
+    paste_ = field();
     logging_ = field();
     share_ = new QProgressBar(bar);
     share_->setRange(0, 100);
@@ -48,6 +49,7 @@ MainFrame::MainFrame() {
     bar->addWidget(connection_, 1);
     bar->addWidget(transfer_);
     bar->addWidget(share_);
+    bar->addWidget(paste_);
     bar->addPermanentWidget(logging_);
     findBar_ = new FindBarWidget(this);
     addToolBar(Qt::BottomToolBarArea, findBar_);
@@ -71,6 +73,8 @@ void MainFrame::SetStatusLine(const StatusLine& line) {
     connection_->setText(FromCodePage932(line.connection));
     transfer_->setText(FromCodePage932(line.transfer));
     transfer_->setVisible(!line.transfer.empty());
+    paste_->setText(FromCodePage932(line.paste));
+    paste_->setVisible(!line.paste.empty());
     logging_->setText(FromCodePage932(line.logging));
     share_->setVisible(line.percent >= 0);
     if (line.percent >= 0) share_->setValue(line.percent);

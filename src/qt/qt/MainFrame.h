@@ -47,10 +47,12 @@ public:
     FindBarWidget* Finder() const { return findBar_; }  // the find bar itself
 
     // The status bar's fields: the connection (which gives way to the
-    // others when the bar is narrow), the transfer, a load's share, the log.
+    // others when the bar is narrow), the transfer, a load's share, a
+    // paste's lines, the log.
     ElidedLabel* ConnectionField() const { return connection_; }
     QLabel* TransferField() const { return transfer_; }
     QProgressBar* ShareField() const { return share_; }
+    QLabel* PasteField() const { return paste_; }
     QLabel* LoggingField() const { return logging_; }
 
     // The menu bar's item of the command; null when the bar has none.
@@ -82,6 +84,7 @@ private:
     ElidedLabel* connection_ = nullptr;
     QLabel* transfer_ = nullptr;
     QProgressBar* share_ = nullptr;
+    QLabel* paste_ = nullptr;
     QLabel* logging_ = nullptr;
     FindBarWidget* findBar_ = nullptr;
     bool exitConfirmed_ = false;

@@ -27,8 +27,13 @@ void QtClipboard::Put(ClipboardKind kind, std::string_view text) {
 
 ClipboardText QtClipboard::Get(ClipboardKind kind) {
     ClipboardText pasted;
-    if (const std::optional<QClipboard::Mode> mode = ModeOf(kind))
-        pasted.bytes = ToCodePage932LeavingOut(QGuiApplication::clipboard()->text(*mode), pasted.leftOut);
+    const std::optional<QClipboard::Mode> mode = ModeOf(kind);
+    if (!mode) return pasted;
+    // The UTF-16 text goes before the conversion: a large paste is held at
+    // most twice at a time here (UTF-8 and the bytes made from it).
+    const QByteArray utf8 = QGuiApplication::clipboard()->text(*mode).toUtf8();
+    pasted.bytes = Utf8ToCodePage932LeavingOut(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                                               pasted.leftOut);
     return pasted;
 }
 

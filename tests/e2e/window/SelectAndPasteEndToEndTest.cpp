@@ -150,6 +150,73 @@ TEST_F(SelectAndPasteEndToEndTest, PastedSaveAndLoadAreInterceptedAndServedOneAf
     EXPECT_LT(log.find("Saved prog1.as"), log.find("line \"load prog1\"")) << log;
 }
 
+// How many lines the controller has run.
+size_t LinesRun(const std::string& log) {
+    size_t count = 0;
+    for (size_t at = log.find("line \""); at != std::string::npos; at = log.find("line \"", at + 1)) ++count;
+    return count;
+}
+
+// A long paste goes at the controller's pace; Escape ends it at once: the
+// controller runs no more lines than it had when the key went (the one it
+// is given then at most).
+TEST_F(SelectAndPasteEndToEndTest, EscapeStopsALongPasteWithinOneLine) {
+    constexpr size_t kLines = 20000;
+    ASSERT_TRUE(StartConnected());
+    std::string text;
+    for (size_t k = 0; k < kLines; ++k) text += "xx\n";
+    ASSERT_TRUE(display_.OfferSelection("clipboard", text));
+    ASSERT_TRUE(display_.Key("shift+Insert"));
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << Diagnostics();
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Return"));  // Yes
+    ASSERT_TRUE(WaitUntil([&] { return LinesRun(sim_->Log()) >= 100; }, 20s)) << Diagnostics();
+    Screenshot("pasting");
+    ASSERT_TRUE(display_.Focus(window_));
+    ASSERT_TRUE(display_.Key("Escape"));
+    const size_t atEscape = LinesRun(sim_->Log());
+    // Still for half a second: the paste has ended.
+    size_t last = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const size_t now = LinesRun(sim_->Log());
+            const bool still = now == last;
+            last = now;
+            if (still) std::this_thread::sleep_for(500ms);
+            return still && LinesRun(sim_->Log()) == now;
+        },
+        10s));
+    EXPECT_LT(last, kLines) << "the paste ran to its end";
+    EXPECT_GE(last, atEscape);
+    Screenshot("stopped");
+    // The controller is at its prompt and takes a typed line as always.
+    display_.Type("help");
+    display_.Key("Return");
+    EXPECT_TRUE(SimGotLine("help", 10s)) << Diagnostics();
+}
+
+// An ESC in the clipboard asks first: No pastes nothing, Yes pastes it.
+TEST_F(SelectAndPasteEndToEndTest, APastedEscapeAsksFirst) {
+    ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(display_.OfferSelection("clipboard", "dir\x1b\n"));
+    for (const bool yes : {false, true}) {
+        ASSERT_TRUE(display_.Key("shift+Insert"));
+        const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+        ASSERT_TRUE(box) << Diagnostics();
+        Screenshot(yes ? "escape-question-yes" : "escape-question");
+        ASSERT_TRUE(display_.Focus(*box));
+        ASSERT_TRUE(display_.Key(yes ? "Return" : "Escape"));  // Yes is the default button, Escape the No
+        if (yes) {
+            EXPECT_TRUE(SimGotLine("dir", 10s)) << Diagnostics();
+        } else {
+            std::this_thread::sleep_for(1s);
+            EXPECT_EQ(sim_->Log().find("line \"dir\""), std::string::npos) << "pasted after No";
+            ASSERT_TRUE(display_.Focus(window_));
+        }
+    }
+}
+
 TEST_F(SelectAndPasteEndToEndTest, TheWheelRolledUpOverTheTextShowsTheHistory) {
     ASSERT_TRUE(StartConnected());
     ASSERT_TRUE(ListTheProgram()) << Diagnostics();

@@ -25,16 +25,19 @@ if(VOSTA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
   add_compile_options(-fpch-preprocess)
 endif()
 
-# The standard headers that most files include: the precompiled header of the
-# layers below the window, of the tools and of the fuzz targets' replay. No
-# Qt and no system header: the core names none.
+# The precompiled headers: only where a file's own code is small beside the
+# headers it parses. The layers below the window, the tools and the fuzz
+# targets include little; a header of theirs took longer to make than it saved.
+# The standard headers that most files include, part of both below.
 set(VOSTA_PCH_STANDARD
     <algorithm> <cstdint> <cstring> <functional> <memory> <optional> <string> <string_view>
     <utility> <vector>)
-# The tests' and the benchmarks': those, what the tests' helpers use, and GoogleTest.
+# The test programs' and the benchmarks' (vosta_test_support's): those, what
+# the tests' helpers use, and GoogleTest.
 set(VOSTA_PCH_TESTS
     ${VOSTA_PCH_STANDARD} <chrono> <filesystem> <fstream> <map> <set> <thread> <gtest/gtest.h>)
-# The window's: those, and the Qt headers that its files include most.
+# The window's (vosta_qt's, used by vostatcp and the Qt tests too): those, and
+# the Qt headers that its files include most. Never in a layer below the window.
 set(VOSTA_PCH_QT
     ${VOSTA_PCH_STANDARD} <QAction> <QApplication> <QDialog> <QFont> <QFontMetrics> <QGridLayout>
     <QImage> <QKeyEvent> <QLabel> <QMenu> <QPainter> <QPointer> <QString> <QTimer> <QVBoxLayout>

@@ -6,7 +6,7 @@ option(VOSTA_CCACHE "Compile through ccache when it is installed" ON)
 # scripts/build turns it on for the release build and off for the sanitizer
 # build: without the precompiled headers a file that misses an include of its
 # own still fails to compile there.
-option(VOSTA_PCH "Precompiled headers for the layers, the window, the tools and the tests" ON)
+option(VOSTA_PCH "Precompiled Qt headers for the window, vostatcp, the Qt tests and the window's benchmark" ON)
 # Likewise: in a batch, a file also sees what the files before it included.
 option(VOSTA_UNITY_TESTS "Compile each test program's files in batches (unity build)" ON)
 
@@ -26,20 +26,17 @@ if(VOSTA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
 endif()
 
 # The precompiled headers: only where a file's own code is small beside the
-# headers it parses. The layers below the window, the tools and the fuzz
-# targets include little; a header of theirs took longer to make than it saved.
-# The standard headers that most files include, part of both below.
-set(VOSTA_PCH_STANDARD
-    <algorithm> <cstdint> <cstring> <functional> <memory> <optional> <string> <string_view>
-    <utility> <vector>)
-# The test programs' and the benchmarks' (vosta_test_support's): those, what
-# the tests' helpers use, and GoogleTest.
-set(VOSTA_PCH_TESTS
-    ${VOSTA_PCH_STANDARD} <chrono> <filesystem> <fstream> <map> <set> <thread> <gtest/gtest.h>)
-# The window's (vosta_qt's, used by vostatcp and the Qt tests too): those, and
-# the Qt headers that its files include most. Never in a layer below the window.
+# headers it parses, the window's Qt headers. The layers below the window, the
+# tools and the fuzz targets include little; a header of theirs took longer to
+# make than it saved. The GoogleTest programs' batches parse GoogleTest once a
+# batch anyway, and with its header precompiled GCC 12 warned, wrongly, of a
+# std::string copy out of bounds (-Warray-bounds) in two of them.
+# The window's (vosta_qt's, used by vostatcp, the Qt tests and the window's
+# benchmark too): the standard headers that most files include and the Qt
+# headers that the window's files include most. Never in a layer below it.
 set(VOSTA_PCH_QT
-    ${VOSTA_PCH_STANDARD} <QAction> <QApplication> <QDialog> <QFont> <QFontMetrics> <QGridLayout>
+    <algorithm> <cstdint> <cstring> <functional> <memory> <optional> <string> <string_view>
+    <utility> <vector> <QAction> <QApplication> <QDialog> <QFont> <QFontMetrics> <QGridLayout>
     <QImage> <QKeyEvent> <QLabel> <QMenu> <QPainter> <QPointer> <QString> <QTimer> <QVBoxLayout>
     <QWidget>)
 

@@ -309,12 +309,12 @@ TEST(ClipboardEditingTest, ADragAboveTheRowsScrollsIntoTheHistoryAndSelectsAcros
 
 TEST(ClipboardEditingTest, TheContextMenuInBothLanguages) {
     Editing e;
-    e.headless.app.messages.currentLanguage = kLanguageEnglish;
+    e.headless.app.messages.currentLanguage = Language::English;
     std::vector<MenuEntry> entries = e.shell.ContextMenu();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].caption, "&Copy");
     EXPECT_EQ(entries[1].caption, "&Paste");
-    e.headless.app.messages.currentLanguage = kLanguageJapanese;
+    e.headless.app.messages.currentLanguage = Language::Japanese;
     entries = e.shell.ContextMenu();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].command, CommandId::EditCopy);
@@ -324,17 +324,17 @@ TEST(ClipboardEditingTest, TheContextMenuInBothLanguages) {
 }
 
 TEST(ClipboardEditingTest, TheQuestionBeforeAPasteShowsTheCountAndTheFirstLineInBothLanguages) {
-    EXPECT_EQ(PasteQuestion(kLanguageEnglish, 3, "save prog1\r\nload prog2\r\n"),
+    EXPECT_EQ(PasteQuestion(Language::English, 3, "save prog1\r\nload prog2\r\n"),
               "Paste 3 lines to the controller?\n\nThe first line:\nsave prog1");
     // コントローラに12行を貼り付けますか？ / 1行目:
-    EXPECT_EQ(PasteQuestion(kLanguageJapanese, 12, "\x8a\xbf\nb"),
+    EXPECT_EQ(PasteQuestion(Language::Japanese, 12, "\x8a\xbf\nb"),
               "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9"
               "12"
               "\x8d\x73\x82\xf0\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xdc\x82\xb7\x82\xa9\x81\x48\n\n"
               "1\x8d\x73\x96\xda:\n\x8a\xbf");
     // A long first line is cut without splitting a double-byte character.
     const std::string longLine = std::string(kPasteQuestionLineBytes - 1, 'a') + "\x8a\xbf" + "tail";
-    EXPECT_EQ(PasteQuestion(kLanguageEnglish, 2, longLine + "\n"),
+    EXPECT_EQ(PasteQuestion(Language::English, 2, longLine + "\n"),
               "Paste 2 lines to the controller?\n\nThe first line:\n" + std::string(kPasteQuestionLineBytes - 1, 'a') +
                   "...");
 }

@@ -86,7 +86,7 @@ void PrintRows(const char* key, const uint8_t* store, int rows) {
 // What the command line asks for.
 struct ReplayOptions {
     int rows = 25;
-    int language = 1;
+    Language language = Language::English;
     std::string directory;
     bool haveDirectory = false;
     std::string logPath;
@@ -110,7 +110,9 @@ ReplayOptions ParseArguments(int argc, char** argv) {
         } else if (arg == "--rows") {
             if (!ParseInt(value("--rows"), 0, kScreenRows, options.rows)) Fail("--rows takes a number from 0 to 50");
         } else if (arg == "--lang") {
-            if (!ParseInt(value("--lang"), 0, 1, options.language)) Fail("--lang takes 0 or 1");
+            int language = 0;
+            if (!ParseInt(value("--lang"), 0, 1, language)) Fail("--lang takes 0 or 1");
+            options.language = language == 0 ? Language::Japanese : Language::English;
         } else if (arg == "--dir") {
             options.directory = value("--dir");
             options.haveDirectory = true;

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "messages/MessageTable.h"
+
 namespace vosta {
 
 // "Reconnecting to ADDR (attempt N)…"
-std::string ReconnectingText(int language, const std::string& address, int attempt);
+std::string ReconnectingText(Language language, const std::string& address, int attempt);
 
 // "VostaTCP)Reconnected to ADDR." and CR LF.
-std::string ReconnectedLine(int language, const std::string& address);
+std::string ReconnectedLine(Language language, const std::string& address);
 
 }  // namespace vosta

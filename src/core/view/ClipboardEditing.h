@@ -77,9 +77,8 @@ private:
     bool dragging_ = false;
 };
 
-// The question before a paste of several lines, in the language
-// (kLanguageJapanese or kLanguageEnglish): how many lines, and the first
-// one, cut to kPasteQuestionLineBytes.
-std::string PasteQuestion(int language, int lines, std::string_view text);
+// The question before a paste of several lines, in the language: how many
+// lines, and the first one, cut to kPasteQuestionLineBytes.
+std::string PasteQuestion(Language language, int lines, std::string_view text);
 
 }  // namespace vosta

@@ -233,7 +233,7 @@ void RunIniOperations(const std::string& path, const uint8_t* data, size_t size)
 }
 
 struct ProgramSettings {
-    int language = 1;
+    Language language = Language::English;
     std::string port;
     std::optional<WindowPlacementFields> placement;
     LogFont font = BuiltInLogFont();
@@ -250,7 +250,6 @@ ProgramSettings ReadProgramSettings(const SettingsFile& settings) {
     ReadFontSettings(settings, kSectionFont, s.font);
     ReadCurrentHost(settings, s.address, s.name, s.hostPort);
 
-    FUZZ_CHECK(s.language == 0 || s.language == 1, "the language is 0 or 1");
     FUZZ_CHECK(s.port == "COM1" || s.port == "COM2" || s.port == "COM3" || s.port == "COM4", "one of the four ports");
     FUZZ_CHECK(::strnlen(s.font.faceName, kFaceNameSize) < kFaceNameSize, "the face name ends within its field");
     FUZZ_CHECK(s.address.size() < kHostReadSize && s.name.size() < kHostReadSize, "the host fits its buffers");
@@ -280,6 +279,9 @@ void RunProgramRoundTrip(const std::string& directory, const uint8_t* data, size
 
     const ProgramSettings first = ReadProgramSettings(settings);
     WriteProgramSettings(settings, first);
+    FUZZ_CHECK(settings.ReadString(kSectionSettings, kLanguageKey, "", 8) ==
+                   (first.language == Language::Japanese ? "0" : "1"),
+               "the language is stored as 0 or 1");
     const ProgramSettings second = ReadProgramSettings(settings);
 
     FUZZ_CHECK(second.language == first.language && second.port == first.port, "language and port kept");

@@ -138,7 +138,7 @@ void FuzzWorld::RestoreTransferDirectory() {
 FuzzTerminal::FuzzTerminal(FuzzWorld& world, const BurstInput& input) : t(world.SettingsDirectory()), rows(input.rows) {
     t.doc.visibleRows = rows;
     t.app.transfer.SetTransferDirectory(world.TransferDirectory());
-    t.app.messages.currentLanguage = (input.options & kJapanese) ? 0 : 1;
+    t.app.messages.currentLanguage = (input.options & kJapanese) ? Language::Japanese : Language::English;
     if (input.options & kLogOn) FUZZ_CHECK(t.app.log.Open(world.LogPath()), "the log file opens");
     if (input.options & kShortSends) t.line.sendLimit = 5;
 }

@@ -14,7 +14,7 @@ namespace {
 
 class MessageTableTest : public ::testing::Test {
 protected:
-    std::string Text(MessageCode code, int language) {
+    std::string Text(MessageCode code, Language language) {
         messages_.currentLanguage = language;
         const char* text = messages_.GetMessageText(code);
         return text ? text : "<none>";
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, JapaneseTextTest, ::testing::Range<size_t>(0, std
 
 struct TextCase {
     MessageCode code;
-    int language;
+    Language language;
     std::string text;
 };
 
@@ -124,45 +124,47 @@ TEST_P(MessageTextTest, ReturnsTheRowOfTheLanguageOrTheFallback) {
 INSTANTIATE_TEST_SUITE_P(
     Lookups, MessageTextTest,
     ::testing::Values(
-        TextCase{30, 1, "OK to close VostaTCP ?"},
+        TextCase{30, Language::English, "OK to close VostaTCP ?"},
         // "VostaTCPを終了してよろしいですか？"
-        TextCase{30, 0,
+        TextCase{30, Language::Japanese,
                  "VostaTCP\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5"
                  "\x82\xb7\x82\xa9\x81\x48"},
-        TextCase{10, 1, "Tarnholm Robot Terminal VostaTCP"},
-        TextCase{70, 0, "- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},  // half-width katakana, then 中
-        TextCase{-110, 1, "\n\rPlease operate with File-manager or Explorer."},
-        TextCase{-1046, 1, "VostaTCP)Illegal file name.\n\r"}, TextCase{-1074, 1, "VostaTCP)Too many files.\n\r"},
-        TextCase{-200, 1, "VostaTCP)Failed to transmit Terminal type(Telnet Option)."},
-        TextCase{-1198, 1, "VostaTCP)Connection closed."},
-        TextCase{-300, 1,
+        TextCase{10, Language::English, "Tarnholm Robot Terminal VostaTCP"},
+        TextCase{70, Language::Japanese, "- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},  // half-width katakana, then 中
+        TextCase{-110, Language::English, "\n\rPlease operate with File-manager or Explorer."},
+        TextCase{-1046, Language::English, "VostaTCP)Illegal file name.\n\r"},
+        TextCase{-1074, Language::English, "VostaTCP)Too many files.\n\r"},
+        TextCase{-200, Language::English, "VostaTCP)Failed to transmit Terminal type(Telnet Option)."},
+        TextCase{-1198, Language::English, "VostaTCP)Connection closed."},
+        TextCase{-300, Language::English,
                  "VostaTCP)The settings file is larger than 1 MB: it is neither read nor written in this run, and "
                  "the defaults apply."},
-        TextCase{0, 1, "VostaTCP)Communication error.\n\r"},      // the scan stops at the end row
-        TextCase{-1014, 1, "VostaTCP)Communication error.\n\r"},  // no row
-        TextCase{-499, 1, "VostaTCP)Communication error.\n\r"}, TextCase{-600, 1, "VostaTCP)Communication error.\n\r"},
+        TextCase{0, Language::English, "VostaTCP)Communication error.\n\r"},      // the scan stops at the end row
+        TextCase{-1014, Language::English, "VostaTCP)Communication error.\n\r"},  // no row
+        TextCase{-499, Language::English, "VostaTCP)Communication error.\n\r"},
+        TextCase{-600, Language::English, "VostaTCP)Communication error.\n\r"},
         // "VostaTCP)データ通信エラー検出\n\r"
-        TextCase{-1014, 0,
+        TextCase{-1014, Language::Japanese,
                  "VostaTCP)\x83\x66\x81\x5b\x83\x5e\x92\xca\x90\x4d\x83\x47\x83\x89\x81\x5b\x8c\x9f\x8f\x6f\n\r"}),
     [](const auto& info) {
         const MessageCode code = info.param.code;
         return test::CaseName(info.index, (code < 0 ? "minus" : "") + std::to_string(code < 0 ? -code : code) +
-                                              (info.param.language == kLanguageJapanese ? "_japanese" : "_english"));
+                                              (info.param.language == Language::Japanese ? "_japanese" : "_english"));
     });
 
 TEST_F(MessageTableTest, JapaneseTextsKeepTheirLineEnds) {
-    EXPECT_EQ(Text(-110, 0).substr(0, 2), "\n\r");
-    const std::string illegal = Text(-1046, 0);
+    EXPECT_EQ(Text(-110, Language::Japanese).substr(0, 2), "\n\r");
+    const std::string illegal = Text(-1046, Language::Japanese);
     EXPECT_EQ(illegal.substr(illegal.size() - 2), "\n\r");
-    EXPECT_EQ(Text(-200, 0).find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(Text(-200, Language::Japanese).find_first_of("\r\n"), std::string::npos);
 }
 
 TEST_F(MessageTableTest, ProtocolFaultsShowTheirCodeInABoxAndTheirTextIsTheFallback) {
     for (MessageCode code : {-500, -510, -599}) {
         boxes_.shown.clear();
-        EXPECT_EQ(Text(code, 1), "VostaTCP)Communication error.\n\r");
+        EXPECT_EQ(Text(code, Language::English), "VostaTCP)Communication error.\n\r");
         EXPECT_TRUE(boxes_.shown.empty());  // a text lookup never shows a box
-        messages_.currentLanguage = kLanguageEnglish;
+        messages_.currentLanguage = Language::English;
         messages_.ShowProtocolFault(code);
         ASSERT_EQ(boxes_.shown.size(), 1u);
         EXPECT_EQ(boxes_.shown[0].text, "(" + std::to_string(code) + ")VostaTCP)Communication error.\n\r");

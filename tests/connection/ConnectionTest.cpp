@@ -359,7 +359,7 @@ TEST(ConnectionTest, PeerCloseWritesTheTwoLinesOnceAndReturnsToIdle) {
 
 TEST(ConnectionTest, PeerCloseInJapaneseWritesTheJapaneseTexts) {
     ScriptedPeerView t;
-    t.messages.currentLanguage = kLanguageJapanese;
+    t.messages.currentLanguage = Language::Japanese;
     ASSERT_TRUE(t.Connect());
     t.peer.Close();
     ASSERT_TRUE(t.RunUntil([&] { return !t.doc.connected; }));

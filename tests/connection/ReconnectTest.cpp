@@ -67,14 +67,14 @@ TEST(ReconnectScheduleTest, ABeginFromALaterAttemptTakesThatAttemptsPause) {
 }
 
 TEST(ReconnectTextsTest, SayTheAddressAndTheAttemptInEachLanguage) {
-    EXPECT_EQ(ReconnectingText(kLanguageEnglish, "192.168.0.2", 3), "Reconnecting to 192.168.0.2 (attempt 3)\x81\x63");
+    EXPECT_EQ(ReconnectingText(Language::English, "192.168.0.2", 3), "Reconnecting to 192.168.0.2 (attempt 3)\x81\x63");
     // 192.168.0.2 に再接続しています (3 回目)…
-    EXPECT_EQ(ReconnectingText(kLanguageJapanese, "192.168.0.2", 3),
+    EXPECT_EQ(ReconnectingText(Language::Japanese, "192.168.0.2", 3),
               "192.168.0.2 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7 (3 "
               "\x89\xf1\x96\xda)\x81\x63");
-    EXPECT_EQ(ReconnectedLine(kLanguageEnglish, "10.0.0.5"), "VostaTCP)Reconnected to 10.0.0.5.\r\n");
+    EXPECT_EQ(ReconnectedLine(Language::English, "10.0.0.5"), "VostaTCP)Reconnected to 10.0.0.5.\r\n");
     // VostaTCP)10.0.0.5 に再接続しました。
-    EXPECT_EQ(ReconnectedLine(kLanguageJapanese, "10.0.0.5"),
+    EXPECT_EQ(ReconnectedLine(Language::Japanese, "10.0.0.5"),
               "VostaTCP)10.0.0.5 \x82\xc9\x8d\xc4\x90\xda\x91\xb1\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\r\n");
 }
 

@@ -870,11 +870,14 @@ TEST(HostileControllerTest, ASaveCutOffLeavesThePreviousVersionAndKeepsThePart) 
     const struct {
         const char* label;
         Cut cut;
-        int language;
+        Language language;
     } cases[] = {
-        {"closed", Cut::PeerCloses, kLanguageEnglish},     {"closed_japanese", Cut::PeerCloses, kLanguageJapanese},
-        {"disconnect", Cut::Disconnect, kLanguageEnglish}, {"disconnect_japanese", Cut::Disconnect, kLanguageJapanese},
-        {"silence", Cut::Silence, kLanguageEnglish},       {"silence_japanese", Cut::Silence, kLanguageJapanese},
+        {"closed", Cut::PeerCloses, Language::English},
+        {"closed_japanese", Cut::PeerCloses, Language::Japanese},
+        {"disconnect", Cut::Disconnect, Language::English},
+        {"disconnect_japanese", Cut::Disconnect, Language::Japanese},
+        {"silence", Cut::Silence, Language::English},
+        {"silence_japanese", Cut::Silence, Language::Japanese},
     };
     const std::string data = ProgramText(3000, "new");
     for (const auto& c : cases) {
@@ -912,7 +915,7 @@ TEST(HostileControllerTest, ASaveCutOffLeavesThePreviousVersionAndKeepsThePart) 
         EXPECT_TRUE(rig.Inner("big.as.part") == data) << "the part holds " << rig.Inner("big.as.part").size();
         EXPECT_EQ(rig.InnerNames(), (std::set<std::string>{"big.Bas", "big.as", "big.as.part"}));
         const std::string line =
-            c.language == kLanguageEnglish
+            c.language == Language::English
                 ? "VostaTCP)Save failed: big.as unchanged, 3000 bytes received in big.as.part."
                 // VostaTCP)big.as の保存に失敗しました。big.as は元のままです。受信した 3000 バイトは big.as.part にあります。
                 : "VostaTCP)big.as \x82\xcc\x95\xdb\x91\xb6\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"

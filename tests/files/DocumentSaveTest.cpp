@@ -99,7 +99,7 @@ TEST_F(DocumentSaveTest, AFileThatCannotBeWrittenShowsTheBoxKeepsItsContentsAndI
     const int holder = ::open(held.c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);  // the open log file, say
-    messages_.currentLanguage = kLanguageJapanese;
+    messages_.currentLanguage = Language::Japanese;
     const struct {
         std::string path;
         bool keepsTheirs;

@@ -97,7 +97,7 @@ TEST_F(LogFileTest, AFileHeldByAnotherOpenerShowsTheBoxAndKeepsItsContents) {
     const int holder = ::open(path.c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-    messages_.currentLanguage = kLanguageJapanese;
+    messages_.currentLanguage = Language::Japanese;
     dialog_.answer = path;
     log_.OnOpenLogFile(dialog_, messages_);
     ::close(holder);

@@ -22,7 +22,7 @@ protected:
     void Open(ScriptedRunner::EditorScript script, const std::string& currentHost = "10.0.0.2") {
         runner_.editor = std::move(script);
         settings_.writes.clear();
-        RunHostListEditor(hosts_, settings_, currentHost, kLanguageEnglish, runner_);
+        RunHostListEditor(hosts_, settings_, currentHost, Language::English, runner_);
     }
     void ThreeHosts() {
         settings_.SetHost(0, "10.0.0.1", "ONE");
@@ -238,7 +238,7 @@ TEST_F(HostListEditorTest, AFormThatCannotBeShownSavesNothing) {
 
 TEST_F(HostListEditorTest, JapaneseUsesTemplate112) {
     runner_.editor = [](HostListDialog& dialog, FakeHostControls&) { dialog.OnCancel(); };
-    RunHostListEditor(hosts_, settings_, "", kLanguageJapanese, runner_);
+    RunHostListEditor(hosts_, settings_, "", Language::Japanese, runner_);
     EXPECT_EQ(runner_.templateId, 112);
     const HostDialogTemplate* japanese = FindHostDialogTemplate(112);
     ASSERT_NE(japanese, nullptr);

@@ -107,7 +107,7 @@ TEST(HostSettingsFileTest, EachDialogReadsTheFileOnceWhenItOpens) {
 
     store.reads = 0;
     runner.editor = [](HostListDialog& dialog, test::FakeHostControls&) { dialog.OnOK(); };
-    RunHostListEditor(hosts, settings, "10.0.0.4", kLanguageEnglish, runner);
+    RunHostListEditor(hosts, settings, "10.0.0.4", Language::English, runner);
     EXPECT_EQ(store.reads, 1);
     EXPECT_EQ(store.writes, 1);  // all 512 keys in one replace of the file
     EXPECT_EQ(runner.controls.entries, listed);

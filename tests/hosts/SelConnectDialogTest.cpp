@@ -71,7 +71,7 @@ TEST_F(SelConnectTest, MissingCurrentHostKeysGiveASingleSpaceWhichIsAccepted) {
 }
 
 TEST_F(SelConnectTest, AnEmptyAddressShowsTheBoxAndKeepsTheDialogOpenWithItsList) {
-    messages_.currentLanguage = kLanguageJapanese;
+    messages_.currentLanguage = Language::Japanese;
     Open([this](SelConnectDialog& dialog, FakeHostControls& c) {
         c.Type("", "NAME");
         dialog.OnOK();

@@ -113,7 +113,7 @@ void StartUpTest::ASettingsFileOverOneMebibyteIsNamedOnceAndLeftAlone() {
     QVERIFY(w.shown);
     QCOMPARE(boxes, QStringList{QStringLiteral("VostaTCP)The settings file is larger than 1 MB: it is neither read "
                                                "nor written in this run, and the defaults apply.")});
-    QCOMPARE(w.Terminal().messages.currentLanguage, kLanguageEnglish);
+    QCOMPARE(w.Terminal().messages.currentLanguage, Language::English);
     WindowFixture::AnswerNextModal([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes << box->text();

@@ -28,25 +28,27 @@ protected:
     TempDirectory dir_;
     SettingsFile settings_ = SettingsFile::InDirectory(test::DiskSettings(), dir_.Path(), kSettingsFileName);
     std::unique_ptr<TerminalDocument> doc_ = std::make_unique<TerminalDocument>();
-    int language_ = -1;
+    Language language_ = Language::English;
 };
 
 TEST_F(DocumentSettingsTest, LanguageIsJapaneseOnlyForZero) {
     const struct {
         std::string lines;
-        int expected;
+        Language expected;
     } cases[] = {
-        {"", kLanguageEnglish},
-        {"Language=0\r\n", kLanguageJapanese},
-        {"Language=1\r\n", kLanguageEnglish},
-        {"Language=2\r\n", kLanguageEnglish},
-        {"Language=7\r\n", kLanguageEnglish},
-        {"Language=-1\r\n", kLanguageEnglish},
-        {"Language=\r\n", kLanguageEnglish},      // empty: the default
-        {"Language=abc\r\n", kLanguageJapanese},  // no number reads as 0
-        {"Language=0x1\r\n", kLanguageJapanese},
+        {"", Language::English},
+        {"Language=0\r\n", Language::Japanese},
+        {"Language=1\r\n", Language::English},
+        {"Language=2\r\n", Language::English},
+        {"Language=7\r\n", Language::English},
+        {"Language=-1\r\n", Language::English},
+        {"Language=\r\n", Language::English},      // empty: the default
+        {"Language=abc\r\n", Language::Japanese},  // no number reads as 0
+        {"Language=0x1\r\n", Language::Japanese},
     };
     for (const auto& c : cases) {
+        // The other language before the read, so that a read that keeps it fails.
+        language_ = c.expected == Language::Japanese ? Language::English : Language::Japanese;
         ReadFrom(c.lines);
         EXPECT_EQ(language_, c.expected) << c.lines;
     }
@@ -80,7 +82,7 @@ TEST_F(DocumentSettingsTest, WriteStoresLanguageThenPort) {
     EXPECT_EQ(dir_.Read(kSettingsFileName), "[Settings]\r\nLanguage=1\r\nPort=COM3\r\n");
 
     std::remove(dir_.PathOf(kSettingsFileName).c_str());
-    WriteDocumentSettings(settings_, *doc_, kLanguageJapanese);
+    WriteDocumentSettings(settings_, *doc_, Language::Japanese);
     EXPECT_EQ(dir_.Read(kSettingsFileName), "[Settings]\r\nLanguage=0\r\nPort=COM3\r\n");
 }
 

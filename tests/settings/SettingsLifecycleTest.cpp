@@ -27,7 +27,7 @@ using test::TempDirectory;
 // What the program holds in memory between start-up and exit.
 struct RunState {
     std::unique_ptr<TerminalDocument> doc = std::make_unique<TerminalDocument>();
-    int language = kLanguageEnglish;
+    Language language = Language::English;
     std::optional<WindowPlacementFields> window;
     LogFont font = BuiltInLogFont();
     std::string hostAddress, hostName;
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(SettingsLifecycleTest, FirstStartReadsDefaultsAndCreatesNothing) {
     RunState run = StartUp(settings_);
-    EXPECT_EQ(run.language, kLanguageEnglish);
+    EXPECT_EQ(run.language, Language::English);
     EXPECT_STREQ(run.doc->serialPort, "COM1");
     ASSERT_TRUE(run.window.has_value());
     EXPECT_EQ(run.window->left, 165);
@@ -88,7 +88,7 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
 
     // Second run: Japanese, a host, a font chosen, the window maximized.
     RunState second = StartUp(settings_);
-    second.language = kLanguageJapanese;
+    second.language = Language::Japanese;
     second.hostAddress = "192.168.0.10";
     second.hostName = "ROBOT1";
     second.hostPort = 10023;
@@ -118,7 +118,7 @@ TEST_F(SettingsLifecycleTest, ExitWritesSettingsButNoFontUntilOneIsChosen) {
               "FaceName=Terminal\r\n");
 
     RunState third = StartUp(settings_);
-    EXPECT_EQ(third.language, kLanguageJapanese);
+    EXPECT_EQ(third.language, Language::Japanese);
     EXPECT_EQ(third.hostAddress, "192.168.0.10");
     EXPECT_EQ(third.hostName, "ROBOT1");
     EXPECT_EQ(third.hostPort, 10023);

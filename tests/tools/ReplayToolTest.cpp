@@ -95,6 +95,32 @@ TEST_F(ReplayToolTest, LongFilesArriveInBurstsOf4096AndTheLogGetsEachLine) {
     EXPECT_EQ(logged.substr(51 * 82, 82), "zzzzzzzzzzzzzzz\x83\x41" + std::string(63, ' ') + "\r\n");
 }
 
+// --lang 0 is Japanese, 1 and no --lang English: a name the transfer refuses
+// (-1046) puts its message into the grid in that language.
+TEST_F(ReplayToolTest, TheLanguageOptionChoosesTheTextsInTheGrid) {
+    const std::string burst = WriteBurst("refused",
+                                         "\x05\x02"
+                                         "Avostatcp.INI\x17"s);
+    const struct {
+        std::string options;
+        std::string firstRow;
+    } cases[] = {
+        // VostaTCP)ファイル名として間違っています。
+        {"--lang 0 ",
+         "VostaTCP)\x83t\x83@\x83\x43\x83\x8b\x96\xbc\x82\xc6\x82\xb5\x82\xc4\x8a\xd4\x88\xe1\x82\xc1\x82\xc4\x82"
+         "\xa2\x82\xdc\x82\xb7\x81\x42"},
+        {"--lang 1 ", "VostaTCP)Illegal file name."},
+        {"", "VostaTCP)Illegal file name."},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        const std::string json = Run(c.options + burst, status);
+        ASSERT_EQ(status, 0) << c.options;
+        const std::string row = "\"screen\": [\"" + HexOf(c.firstRow + std::string(80 - c.firstRow.size(), ' ')) + "\"";
+        EXPECT_NE(json.find(row), std::string::npos) << c.options << json.substr(0, 300);
+    }
+}
+
 TEST_F(ReplayToolTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
     struct Case {
         std::string arguments;
@@ -105,6 +131,7 @@ TEST_F(ReplayToolTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
     const Case cases[] = {
         {"--rows 51 x", "vosta-replay: --rows takes a number from 0 to 50\n"},
         {"--lang 2 x", "vosta-replay: --lang takes 0 or 1\n"},
+        {"--lang -1 x", "vosta-replay: --lang takes 0 or 1\n"},
         {"--rows", "vosta-replay: --rows needs a value\n"},
         {"--bogus x", "vosta-replay: unknown option --bogus\n"},
         // Each option only as written in full; files and options in any order.

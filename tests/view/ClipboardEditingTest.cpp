@@ -230,7 +230,7 @@ TEST(ClipboardEditingTest, EveryWayToPasteTakesItsClipboardAndNothingIsPastedWhi
 
 TEST(ClipboardEditingTest, ThePasteFollowsTheControllersAnswersItsLinesShowInTheStatusBarAndDisconnectEndsIt) {
     Editing e;
-    e.headless.app.messages.currentLanguage = kLanguageEnglish;
+    e.headless.app.messages.currentLanguage = Language::English;
     e.clipboard.held = {"dir\nhelp\ntype p", 0};
     e.headless.boxes.answers.assign({BoxAnswer::Yes});
     e.shell.OnCommand(CommandId::EditPaste);
@@ -246,12 +246,12 @@ TEST(ClipboardEditingTest, ThePasteFollowsTheControllersAnswersItsLinesShowInThe
     EXPECT_EQ(e.Sent(), "dir\r\nhelp\r\n");
     e.shell.status.Update();
     EXPECT_EQ(e.shell.status.Line().paste, "Pasting 2 of 3 lines (Esc stops)");
-    e.headless.app.messages.currentLanguage = kLanguageJapanese;
+    e.headless.app.messages.currentLanguage = Language::Japanese;
     e.shell.status.Update();
     // 貼り付け中 2 / 3 行 (Esc で中止)
     EXPECT_EQ(e.shell.status.Line().paste,
               "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 2 / 3 \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)");
-    e.headless.app.messages.currentLanguage = kLanguageEnglish;
+    e.headless.app.messages.currentLanguage = Language::English;
     e.shell.OnCommand(CommandId::Disconnect);
     EXPECT_FALSE(e.Pasting());
     EXPECT_EQ(e.timers.DueIn(e.shell.editing.Queue()), -1);
@@ -310,7 +310,7 @@ TEST(ClipboardEditingTest, APasteWithControlBytesOrOver64KiBAsksFirstNamingCount
     const struct Case {
         const char* what;
         std::string text;
-        int language;
+        Language language;
         std::string question;  // empty: none asked
     } cases[] = {
         {"the control bytes of the clipboard",
@@ -321,24 +321,24 @@ TEST(ClipboardEditingTest, APasteWithControlBytesOrOver64KiBAsksFirstNamingCount
              "D\x7f"
              "E\x18"
              "F",
-         kLanguageEnglish,
+         Language::English,
          "The text holds control characters that the controller takes as keys (Escape, Ctrl+C and the like): 5.\n\n"
          "Paste it to the controller?"},
-        {"DEL alone", "ab\x7f", kLanguageEnglish,
+        {"DEL alone", "ab\x7f", Language::English,
          "The text holds control characters that the controller takes as keys (Escape, Ctrl+C and the like): 1.\n\n"
          "Paste it to the controller?"},
-        {"Tab and line ends alone ask nothing", "a\tb\r", kLanguageEnglish, ""},
-        {"Tab alone", "a\tb", kLanguageEnglish, ""},
-        {"64 KiB ask nothing", std::string(kPasteAskAboveBytes, 'a'), kLanguageEnglish, ""},
-        {"over 64 KiB", large, kLanguageEnglish,
+        {"Tab and line ends alone ask nothing", "a\tb\r", Language::English, ""},
+        {"Tab alone", "a\tb", Language::English, ""},
+        {"64 KiB ask nothing", std::string(kPasteAskAboveBytes, 'a'), Language::English, ""},
+        {"over 64 KiB", large, Language::English,
          "The text is 65,537 bytes long, more than 64 KiB.\n\nPaste it to the controller?"},
-        {"both, and several lines: one box", "\x1bx\n" + large, kLanguageEnglish,
+        {"both, and several lines: one box", "\x1bx\n" + large, Language::English,
          "The text holds control characters that the controller takes as keys (Escape, Ctrl+C and the like): 1.\n"
          "The text is 65,540 bytes long, more than 64 KiB.\n\n"
          "Paste 2 lines to the controller?\n\nThe first line:\n\x1bx"},
         // 貼り付ける文字列には、コントローラがキーとして受け取る制御文字 (Esc、Ctrl+C など) が 1 個あります。
         // 貼り付ける文字列は 65,538 バイトで、64 KiB を超えています。 / コントローラに貼り付けますか？
-        {"both in Japanese", "\x1b" + large, kLanguageJapanese,
+        {"both in Japanese", "\x1b" + large, Language::Japanese,
          "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xe9\x95\xb6\x8e\x9a\x97\xf1\x82\xc9\x82\xcd\x81\x41\x83\x52\x83\x93\x83"
          "\x67\x83\x8d\x81\x5b\x83\x89\x82\xaa\x83\x4c\x81\x5b\x82\xc6\x82\xb5\x82\xc4\x8e\xf3\x82\xaf\x8e\xe6\x82\xe9"
          "\x90\xa7\x8c\xe4\x95\xb6\x8e\x9a (Esc\x81\x41"
@@ -461,14 +461,14 @@ TEST(ClipboardEditingTest, ADragAboveTheRowsScrollsIntoTheHistoryAndSelectsAcros
 
 TEST(ClipboardEditingTest, TheContextMenuInBothLanguages) {
     Editing e;
-    e.headless.app.messages.currentLanguage = kLanguageEnglish;
+    e.headless.app.messages.currentLanguage = Language::English;
     std::vector<MenuEntry> entries = e.shell.ContextMenu();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].caption, "&Copy");
     EXPECT_EQ(entries[1].caption, "&Paste");
     EXPECT_EQ(entries[2].caption, "S&top Paste");
     EXPECT_FALSE(entries[2].enabled);  // no paste runs
-    e.headless.app.messages.currentLanguage = kLanguageJapanese;
+    e.headless.app.messages.currentLanguage = Language::Japanese;
     entries = e.shell.ContextMenu();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].command, CommandId::EditCopy);
@@ -481,17 +481,17 @@ TEST(ClipboardEditingTest, TheContextMenuInBothLanguages) {
 }
 
 TEST(ClipboardEditingTest, TheQuestionBeforeAPasteShowsTheCountAndTheFirstLineInBothLanguages) {
-    EXPECT_EQ(PasteQuestion(kLanguageEnglish, 3, "save prog1\r\nload prog2\r\n"),
+    EXPECT_EQ(PasteQuestion(Language::English, 3, "save prog1\r\nload prog2\r\n"),
               "Paste 3 lines to the controller?\n\nThe first line:\nsave prog1");
     // コントローラに12行を貼り付けますか？ / 1行目:
-    EXPECT_EQ(PasteQuestion(kLanguageJapanese, 12, "\x8a\xbf\nb"),
+    EXPECT_EQ(PasteQuestion(Language::Japanese, 12, "\x8a\xbf\nb"),
               "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9"
               "12"
               "\x8d\x73\x82\xf0\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xdc\x82\xb7\x82\xa9\x81\x48\n\n"
               "1\x8d\x73\x96\xda:\n\x8a\xbf");
     // A long first line is cut without splitting a double-byte character.
     const std::string longLine = std::string(kPasteQuestionLineBytes - 1, 'a') + "\x8a\xbf" + "tail";
-    EXPECT_EQ(PasteQuestion(kLanguageEnglish, 2, longLine + "\n"),
+    EXPECT_EQ(PasteQuestion(Language::English, 2, longLine + "\n"),
               "Paste 2 lines to the controller?\n\nThe first line:\n" + std::string(kPasteQuestionLineBytes - 1, 'a') +
                   "...");
 }

@@ -150,7 +150,7 @@ TEST(ExitProbeBusyTest, ABusyControllerGetsCode80AndNoKeepsTheConnection) {
     AnswerProbeWith(t, "a,b,c>");
     CountingIo io(t.view);
     ControllerPacedClock clock(t.peer, io, 6);
-    t.messages.currentLanguage = kLanguageJapanese;
+    t.messages.currentLanguage = Language::Japanese;
     t.boxes.answers = {BoxAnswer::No};
     EXPECT_FALSE(AskBeforeExit(io, clock, t.messages));
     ASSERT_EQ(t.boxes.shown.size(), 1u);

@@ -88,8 +88,8 @@ private:
 
 TEST(MenuTableTest, BothBarsHoldTheSameEntriesWithTheirOwnCaptions) {
     const EnabledUnless enabling({CommandId::Disconnect, CommandId::CloseLogFile});
-    const std::vector<MenuEntry> english = LanguageMenuBar(kLanguageEnglish, enabling);
-    const std::vector<MenuEntry> japanese = LanguageMenuBar(kLanguageJapanese, enabling);
+    const std::vector<MenuEntry> english = LanguageMenuBar(Language::English, enabling);
+    const std::vector<MenuEntry> japanese = LanguageMenuBar(Language::Japanese, enabling);
     ASSERT_EQ(english.size(), std::size(kExpectedBar));
     ASSERT_EQ(japanese.size(), std::size(kExpectedBar));
     for (size_t i = 0; i < std::size(kExpectedBar); ++i) {
@@ -109,21 +109,22 @@ TEST(MenuTableTest, CheckItemsShowTheirMarkAndOtherEntriesNever) {
     std::vector<CommandId> all;
     for (const MenuRow& row : kLanguageMenuRows) all.push_back(row.command);
     const EnabledUnless enabling({}, all);
-    for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
+    for (const Language language : {Language::English, Language::Japanese}) {
         std::vector<int> checked;
         for (const MenuEntry& entry : LanguageMenuBar(language, enabling)) {
             if (entry.checked) checked.push_back(static_cast<int>(entry.command));
         }
-        EXPECT_EQ(checked, (std::vector<int>{32800, 32801, 32802})) << language;
+        EXPECT_EQ(checked, (std::vector<int>{32800, 32801, 32802}))
+            << (language == Language::English ? "English" : "Japanese");
     }
     const EnabledUnless noneChecked({}, {CommandId::Connect});
-    for (const MenuEntry& entry : LanguageMenuBar(kLanguageEnglish, noneChecked)) EXPECT_FALSE(entry.checked);
+    for (const MenuEntry& entry : LanguageMenuBar(Language::English, noneChecked)) EXPECT_FALSE(entry.checked);
 }
 
 // The key after Alt (or in an open drop-down) names one entry: the popups'
 // letters differ on the bar, and the items' within each drop-down.
 TEST(MenuTableTest, EveryEntryHasAMnemonicOfItsOwnWhereItShows) {
-    for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
+    for (const Language language : {Language::English, Language::Japanese}) {
         std::vector<std::vector<char>> letters(1);  // the bar's, then each drop-down's
         for (const MenuEntry& entry : LanguageMenuBar(language, EnabledUnless({}))) {
             if (entry.kind == MenuEntryKind::Separator) continue;
@@ -133,7 +134,8 @@ TEST(MenuTableTest, EveryEntryHasAMnemonicOfItsOwnWhereItShows) {
             const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry.caption[mark + 1])));
             std::vector<char>& taken = entry.kind == MenuEntryKind::Popup ? letters.front() : letters.back();
             EXPECT_EQ(std::count(taken.begin(), taken.end(), letter), 0)
-                << language << ": " << letter << " twice, at " << static_cast<int>(entry.command);
+                << (language == Language::Japanese ? "Japanese" : "English") << ": " << letter << " twice, at "
+                << static_cast<int>(entry.command);
             taken.push_back(letter);
             if (entry.kind == MenuEntryKind::Popup) letters.emplace_back();
         }
@@ -187,7 +189,7 @@ public:
 const std::string kJapaneseFile = "\xcc\xa7\xb2\xd9(&F)";  // ﾌｧｲﾙ(&F)
 
 struct LanguageMenuRig {
-    LanguageMenuRig() { messages.currentLanguage = kLanguageJapanese; }
+    LanguageMenuRig() { messages.currentLanguage = Language::Japanese; }
     HeadlessMessageBoxes boxes;
     MessageCatalog messages{boxes};
     RecordingFrameMenu frame;
@@ -209,10 +211,10 @@ TEST(LanguageMenuTest, ThePlaceholderUntilTheFirstIdlePassInstallsTheConfiguredB
 
 TEST(LanguageMenuTest, ApplyingALanguageSetsItAndReplacesTheBar) {
     LanguageMenuRig r;
-    r.menu.ApplyLanguageMenu(kLanguageEnglish);
-    EXPECT_EQ(r.messages.currentLanguage, kLanguageEnglish);
-    r.menu.ApplyLanguageMenu(kLanguageJapanese);
-    EXPECT_EQ(r.messages.currentLanguage, kLanguageJapanese);
+    r.menu.ApplyLanguageMenu(Language::English);
+    EXPECT_EQ(r.messages.currentLanguage, Language::English);
+    r.menu.ApplyLanguageMenu(Language::Japanese);
+    EXPECT_EQ(r.messages.currentLanguage, Language::Japanese);
     EXPECT_EQ(r.frame.installed, (std::vector<std::string>{"&File", kJapaneseFile}));
     EXPECT_EQ(r.view.directPaints, 2);
 }
@@ -225,8 +227,8 @@ public:
 
 TEST(HelpTest, OpensTheHelpFileOfTheLanguageByItsBareName) {
     RecordingHelpViewer viewer;
-    OnHelpContents(viewer, kLanguageEnglish);
-    OnHelpContents(viewer, kLanguageJapanese);
+    OnHelpContents(viewer, Language::English);
+    OnHelpContents(viewer, Language::Japanese);
     EXPECT_EQ(viewer.shown, (std::vector<std::string>{"VOSTATCPE.HLP", "VOSTATCPJ.HLP"}));
 }
 

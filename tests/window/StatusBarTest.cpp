@@ -118,7 +118,7 @@ TEST_F(StatusBarTest, TheCountdownGoesDownAtEachWholeSecondInEachLanguage) {
     EXPECT_EQ(Last().connection, "Reconnecting to 127.0.0.1 (attempt 1 in 1 s)\x81\x63");
     EXPECT_EQ(timers_.DueAt(bar_), due);
 
-    t_.app.messages.currentLanguage = kLanguageJapanese;
+    t_.app.messages.currentLanguage = Language::Japanese;
     bar_.Update();
     // 127.0.0.1 に再接続しています (1 回目、1 秒後)…
     EXPECT_EQ(Last().connection,
@@ -162,7 +162,7 @@ TEST_F(StatusBarTest, TheLogIsOffOrNamedAndALogChangeWaitsForTheNextTenthOfASeco
     clock_.now += StatusBar::kUpdateMs;
     bar_.UpdateSoon();  // long enough after the last one: at once
     EXPECT_EQ(Last().logging, "Log: off");
-    t_.app.messages.currentLanguage = kLanguageJapanese;
+    t_.app.messages.currentLanguage = Language::Japanese;
     bar_.Update();
     EXPECT_EQ(Last().logging, "\x83\x8d\x83O: \x83I\x83t");    // ログ: オフ
     EXPECT_EQ(Last().connection, "\x96\xa2\x90\xda\x91\xb1");  // 未接続
@@ -216,13 +216,13 @@ TEST_F(StatusBarTest, ASaveShowsItsBytesAndRateWithoutAShare) {
     ASSERT_TRUE(timers_.RunNext());
     EXPECT_EQ(Last().transfer, "Save failed: \"saved.as\" unchanged, 1,000 bytes in \"saved.as.part\"");
 
-    t_.app.messages.currentLanguage = kLanguageJapanese;
+    t_.app.messages.currentLanguage = Language::Japanese;
     bar_.Update();
     // 保存失敗: saved.as は元のまま、1,000 バイトは saved.as.part に
     EXPECT_EQ(Last().transfer,
               "\x95\xdb\x91\xb6\x8e\xb8\x94s: \"saved.as\" \x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x81\x41"
               "1,000 \x83o\x83\x43\x83g\x82\xcd \"saved.as.part\" \x82\xc9");
-    t_.app.messages.currentLanguage = kLanguageEnglish;
+    t_.app.messages.currentLanguage = Language::English;
     Connect();  // until the next transfer starts
     Serve(Packet('B', "other.as"), Answer('B', 0));
     EXPECT_EQ(Last().transfer, "Saving \"other.as\": 0 bytes |");

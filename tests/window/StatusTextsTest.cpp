@@ -58,18 +58,18 @@ const ConnectionCase kConnectionCases[] = {
 class ConnectionStatusTextTest : public ::testing::TestWithParam<ConnectionCase> {};
 
 TEST_P(ConnectionStatusTextTest, SaysTheStateInEachLanguage) {
-    EXPECT_EQ(ConnectionStatusText(kLanguageEnglish, GetParam().status), GetParam().english);
-    EXPECT_EQ(ConnectionStatusText(kLanguageJapanese, GetParam().status), GetParam().japanese);
+    EXPECT_EQ(ConnectionStatusText(Language::English, GetParam().status), GetParam().english);
+    EXPECT_EQ(ConnectionStatusText(Language::Japanese, GetParam().status), GetParam().japanese);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ConnectionStatusTextTest, ::testing::ValuesIn(kConnectionCases),
                          [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 TEST(LoggingStatusTextTest, SaysOffOrTheLogsName) {
-    EXPECT_EQ(LoggingStatusText(kLanguageEnglish, false, ""), "Log: off");
-    EXPECT_EQ(LoggingStatusText(kLanguageEnglish, true, "session.log"), "Log: session.log");
-    EXPECT_EQ(LoggingStatusText(kLanguageJapanese, false, ""), "\x83\x8d\x83O: \x83I\x83t");  // ログ: オフ
-    EXPECT_EQ(LoggingStatusText(kLanguageJapanese, true, "\x8b\x4c\x98\x5e.log"),
+    EXPECT_EQ(LoggingStatusText(Language::English, false, ""), "Log: off");
+    EXPECT_EQ(LoggingStatusText(Language::English, true, "session.log"), "Log: session.log");
+    EXPECT_EQ(LoggingStatusText(Language::Japanese, false, ""), "\x83\x8d\x83O: \x83I\x83t");  // ログ: オフ
+    EXPECT_EQ(LoggingStatusText(Language::Japanese, true, "\x8b\x4c\x98\x5e.log"),
               "\x83\x8d\x83O: \x8b\x4c\x98\x5e.log");  // 記録.log
 }
 
@@ -139,8 +139,8 @@ class TransferStatusTextTest : public ::testing::TestWithParam<TransferCase> {};
 
 TEST_P(TransferStatusTextTest, SaysWhatGoesWhichWayHowFarAndHowFast) {
     EXPECT_EQ(TransferPercent(GetParam().status), GetParam().percent);
-    EXPECT_EQ(TransferStatusText(kLanguageEnglish, GetParam().status), GetParam().english);
-    EXPECT_EQ(TransferStatusText(kLanguageJapanese, GetParam().status), GetParam().japanese);
+    EXPECT_EQ(TransferStatusText(Language::English, GetParam().status), GetParam().english);
+    EXPECT_EQ(TransferStatusText(Language::Japanese, GetParam().status), GetParam().japanese);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferStatusTextTest, ::testing::ValuesIn(kTransferCases),
@@ -159,8 +159,8 @@ TEST(StatusTextsTest, APastesLinesInBothLanguages) {
          "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 1,999 / 20,000 \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PasteStatusText(kLanguageEnglish, c.sent, c.lines), c.english);
-        EXPECT_EQ(PasteStatusText(kLanguageJapanese, c.sent, c.lines), c.japanese);
+        EXPECT_EQ(PasteStatusText(Language::English, c.sent, c.lines), c.english);
+        EXPECT_EQ(PasteStatusText(Language::Japanese, c.sent, c.lines), c.japanese);
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(WindowTitleTest, FirstTitleIgnoresAConnectedState) {
 
 struct ComposeCase {
     const char* label;
-    int language;
+    Language language;
     TitleState state;
     std::string before;  // the text up to the working directory
     std::string after;   // the text after it
@@ -82,25 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
     States, ComposeTitleTest,
     ::testing::Values(
         ComposeCase{"connected_logging_english",
-                    1,
+                    Language::English,
                     {true, "192.168.0.2", "ROBOT", true},
                     "Tarnholm Robot Terminal VostaTCP - [192.168.0.2\x81\x46ROBOT] - [",
                     "]- [Logging Now]"},
         // Tarnholm ロボットターミナル VostaTCP, the host with the full-width colon.
         ComposeCase{
             "connected_japanese",
-            0,
+            Language::Japanese,
             {true, "10.0.0.5", "RC01", false},
             "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [10.0.0.5\x81\x46RC01] - [",
             "]"},
         // - [ﾛｷﾞﾝｸﾞ中]
         ComposeCase{"logging_japanese",
-                    0,
+                    Language::Japanese,
                     {false, "10.0.0.5", "RC01", true},
                     "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP - [",
                     "]- [\xdb\xb7\xde\xdd\xb8\xde\x92\x86]"},
         ComposeCase{"disconnected_hides_the_host",
-                    1,
+                    Language::English,
                     {false, "10.0.0.5", "RC01", false},
                     "Tarnholm Robot Terminal VostaTCP - [",
                     "]"}),

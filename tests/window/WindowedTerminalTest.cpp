@@ -25,7 +25,7 @@ TEST(WindowedTerminalTest, StartUpReadsTheDocumentThenTheFrameThenTheView) {
         "IPAddress=10.0.0.5\r\nIPName=RC01\r\nPortNo=2323\r\n"
         "[Font]\r\nHeight=-20\r\nWeight=700\r\nFaceName=Courier\r\n");
     w.shell.CreateDocument();
-    EXPECT_EQ(w.app.messages.currentLanguage, kLanguageJapanese);
+    EXPECT_EQ(w.app.messages.currentLanguage, Language::Japanese);
     EXPECT_STREQ(w.app.doc.serialPort, "COM3");
     const std::optional<WindowPlacementFields> placement = w.shell.FramePlacement();
     ASSERT_TRUE(placement.has_value());
@@ -94,12 +94,14 @@ TEST(WindowedTerminalTest, EachDialogCommandShowsItsDialogInTheLanguage) {
         {CommandId::About, "about 103 VostaTCP Version VSTTCP00-05", "about 100 VostaTCP Version VSTTCP00-05"},
     };
     for (const auto& c : cases) {
-        for (const int language : {kLanguageEnglish, kLanguageJapanese}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(c.command)) + " in language " + std::to_string(language));
+        for (const Language language : {Language::English, Language::Japanese}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.command)) +
+                         (language == Language::English ? " in English" : " in Japanese"));
             WindowedRig w;
             w.app.messages.currentLanguage = language;
             EXPECT_EQ(w.shell.OnCommand(c.command), FrameAction::None);
-            EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{language == kLanguageEnglish ? c.english : c.japanese});
+            EXPECT_EQ(w.dialogs.shown,
+                      std::vector<std::string>{language == Language::English ? c.english : c.japanese});
             EXPECT_TRUE(w.headless.boxes.shown.empty());
             EXPECT_TRUE(w.app.doc.connected);  // cancelled: no connection was made or ended
         }
@@ -289,7 +291,7 @@ TEST(WindowedTerminalTest, ASettingsFileOverOneMebibyteIsLeftAloneForTheWholeRun
     ASSERT_EQ(w.headless.boxes.shown.size(), 1u);
     EXPECT_EQ(w.headless.boxes.shown[0].text, w.app.messages.GetMessageText(kSettingsFileTooLarge));
     EXPECT_EQ(w.headless.boxes.shown[0].style, BoxStyle::Ok);
-    EXPECT_EQ(w.app.messages.currentLanguage, kLanguageEnglish);
+    EXPECT_EQ(w.app.messages.currentLanguage, Language::English);
     EXPECT_STREQ(w.app.doc.serialPort, "COM1");
     const std::optional<WindowPlacementFields> placement = w.shell.FramePlacement();
     ASSERT_TRUE(placement.has_value());

@@ -78,7 +78,7 @@ void PrintRows(const char* key, const uint8_t* store, int rows) {
 // What the command line asks for.
 struct ReplayOptions {
     int rows = 25;
-    int language = 1;
+    Language language = Language::English;
     std::string directory;
     bool haveDirectory = false;
     std::string logPath;
@@ -120,7 +120,7 @@ ReplayOptions ParseArguments(int argc, char** argv) {
                 break;
             case kLang:
                 if (!tools::ParseBoundedNumber(parsed.value, 0, 1, number)) Fail("--lang takes 0 or 1");
-                options.language = static_cast<int>(number);
+                options.language = number == 0 ? Language::Japanese : Language::English;
                 break;
             case kDir:
                 options.directory = parsed.value;

@@ -10,8 +10,8 @@ namespace vosta {
 struct DialogTemplatePair {
     int japanese;
     int english;
-    // The template of language (kLanguageJapanese or kLanguageEnglish).
-    constexpr int For(int language) const { return language == kLanguageJapanese ? japanese : english; }
+    // The template of language.
+    constexpr int For(Language language) const { return language == Language::Japanese ? japanese : english; }
 };
 
 inline constexpr DialogTemplatePair kAboutDialog{100, 103};       // Help > About

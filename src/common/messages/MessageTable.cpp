@@ -176,7 +176,7 @@ const MessageEntry kMessageTable[35] = {
 const char* MessageCatalog::GetMessageText(MessageCode code) const {
     const char* fallback = "";  // the table always holds the row of kCommunicationError
     for (const MessageEntry* row = kMessageTable; row->code != 0; ++row) {
-        const char* text = currentLanguage == kLanguageJapanese ? row->japanese : row->english;
+        const char* text = currentLanguage == Language::Japanese ? row->japanese : row->english;
         if (text == nullptr) continue;  // absent in this language: the fallback
         if (row->code == code) return text;
         if (row->code == kCommunicationError) fallback = text;

@@ -18,8 +18,10 @@ struct MessageEntry {
 // 34 rows in their stored order, then the end row.
 extern const MessageEntry kMessageTable[35];
 
-inline constexpr int kLanguageJapanese = 0;
-inline constexpr int kLanguageEnglish = 1;
+// The language of the texts, the menus and the dialogs, fixed for a run. The
+// settings file keeps it as a number ("Language": 0 Japanese, 1 English),
+// converted where the file is read and written.
+enum class Language { Japanese, English };
 
 class MessageCatalog {
 public:
@@ -45,7 +47,7 @@ public:
 
     MessageBoxDisplay& Boxes() { return boxes_; }
 
-    int currentLanguage = kLanguageEnglish;  // 0 Japanese, 1 English
+    Language currentLanguage = Language::English;
 
 private:
     // True (and nothing to show) when code's OK box was already shown in the

@@ -8,7 +8,7 @@
 
 namespace vosta {
 
-// By language: 0 Japanese, 1 English.
+// The Japanese help file, then the English one.
 inline constexpr const char* kHelpFileNames[2] = {"VOSTATCPJ.HLP", "VOSTATCPE.HLP"};
 
 inline ProgramFiles ProgramFilesOf(const SettingsFile& settings) {

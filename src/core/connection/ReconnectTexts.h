@@ -6,16 +6,18 @@
 
 #include <string>
 
+#include "messages/MessageTable.h"
+
 namespace vosta {
 
 // "Reconnecting to ADDR (attempt N)…"
-std::string ReconnectingText(int language, const std::string& address, int attempt);
+std::string ReconnectingText(Language language, const std::string& address, int attempt);
 
 // "Reconnecting to ADDR (attempt N in S s)…": the pause before the attempt
 // counted down in whole seconds.
-std::string ReconnectCountdownText(int language, const std::string& address, int attempt, int seconds);
+std::string ReconnectCountdownText(Language language, const std::string& address, int attempt, int seconds);
 
 // "VostaTCP)Reconnected to ADDR." and CR LF.
-std::string ReconnectedLine(int language, const std::string& address);
+std::string ReconnectedLine(Language language, const std::string& address);
 
 }  // namespace vosta

@@ -4,14 +4,14 @@ namespace vosta {
 namespace {
 
 // The Save command's own texts (not in the message table), in code page 932.
-const char* SaveAsTitle(int language) {
-    return language == kLanguageJapanese
+const char* SaveAsTitle(Language language) {
+    return language == Language::Japanese
                ? "\x96\xbc\x91\x4f\x82\xf0\x95\x74\x82\xaf\x82\xc4\x95\xdb\x91\xb6"  // 名前を付けて保存
                : "Save As";
 }
 
-const char* SaveFailedText(int language) {
-    return language == kLanguageJapanese
+const char* SaveFailedText(Language language) {
+    return language == Language::Japanese
                // ドキュメントを保存できませんでした。
                ? "\x83\x68\x83\x4c\x83\x85\x83\x81\x83\x93\x83\x67\x82\xf0\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc"
                  "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42"

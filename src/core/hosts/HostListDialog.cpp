@@ -4,7 +4,7 @@
 
 namespace vosta {
 
-HostListDialog::HostListDialog(HostList& hosts, int language) : HostDialog(hosts, kHostListDialog.For(language)) {}
+HostListDialog::HostListDialog(HostList& hosts, Language language) : HostDialog(hosts, kHostListDialog.For(language)) {}
 
 void HostListDialog::OnInitDialog(HostDialogControls& controls) {
     controls.LimitAddressText(kHostAddressEditLimit);
@@ -48,8 +48,8 @@ void HostListDialog::OnOK() {
     EndDialog(true);
 }
 
-void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress, int language,
-                       HostDialogRunner& runner) {
+void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress,
+                       Language language, HostDialogRunner& runner) {
     HostListDialog dialog(hosts, language);
     if (const std::optional<HostEntry> current = hosts.LoadSlots(*settings.ReadAll(), currentHostAddress)) {
         dialog.SetFields(current->address, current->name);

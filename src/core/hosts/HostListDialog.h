@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/HostDialog.h"
+#include "messages/MessageTable.h"
 
 namespace vosta {
 
@@ -15,7 +16,7 @@ inline constexpr int kHostNameEditLimit = 16;
 class HostListDialog : public HostDialog {
 public:
     // The template of kHostListDialog for the language.
-    HostListDialog(HostList& hosts, int language);
+    HostListDialog(HostList& hosts, Language language);
 
     void OnInitDialog(HostDialogControls& controls) override;
     void OnAdd();     // kHostAddButton
@@ -30,7 +31,7 @@ private:
 
 // Com > Options: loads the slots (the entry of the current host fills the
 // fields), shows the editor and, after OK, writes all 512 host keys.
-void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress, int language,
-                       HostDialogRunner& runner);
+void RunHostListEditor(HostList& hosts, HostSettings& settings, const std::string& currentHostAddress,
+                       Language language, HostDialogRunner& runner);
 
 }  // namespace vosta

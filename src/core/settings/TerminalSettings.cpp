@@ -14,9 +14,9 @@ constexpr const char* kPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
 
 }  // namespace
 
-void ReadDocumentSettings(const SettingsFile& settings, TerminalDocument& doc, int& currentLanguage) {
-    int language = settings.ReadInt(kSectionSettings, kLanguageKey, kLanguageDefault);
-    currentLanguage = language == 0 ? kLanguageJapanese : kLanguageEnglish;
+void ReadDocumentSettings(const SettingsFile& settings, TerminalDocument& doc, Language& currentLanguage) {
+    const int stored = settings.ReadInt(kSectionSettings, kLanguageKey, kLanguageDefault);
+    currentLanguage = stored == 0 ? Language::Japanese : Language::English;
 
     std::string port = settings.ReadString(kSectionSettings, kPortKey, kPortDefault, kPortReadSize);
     const char* kept = kPortNames[0];
@@ -29,8 +29,8 @@ void ReadDocumentSettings(const SettingsFile& settings, TerminalDocument& doc, i
     std::snprintf(doc.serialPort, sizeof doc.serialPort, "%s", kept);
 }
 
-void WriteDocumentSettings(const SettingsFile& settings, const TerminalDocument& doc, int currentLanguage) {
-    settings.WriteString(kSectionSettings, kLanguageKey, currentLanguage == kLanguageJapanese ? "0" : "1");
+void WriteDocumentSettings(const SettingsFile& settings, const TerminalDocument& doc, Language currentLanguage) {
+    settings.WriteString(kSectionSettings, kLanguageKey, currentLanguage == Language::Japanese ? "0" : "1");
     char port[sizeof doc.serialPort + 4];
     std::snprintf(port, sizeof port, "%4.*s", static_cast<int>(strnlen(doc.serialPort, sizeof doc.serialPort)),
                   doc.serialPort);

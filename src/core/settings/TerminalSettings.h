@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "messages/MessageTable.h"
 #include "settings/SettingsFile.h"
 #include "terminal/TerminalDocument.h"
 #include "view/FontDescription.h"
@@ -13,10 +14,10 @@ namespace vosta {
 
 // "Language": 0 selects Japanese, anything else English (default 1).
 // "Port": exactly "COM1" to "COM4", case and all; anything else is "COM1".
-void ReadDocumentSettings(const SettingsFile& settings, TerminalDocument& doc, int& currentLanguage);
+void ReadDocumentSettings(const SettingsFile& settings, TerminalDocument& doc, Language& currentLanguage);
 
 // "Language" as "0" or "1", then "Port" as the document's port name.
-void WriteDocumentSettings(const SettingsFile& settings, const TerminalDocument& doc, int currentLanguage);
+void WriteDocumentSettings(const SettingsFile& settings, const TerminalDocument& doc, Language currentLanguage);
 
 // The current host: "IPAddress" (default "111.111.111.111") and "IPName"
 // (default "IPNAME"), each up to 63 bytes, then "PortNo" (default 23). No

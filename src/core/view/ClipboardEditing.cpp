@@ -68,13 +68,13 @@ bool ClipboardEditing::OnTypedCharacter(int character) {
     return false;
 }
 
-std::string PasteQuestion(int language, int lines, std::string_view text) {
+std::string PasteQuestion(Language language, int lines, std::string_view text) {
     std::string_view first = text.substr(0, text.find_first_of("\r\n"));
     const std::string_view cut = CutAtCharacterBoundary(first, kPasteQuestionLineBytes);
     std::string line(cut);
     if (cut.size() < first.size()) line += "...";
     const std::string count = std::to_string(lines);
-    if (language == kLanguageJapanese) {
+    if (language == Language::Japanese) {
         // コントローラにN行を貼り付けますか？ / 1行目:
         return "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9" + count +
                "\x8d\x73\x82\xf0\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xdc\x82\xb7\x82\xa9\x81\x48\n\n"

@@ -77,10 +77,9 @@ private:
     bool dragging_ = false;
 };
 
-// The question before a paste of several lines, in the language
-// (kLanguageJapanese or kLanguageEnglish): how many lines, and the first
-// one, cut to kPasteQuestionLineBytes.
-std::string PasteQuestion(int language, int lines, std::string_view text);
+// The question before a paste of several lines, in the language: how many
+// lines, and the first one, cut to kPasteQuestionLineBytes.
+std::string PasteQuestion(Language language, int lines, std::string_view text);
 // The control bytes of a paste that act as keys: every byte below 0x20 but
 // Tab, CR and LF, and DEL.
 int PastedControlBytes(std::string_view text);

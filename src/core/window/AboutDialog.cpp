@@ -14,10 +14,10 @@ const AboutDialogTemplate kEnglish{kAboutDialog.english, "Vosta Version", kVersi
 
 }  // namespace
 
-const AboutDialogTemplate& AboutTemplateFor(int language) {
-    return language == kLanguageJapanese ? kJapanese : kEnglish;
+const AboutDialogTemplate& AboutTemplateFor(Language language) {
+    return language == Language::Japanese ? kJapanese : kEnglish;
 }
 
-void OnAppAbout(AboutBox& box, int language) { box.RunAbout(AboutTemplateFor(language)); }
+void OnAppAbout(AboutBox& box, Language language) { box.RunAbout(AboutTemplateFor(language)); }
 
 }  // namespace vosta

@@ -2,6 +2,8 @@
 // Help > About: the box with the application icon, the version line and one
 // button, in the template of the current language.
 
+#include "messages/MessageTable.h"
+
 namespace vosta {
 
 inline constexpr const char* kVersionLine = "VostaTCP Version VSTTCP00-05";
@@ -15,7 +17,7 @@ struct AboutDialogTemplate {
 };
 
 // The template of kAboutDialog for the language.
-const AboutDialogTemplate& AboutTemplateFor(int language);
+const AboutDialogTemplate& AboutTemplateFor(Language language);
 
 // The platform's modal showing of the box; it returns when the box is closed.
 class AboutBox {
@@ -24,6 +26,6 @@ public:
     virtual void RunAbout(const AboutDialogTemplate& box) = 0;
 };
 
-void OnAppAbout(AboutBox& box, int language);
+void OnAppAbout(AboutBox& box, Language language);
 
 }  // namespace vosta

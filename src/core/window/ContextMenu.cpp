@@ -12,10 +12,10 @@ const MenuRow kContextMenuRows[3] = {
      "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xf0\x92\x86\x8e\x7e(&T)"},  // 貼り付けを中止(&T)
 };
 
-std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling) {
+std::vector<MenuEntry> ContextMenuEntries(Language language, const CommandEnabling& enabling) {
     std::vector<MenuEntry> entries;
     for (const MenuRow& row : kContextMenuRows) {
-        entries.push_back({row.kind, row.command, language == kLanguageEnglish ? row.english : row.japanese,
+        entries.push_back({row.kind, row.command, language == Language::English ? row.english : row.japanese,
                            enabling.IsEnabled(row.command)});
     }
     return entries;

@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "messages/MessageTable.h"
 #include "window/MenuTable.h"
 
 namespace vosta {
 
 extern const MenuRow kContextMenuRows[3];
 
-// The entries of a language (kLanguageEnglish or kLanguageJapanese).
-std::vector<MenuEntry> ContextMenuEntries(int language, const CommandEnabling& enabling);
+// The entries of a language.
+std::vector<MenuEntry> ContextMenuEntries(Language language, const CommandEnabling& enabling);
 
 }  // namespace vosta

@@ -76,7 +76,7 @@ void FindBar::Step(bool forward) {
 }
 
 void FindBar::Push(bool focusField) {
-    const FindBarCaptions& captions = language_ == kLanguageEnglish ? kEnglishCaptions : kJapaneseCaptions;
+    const FindBarCaptions& captions = language_ == Language::English ? kEnglishCaptions : kJapaneseCaptions;
     state_.shown = rendering_.Find().Shown();
     state_.label = captions.label;
     state_.next = captions.next;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "messages/MessageTable.h"
 #include "terminal/WindowServices.h"
 #include "view/ViewRendering.h"
 
@@ -32,7 +33,7 @@ public:
 
 class FindBar {
 public:
-    FindBar(ViewRendering& rendering, WindowServices& view, FindBarDisplay& display, const int& language)
+    FindBar(ViewRendering& rendering, WindowServices& view, FindBarDisplay& display, const Language& language)
         : rendering_(rendering), view_(view), display_(display), language_(language) {}
 
     // View > Find: the bar shows with its field to type into.
@@ -59,7 +60,7 @@ private:
     ViewRendering& rendering_;
     WindowServices& view_;
     FindBarDisplay& display_;
-    const int& language_;  // the messages' current language, fixed for the run
+    const Language& language_;  // the messages' current language, fixed for the run
     FindBarState state_;
     bool representable_ = true;
 };

@@ -5,8 +5,8 @@
 
 namespace vosta {
 
-const char* HelpFileName(int language) { return kHelpFileNames[language == kLanguageJapanese ? 0 : 1]; }
+const char* HelpFileName(Language language) { return kHelpFileNames[language == Language::Japanese ? 0 : 1]; }
 
-void OnHelpContents(HelpViewer& viewer, int language) { viewer.ShowContents(HelpFileName(language)); }
+void OnHelpContents(HelpViewer& viewer, Language language) { viewer.ShowContents(HelpFileName(language)); }
 
 }  // namespace vosta

@@ -2,10 +2,12 @@
 // Help > Contents: the help file of the current language, by its bare name,
 // at its contents page.
 
+#include "messages/MessageTable.h"
+
 namespace vosta {
 
-// "VOSTATCPJ.HLP" for Japanese (0), "VOSTATCPE.HLP" for English.
-const char* HelpFileName(int language);
+// "VOSTATCPJ.HLP" for Japanese, "VOSTATCPE.HLP" for English.
+const char* HelpFileName(Language language);
 
 // The platform's help viewer; it reports a file it cannot find itself.
 class HelpViewer {
@@ -14,6 +16,6 @@ public:
     virtual void ShowContents(const char* fileName) = 0;
 };
 
-void OnHelpContents(HelpViewer& viewer, int language);
+void OnHelpContents(HelpViewer& viewer, Language language);
 
 }  // namespace vosta

@@ -2,7 +2,7 @@
 
 namespace vosta {
 
-void LanguageMenu::ApplyLanguageMenu(int language) {
+void LanguageMenu::ApplyLanguageMenu(Language language) {
     messages_.currentLanguage = language;
     frame_.SetMenu(LanguageMenuBar(language, enabling_));
     view_.RepaintNow();

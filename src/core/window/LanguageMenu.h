@@ -29,7 +29,7 @@ public:
 
     // Sets currentLanguage, installs the bar of that language and repaints
     // the view at once (which also refreshes the title).
-    void ApplyLanguageMenu(int language);
+    void ApplyLanguageMenu(Language language);
 
     // The application's idle moment: the first one installs the menu.
     void OnIdle();

@@ -47,13 +47,13 @@ std::vector<MenuEntry> PlaceholderMenuBar(const CommandEnabling& enabling) {
     return {{MenuEntryKind::Item, CommandId::Placeholder, " ", enabling.IsEnabled(CommandId::Placeholder), false}};
 }
 
-std::vector<MenuEntry> LanguageMenuBar(int language, const CommandEnabling& enabling) {
+std::vector<MenuEntry> LanguageMenuBar(Language language, const CommandEnabling& enabling) {
     std::vector<MenuEntry> bar;
     for (const MenuRow& row : kLanguageMenuRows) {
         const bool check = row.kind == MenuEntryKind::CheckItem;
         const bool item = row.kind == MenuEntryKind::Item || check;
         bar.push_back({row.kind, row.command,
-                       RenderMnemonicCaption(language == kLanguageEnglish ? row.english : row.japanese),
+                       RenderMnemonicCaption(language == Language::English ? row.english : row.japanese),
                        !item || enabling.IsEnabled(row.command), check && enabling.IsChecked(row.command)});
     }
     return bar;

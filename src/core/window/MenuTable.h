@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/MessageTable.h"
 #include "window/CommandIds.h"
 
 namespace vosta {
@@ -47,8 +48,8 @@ public:
 
 // The bar the main frame is created with: one blank item without a handler.
 std::vector<MenuEntry> PlaceholderMenuBar(const CommandEnabling& enabling);
-// The bar of a language (kLanguageEnglish or kLanguageJapanese).
-std::vector<MenuEntry> LanguageMenuBar(int language, const CommandEnabling& enabling);
+// The bar of a language.
+std::vector<MenuEntry> LanguageMenuBar(Language language, const CommandEnabling& enabling);
 
 // A caption for a platform without the 0x1E/0x1F notation: "(\x1eF\x1f<kana>)"
 // becomes "(&F)"; every other byte stays.

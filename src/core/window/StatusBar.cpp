@@ -29,7 +29,7 @@ void StatusBar::SetShown(bool shown) {
 
 StatusLine StatusBar::Compose(long long now) const {
     const VostaTerminal& t = terminal_;
-    const int language = t.messages.currentLanguage;
+    const Language language = t.messages.currentLanguage;
     StatusLine line;
 
     ConnectionStatus connection;

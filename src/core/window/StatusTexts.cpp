@@ -27,8 +27,8 @@ std::string ClockTime(const LocalTime& time) {
 
 }  // namespace
 
-std::string ConnectionStatusText(int language, const ConnectionStatus& status) {
-    const bool japanese = language == kLanguageJapanese;
+std::string ConnectionStatusText(Language language, const ConnectionStatus& status) {
+    const bool japanese = language == Language::Japanese;
     switch (status.phase) {
         case ConnectionPhase::Connecting:
             // ADDR に接続しています…
@@ -51,8 +51,8 @@ std::string ConnectionStatusText(int language, const ConnectionStatus& status) {
     return japanese ? "\x96\xa2\x90\xda\x91\xb1" : "Not connected";  // 未接続
 }
 
-std::string LoggingStatusText(int language, bool logging, const std::string& name) {
-    const bool japanese = language == kLanguageJapanese;
+std::string LoggingStatusText(Language language, bool logging, const std::string& name) {
+    const bool japanese = language == Language::Japanese;
     if (!logging) return japanese ? "\x83\x8d\x83O: \x83I\x83t" : "Log: off";  // ログ: オフ
     return (japanese ? "\x83\x8d\x83O: " : "Log: ") + name;                    // ログ:
 }
@@ -63,8 +63,8 @@ int TransferPercent(const TransferStatus& status) {
     return static_cast<int>(std::clamp<long long>(status.bytes * 100 / status.size, 0, 100));
 }
 
-std::string TransferStatusText(int language, const TransferStatus& status) {
-    const bool japanese = language == kLanguageJapanese;
+std::string TransferStatusText(Language language, const TransferStatus& status) {
+    const bool japanese = language == Language::Japanese;
     const bool load = status.direction == TransferDirection::Reading;
     std::string text;
     if (japanese) {
@@ -84,11 +84,11 @@ std::string TransferStatusText(int language, const TransferStatus& status) {
     return text;
 }
 
-std::string FailedSaveStatusText(int language, const std::string& controllerName, long long bytes) {
+std::string FailedSaveStatusText(Language language, const std::string& controllerName, long long bytes) {
     // Both names are the controller's: quoted and escaped like the transfer's.
     const std::string name = QuotedPeerText(controllerName);
     const std::string part = QuotedPeerText(controllerName + kPartSuffix);
-    if (language == kLanguageJapanese) {
+    if (language == Language::Japanese) {
         // 保存失敗: NAME は元のまま、12,288 バイトは NAME.part に
         return "\x95\xdb\x91\xb6\x8e\xb8\x94s: " + name + " \x82\xcd\x8c\xb3\x82\xcc\x82\xdc\x82\xdc\x81\x41" +
                GroupedDigits(bytes) + " \x83o\x83\x43\x83g\x82\xcd " + part + " \x82\xc9";
@@ -98,8 +98,8 @@ std::string FailedSaveStatusText(int language, const std::string& controllerName
 
 int CountdownSeconds(int waitMs) { return waitMs <= 0 ? 0 : (waitMs + 999) / 1000; }
 
-std::string PasteStatusText(int language, int sent, int lines) {
-    if (language == kLanguageJapanese) {
+std::string PasteStatusText(Language language, int sent, int lines) {
+    if (language == Language::Japanese) {
         // 貼り付け中 12 / 2,000 行 (Esc で中止)
         return "\x93\x5c\x82\xe8\x95\x74\x82\xaf\x92\x86 " + GroupedDigits(sent) + " / " + GroupedDigits(lines) +
                " \x8d\x73 (Esc \x82\xc5\x92\x86\x8e\x7e)";

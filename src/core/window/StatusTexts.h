@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "messages/MessageTable.h"
 #include "os/WallClock.h"
 #include "transfer/TransferSession.h"
 
@@ -45,18 +46,18 @@ struct StatusLine {
 // HH:MM:SS", "Reconnecting to ADDR (attempt N in S s)…" while the pause
 // before an attempt goes on, "Reconnecting to ADDR (attempt N)…" once it
 // is due.
-std::string ConnectionStatusText(int language, const ConnectionStatus& status);
+std::string ConnectionStatusText(Language language, const ConnectionStatus& status);
 // "Log: off", or "Log: " and the log file's name.
-std::string LoggingStatusText(int language, bool logging, const std::string& name);
+std::string LoggingStatusText(Language language, bool logging, const std::string& name);
 // "Saving "NAME": 12,288 bytes, 45.1 KB/s |" or "Loading "NAME": 1,024 of
 // 2,048 bytes (50%), 1.2 MB/s /"; the rate once a tenth of a second has
 // passed. NAME, the controller's, as QuotedPeerText shows it.
-std::string TransferStatusText(int language, const TransferStatus& status);
+std::string TransferStatusText(Language language, const TransferStatus& status);
 // "Save failed: NAME unchanged, 12,288 bytes in NAME.part": the mark of a
 // save that failed.
-std::string FailedSaveStatusText(int language, const std::string& name, long long bytes);
+std::string FailedSaveStatusText(Language language, const std::string& name, long long bytes);
 // "Pasting 12 of 2,000 lines (Esc stops)": the lines of a paste typed so far.
-std::string PasteStatusText(int language, int sent, int lines);
+std::string PasteStatusText(Language language, int sent, int lines);
 // A load's share done, 0 to 100; -1 for a save or an unknown size.
 int TransferPercent(const TransferStatus& status);
 

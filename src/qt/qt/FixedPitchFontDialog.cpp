@@ -44,7 +44,7 @@ QStringList FixedPitchFontDialog::FixedPitchFamilies() {
     return fixed;
 }
 
-FixedPitchFontDialog::FixedPitchFontDialog(const QFont& initial, QWidget* parent, int language)
+FixedPitchFontDialog::FixedPitchFontDialog(const QFont& initial, QWidget* parent, Language language)
     : QDialog(parent),
       families_(new QListWidget(this)),
       sizes_(new QListWidget(this)),

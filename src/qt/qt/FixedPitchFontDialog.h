@@ -21,8 +21,8 @@ namespace vosta::qt {
 
 class FixedPitchFontDialog : public QDialog {
 public:
-    // language: kLanguageJapanese or kLanguageEnglish.
-    FixedPitchFontDialog(const QFont& initial, QWidget* parent, int language = kLanguageEnglish);
+    // Its texts in language.
+    FixedPitchFontDialog(const QFont& initial, QWidget* parent, Language language = Language::English);
 
     QFont SelectedFont() const;
     // Selects a face and a size in points (the nearest listed), as the operator would.

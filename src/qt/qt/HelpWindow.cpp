@@ -32,7 +32,7 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& installedFolder)
     resize(640, 480);
 }
 
-void HelpWindow::ShowFile(const char* fileName, int language) {
+void HelpWindow::ShowFile(const char* fileName, Language language) {
     const QString name = QString::fromLatin1(fileName);
     setWindowTitle(HelpWindowTitle(language, name));
     // By its bare name: the working directory's first, so that a copy there
@@ -66,7 +66,7 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
 
 void QtHelpViewer::ShowContents(const char* fileName) {
     if (!window_) window_ = new HelpWindow(parent_.data(), installedFolder_);
-    window_->ShowFile(fileName, messages_ ? messages_->currentLanguage : kLanguageEnglish);
+    window_->ShowFile(fileName, messages_ ? messages_->currentLanguage : Language::English);
     window_->show();
     window_->raise();
     window_->activateWindow();

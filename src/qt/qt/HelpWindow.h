@@ -26,8 +26,8 @@ public:
     HelpWindow(QWidget* parent, const QString& installedFolder);
     // Reads the file by its bare name, from the working directory or else
     // from the installed folder, and shows it, or says it is missing, in
-    // language (kLanguageJapanese or kLanguageEnglish).
-    void ShowFile(const char* fileName, int language = kLanguageEnglish);
+    // language.
+    void ShowFile(const char* fileName, Language language = Language::English);
     QString Text() const;
 
 protected:

@@ -7,8 +7,8 @@
 
 namespace vosta::qt {
 
-std::unique_ptr<QTranslator> InstallQtTranslations(int language) {
-    if (language != kLanguageJapanese) return nullptr;
+std::unique_ptr<QTranslator> InstallQtTranslations(Language language) {
+    if (language != Language::Japanese) return nullptr;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_ja"), folder)) {

@@ -9,12 +9,14 @@
 
 #include <memory>
 
+#include "messages/MessageTable.h"
+
 namespace vosta::qt {
 
 // Installs the translations of language into the application. Null when the
 // language needs none, or when the file is missing (Qt's texts then stay
 // English, and a warning says so). The translations leave the application
 // with the object.
-std::unique_ptr<QTranslator> InstallQtTranslations(int language);
+std::unique_ptr<QTranslator> InstallQtTranslations(Language language);
 
 }  // namespace vosta::qt

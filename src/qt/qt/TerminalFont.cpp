@@ -94,7 +94,7 @@ CellSize MeasureCell(const QFont& font) {
 
 bool QtFontServices::ChooseFont(LogFont& font) {
     FixedPitchFontDialog dialog(FontFromLogFont(font), parent_,
-                                messages_ ? messages_->currentLanguage : kLanguageEnglish);
+                                messages_ ? messages_->currentLanguage : Language::English);
     if (dialog.exec() != QDialog::Accepted) return false;
     LogFontFromFont(dialog.SelectedFont(), font);
     return true;

@@ -4,8 +4,8 @@
 
 namespace vosta::qt {
 
-FontDialogTexts FontDialogTextsFor(int language) {
-    if (language == kLanguageJapanese) {
+FontDialogTexts FontDialogTextsFor(Language language) {
+    if (language == Language::Japanese) {
         return {QString::fromUtf8("フォント"), QString::fromUtf8("フォント名(&F):"), QString::fromUtf8("サイズ(&S):"),
                 QString::fromUtf8("太字(&B)"), QString::fromUtf8("斜体(&I)")};
     }
@@ -13,21 +13,22 @@ FontDialogTexts FontDialogTextsFor(int language) {
             QStringLiteral("&Italic")};
 }
 
-QString HelpWindowTitle(int language, const QString& fileName) {
-    return (language == kLanguageJapanese ? QString::fromUtf8("VostaTCP ヘルプ - %1")
-                                          : QStringLiteral("VostaTCP Help - %1"))
+QString HelpWindowTitle(Language language, const QString& fileName) {
+    return (language == Language::Japanese ? QString::fromUtf8("VostaTCP ヘルプ - %1")
+                                           : QStringLiteral("VostaTCP Help - %1"))
         .arg(fileName);
 }
 
-QString HelpFileUnreadable(int language, const QString& fileName, const QString& folder, const QString& error) {
-    return (language == kLanguageJapanese ? QString::fromUtf8("ヘルプ ファイル %1 をフォルダー %2 から開けません。\n%3")
-                                          : QStringLiteral("The help file %1 cannot be opened in the folder %2:\n%3."))
+QString HelpFileUnreadable(Language language, const QString& fileName, const QString& folder, const QString& error) {
+    return (language == Language::Japanese
+                ? QString::fromUtf8("ヘルプ ファイル %1 をフォルダー %2 から開けません。\n%3")
+                : QStringLiteral("The help file %1 cannot be opened in the folder %2:\n%3."))
         .arg(fileName, folder, error);
 }
 
-QString HelpFileInNeitherFolder(int language, const QString& fileName, const QString& folder,
+QString HelpFileInNeitherFolder(Language language, const QString& fileName, const QString& folder,
                                 const QString& installedFolder, const QString& error) {
-    return (language == kLanguageJapanese
+    return (language == Language::Japanese
                 ? QString::fromUtf8("ヘルプ ファイル %1 をフォルダー %2 からも %3 からも開けません。\n%4")
                 : QStringLiteral("The help file %1 cannot be opened in the folder %2 nor in %3:\n%4."))
         .arg(fileName, folder, installedFolder, error);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "messages/MessageTable.h"
+
 namespace vosta::qt {
 
 struct FontDialogTexts {
@@ -16,14 +18,13 @@ struct FontDialogTexts {
     QString italic;
 };
 
-// language: kLanguageJapanese or kLanguageEnglish, as the settings give it.
-FontDialogTexts FontDialogTextsFor(int language);
+FontDialogTexts FontDialogTextsFor(Language language);
 
-QString HelpWindowTitle(int language, const QString& fileName);
+QString HelpWindowTitle(Language language, const QString& fileName);
 // A help file that cannot be read in the working directory's folder, where it is.
-QString HelpFileUnreadable(int language, const QString& fileName, const QString& folder, const QString& error);
+QString HelpFileUnreadable(Language language, const QString& fileName, const QString& folder, const QString& error);
 // A help file in neither the working directory's folder nor the installed one.
-QString HelpFileInNeitherFolder(int language, const QString& fileName, const QString& folder,
+QString HelpFileInNeitherFolder(Language language, const QString& fileName, const QString& folder,
                                 const QString& installedFolder, const QString& error);
 
 }  // namespace vosta::qt

@@ -340,7 +340,9 @@ TEST(BackupToolTest, KeepTwoAfterThreeRuns) {
         const std::vector<std::string> left = backup.Backups(name);
         EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), expected) << name;
         EXPECT_FALSE(fs::exists(runs[0].Entry(name)["folder"].text)) << "the oldest backup is still there";
-        EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out() / name), fs::directory_iterator()), 2);
+        // The two backups and the file that names the folder's controller; nothing else.
+        EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out() / name), fs::directory_iterator()), 3);
+        EXPECT_EQ(ReadWhole(backup.Out() / name / ".controller"), "127.0.0.1:" + std::to_string(sim.PortOf(i)) + "\n");
     }
 }
 

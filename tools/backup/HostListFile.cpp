@@ -50,6 +50,7 @@ std::optional<IniHostList> ReadIniHostList(const std::string& path, std::string&
         while (!written.empty() && written.front() == ' ') written.remove_prefix(1);
         while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
         converted.written = std::string(written);
+        converted.slot = std::string(slotText);
         if (names.ToSystem(entry.name, utf8, sizeof utf8)) converted.name = utf8;
         list.entries.push_back(std::move(converted));
     }

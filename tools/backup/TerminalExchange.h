@@ -25,6 +25,7 @@ struct HostListEntry {
     std::string name;  // UTF-8; empty when the entry has none
     // The address as the slot holds it, before the terminal drops its spaces.
     std::string written;
+    std::string slot;  // the whole entry as the slot holds it
 };
 
 struct IniHostList {

@@ -24,6 +24,7 @@
 
 #include "BackupFolders.h"
 #include "BackupRun.h"
+#include "ExchangeText.h"
 #include "Options.h"
 #include "Report.h"
 #include "TerminalExchange.h"
@@ -68,7 +69,7 @@ bool ListControllers(const Options& options, const std::string& out, std::vector
             if (entry.written.find(' ') != std::string::npos) {
                 controller.problem = "\"" + entry.written + "\" is not an IPv4 address or a host name";
             } else if (std::string why = AddressProblem(entry.address); !why.empty()) {
-                controller.problem = std::move(why);
+                controller.problem = why + " (the entry reads \"" + Printable(entry.slot) + "\")";
             } else if (list->port <= 0 || list->port > 65535) {
                 controller.problem = "the port " + std::to_string(list->port) + " (PortNo) is outside 1 to 65535";
             }

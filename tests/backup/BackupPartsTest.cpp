@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BackupFolders.h"
+#include "BackupRun.h"
 #include "JsonWriter.h"
 #include "Options.h"
 #include "Report.h"
@@ -567,6 +568,25 @@ TEST(TerminalExchangeTest, TransferCodesHaveTheirTexts) {
     EXPECT_EQ(TransferCodeText(-1046), "VostaTCP)Illegal file name.");
     EXPECT_EQ(TransferCodeText(-1072), "VostaTCP)Disk full.");
     EXPECT_EQ(TransferCodeText(-1088), "VostaTCP)Data write error.");
+}
+
+// The room a controller needs: 1.1 times its newest complete backup; a
+// failed or partial one counts for nothing; without a backup, the first
+// backup's room.
+TEST(BackupRunTest, NeededRoomFollowsTheLastCompleteBackup) {
+    const TempDirectory home;
+    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 16LL << 20);
+    auto backup = [&](const std::string& name, size_t bytes) {
+        std::filesystem::create_directory(home.Path() / name);
+        std::ofstream(home.Path() / name / "backup.as", std::ios::binary) << std::string(bytes, 'x');
+        std::ofstream(home.Path() / name / "other.as", std::ios::binary) << std::string(bytes, 'y');
+    };
+    backup("2026-01-01_000000", 5000);
+    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 11000);
+    backup("2026-01-02_000000", 1000);
+    backup("2026-01-03_000000.failed", 900000);
+    backup("2026-01-04_000000.partial", 900000);
+    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 2200);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/JsonValue.h"
@@ -706,6 +707,31 @@ TEST(BackupToolTest, FewDescriptorsLowerTheJobs) {
     for (size_t i = 0; i < sim.Count(); ++i) {
         EXPECT_EQ(backup.Backups("fd" + std::to_string(i)).size(), 1u) << i;
     }
+}
+
+// A controller that stops reading while it floods the terminal with requests
+// each of which is answered: the terminal's sends stall, and the reason says
+// so rather than that the controller closed the connection.
+TEST(BackupToolTest, ControllerThatStopsReadingHasItsOwnReason) {
+    ScriptedPeer peer;
+    peer.SetAnswer([](uint8_t byte) {
+        if (byte == '\r') return std::string("\r\n");
+        return byte >= 0x20 && byte < 0x7F ? std::string(1, static_cast<char>(byte)) : std::string();
+    });
+    peer.Send(">");
+    BackupRun backup;
+    std::thread flood([&] {
+        // Once Enter came: requests without end, and nothing read any more.
+        if (!peer.WaitUntilReceived(std::string("backup.as\r"), 20000)) return;
+        peer.SetReading(false);
+        peer.SendRepeated(Packet('C'), 3000000);
+    });
+    const RunResult run =
+        backup.Start({"--host", Host(peer.Port(), "deaf"), "--out", backup.Out().string(), "--timeout", "40"});
+    flood.join();
+    ASSERT_EQ(run.status, 1) << run.output;
+    const std::string reason = run.Entry("deaf")["reason"].text;
+    EXPECT_NE(reason.find("the controller stopped reading what the terminal sent"), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -105,8 +105,9 @@ bool CheckCommand(const Options& options, const std::vector<Controller>& control
         // holds the rest of the prompt and the typed line.
         const std::string row = options.prompt.substr(1) + typed;
         if (row.size() > 78) {
-            problem = "--command \"" + options.command + "\" is too long: with the folder of " + controller.folder +
-                      " the line takes " + std::to_string(row.size()) + " of the 78 characters the terminal reads";
+            problem = "--command \"" + options.command + "\" is too long: with the folder of " +
+                      controller.typedFolder + " the line takes " + std::to_string(row.size()) +
+                      " of the 78 characters the terminal reads";
             return false;
         }
         const InterceptionCheck check = CheckTypedLine(row);

@@ -378,12 +378,10 @@ TEST(OptionsTest, FolderStaysItsOwners) {
         std::vector<std::string> folders;
     };
     const Case cases[] = {
-        {nullptr, {"ROBOT", "ROBOT-10.0.0.2"}},
-        {"10.0.0.1:23", {"ROBOT", "ROBOT-10.0.0.2"}},
-        {"10.0.0.2:23", {"ROBOT-10.0.0.1", "ROBOT"}},
-        {"10.0.0.9:23", {"ROBOT-10.0.0.1", "ROBOT-10.0.0.2"}},
-        {"10.0.0.2:24", {"ROBOT-10.0.0.1", "ROBOT-10.0.0.2"}},  // the same address, another port
-        {"", {"ROBOT", "ROBOT-10.0.0.2"}},
+        {nullptr, {"ROBOT", "ROBOT-10.0.0.2"}},       {"10.0.0.1:23", {"ROBOT", "ROBOT-10.0.0.2"}},
+        {"10.0.0.2:23", {"ROBOT-10.0.0.1", "ROBOT"}}, {"10.0.0.9:23", {"ROBOT-10.0.0.1", "ROBOT-10.0.0.2"}},
+        {"10.0.0.2:24", {"ROBOT-10.0.0.1", "ROBOT"}},  // the same address, its port changed
+        {"10.0.0.1:24", {"ROBOT", "ROBOT-10.0.0.2"}}, {"", {"ROBOT", "ROBOT-10.0.0.2"}},
     };
     for (const Case& c : cases) {
         const TempDirectory out;

@@ -279,10 +279,15 @@ bool AssignFolders(std::vector<Controller>& controllers, const std::string& outF
     std::set<std::string> taken;
     // Whether the folder may be the controller's: not given to another of
     // this run, and on the disk either missing, its own, or naming no one.
+    // A folder of the same address on another port is the controller's too
+    // (a PortNo changed for the whole plant), unless its own controller is listed.
+    std::set<std::string> owners;
+    for (const Controller& controller : controllers) owners.insert(OwnerOf(controller));
     auto mayTake = [&](const Controller& controller, const std::string& folder) {
         if (taken.count(folder) != 0) return false;
         const std::optional<std::string> owner = ReadFolderOwner(fs::path(outFolder) / fs::u8path(folder));
-        return !owner || owner->empty() || *owner == OwnerOf(controller);
+        if (!owner || owner->empty() || *owner == OwnerOf(controller)) return true;
+        return owner->substr(0, owner->rfind(':')) == controller.address && owners.count(*owner) == 0;
     };
     auto candidates = [](const Controller& controller) {
         const std::string base = SafeFolderName(controller.name.empty() ? controller.address : controller.name);

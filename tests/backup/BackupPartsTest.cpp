@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BackupFolders.h"
+#include "BackupRun.h"
 #include "JsonWriter.h"
 #include "Options.h"
 #include "Report.h"
@@ -136,7 +137,8 @@ TEST(JsonWriterTest, NestedDocumentParsesBack) {
     EXPECT_EQ(json.Text().back(), '\n');
 }
 
-TEST(BackupFoldersTest, SafeFolderNames) {
+// As typed at the controller's prompt: ASCII only.
+TEST(BackupFoldersTest, TypedFolderNames) {
     struct Case {
         std::string name;
         std::string folder;
@@ -153,6 +155,36 @@ TEST(BackupFoldersTest, SafeFolderNames) {
         {"\xe3\x83\xad", "___"},      // UTF-8 bytes
         {std::string("x\0y", 3), "x_y"},
         {std::string(40, 'n'), std::string(kMaxFolderName, 'n')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TypedFolderName(c.name), c.folder) << c.name;
+}
+
+// On the disk: the name as listed, but for what a file name cannot hold.
+TEST(BackupFoldersTest, SafeFolderNames) {
+    struct Case {
+        std::string name;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"ROBOT1", "ROBOT1"},
+        {"\xe6\xba\xb6\xe6\x8e\xa5\xe3\x82\xbb\xe3\x83\xab"
+         "1",
+         "\xe6\xba\xb6\xe6\x8e\xa5\xe3\x82\xbb\xe3\x83\xab"
+         "1"},
+        {"WELD 1:a\\b", "WELD 1:a\\b"},
+        {"../../etc", "_._.._etc"},
+        {".hidden", "_hidden"},
+        {"..", "_."},
+        {"a/b", "a_b"},
+        {"tab\there\x7f", "tab_here_"},
+        {"\x83\x8d\x83{1", "___{1"},  // code page 932 bytes are no UTF-8
+        {"\xc0\xaf", "__"},           // an overlong "/"
+        {"\xe3\x83", "__"},           // a character cut short
+        {std::string("x\0y", 3), "x_y"},
+        {std::string(40, 'n'), std::string(40, 'n')},
+        {std::string(300, 'n'), std::string(kMaxDiskFolderName, 'n')},
+        // Cut at a character's end, never inside one.
+        {std::string(kMaxDiskFolderName - 1, 'n') + "\xe3\x83\xad", std::string(kMaxDiskFolderName - 1, 'n')},
     };
     for (const Case& c : cases) EXPECT_EQ(SafeFolderName(c.name), c.folder) << c.name;
 }
@@ -294,6 +326,9 @@ TEST(OptionsTest, HostsAreTakenApart) {
         {":23", false, "", 0, ""},
         {"10.0.0.1=", false, "", 0, ""},
         {"two words", false, "", 0, ""},
+        {"300.1.1.1", false, "", 0, ""},
+        {"[::1]:23", false, "", 0, ""},
+        {"1.2.3.4.5=cell", false, "", 0, ""},
     };
     for (const Case& c : cases) {
         std::string problem;
@@ -310,25 +345,99 @@ TEST(OptionsTest, HostsAreTakenApart) {
 }
 
 TEST(OptionsTest, FoldersOfControllersNeverMeet) {
+    const TempDirectory out;
     std::vector<Controller> controllers = {
-        {"10.0.0.1", 23, "ROBOT", {}}, {"10.0.0.2", 23, "ROBOT", {}}, {"10.0.0.3", 23, "", {}},
-        {"10.0.0.4", 23, "CELL", {}},  {"10.0.0.4", 24, "CELL", {}},  {"10.0.0.1", 23, "again", {}},
+        {"10.0.0.1", 23, "ROBOT", {}, {}, {}}, {"10.0.0.2", 23, "ROBOT", {}, {}, {}},
+        {"10.0.0.3", 23, "", {}, {}, {}},      {"10.0.0.4", 23, "CELL", {}, {}, {}},
+        {"10.0.0.4", 24, "CELL", {}, {}, {}},  {"10.0.0.1", 23, "again", {}, {}, {}},
     };
     std::vector<std::string> duplicates;
     std::string problem;
-    ASSERT_TRUE(AssignFolders(controllers, duplicates, problem)) << problem;
+    ASSERT_TRUE(AssignFolders(controllers, out.Path().string(), duplicates, problem)) << problem;
     std::vector<std::string> folders;
     for (const Controller& controller : controllers) folders.push_back(controller.folder);
-    EXPECT_EQ(folders, (std::vector<std::string>{"ROBOT-10.0.0.1", "ROBOT-10.0.0.2", "10.0.0.3", "CELL-10.0.0.4-23",
-                                                 "CELL-10.0.0.4-24"}));
+    // The first of a name keeps it: a second one never takes it away.
+    EXPECT_EQ(folders, (std::vector<std::string>{"ROBOT", "ROBOT-10.0.0.2", "10.0.0.3", "CELL", "CELL-10.0.0.4"}));
     EXPECT_EQ(duplicates, std::vector<std::string>{"10.0.0.1:23"});
 
-    // A name that is already what another's name and address make.
-    std::vector<Controller> clash = {
-        {"10.0.0.1", 23, "A", {}}, {"10.0.0.2", 23, "A", {}}, {"10.0.0.3", 23, "A-10.0.0.1", {}}};
+    // Names that are already what another's name, address and port make.
+    std::vector<Controller> clash = {{"10.0.0.7", 23, "A-10.0.0.1", {}, {}, {}},
+                                     {"10.0.0.8", 23, "A-10.0.0.1-24", {}, {}, {}},
+                                     {"10.0.0.9", 23, "A", {}, {}, {}},
+                                     {"10.0.0.1", 24, "A", {}, {}, {}}};
     duplicates.clear();
-    EXPECT_FALSE(AssignFolders(clash, duplicates, problem));
-    EXPECT_NE(problem.find("A-10.0.0.1"), std::string::npos) << problem;
+    EXPECT_FALSE(AssignFolders(clash, out.Path().string(), duplicates, problem));
+    EXPECT_NE(problem.find("A-10.0.0.1-24"), std::string::npos) << problem;
+}
+
+// A folder stays the controller's it was made for, whatever the order of
+// the list; a folder of an older run that names no one goes to the first.
+TEST(OptionsTest, FolderStaysItsOwners) {
+    struct Case {
+        const char* owner;  // of the folder ROBOT; nullptr: no such folder
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {nullptr, {"ROBOT", "ROBOT-10.0.0.2"}},       {"10.0.0.1:23", {"ROBOT", "ROBOT-10.0.0.2"}},
+        {"10.0.0.2:23", {"ROBOT-10.0.0.1", "ROBOT"}}, {"10.0.0.9:23", {"ROBOT-10.0.0.1", "ROBOT-10.0.0.2"}},
+        {"10.0.0.2:24", {"ROBOT-10.0.0.1", "ROBOT"}},  // the same address, its port changed
+        {"10.0.0.1:24", {"ROBOT", "ROBOT-10.0.0.2"}}, {"", {"ROBOT", "ROBOT-10.0.0.2"}},
+    };
+    for (const Case& c : cases) {
+        const TempDirectory out;
+        if (c.owner != nullptr) {
+            std::filesystem::create_directory(out.Path() / "ROBOT");
+            if (*c.owner != '\0') {
+                ASSERT_TRUE(WriteFolderOwner(out.Path() / "ROBOT", c.owner));
+            }
+        }
+        std::vector<Controller> controllers = {{"10.0.0.1", 23, "ROBOT", {}, {}, {}},
+                                               {"10.0.0.2", 23, "ROBOT", {}, {}, {}}};
+        std::vector<std::string> duplicates;
+        std::string problem;
+        ASSERT_TRUE(AssignFolders(controllers, out.Path().string(), duplicates, problem)) << problem;
+        EXPECT_EQ(controllers[0].folder, c.folders[0]) << (c.owner ? c.owner : "no folder");
+        EXPECT_EQ(controllers[1].folder, c.folders[1]) << (c.owner ? c.owner : "no folder");
+        EXPECT_EQ(controllers[0].typedFolder, TypedFolderName(c.folders[0]));
+        // The owner file is written once and never changes hands.
+        if (c.owner != nullptr && *c.owner != '\0') {
+            EXPECT_TRUE(WriteFolderOwner(out.Path() / "ROBOT", "10.0.0.5:23"));
+            EXPECT_EQ(ReadFolderOwner(out.Path() / "ROBOT"), std::string(c.owner));
+        }
+    }
+}
+
+// What the host list or --host may name: IPv4 addresses and host names.
+TEST(OptionsTest, AddressesAreIpv4OrHostNames) {
+    struct Case {
+        const char* address;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"192.168.0.2", true},
+        {"0.0.0.0", true},
+        {"robot-1.plant", true},
+        {"localhost", true},
+        {"a", true},
+        {"300.1.1.1", false},
+        {"1.2.3.4.5", false},
+        {"1.2.3", false},
+        {"[::1]", false},
+        {"::1", false},
+        {"-robot", false},
+        {"robot-", false},
+        {"a..b", false},
+        {".a", false},
+        {"a_b", false},
+        {"127.0.0.1extra", true},
+        {"1.2.3.0400", false},
+        {"", false},
+        {"r\xc3\xb6"
+         "bot",
+         false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddressProblem(c.address).empty(), c.ok) << c.address;
+    EXPECT_EQ(AddressProblem("300.1.1.1"), "\"300.1.1.1\" is not an IPv4 address or a host name");
 }
 
 TEST(OptionsTest, FolderGoesBeforeTheFileName) {
@@ -399,7 +508,7 @@ TEST(BackupReportTest, LiveTableKeepsToTheScreen) {
     ASSERT_NE(screen, nullptr);
 
     std::vector<Controller> controllers;
-    for (int i = 0; i < 30; ++i) controllers.push_back({"10.0.0.1", 23, "", "cell" + std::to_string(i)});
+    for (int i = 0; i < 30; ++i) controllers.push_back({"10.0.0.1", 23, "", "cell" + std::to_string(i), {}, {}});
     Progress progress(controllers, Progress::Mode::Live, screen);
     for (size_t i = 0; i < controllers.size(); ++i) progress.Stage(i, ExchangeStage::Saving);
     std::vector<std::string> draws;
@@ -457,6 +566,25 @@ TEST(TerminalExchangeTest, TransferCodesHaveTheirTexts) {
     EXPECT_EQ(TransferCodeText(-1046), "VostaTCP)Illegal file name.");
     EXPECT_EQ(TransferCodeText(-1072), "VostaTCP)Disk full.");
     EXPECT_EQ(TransferCodeText(-1088), "VostaTCP)Data write error.");
+}
+
+// The room a controller needs: 1.1 times its newest complete backup; a
+// failed or partial one counts for nothing; without a backup, the first
+// backup's room.
+TEST(BackupRunTest, NeededRoomFollowsTheLastCompleteBackup) {
+    const TempDirectory home;
+    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 16LL << 20);
+    auto backup = [&](const std::string& name, size_t bytes) {
+        std::filesystem::create_directory(home.Path() / name);
+        std::ofstream(home.Path() / name / "backup.as", std::ios::binary) << std::string(bytes, 'x');
+        std::ofstream(home.Path() / name / "other.as", std::ios::binary) << std::string(bytes, 'y');
+    };
+    backup("2026-01-01_000000", 5000);
+    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 11000);
+    backup("2026-01-02_000000", 1000);
+    backup("2026-01-03_000000.failed", 900000);
+    backup("2026-01-04_000000.partial", 900000);
+    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 2200);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // so no test can hang.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/JsonValue.h"
@@ -340,7 +342,9 @@ TEST(BackupToolTest, KeepTwoAfterThreeRuns) {
         const std::vector<std::string> left = backup.Backups(name);
         EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), expected) << name;
         EXPECT_FALSE(fs::exists(runs[0].Entry(name)["folder"].text)) << "the oldest backup is still there";
-        EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out() / name), fs::directory_iterator()), 2);
+        // The two backups and the file that names the folder's controller; nothing else.
+        EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out() / name), fs::directory_iterator()), 3);
+        EXPECT_EQ(ReadWhole(backup.Out() / name / ".controller"), "127.0.0.1:" + std::to_string(sim.PortOf(i)) + "\n");
     }
 }
 
@@ -453,6 +457,281 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
         EXPECT_NE(run.output.find("usage: vosta-backup"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(backup.Out())) << run.output;
     }
+}
+
+// The entries of the reports of a run by their names, for the tables below.
+const JsonValue* FindEntry(const RunResult& run, const std::string& name) {
+    for (const JsonValue& entry : run.report["controllers"].items) {
+        if (!entry["name"].IsNull() && entry["name"].text == name) return &entry;
+    }
+    return nullptr;
+}
+
+// A controller that sends without end, or more files than a save may hold,
+// next to two good ones: it fails with its cap, leaves nothing on the disk,
+// and the good ones after it succeed.
+TEST(BackupToolTest, HostileControllerIsCappedAndRemoved) {
+    struct Case {
+        std::vector<std::string> simArguments;
+        std::vector<std::string> caps;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--endless-save", "--block", "2000"}, {"--max-bytes", "300000"}, "the save passed the cap of 300000 bytes"},
+        {{"--save-files", "200"}, {"--max-files", "20"}, "the save passed the cap of 20 files"},
+    };
+    for (const Case& c : cases) {
+        SimProcess hostile(SimBinary(), c.simArguments);
+        SimProcess good(SimBinary(), {}, true, 2);
+        std::ofstream(hostile.Store() / "backup.as", std::ios::binary) << ProgramText(5000, "hostile");
+        BackupRun backup;
+        // One at a time, the hostile one first: what it leaves is what the others find.
+        std::vector<std::string> arguments = {"--host", Host(hostile.Port(), "hostile")};
+        for (size_t i = 0; i < good.Count(); ++i) {
+            std::ofstream(good.StoreOf(i) / "backup.as", std::ios::binary)
+                << ProgramText(20000, "good" + std::to_string(i));
+            arguments.insert(arguments.end(), {"--host", Host(good.PortOf(i), "good" + std::to_string(i))});
+        }
+        arguments.insert(arguments.end(), {"--out", backup.Out().string(), "--jobs", "1", "--timeout", "20"});
+        arguments.insert(arguments.end(), c.caps.begin(), c.caps.end());
+        const RunResult run = backup.Start(arguments);
+        ASSERT_EQ(run.status, 1) << run.output;
+        const JsonValue& entry = run.Entry("hostile");
+        EXPECT_EQ(entry["status"].text, "failed");
+        EXPECT_NE(entry["reason"].text.find(c.reason), std::string::npos) << entry["reason"].text;
+        EXPECT_TRUE(entry["folder"].IsNull());
+        EXPECT_FALSE(fs::exists(backup.Out() / "hostile")) << "the capped save left its part";
+        for (size_t i = 0; i < good.Count(); ++i) {
+            const std::string name = "good" + std::to_string(i);
+            EXPECT_EQ(run.Entry(name)["status"].text, "ok") << run.output;
+            const std::vector<std::string> backups = backup.Backups(name);
+            ASSERT_EQ(backups.size(), 1u) << name;
+            EXPECT_EQ(ReadWhole(backup.Out() / name / backups.front() / "backup.as"), ProgramText(20000, name));
+        }
+    }
+}
+
+// The same with a disk that really fills: a 64 MB tmpfs, which needs root.
+TEST(BackupToolTest, ControllerThatFillsTheDiskIsRemoved) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    BackupRun backup;
+    const fs::path disk = backup.Work() / "disk";
+    fs::create_directory(disk);
+    if (std::system(("mount -t tmpfs -o size=64m tmpfs " + Quoted(disk.string()) + " 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    struct Unmount {
+        fs::path folder;
+        ~Unmount() { (void)std::system(("umount " + Quoted(folder.string())).c_str()); }
+    } unmount{disk};
+    SimProcess hostile(SimBinary(), {"--endless-save", "--block", "4000"});
+    SimProcess good(SimBinary(), {}, true, 2);
+    std::ofstream(hostile.Store() / "backup.as", std::ios::binary) << ProgramText(8000, "hostile");
+    std::vector<std::string> arguments = {"--host", Host(hostile.Port(), "hostile")};
+    for (size_t i = 0; i < good.Count(); ++i) {
+        std::ofstream(good.StoreOf(i) / "backup.as", std::ios::binary)
+            << ProgramText(20000, "good" + std::to_string(i));
+        arguments.insert(arguments.end(), {"--host", Host(good.PortOf(i), "good" + std::to_string(i))});
+    }
+    arguments.insert(arguments.end(), {"--out", (disk / "out").string(), "--jobs", "1", "--timeout", "20"});
+    const RunResult run = backup.Start(arguments);
+    ASSERT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.Entry("hostile")["reason"].text.find("the disk is full"), std::string::npos)
+        << run.Entry("hostile")["reason"].text;
+    EXPECT_FALSE(fs::exists(disk / "out" / "hostile"));
+    for (size_t i = 0; i < good.Count(); ++i) {
+        EXPECT_EQ(run.Entry("good" + std::to_string(i))["status"].text, "ok") << run.output;
+    }
+}
+
+// A paced save that takes longer than --timeout, and is never idle that long,
+// goes through; the total limit still ends it.
+TEST(BackupToolTest, TimeoutIsIdleTimeAndTheTotalIsItsOwn) {
+    struct Case {
+        std::vector<std::string> limits;
+        bool ok;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--timeout", "2"}, true, ""},
+        {{"--timeout", "2", "--total-timeout", "2"}, false, "timed out: the total limit of 2 s (--total-timeout)"},
+    };
+    for (const Case& c : cases) {
+        SimProcess paced(SimBinary(), {"--save-rate", "2000", "--block", "200"});
+        std::ofstream(paced.Store() / "backup.as", std::ios::binary) << ProgramText(9000, "paced");
+        BackupRun backup;
+        std::vector<std::string> arguments = {"--host", Host(paced.Port(), "paced"), "--out", backup.Out().string()};
+        arguments.insert(arguments.end(), c.limits.begin(), c.limits.end());
+        const RunResult run = backup.Start(arguments);
+        ASSERT_EQ(run.status, c.ok ? 0 : 1) << run.output;
+        const JsonValue& entry = run.Entry("paced");
+        if (c.ok) {
+            const std::vector<std::string> backups = backup.Backups("paced");
+            ASSERT_EQ(backups.size(), 1u);
+            EXPECT_EQ(ReadWhole(backup.Out() / "paced" / backups.front() / "backup.as"), ProgramText(9000, "paced"));
+        } else {
+            EXPECT_NE(entry["reason"].text.find(c.reason), std::string::npos) << entry["reason"].text;
+        }
+    }
+}
+
+// Too little free space for a controller: it fails before it starts, with
+// that reason, and makes no folder.
+TEST(BackupToolTest, TooLittleFreeSpaceFailsBeforeTheStart) {
+    SimProcess sim(SimBinary(), {});
+    std::ofstream(sim.Store() / "backup.as", std::ios::binary) << ProgramText(3000, "room");
+    BackupRun backup;
+    const RunResult run = backup.Start(
+        {"--host", Host(sim.Port(), "room"), "--out", backup.Out().string(), "--min-free", "1152921504606846976"});
+    ASSERT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.Entry("room")["reason"].text.find("not enough free space: "), std::string::npos)
+        << run.Entry("room")["reason"].text;
+    EXPECT_NE(run.Entry("room")["reason"].text.find(" 1152921504606846976 needed"), std::string::npos);
+    EXPECT_FALSE(fs::exists(backup.Out() / "room"));
+    EXPECT_EQ(sim.Log().find("saving"), std::string::npos) << sim.Log();
+}
+
+// A Japanese name of the host list (code page 932) names the folder in
+// UTF-8, while the controller is given an ASCII path; a second entry of the
+// same name later gets its address added and the first keeps its folder
+// and its history.
+TEST(BackupToolTest, JapaneseNamesAndASecondEntryOfTheSameName) {
+    SimProcess first(SimBinary(), {});
+    const std::string port = std::to_string(first.Port());
+    SimProcess second(SimBinary(), {"--listen", "127.0.0.2", "--port", port});
+    std::ofstream(first.Store() / "backup.as", std::ios::binary) << ProgramText(4000, "first");
+    std::ofstream(second.Store() / "backup.as", std::ios::binary) << ProgramText(4000, "second");
+    const std::string cp932 = "\x97\x6e\x90\xda\x83\x5a\x83\x8b";  // 溶接セル
+    const std::string utf8 = "\xe6\xba\xb6\xe6\x8e\xa5\xe3\x82\xbb\xe3\x83\xab";
+    BackupRun backup;
+    const fs::path ini = backup.Work() / "vostatcp.INI";
+    auto writeIni = [&](bool both) {
+        std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+        out << "[Settings]\r\nPortNo=" << port << "\r\nIPAddress(0)=127.0.0.1\r\nIPName(0)=" << cp932 << "1\r\n";
+        if (both) out << "IPAddress(1)=127.0.0.2\r\nIPName(1)=" << cp932 << "1\r\n";
+    };
+    writeIni(false);
+    const RunResult once = backup.Start({"--ini", ini.string(), "--out", backup.Out().string()});
+    ASSERT_EQ(once.status, 0) << once.output;
+    const std::string folder = utf8 + "1";
+    ASSERT_EQ(backup.Backups(folder).size(), 1u) << once.output;
+    EXPECT_EQ(ReadWhole(backup.Out() / folder / backup.Backups(folder).front() / "backup.as"),
+              ProgramText(4000, "first"));
+    // The controller saw an ASCII folder only.
+    const std::string log = first.Log();
+    EXPECT_EQ(std::find_if(log.begin(), log.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              log.end())
+        << log;
+
+    writeIni(true);
+    const RunResult twice = backup.Start({"--ini", ini.string(), "--out", backup.Out().string()});
+    ASSERT_EQ(twice.status, 0) << twice.output;
+    EXPECT_EQ(backup.Backups(folder).size(), 2u) << "the first controller's folder changed hands";
+    const JsonValue* firstEntry = FindEntry(twice, folder);
+    ASSERT_NE(firstEntry, nullptr) << twice.output;
+    EXPECT_FALSE((*firstEntry)["changed"].IsNull()) << "reported as a first backup";
+    const std::string secondFolder = folder + "-127.0.0.2";
+    ASSERT_EQ(backup.Backups(secondFolder).size(), 1u) << twice.output;
+    EXPECT_EQ(ReadWhole(backup.Out() / secondFolder / backup.Backups(secondFolder).front() / "backup.as"),
+              ProgramText(4000, "second"));
+}
+
+// Entries of the host list that name no controller fail each alone with
+// their own reason, next to a good one.
+TEST(BackupToolTest, BadHostListEntriesFailAlone) {
+    SimProcess good(SimBinary(), {});
+    std::ofstream(good.Store() / "backup.as", std::ios::binary) << ProgramText(3000, "good");
+    struct Case {
+        std::string address;
+        std::string name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"300.1.1.1", "wide", "\"300.1.1.1\" is not an IPv4 address or a host name"},
+        {"1.2.3.4.5", "five", "\"1.2.3.4.5\" is not an IPv4 address or a host name"},
+        // Read at its first ":" as the terminal reads it: the address "[", the name ":1]:six".
+        {"[::1]", ":1]:six", "\"[\" is not an IPv4 address or a host name (the entry reads \"[::1]"},
+        {"127.0.0.1 extra words", "words", "\"127.0.0.1 extra words\" is not an IPv4 address or a host name"},
+        {"nosuch.invalid", "nosuch", "the host name nosuch.invalid does not resolve"},
+    };
+    BackupRun backup;
+    const fs::path ini = backup.Work() / "vostatcp.INI";
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << "[Settings]\r\nPortNo=" << good.Port() << "\r\nIPAddress(0)=127.0.0.1\r\nIPName(0)=good\r\n";
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string name = cases[i].name == ":1]:six" ? "six" : cases[i].name;
+            out << "IPAddress(" << i + 1 << ")=" << cases[i].address << "\r\nIPName(" << i + 1 << ")=" << name
+                << "\r\n";
+        }
+    }
+    const RunResult run = backup.Start({"--ini", ini.string(), "--out", backup.Out().string(), "--timeout", "20"});
+    ASSERT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.Entry("good")["status"].text, "ok") << run.output;
+    for (const Case& c : cases) {
+        const JsonValue* entry = FindEntry(run, c.name);
+        ASSERT_NE(entry, nullptr) << c.name << "\n" << run.output;
+        EXPECT_EQ((*entry)["status"].text, "failed");
+        EXPECT_NE((*entry)["reason"].text.find(c.reason), std::string::npos)
+            << c.name << ": " << (*entry)["reason"].text;
+        EXPECT_EQ((*entry)["reason"].text.find("connection refused"), std::string::npos);
+    }
+
+    // A PortNo outside 1 to 65535 fails every entry with that reason, and is no bad argument.
+    std::ofstream(ini, std::ios::binary | std::ios::trunc)
+        << "[Settings]\r\nPortNo=70000\r\nIPAddress(0)=127.0.0.1\r\nIPName(0)=good\r\n";
+    const RunResult badPort = backup.Start({"--ini", ini.string(), "--out", backup.Out().string()});
+    ASSERT_EQ(badPort.status, 1) << badPort.output;
+    EXPECT_NE(badPort.Entry("good")["reason"].text.find("the port 70000 (PortNo) is outside 1 to 65535"),
+              std::string::npos)
+        << badPort.output;
+}
+
+// With 256 descriptors and 200 controllers at once, the run lowers its jobs
+// and says so, and every controller succeeds.
+TEST(BackupToolTest, FewDescriptorsLowerTheJobs) {
+    constexpr int kControllers = 200;
+    SimProcess sim(SimBinary(), {}, true, kControllers);
+    BackupRun backup;
+    std::string line = "ulimit -n 256 && exec " + Quoted(BackupBinary());
+    for (size_t i = 0; i < sim.Count(); ++i) {
+        std::ofstream(sim.StoreOf(i) / "backup.as", std::ios::binary) << ProgramText(500, "fd" + std::to_string(i));
+        line += " --host " + Quoted(Host(sim.PortOf(i), "fd" + std::to_string(i)));
+    }
+    line += " --out " + Quoted(backup.Out().string()) + " --jobs 200 --timeout 30 --quiet 2>&1";
+    int status = -1;
+    const std::string output = RunProgram("sh -c " + Quoted(line), status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("vosta-backup: --jobs 200 lowered to "), std::string::npos) << output;
+    EXPECT_EQ(output.find("Too many"), std::string::npos) << output;
+    for (size_t i = 0; i < sim.Count(); ++i) {
+        EXPECT_EQ(backup.Backups("fd" + std::to_string(i)).size(), 1u) << i;
+    }
+}
+
+// A controller that stops reading while it floods the terminal with requests
+// each of which is answered: the terminal's sends stall, and the reason says
+// so rather than that the controller closed the connection.
+TEST(BackupToolTest, ControllerThatStopsReadingHasItsOwnReason) {
+    ScriptedPeer peer;
+    peer.SetAnswer([](uint8_t byte) {
+        if (byte == '\r') return std::string("\r\n");
+        return byte >= 0x20 && byte < 0x7F ? std::string(1, static_cast<char>(byte)) : std::string();
+    });
+    peer.Send(">");
+    BackupRun backup;
+    std::thread flood([&] {
+        // Once Enter came: requests without end, and nothing read any more.
+        if (!peer.WaitUntilReceived(std::string("backup.as\r"), 20000)) return;
+        peer.SetReading(false);
+        peer.SendRepeated(Packet('C'), 3000000);
+    });
+    const RunResult run =
+        backup.Start({"--host", Host(peer.Port(), "deaf"), "--out", backup.Out().string(), "--timeout", "40"});
+    flood.join();
+    ASSERT_EQ(run.status, 1) << run.output;
+    const std::string reason = run.Entry("deaf")["reason"].text;
+    EXPECT_NE(reason.find("the controller stopped reading what the terminal sent"), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -37,9 +37,54 @@ bool Older(const BackupFolder& a, const BackupFolder& b) {
 
 std::string SafeFolderName(std::string_view name) {
     std::string safe;
+    for (size_t at = 0; at < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+        bool whole = length > 0 && at + length <= name.size();
+        for (size_t i = 1; whole && i < length; ++i) whole = (static_cast<unsigned char>(name[at + i]) & 0xC0) == 0x80;
+        // Overlong two-byte forms hide ASCII characters such as "/".
+        if (whole && length == 2 && lead < 0xC2) whole = false;
+        const size_t taken = whole ? length : 1;
+        if (safe.size() + taken > kMaxDiskFolderName) break;
+        if (!whole || lead < 0x20 || lead == 0x7F || lead == '/') {
+            safe += '_';
+        } else {
+            safe.append(name.substr(at, length));
+        }
+        at += taken;
+    }
+    if (!safe.empty() && safe.front() == '.') safe.front() = '_';
+    return safe;
+}
+
+std::string TypedFolderName(std::string_view name) {
+    std::string safe;
     for (const char c : name.substr(0, kMaxFolderName)) safe += SafeByte(c) ? c : '_';
     if (!safe.empty() && safe.front() == '.') safe.front() = '_';
     return safe;
+}
+
+std::optional<std::string> ReadFolderOwner(const std::filesystem::path& controllerFolder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(controllerFolder, error)) return std::nullopt;
+    std::ifstream in(controllerFolder / kOwnerFile, std::ios::binary);
+    std::string owner;
+    if (in) std::getline(in, owner);
+    return owner;
+}
+
+bool WriteFolderOwner(const std::filesystem::path& controllerFolder, const std::string& owner) {
+    const std::filesystem::path file = controllerFolder / kOwnerFile;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) return true;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << owner << "\n";
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 std::string Stamp(std::time_t when) {

@@ -14,9 +14,15 @@
 
 namespace vosta::backup {
 
-// The longest folder name of a controller: with the stamp, the folder of a
-// save must fit the 63 characters the terminal takes for a typed folder.
+// The longest folder name of a controller as typed at its prompt: with the
+// stamp, the folder of a save must fit the 63 characters the terminal takes
+// for a typed folder.
 inline constexpr size_t kMaxFolderName = 32;
+// The longest folder name of a controller on the disk, in bytes of UTF-8.
+inline constexpr size_t kMaxDiskFolderName = 200;
+
+// The file in a controller's folder that names the controller it belongs to.
+inline constexpr const char* kOwnerFile = ".controller";
 
 // The most backups of one controller begun within the same second.
 inline constexpr int kMaxSequence = 99;
@@ -26,11 +32,22 @@ inline constexpr size_t kMaxStampLength = 20;
 inline constexpr const char* kPartialSuffix = ".partial";
 inline constexpr const char* kFailedSuffix = ".failed";
 
-// A controller's name made safe for a folder and for typing at the
-// controller's prompt: ASCII letters, digits, ".", "-" and "_" are kept,
-// every other byte becomes "_", and so does a leading "."; cut to
-// kMaxFolderName bytes.
+// A controller's name (UTF-8) made a folder's name: every character is
+// kept but those a file name cannot hold ("/", control characters, a byte
+// that is no UTF-8) and a leading ".", which become "_"; cut to
+// kMaxDiskFolderName bytes at a character's end.
 std::string SafeFolderName(std::string_view name);
+
+// The same folder's name as typed at the controller's prompt: ASCII
+// letters, digits, ".", "-" and "_" are kept, every other byte becomes "_",
+// and so does a leading "."; cut to kMaxFolderName bytes.
+std::string TypedFolderName(std::string_view name);
+
+// The controller a folder was made for (its kOwnerFile), empty when the
+// folder names none; nothing when there is no such folder.
+std::optional<std::string> ReadFolderOwner(const std::filesystem::path& controllerFolder);
+// Names the folder's controller, once; false when it cannot be written.
+bool WriteFolderOwner(const std::filesystem::path& controllerFolder, const std::string& owner);
 
 // The local time as YYYY-MM-DD_HHMMSS.
 std::string Stamp(std::time_t when);

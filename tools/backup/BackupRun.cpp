@@ -1,5 +1,12 @@
 #include "BackupRun.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/statvfs.h>
+
+#include <arpa/inet.h>
+
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -38,6 +45,33 @@ bool EmptyFolder(const fs::path& folder) {
     return fs::is_directory(folder, error) && fs::is_empty(folder, error) && !error;
 }
 
+bool IsIpv4(const std::string& text) {
+    in_addr parsed{};
+    return ::inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+}
+
+// The IPv4 address of a controller's address or host name; false with the reason.
+bool ResolveAddress(const std::string& name, std::string& address, std::string& reason) {
+    if (IsIpv4(name)) {
+        address = name;
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int code = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
+    if (code != 0 || found == nullptr) {
+        reason = "the host name " + name + " does not resolve (" + ::gai_strerror(code) + ")";
+        return false;
+    }
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text);
+    ::freeaddrinfo(found);
+    address = text;
+    return true;
+}
+
 // One controller, start to end.
 ControllerResult BackUp(const Controller& controller, const RunSettings& settings, ExchangeEvents& events,
                         const std::atomic<bool>& stop) {
@@ -52,9 +86,21 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
         return result;
     };
 
-    const fs::path home = controller.folder;  // relative to the out folder, the working directory
+    if (!controller.problem.empty()) return fail(FailureKind::BadEntry, controller.problem);
+    std::string address;
+    if (!ResolveAddress(controller.address, address, result.reason)) {
+        return fail(FailureKind::BadEntry, result.reason);
+    }
+
+    const fs::path home = fs::u8path(controller.folder);  // relative to the out folder, the working directory
     std::error_code error;
     const bool madeHome = !fs::exists(home, error);
+    // Room first: a controller that cannot fit takes none of what the others need.
+    const long long needed = NeededRoom(home, settings.firstBackupRoom);
+    if (const std::optional<long long> free = FreeBytes("."); free && *free < needed) {
+        return fail(FailureKind::NoRoom, "not enough free space: " + std::to_string(*free) + " bytes free, " +
+                                             std::to_string(needed) + " needed");
+    }
     fs::create_directories(home, error);
     if (error)
         return fail(FailureKind::NoTransfer, "cannot create the folder " + controller.folder + ": " + error.message());
@@ -65,14 +111,19 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
     if (error) return fail(FailureKind::NoTransfer, "cannot create " + partial.string() + ": " + error.message());
 
     ExchangeRequest request;
-    request.address = controller.address;
+    request.address = address;
     request.port = controller.port;
     request.prompt = settings.prompt;
-    request.folder = PartialFolder(controller.folder, stamp);
+    request.folder = PartialFolder(controller.typedFolder, stamp);
+    request.diskFolder = PartialFolder(controller.folder, stamp);
     std::string problem;
     request.typedLine = CommandWithFolder(settings.command, request.folder, problem);
     request.retries = settings.retries;
-    request.deadline = started + std::chrono::seconds(settings.timeoutSeconds);
+    request.deadline = started + std::chrono::seconds(settings.totalSeconds);
+    request.totalSeconds = settings.totalSeconds;
+    request.idleSeconds = settings.idleSeconds;
+    request.maxBytes = settings.maxBytes;
+    request.maxFiles = settings.maxFiles;
     request.stop = &stop;
     const ExchangeResult exchange = RunExchange(request, events);
 
@@ -110,8 +161,11 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
         result.reason = exchange.reason;
     }
     if (!result.ok) {
-        // What arrived stays, in a folder that says it failed; nothing, when nothing did.
-        if (EmptyFolder(partial)) {
+        // What arrived stays, in a folder that says it failed; nothing, when
+        // nothing did, or when it is what filled the disk or passed a cap.
+        const bool discard = result.failure == FailureKind::CapReached || result.failure == FailureKind::DiskFull;
+        if (discard) fs::remove_all(partial, error);
+        if (discard || EmptyFolder(partial)) {
             fs::remove(partial, error);
             kept.clear();
         } else {
@@ -121,7 +175,11 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
         }
     }
     if (settings.keep > 0) result.removed = PruneBackups(home, settings.keep, kept);
-    if (madeHome && EmptyFolder(home)) fs::remove(home, error);
+    if (madeHome && EmptyFolder(home)) {
+        fs::remove(home, error);
+    } else if (fs::is_directory(home, error)) {
+        WriteFolderOwner(home, OwnerOf(controller));
+    }
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
 }
@@ -130,6 +188,24 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
 
 std::string PartialFolder(const std::string& controllerFolder, const std::string& stamp) {
     return controllerFolder + "/" + stamp + kPartialSuffix + "/";
+}
+
+std::optional<long long> FreeBytes(const std::string& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) return std::nullopt;
+    return static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize);
+}
+
+long long NeededRoom(const fs::path& controllerFolder, long long firstBackupRoom) {
+    const std::optional<BackupFolder> last = PreviousBackup(controllerFolder, "");
+    if (!last) return firstBackupRoom;
+    long long bytes = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(controllerFolder / last->name, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error)) bytes += static_cast<long long>(it->file_size(error));
+    }
+    return static_cast<long long>(std::ceil(static_cast<double>(bytes) * 1.1));
 }
 
 std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controllers, const RunSettings& settings,

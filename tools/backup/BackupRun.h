@@ -4,6 +4,7 @@
 // content compared with its previous backup and its old backups pruned.
 
 #include <atomic>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,11 @@ struct RunSettings {
     std::string command;
     std::string prompt;
     int jobs = 8;
-    int timeoutSeconds = 120;
+    int idleSeconds = 60;     // --timeout: the most time without a byte from the controller
+    int totalSeconds = 3600;  // --total-timeout: the most time of one controller's exchange
+    long long maxBytes = 1LL << 30;
+    int maxFiles = 10000;
+    long long firstBackupRoom = 16LL << 20;  // free bytes needed before a first backup
     int retries = 1;
     int keep = 0;
 };
@@ -52,7 +57,14 @@ public:
 std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controllers, const RunSettings& settings,
                                          RunEvents& events, const std::atomic<bool>& stop);
 
-// The folder typed for a backup in progress: NAME/STAMP.partial/.
+// The folder of a backup in progress: NAME/STAMP.partial/.
 std::string PartialFolder(const std::string& controllerFolder, const std::string& stamp);
+
+// The free bytes of the disk that holds the folder; nothing when it cannot be told.
+std::optional<long long> FreeBytes(const std::string& folder);
+
+// The free bytes a controller's backup needs before it starts: 1.1 times
+// its last complete backup, or firstBackupRoom when it has none.
+long long NeededRoom(const std::filesystem::path& controllerFolder, long long firstBackupRoom);
 
 }  // namespace vosta::backup

@@ -35,6 +35,7 @@ int BackupSocket::Send(const uint8_t* data, int count) {
     try {
         const int sent = socket_.Send(data, count);
         seen_.lastSendDelivered = sent > 0;
+        if (sent == kSendStalled) seen_.sendStalled = true;
         return sent;
     } catch (const WaitAbandoned&) {
         return -1;

@@ -14,7 +14,11 @@ public:
     bool IsOpen() const override { return file_->IsOpen(); }
     bool Open(const char* path, Mode mode, FileCause& cause) override {
         if (!folder_.Inside(path)) return FolderFiles::Refuse(cause);
-        if (!file_->Open(path, mode, cause)) return false;
+        if (mode != Mode::ReadExisting && !folder_.RoomForFile()) {
+            cause = FileCause::DirectoryFull;
+            return false;
+        }
+        if (!file_->Open(folder_.OnDisk(path).c_str(), mode, cause)) return false;
         path_ = path;
         folder_.Opened(path);
         return true;
@@ -22,7 +26,14 @@ public:
     int Read(uint8_t* buffer, int count, FileCause& cause) override { return file_->Read(buffer, count, cause); }
     long long Size() const override { return file_->Size(); }
     bool WriteAll(const uint8_t* data, int count, FileCause& cause) override {
-        if (!file_->WriteAll(data, count, cause)) return false;
+        if (!folder_.RoomFor(count)) {
+            cause = FileCause::DiskFull;
+            return false;
+        }
+        if (!file_->WriteAll(data, count, cause)) {
+            folder_.WriteFailed(cause);
+            return false;
+        }
         folder_.Written(count);
         return true;
     }
@@ -54,6 +65,31 @@ bool FolderFiles::Inside(const char* path) {
     return inside;
 }
 
+std::string FolderFiles::OnDisk(const char* path) const { return diskFolder_ + (path + folder_.size()); }
+
+bool FolderFiles::RoomFor(int count) {
+    if (seen_.bytesWritten + count <= caps_.bytes) return true;
+    if (seen_.capReached.empty()) {
+        seen_.capReached = "the save passed the cap of " + std::to_string(caps_.bytes) + " bytes (--max-bytes)";
+    }
+    return false;
+}
+
+bool FolderFiles::RoomForFile() {
+    if (seen_.filesOpened < caps_.files) {
+        ++seen_.filesOpened;
+        return true;
+    }
+    if (seen_.capReached.empty()) {
+        seen_.capReached = "the save passed the cap of " + std::to_string(caps_.files) + " files (--max-files)";
+    }
+    return false;
+}
+
+void FolderFiles::WriteFailed(FileCause cause) {
+    if (cause == FileCause::DiskFull) seen_.diskFull = true;
+}
+
 void FolderFiles::Written(int count) {
     seen_.bytesWritten += count;
     events_.BytesWritten(seen_.bytesWritten);
@@ -71,17 +107,17 @@ std::unique_ptr<OsFile> FolderFiles::NewFile() { return std::make_unique<FolderF
 
 bool FolderFiles::Remove(const char* path, FileCause& cause) {
     if (!Inside(path)) return Refuse(cause);
-    return files_.Remove(path, cause);
+    return files_.Remove(OnDisk(path).c_str(), cause);
 }
 
 bool FolderFiles::Rename(const char* from, const char* to, FileCause& cause) {
     if (!Inside(from) || !Inside(to)) return Refuse(cause);
-    return files_.Rename(from, to, cause);
+    return files_.Rename(OnDisk(from).c_str(), OnDisk(to).c_str(), cause);
 }
 
 bool FolderFiles::Replace(const char* from, const char* to, FileCause& cause) {
     if (!Inside(from) || !Inside(to)) return Refuse(cause);
-    return files_.Replace(from, to, cause);
+    return files_.Replace(OnDisk(from).c_str(), OnDisk(to).c_str(), cause);
 }
 
 bool FolderFiles::Refuse(FileCause& cause) {

@@ -45,6 +45,12 @@ std::optional<IniHostList> ReadIniHostList(const std::string& path, std::string&
         char utf8[4 * kHostSlotBytes + 1];
         HostListEntry converted;
         converted.address = entry.address;
+        const std::string_view slotText(hosts.Slot(slot));
+        std::string_view written = slotText.substr(0, slotText.find(':'));
+        while (!written.empty() && written.front() == ' ') written.remove_prefix(1);
+        while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+        converted.written = std::string(written);
+        converted.slot = std::string(slotText);
         if (names.ToSystem(entry.name, utf8, sizeof utf8)) converted.name = utf8;
         list.entries.push_back(std::move(converted));
     }

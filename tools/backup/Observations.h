@@ -22,6 +22,10 @@ struct Observations {
     std::string refusedPath;           // a file the terminal tried to use outside the folder
     std::vector<std::string> unended;  // files opened in the folder and not closed, by name
     std::vector<std::string> boxes;    // the message boxes other than the retry question
+    bool sendStalled = false;          // the controller took nothing of a send for the stall limit
+    std::string capReached;            // why a write or a file was refused at the backup's cap
+    bool diskFull = false;             // a write failed for want of room
+    int filesOpened = 0;               // files of the save opened for writing
 };
 
 }  // namespace vosta::backup

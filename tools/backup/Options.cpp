@@ -1,10 +1,13 @@
 #include "Options.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "BackupFolders.h"
+#include "ExchangeText.h"
 #include "ToolOptions.h"
 
 namespace vosta::backup {
@@ -35,7 +38,23 @@ std::vector<std::pair<size_t, std::string>> Words(const std::string& command) {
 }
 
 // The options in the order of the usage, and the help.
-enum OptionId : int { kIni = 256, kHost, kOut, kCommand, kPrompt, kJobs, kTimeout, kRetries, kKeep, kJson, kQuiet };
+enum OptionId : int {
+    kIni = 256,
+    kHost,
+    kOut,
+    kCommand,
+    kPrompt,
+    kJobs,
+    kTimeout,
+    kTotalTimeout,
+    kMaxBytes,
+    kMaxFiles,
+    kMinFree,
+    kRetries,
+    kKeep,
+    kJson,
+    kQuiet
+};
 
 const option kOptions[] = {
     {"ini", required_argument, nullptr, kIni},
@@ -45,6 +64,10 @@ const option kOptions[] = {
     {"prompt", required_argument, nullptr, kPrompt},
     {"jobs", required_argument, nullptr, kJobs},
     {"timeout", required_argument, nullptr, kTimeout},
+    {"total-timeout", required_argument, nullptr, kTotalTimeout},
+    {"max-bytes", required_argument, nullptr, kMaxBytes},
+    {"max-files", required_argument, nullptr, kMaxFiles},
+    {"min-free", required_argument, nullptr, kMinFree},
     {"retries", required_argument, nullptr, kRetries},
     {"keep", required_argument, nullptr, kKeep},
     {"json", required_argument, nullptr, kJson},
@@ -88,14 +111,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         }
         const std::string& arg = parsed.text;  // the option as written, in full
         const std::string value = parsed.value;
-        auto numberIn = [&](long low, long high, int& field) {
+        auto numberIn = [&](long low, long high, auto& field) {
             long number = 0;
             if (!tools::ParseBoundedNumber(value.c_str(), low, high, number)) {
                 problem = arg + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                           ", not \"" + value + "\"";
                 return false;
             }
-            field = static_cast<int>(number);
+            field = static_cast<std::remove_reference_t<decltype(field)>>(number);
             return true;
         };
         switch (parsed.id) {
@@ -122,6 +145,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 break;
             case kTimeout:
                 if (!numberIn(1, 86400, options.timeoutSeconds)) return std::nullopt;
+                break;
+            case kTotalTimeout:
+                if (!numberIn(1, 604800, options.totalSeconds)) return std::nullopt;
+                break;
+            case kMaxBytes:
+                if (!numberIn(1, 1L << 50, options.maxBytes)) return std::nullopt;
+                break;
+            case kMaxFiles:
+                if (!numberIn(1, 1000000, options.maxFiles)) return std::nullopt;
+                break;
+            case kMinFree:
+                if (!numberIn(0, 1L << 60, options.minFree)) return std::nullopt;
                 break;
             case kRetries:
                 if (!numberIn(0, 100, options.retries)) return std::nullopt;
@@ -183,11 +218,52 @@ std::optional<Controller> ParseHost(const std::string& text, std::string& proble
         problem = "--host " + text + ": no address";
         return std::nullopt;
     }
+    if (const std::string why = AddressProblem(address); !why.empty()) {
+        problem = "--host " + text + ": " + why;
+        return std::nullopt;
+    }
     controller.address = address;
     return controller;
 }
 
-bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates, std::string& problem) {
+std::string AddressProblem(const std::string& address) {
+    const std::string why = "\"" + Printable(address) + "\" is not an IPv4 address or a host name";
+    if (address.empty() || address.size() > 253) return why;
+    // Labels of letters, digits and "-" (neither first nor last), joined by ".".
+    bool allDigitsAndDots = true;
+    size_t labelStart = 0;
+    for (size_t at = 0; at <= address.size(); ++at) {
+        const char c = at < address.size() ? address[at] : '.';
+        if (c == '.') {
+            const size_t length = at - labelStart;
+            if (length == 0 || length > 63 || address[labelStart] == '-' || address[at - 1] == '-') return why;
+            labelStart = at + 1;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '-') return why;
+        if (!digit) allDigitsAndDots = false;
+    }
+    // Numbers only: a dotted IPv4 address of four numbers from 0 to 255, nothing else.
+    if (allDigitsAndDots) {
+        int parts = 0;
+        for (size_t at = 0; at < address.size();) {
+            const size_t dot = std::min(address.find('.', at), address.size());
+            const std::string part = address.substr(at, dot - at);
+            if (part.size() > 3 || std::stoi(part) > 255) return why;
+            ++parts;
+            at = dot + 1;
+        }
+        if (parts != 4) return why;
+    }
+    return {};
+}
+
+std::string OwnerOf(const Controller& controller) { return controller.address + ":" + std::to_string(controller.port); }
+
+bool AssignFolders(std::vector<Controller>& controllers, const std::string& outFolder,
+                   std::vector<std::string>& duplicates, std::string& problem) {
     std::vector<Controller> unique;
     std::set<std::pair<std::string, int>> seen;
     for (Controller& controller : controllers) {
@@ -199,28 +275,61 @@ bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string
     }
     controllers = std::move(unique);
 
-    std::multiset<std::string> bases;
-    for (Controller& controller : controllers) {
-        controller.folder = SafeFolderName(controller.name.empty() ? controller.address : controller.name);
-        bases.insert(controller.folder);
-    }
+    namespace fs = std::filesystem;
     std::set<std::string> taken;
-    for (Controller& controller : controllers) {
-        if (bases.count(controller.folder) > 1) {
-            // The address tells them apart, and the port when the address does not.
-            std::string suffix = "-" + SafeFolderName(controller.address);
-            const bool sharedAddress =
-                std::count_if(controllers.begin(), controllers.end(),
-                              [&](const Controller& other) { return other.address == controller.address; }) > 1;
-            if (sharedAddress) suffix += "-" + std::to_string(controller.port);
-            const size_t room = suffix.size() < kMaxFolderName ? kMaxFolderName - suffix.size() : 0;
-            controller.folder = SafeFolderName(controller.folder.substr(0, room) + suffix);
+    // Whether the folder may be the controller's: not given to another of
+    // this run, and on the disk either missing, its own, or naming no one.
+    // A folder of the same address on another port is the controller's too
+    // (a PortNo changed for the whole plant), unless its own controller is listed.
+    std::set<std::string> owners;
+    for (const Controller& controller : controllers) owners.insert(OwnerOf(controller));
+    auto mayTake = [&](const Controller& controller, const std::string& folder) {
+        if (taken.count(folder) != 0) return false;
+        const std::optional<std::string> owner = ReadFolderOwner(fs::path(outFolder) / fs::u8path(folder));
+        if (!owner || owner->empty() || *owner == OwnerOf(controller)) return true;
+        return owner->substr(0, owner->rfind(':')) == controller.address && owners.count(*owner) == 0;
+    };
+    auto candidates = [](const Controller& controller) {
+        const std::string base = SafeFolderName(controller.name.empty() ? controller.address : controller.name);
+        std::vector<std::string> names{base};
+        // The address tells them apart, and the port when the address does not.
+        for (const std::string& suffix :
+             {"-" + SafeFolderName(controller.address),
+              "-" + SafeFolderName(controller.address) + "-" + std::to_string(controller.port)}) {
+            const size_t room = suffix.size() < kMaxDiskFolderName ? kMaxDiskFolderName - suffix.size() : 0;
+            names.push_back(SafeFolderName(SafeFolderName(base.substr(0, room)) + suffix));
         }
-        if (!taken.insert(controller.folder).second) {
-            problem = "two controllers would share the folder " + controller.folder + "; give them distinct names";
+        return names;
+    };
+    // A folder already made for a controller is its own before anything else is given out.
+    std::vector<bool> placed(controllers.size(), false);
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        for (const std::string& folder : candidates(controllers[i])) {
+            const std::optional<std::string> owner = ReadFolderOwner(fs::path(outFolder) / fs::u8path(folder));
+            if (owner && *owner == OwnerOf(controllers[i]) && taken.insert(folder).second) {
+                controllers[i].folder = folder;
+                placed[i] = true;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        if (placed[i]) continue;
+        for (const std::string& folder : candidates(controllers[i])) {
+            if (mayTake(controllers[i], folder)) {
+                taken.insert(folder);
+                controllers[i].folder = folder;
+                placed[i] = true;
+                break;
+            }
+        }
+        if (!placed[i]) {
+            problem = "two controllers would share the folder " + candidates(controllers[i]).back() +
+                      "; give them distinct names";
             return false;
         }
     }
+    for (Controller& controller : controllers) controller.typedFolder = TypedFolderName(controller.folder);
     return true;
 }
 

@@ -10,14 +10,22 @@ namespace vosta::backup {
 inline constexpr const char* kUsage =
     "usage: vosta-backup [--ini FILE | --host ADDR[:PORT][=NAME]...] --out DIR\n"
     "                    [--command TEXT] [--prompt TEXT] [--jobs N] [--timeout SECONDS]\n"
-    "                    [--retries N] [--keep N] [--json FILE] [--quiet]\n"
+    "                    [--total-timeout SECONDS] [--max-bytes BYTES] [--max-files N]\n"
+    "                    [--min-free BYTES] [--retries N] [--keep N] [--json FILE] [--quiet]\n"
     "  --ini FILE         the controllers of the host list of a vostatcp.INI (port: PortNo, default 23)\n"
     "  --host ADDR[:PORT][=NAME]  a controller (port 23 unless given; NAME: its folder's name)\n"
     "  --out DIR          the folder of the backups: DIR/NAME/YYYY-MM-DD_HHMMSS/\n"
     "  --command TEXT     the save command typed at the prompt (default \"save backup.as\")\n"
     "  --prompt TEXT      the controller's prompt at the start of the cursor row (default \">\")\n"
     "  --jobs N           controllers at a time, 1 to 256 (default 8)\n"
-    "  --timeout SECONDS  for each controller's whole exchange, 1 to 86400 (default 120)\n"
+    "  --timeout SECONDS  give a controller up after this long without a byte from it,\n"
+    "                     1 to 86400 (default 60)\n"
+    "  --total-timeout SECONDS  for each controller's whole exchange, 1 to 604800 (default 3600)\n"
+    "  --max-bytes BYTES  the most bytes one controller's save may write, 1 to 2^50\n"
+    "                     (default 1073741824); past it the save fails and is removed\n"
+    "  --max-files N      the most files in one controller's save, 1 to 1000000 (default 10000)\n"
+    "  --min-free BYTES   free space needed before a first backup, 0 to 2^60 (default 16777216);\n"
+    "                     a later one needs 1.1 times the controller's last backup\n"
     "  --retries N        connect attempts after a failed one, 0 to 100 (default 1)\n"
     "  --keep N           keep the newest N backups of each controller, remove older ones\n"
     "  --json FILE        write the report as a JSON document too\n"
@@ -30,7 +38,11 @@ struct Options {
     std::string command = "save backup.as";
     std::string prompt = ">";
     int jobs = 8;
-    int timeoutSeconds = 120;
+    int timeoutSeconds = 60;  // without progress
+    int totalSeconds = 3600;
+    long long maxBytes = 1LL << 30;
+    int maxFiles = 10000;
+    long long minFree = 16LL << 20;
     int retries = 1;
     int keep = 0;  // 0: every backup is kept
     std::string json;
@@ -44,18 +56,30 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
 struct Controller {
     std::string address;
     int port = 23;
-    std::string name;    // as listed; may be empty
-    std::string folder;  // the folder's name in DIR
+    std::string name;         // as listed, UTF-8; may be empty
+    std::string folder;       // the folder's name in DIR, UTF-8
+    std::string typedFolder;  // the same folder as typed at the controller's prompt, ASCII
+    std::string problem;      // why the entry names no controller; empty when it does
 };
 
 // ADDR[:PORT][=NAME]; nothing with the problem when it is malformed.
 std::optional<Controller> ParseHost(const std::string& text, std::string& problem);
 
-// The folders of the controllers: each its name (its address when it has
-// none) made safe; names that meet get their addresses added. A controller
-// listed twice (same address and port) is taken once and noted in
-// `duplicates`. False with the problem when two still meet.
-bool AssignFolders(std::vector<Controller>& controllers, std::vector<std::string>& duplicates, std::string& problem);
+// Why an address is neither an IPv4 address nor a host name; empty when it is one.
+std::string AddressProblem(const std::string& address);
+
+// The controller a folder is kept for, as its folder's owner file names it.
+std::string OwnerOf(const Controller& controller);
+
+// The folders of the controllers in outFolder: each its name (its address
+// when it has none) made safe. A folder stays the controller's it was made
+// for: a controller whose name meets another's, or a folder of another
+// controller, gets its address added (and its port when that is not
+// enough); no folder changes hands. A controller listed twice (same address
+// and port) is taken once and noted in `duplicates`. False with the problem
+// when two still meet.
+bool AssignFolders(std::vector<Controller>& controllers, const std::string& outFolder,
+                   std::vector<std::string>& duplicates, std::string& problem);
 
 // The command with the folder put before its file name, as typed at the
 // prompt; the folder ends in "/". Empty with the problem when the command

@@ -44,9 +44,10 @@ public:
     Exchange(const ExchangeRequest& request, ExchangeEvents& events)
         : request_(request),
           events_(events),
-          deadline_(request.deadline, request.stop),
+          deadline_(request.deadline, std::chrono::seconds(request.idleSeconds), request.stop),
           sockets_(seen_, deadline_),
-          files_(posixFiles_, request.folder, seen_, events),
+          files_(posixFiles_, request.folder, request.diskFolder.empty() ? request.folder : request.diskFolder,
+                 FolderFiles::Caps{request.maxBytes, request.maxFiles}, seen_, events),
           settings_(request.address, request.port),
           boxes_(request.retries, deadline_, seen_),
           app_(PlatformServices{sockets_, loop_, files_, settings_, directories_, pause_, clock_, steadyClock_,
@@ -96,14 +97,19 @@ private:
     template <typename Done>
     bool RunUntil(Done done, bool coalesce = false) {
         while (!done()) {
+            if (Stopped()) return false;
             if (seen_.peerClosed || !Connected() || deadline_.Passed()) return done();
             const long long before = seen_.received;
             loop_.RunOnce(std::min(kRoundMs, std::max(1, deadline_.MillisecondsLeft())));
             const long long got = seen_.received - before;
+            if (got > 0) deadline_.Progress();
             if (coalesce && got > 0 && got < kReceiveBufferSize) std::this_thread::sleep_for(kCoalesceWait);
         }
         return true;
     }
+
+    // A cap reached or the disk full: the save goes no further.
+    bool Stopped() const { return !seen_.capReached.empty() || seen_.diskFull; }
 
     ExchangeResult Failed(FailureKind failure, std::string reason) const {
         ExchangeResult result;
@@ -116,6 +122,7 @@ private:
     // Why a wait ended early: the stop, the time or the controller's close.
     ExchangeResult WaitFailed(FailureKind whenTimedOut, const std::string& waitingFor) const;
     ExchangeResult Outcome() const;
+    std::optional<ExchangeResult> StopFailure() const;
     int OpenFiles(int& closedFiles) const;
 
     const ExchangeRequest& request_;
@@ -154,13 +161,35 @@ int Exchange::OpenFiles(int& closedFiles) const {
 
 ExchangeResult Exchange::WaitFailed(FailureKind whenTimedOut, const std::string& waitingFor) const {
     if (deadline_.Interrupted()) return Failed(FailureKind::Interrupted, "interrupted " + waitingFor);
+    if (const std::optional<ExchangeResult> stopped = StopFailure()) return *stopped;
+    if (seen_.sendStalled) {
+        return Failed(FailureKind::NotReading, "the controller stopped reading what the terminal sent " + waitingFor);
+    }
     if (seen_.peerClosed || !Connected()) {
         return Failed(FailureKind::Closed, "the controller closed the connection " + waitingFor);
     }
-    return Failed(whenTimedOut, "timed out " + waitingFor);
+    if (deadline_.TotalPassed()) {
+        return Failed(FailureKind::TimedOut, "timed out: the total limit of " + std::to_string(request_.totalSeconds) +
+                                                 " s (--total-timeout) passed " + waitingFor);
+    }
+    return Failed(whenTimedOut, "timed out: nothing came for " + std::to_string(request_.idleSeconds) +
+                                    " s (--timeout) " + waitingFor);
+}
+
+std::optional<ExchangeResult> Exchange::StopFailure() const {
+    if (!seen_.capReached.empty()) {
+        return Failed(FailureKind::CapReached,
+                      seen_.capReached + " (" + std::to_string(seen_.bytesWritten) + " bytes written; removed)");
+    }
+    if (seen_.diskFull) {
+        return Failed(FailureKind::DiskFull,
+                      "the disk is full (" + std::to_string(seen_.bytesWritten) + " bytes written; removed)");
+    }
+    return std::nullopt;
 }
 
 ExchangeResult Exchange::Outcome() const {
+    if (const std::optional<ExchangeResult> stopped = StopFailure()) return *stopped;
     for (const Observations::Answer& answer : seen_.answers) {
         if (answer.code == 0) continue;
         std::string reason = "transfer error " + std::to_string(answer.code) + ": " + TransferCodeText(answer.code);
@@ -212,7 +241,7 @@ ExchangeResult Exchange::Run() {
 
     events_.Stage(ExchangeStage::WaitingForPrompt);
     if (!RunUntil([this] { return PromptShown(); })) {
-        if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
+        if (!deadline_.Interrupted() && !seen_.peerClosed && Connected() && !Stopped()) {
             // To the nearest second: the wait ends a moment short of the whole --timeout.
             const auto waited =
                 (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count() + 500) / 1000;
@@ -229,7 +258,7 @@ ExchangeResult Exchange::Run() {
     for (const char c : request_.typedLine) app_.view.OnChar(static_cast<unsigned char>(c));
     const std::string echoed = request_.prompt + request_.typedLine;
     if (!RunUntil([&] { return CursorRow() == echoed; })) {
-        if (!deadline_.Interrupted() && !seen_.peerClosed && Connected()) {
+        if (!deadline_.Interrupted() && !seen_.peerClosed && Connected() && !Stopped()) {
             return Failed(FailureKind::NoEcho,
                           "the command did not come back; the cursor row shows \"" + Printable(CursorRow()) + "\"");
         }

@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 struct HostListEntry {
     std::string address;
     std::string name;  // UTF-8; empty when the entry has none
+    // The address as the slot holds it, before the terminal drops its spaces.
+    std::string written;
+    std::string slot;  // the whole entry as the slot holds it
 };
 
 struct IniHostList {
@@ -52,7 +55,7 @@ enum class ExchangeStage { Connecting, WaitingForPrompt, Typing, Saving };
 enum class FailureKind {
     None,
     ConnectFailed,  // refused or unreachable, every attempt
-    TimedOut,       // the whole exchange took longer than its time
+    TimedOut,       // no progress for the idle time, or longer than the total limit
     NoPrompt,       // connected, but the prompt never stood on the cursor row
     NoEcho,         // the typed command never came back
     Closed,         // the controller closed the connection
@@ -60,6 +63,11 @@ enum class FailureKind {
     NoTransfer,     // the prompt came back without any file saved
     FileLeftOpen,   // the prompt came back with a file of the save not ended
     Interrupted,    // the run was asked to stop
+    NotReading,     // the controller stopped reading what the terminal sent
+    CapReached,     // the save passed the cap on bytes or on files of one controller
+    DiskFull,       // the disk filled during the save
+    NoRoom,         // too little free space on the disk before the start
+    BadEntry,       // the host list's entry names no controller that can be reached
 };
 
 // What the exchange reports while it runs, on its own thread.
@@ -75,11 +83,18 @@ struct ExchangeRequest {
     int port = 23;
     std::string prompt = ">";
     std::string typedLine;  // the command with the folder before its file name
-    // The folder the files may go to, relative to the working directory and
-    // ending in "/"; nothing is opened, renamed or removed outside it.
+    // The folder the files may go to as typed (ASCII), relative to the
+    // working directory and ending in "/"; nothing is opened, renamed or
+    // removed outside it.
     std::string folder;
+    // Where that folder is on the disk (UTF-8, ending in "/"); the typed one when empty.
+    std::string diskFolder;
     int retries = 1;             // connect attempts after the first
-    Clock::time_point deadline;  // for the whole exchange
+    Clock::time_point deadline;  // the total limit of the whole exchange
+    int totalSeconds = 3600;     // the same, for the reason
+    int idleSeconds = 60;        // the most time without a byte from the controller
+    long long maxBytes = 1LL << 30;
+    int maxFiles = 10000;
     const std::atomic<bool>* stop = nullptr;
 };
 

@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "BackupFolders.h"
 #include "BackupRun.h"
+#include "ExchangeText.h"
 #include "Options.h"
 #include "Report.h"
 #include "TerminalExchange.h"
@@ -55,16 +58,22 @@ int Fails(const std::string& problem) {
 }
 
 // The controllers of the command line or of the settings file.
-bool ListControllers(const Options& options, std::vector<Controller>& controllers, std::string& problem) {
+// A bad entry of the host list stays in the run and fails there alone, with its reason.
+bool ListControllers(const Options& options, const std::string& out, std::vector<Controller>& controllers,
+                     std::string& problem) {
     if (!options.ini.empty()) {
         const std::optional<IniHostList> list = ReadIniHostList(options.ini, problem);
         if (!list) return false;
-        if (list->port <= 0 || list->port > 65535) {
-            problem = options.ini + ": PortNo " + std::to_string(list->port) + " is no port";
-            return false;
-        }
         for (const HostListEntry& entry : list->entries) {
-            controllers.push_back({entry.address, list->port, entry.name, {}});
+            Controller controller{entry.address, list->port, entry.name, {}, {}, {}};
+            if (entry.written.find(' ') != std::string::npos) {
+                controller.problem = "\"" + entry.written + "\" is not an IPv4 address or a host name";
+            } else if (std::string why = AddressProblem(entry.address); !why.empty()) {
+                controller.problem = why + " (the entry reads \"" + Printable(entry.slot) + "\")";
+            } else if (list->port <= 0 || list->port > 65535) {
+                controller.problem = "the port " + std::to_string(list->port) + " (PortNo) is outside 1 to 65535";
+            }
+            controllers.push_back(std::move(controller));
         }
         if (controllers.empty()) {
             problem = options.ini + " lists no controller (IPAddress(0) to IPAddress(255) of [Settings])";
@@ -78,7 +87,7 @@ bool ListControllers(const Options& options, std::vector<Controller>& controller
         }
     }
     std::vector<std::string> duplicates;
-    if (!AssignFolders(controllers, duplicates, problem)) return false;
+    if (!AssignFolders(controllers, out, duplicates, problem)) return false;
     for (const std::string& duplicate : duplicates) {
         std::fprintf(stderr, "vosta-backup: %s is listed more than once; backed up once\n", duplicate.c_str());
     }
@@ -89,15 +98,16 @@ bool ListControllers(const Options& options, std::vector<Controller>& controller
 // get, as a save into exactly that folder.
 bool CheckCommand(const Options& options, const std::vector<Controller>& controllers, std::string& problem) {
     for (const Controller& controller : controllers) {
-        const std::string folder = PartialFolder(controller.folder, std::string(kMaxStampLength, '0'));
+        const std::string folder = PartialFolder(controller.typedFolder, std::string(kMaxStampLength, '0'));
         const std::string typed = CommandWithFolder(options.command, folder, problem);
         if (typed.empty()) return false;
         // Enter hands the interception the cursor row from column 1, which
         // holds the rest of the prompt and the typed line.
         const std::string row = options.prompt.substr(1) + typed;
         if (row.size() > 78) {
-            problem = "--command \"" + options.command + "\" is too long: with the folder of " + controller.folder +
-                      " the line takes " + std::to_string(row.size()) + " of the 78 characters the terminal reads";
+            problem = "--command \"" + options.command + "\" is too long: with the folder of " +
+                      controller.typedFolder + " the line takes " + std::to_string(row.size()) +
+                      " of the 78 characters the terminal reads";
             return false;
         }
         const InterceptionCheck check = CheckTypedLine(row);
@@ -113,6 +123,32 @@ bool CheckCommand(const Options& options, const std::vector<Controller>& control
         }
     }
     return true;
+}
+
+// The descriptors of one job at most (its socket, the file of its save, the
+// folder's reads and syncs, the settings file) and of the process besides.
+constexpr rlim_t kDescriptorsPerJob = 8;
+constexpr rlim_t kDescriptorsBesides = 32;
+
+// The jobs the descriptor limit allows: the soft limit raised towards the
+// hard one as far as the jobs need; fewer jobs, said on stderr, when even
+// the hard limit is too low.
+int JobsWithinDescriptors(int jobs, int controllers) {
+    const rlim_t wanted = static_cast<rlim_t>(std::max(1, std::min(jobs, controllers)));
+    const rlim_t needed = kDescriptorsBesides + kDescriptorsPerJob * wanted;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return jobs;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed) return jobs;
+    const rlim_t room = limit.rlim_cur > kDescriptorsBesides ? limit.rlim_cur - kDescriptorsBesides : 0;
+    const int allowed = static_cast<int>(std::max<rlim_t>(1, room / kDescriptorsPerJob));
+    std::fprintf(stderr, "vosta-backup: --jobs %d lowered to %d: the limit of open files is %llu\n", jobs, allowed,
+                 static_cast<unsigned long long>(limit.rlim_cur));
+    return allowed;
 }
 
 bool WriteJson(const std::string& path, const std::string& text, std::string& problem) {
@@ -149,8 +185,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::error_code error;
+    const fs::path out = fs::absolute(options.out, error).lexically_normal();
     std::vector<Controller> controllers;
-    if (!ListControllers(options, controllers, problem)) return BadArguments(problem);
+    if (!ListControllers(options, out.string(), controllers, problem)) return BadArguments(problem);
     if (!CheckCommand(options, controllers, problem)) return BadArguments(problem);
     // Before the run, not after it: a nightly run would otherwise lose its report.
     if (!options.json.empty()) {
@@ -163,8 +201,6 @@ int main(int argc, char** argv) {
     }
 
     // Paths of the caller's working directory, before the run moves to the out folder.
-    std::error_code error;
-    const fs::path out = fs::absolute(options.out, error).lexically_normal();
     if (!options.json.empty()) options.json = fs::absolute(options.json, error).string();
     fs::create_directories(out, error);
     if (!fs::is_directory(out, error)) return Fails("cannot use the folder " + options.out);
@@ -175,13 +211,24 @@ int main(int argc, char** argv) {
     }
     if (::chdir(out.c_str()) != 0) return Fails("cannot change to " + out.string() + ": " + std::strerror(errno));
 
+    options.jobs = JobsWithinDescriptors(options.jobs, static_cast<int>(controllers.size()));
     InstallSignals();
     const Progress::Mode mode = options.quiet                  ? Progress::Mode::Quiet
                                 : ::isatty(STDOUT_FILENO) != 0 ? Progress::Mode::Live
                                                                : Progress::Mode::Plain;
     Progress progress(controllers, mode, stdout);
-    RunSettings settings{out.string(),           options.command, options.prompt, options.jobs,
-                         options.timeoutSeconds, options.retries, options.keep};
+    RunSettings settings;
+    settings.outFolder = out.string();
+    settings.command = options.command;
+    settings.prompt = options.prompt;
+    settings.jobs = options.jobs;
+    settings.idleSeconds = options.timeoutSeconds;
+    settings.totalSeconds = options.totalSeconds;
+    settings.maxBytes = options.maxBytes;
+    settings.maxFiles = options.maxFiles;
+    settings.firstBackupRoom = options.minFree;
+    settings.retries = options.retries;
+    settings.keep = options.keep;
 
     std::vector<ControllerResult> results;
     std::atomic<bool> done{false};

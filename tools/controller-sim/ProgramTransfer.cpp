@@ -44,6 +44,57 @@ std::string Failed(const char* what, int code) { return std::string(what) + " fa
 
 std::string Failed(const char* what, const std::string& reason) { return std::string(what) + " failed: " + reason; }
 
+// One file of a save: "B", "D" blocks, "E"; empty when it went through,
+// else the console's line. sent counts the data bytes of the whole save.
+std::string SaveOneFile(PacketLink& link, const std::string& program, const std::string& nameSent, size_t blockSize,
+                        const SaveBehaviour& behaviour, size_t& sent) {
+    int writeFailure = 0;
+    PacketAnswer answer;
+    link.SendPacket('B', nameSent);
+    if (auto fault = Await(link, 'B', answer, writeFailure); !fault.empty()) {
+        return Failed("Save", fault);
+    }
+    if (answer.code != 0) return Failed("Save", answer.code);
+
+    size_t blocks = 0;
+    const auto started = std::chrono::steady_clock::now();
+    size_t fileSent = 0;
+    while ((fileSent < program.size() || (behaviour.endless && !program.empty())) && writeFailure == 0) {
+        if (behaviour.bytesPerSecond > 0) {
+            // Each block leaves once the ones before it have had their time.
+            std::this_thread::sleep_until(
+                started + std::chrono::microseconds(
+                              static_cast<long long>(1e6 * static_cast<double>(fileSent) / behaviour.bytesPerSecond)));
+        }
+        if (behaviour.closeAfter && sent >= *behaviour.closeAfter) {
+            throw SessionClosed("closed in the middle of the save after " + std::to_string(sent) + " bytes, as asked");
+        }
+        const size_t at = fileSent % program.size();
+        size_t n = std::min(blockSize, program.size() - at);
+        if (behaviour.closeAfter) n = std::min(n, *behaviour.closeAfter - sent);
+        link.SendPacket('D', std::string_view(program).substr(at, n));
+        sent += n;
+        fileSent += n;
+        ++blocks;
+        // A failed write is answered at once; no sense sending the rest.
+        if (auto early = link.AnswerIfReady()) {
+            if (early->command == 'D' && early->codeValid && early->code != 0) {
+                writeFailure = early->code;
+            }
+        }
+    }
+    LogLine("save " + nameSent + ": sent " + std::to_string(fileSent) + " bytes in " + std::to_string(blocks) +
+            " blocks");
+
+    link.SendPacket('E');
+    if (auto fault = Await(link, 'E', answer, writeFailure); !fault.empty()) {
+        return Failed("Save", fault);
+    }
+    if (answer.code != 0) return Failed("Save", answer.code);
+    if (writeFailure != 0) return Failed("Save", writeFailure);
+    return {};
+}
+
 }  // namespace
 
 std::string SaveToTerminal(PacketLink& link, const ProgramStore& store, const std::string& name, size_t blockSize,
@@ -56,46 +107,15 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store, const st
         return Failed("Save", name + " holds the byte 0x17 and cannot be sent");
     }
 
-    int writeFailure = 0;
-    PacketAnswer answer;
-    link.SendPacket('B', behaviour.nameSent.empty() ? name : behaviour.nameSent);
-    if (auto fault = Await(link, 'B', answer, writeFailure); !fault.empty()) {
-        return Failed("Save", fault);
-    }
-    if (answer.code != 0) return Failed("Save", answer.code);
-
     size_t sent = 0;
-    size_t blocks = 0;
-    const auto started = std::chrono::steady_clock::now();
-    while (sent < program->size() && writeFailure == 0) {
-        if (behaviour.bytesPerSecond > 0) {
-            // Each block leaves once the ones before it have had their time.
-            std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(
-                                                        1e6 * static_cast<double>(sent) / behaviour.bytesPerSecond)));
-        }
-        if (behaviour.closeAfter && sent >= *behaviour.closeAfter) {
-            throw SessionClosed("closed in the middle of the save after " + std::to_string(sent) + " bytes, as asked");
-        }
-        size_t n = std::min(blockSize, program->size() - sent);
-        if (behaviour.closeAfter) n = std::min(n, *behaviour.closeAfter - sent);
-        link.SendPacket('D', std::string_view(*program).substr(sent, n));
-        sent += n;
-        ++blocks;
-        // A failed write is answered at once; no sense sending the rest.
-        if (auto early = link.AnswerIfReady()) {
-            if (early->command == 'D' && early->codeValid && early->code != 0) {
-                writeFailure = early->code;
-            }
+    for (size_t file = 1; file <= behaviour.files; ++file) {
+        std::string nameSent = behaviour.nameSent.empty() ? name : behaviour.nameSent;
+        if (file > 1) nameSent = std::to_string(file) + "_" + nameSent;
+        if (std::string failure = SaveOneFile(link, *program, nameSent, blockSize, behaviour, sent); !failure.empty()) {
+            return failure;
         }
     }
-    LogLine("save " + name + ": sent " + std::to_string(sent) + " bytes in " + std::to_string(blocks) + " blocks");
-
-    link.SendPacket('E');
-    if (auto fault = Await(link, 'E', answer, writeFailure); !fault.empty()) {
-        return Failed("Save", fault);
-    }
-    if (answer.code != 0) return Failed("Save", answer.code);
-    if (writeFailure != 0) return Failed("Save", writeFailure);
+    if (behaviour.files > 1) return "Saved " + name + " as " + std::to_string(behaviour.files) + " files";
     return "Saved " + name + ", " + std::to_string(sent) + " bytes";
 }
 

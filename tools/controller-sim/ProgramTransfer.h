@@ -16,6 +16,8 @@ struct SaveBehaviour {
     std::string nameSent;              // when not empty, the "B" packet's name instead of the program's
     std::optional<size_t> closeAfter;  // the connection closes once this many data bytes went out
     size_t bytesPerSecond = 0;         // when not 0, the blocks go no faster than this
+    bool endless = false;              // the data never ends: the program over and over, until a block fails
+    size_t files = 1;                  // the program sent as this many files, the second on as N_NAME
 };
 
 // save: the program goes from the store to the terminal, which writes it

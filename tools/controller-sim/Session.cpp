@@ -150,7 +150,8 @@ std::string Session::Transfer(const CommandLine& line) {
     LogLine((line.command == Command::Save ? "saving " : "loading ") + name);
     const std::string report = line.command == Command::Save
                                    ? SaveToTerminal(link_, store_, name, blockSize_,
-                                                    {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate})
+                                                    {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate,
+                                                     behaviour_.endlessSave, behaviour_.saveFiles})
                                    : LoadFromTerminal(link_, store_, name, behaviour_.loadRate);
     LogLine(report);
     return Line(report);

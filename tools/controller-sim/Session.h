@@ -25,6 +25,8 @@ struct ControllerBehaviour {
     std::optional<size_t> closeAfter;  // a save closes the connection once this many data bytes went out
     std::string saveName;              // the name a save's "B" packet carries instead of the typed one
     size_t saveRate = 0;               // when not 0, a save sends at most this many bytes a second
+    bool endlessSave = false;          // a save's data never ends
+    size_t saveFiles = 1;              // a save sends the program as this many files
     size_t loadRate = 0;               // when not 0, a load asks for at most this many bytes a second
 };
 

@@ -59,7 +59,7 @@ constexpr const char* kUsage =
     "usage: vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]\n"
     "                            [--samples] [--negotiate] [--no-prompt] [--save-error CODE]\n"
     "                            [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]\n"
-    "                            [--load-rate BYTES]\n"
+    "                            [--load-rate BYTES] [--endless-save] [--save-files N]\n"
     "  --listen ADDR      IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port N           TCP port, 0 for any free one (default 2323)\n"
     "  --count N          stand for N controllers, 1 to 1000 (default 1): on the --port\n"
@@ -78,7 +78,11 @@ constexpr const char* kUsage =
     "                     name (a name with a folder tries to leave the terminal's folder)\n"
     "  --save-rate BYTES  send a save's data no faster than BYTES a second, as a controller\n"
     "                     busy with its own work does\n"
-    "  --load-rate BYTES  ask for a load's data no faster than BYTES a second, the same\n";
+    "  --load-rate BYTES  ask for a load's data no faster than BYTES a second, the same\n"
+    "  --endless-save     a save's data never ends: the program over and over, until the\n"
+    "                     terminal answers a block with an error\n"
+    "  --save-files N     a save sends the program as N files, 1 to 100000 (default 1): the\n"
+    "                     first under its name, the others as 2_NAME, 3_NAME, ...\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "vosta-controller-sim: %s\n%s", problem.c_str(), kUsage);
@@ -99,6 +103,8 @@ enum OptionId : int {
     kSaveName,
     kSaveRate,
     kLoadRate,
+    kEndlessSave,
+    kSaveFiles,
 };
 
 const option kOptions[] = {
@@ -115,6 +121,8 @@ const option kOptions[] = {
     {"save-name", required_argument, nullptr, kSaveName},
     {"save-rate", required_argument, nullptr, kSaveRate},
     {"load-rate", required_argument, nullptr, kLoadRate},
+    {"endless-save", no_argument, nullptr, kEndlessSave},
+    {"save-files", required_argument, nullptr, kSaveFiles},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -173,6 +181,13 @@ Options ParseOptions(int argc, char** argv) {
             case kSaveRate:
                 if (!ParseBoundedNumber(text, 1, 1L << 30, number)) Usage("bad save rate " + std::string(text));
                 options.behaviour.saveRate = static_cast<size_t>(number);
+                break;
+            case kEndlessSave:
+                options.behaviour.endlessSave = true;
+                break;
+            case kSaveFiles:
+                if (!ParseBoundedNumber(text, 1, 100000, number)) Usage("bad file count " + std::string(text));
+                options.behaviour.saveFiles = static_cast<size_t>(number);
                 break;
             case kLoadRate:
                 if (!ParseBoundedNumber(text, 1, 1L << 30, number)) Usage("bad load rate " + std::string(text));

@@ -84,7 +84,7 @@ DrawnRow ViewRendering::RowToDraw(int i) const {
     // The position stays inside its range, so the lines shown end at the
     // current line; a line past the store is drawn blank all the same.
     const int line = scroll_.TopHistoryLine() + i;
-    if (line < 0 || line >= kHistoryLines) return {kBlankRow.cells, x, y, {}};
+    if (line < 0 || line >= doc_.HistoryLines()) return {kBlankRow.cells, x, y, {}};
     return {doc_.HistoryLine(line), x, y, selection_.SpanOn(SelectionArea::History, line)};
 }
 
@@ -101,7 +101,7 @@ PointedCell ViewRendering::CellAt(int x, int y) const {
         at = {row, textX / cellWidth, textX % cellWidth >= cellWidth / 2};
     }
     if (!scroll_.HistoryShown()) return {SelectionArea::Screen, at};
-    at.line = std::min(scroll_.TopHistoryLine() + row, kHistoryLines - 1);
+    at.line = std::min(scroll_.TopHistoryLine() + row, doc_.HistoryLines() - 1);
     return {SelectionArea::History, at};
 }
 

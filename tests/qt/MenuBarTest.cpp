@@ -70,10 +70,16 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
     QTest::addColumn<QStringList>("view");
     QTest::addColumn<QStringList>("help");
     QTest::newRow("English") << "1" << QStringList{"&File", "&Com", "&View", "&Help"}
-                             << QStringList{"&Open Log File", "&Close Log File", "Log &Timestamps", "-", "E&xit"}
+                             << QStringList{"&Open Log File",
+                                            "&Close Log File",
+                                            "Log &Timestamps",
+                                            "Save &History As...",
+                                            "Save History As Shift-&JIS...",
+                                            "-",
+                                            "E&xit"}
                              << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically",
                                             "-",        "&Options"}
-                             << QStringList{"&Font...", "&Status Bar"}
+                             << QStringList{"&Font...", "&Status Bar", "History &Lines..."}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
     // The 0x1E/0x1F marks become the Latin mnemonic, the kana mark is not shown.
     QTest::newRow("Japanese") << "0"
@@ -81,7 +87,10 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("表示(&V)"), QString::fromUtf8("ﾍﾙﾌﾟ(&H)")}
                               << QStringList{QString::fromUtf8("ログファイルを開く(&O)"),
                                              QString::fromUtf8("ログファイルを閉じる(&C)"),
-                                             QString::fromUtf8("ログのタイムスタンプ(&T)"), "-",
+                                             QString::fromUtf8("ログのタイムスタンプ(&T)"),
+                                             QString::fromUtf8("履歴を保存(&H)..."),
+                                             QString::fromUtf8("履歴を Shift-JIS で保存(&J)..."),
+                                             "-",
                                              QString::fromUtf8("終了(&X)")}
                               << QStringList{QString::fromUtf8("前接続(&C)"),
                                              QString::fromUtf8("選択接続(&E)"),
@@ -89,7 +98,8 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("自動再接続(&R)"),
                                              "-",
                                              QString::fromUtf8("設定(&O)")}
-                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)")}
+                              << QStringList{QString::fromUtf8("ﾌｫﾝﾄ(&F)..."), QString::fromUtf8("ステータスバー(&S)"),
+                                             QString::fromUtf8("履歴の行数(&L)...")}
                               << QStringList{QString::fromUtf8("目次(&C)"), "-",
                                              QString::fromUtf8("バージョン情報(&A)...")};
 }

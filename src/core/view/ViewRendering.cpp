@@ -76,6 +76,13 @@ void ViewRendering::RebuildScreenStore(int rows) {
     ++doc_.screenShifts;  // the rows now hold other lines
 }
 
+void ViewRendering::ResizeHistory(int lines) {
+    doc_.SetHistoryLines(lines);
+    const int rows = doc_.visibleRows;
+    scroll_.SetRange(ScrollBar::Vertical, rows > 0 && doc_.historyLine >= rows ? doc_.historyLine - rows + 1 : 0);
+    window_.InvalidateView(false);
+}
+
 DrawnRow ViewRendering::RowToDraw(int i) const {
     const int y = i * doc_.cellHeight;
     if (i < 0 || i >= doc_.visibleRows) return {kBlankRow.cells, 0, y, {}};

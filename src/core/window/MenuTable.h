@@ -24,7 +24,7 @@ struct MenuRow {
     const char* japanese;
 };
 
-extern const MenuRow kLanguageMenuRows[20];
+extern const MenuRow kLanguageMenuRows[23];
 
 // An entry as the frame shows it: the caption in code page 932 with "&"
 // before the mnemonic (the kana counterpart left out).

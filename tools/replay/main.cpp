@@ -185,6 +185,7 @@ void PrintState(const HeadlessTerminal& t) {
                 scroll.Position(ScrollBar::Vertical));
     PrintRows("screen", kScreenRows, [&doc](int row) { return doc.ScreenRow(row); });
     std::printf(", ");
+    // The replay reads no "HistoryLines": its history is the default 200 lines.
     PrintRows("history", doc.HistoryLines(), [&doc](int line) { return doc.HistoryLine(line); });
     std::printf(", \"sent\": \"%s\", ", Hex(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()).c_str());
     std::printf("\"boxes\": [");

@@ -90,7 +90,7 @@ void Interpret(benchmark::State& state, const std::string& stream, bool (*shape)
     for (auto _ : state) {
         int position = 0;
         terminal.receiver.InterpretBytes(bytes, position, length);
-        benchmark::DoNotOptimize(terminal.doc.screen);
+        benchmark::DoNotOptimize(*terminal.doc.ScreenRow(terminal.doc.cursorRow));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
 }

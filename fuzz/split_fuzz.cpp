@@ -27,12 +27,20 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
+// The rows of a store one after the other, rowAt(r) giving row r.
+template <typename RowAt>
+std::string RowsText(int rows, RowAt rowAt) {
+    std::string text;
+    for (int r = 0; r < rows; ++r) text.append(reinterpret_cast<const char*>(rowAt(r)), kColumns);
+    return text;
+}
+
 Outcome Take(const FuzzTerminal& terminal) {
     const HeadlessTerminal& t = terminal.t;
     const TerminalDocument& doc = t.doc;
     const ReceiveInterpreter& r = t.core.receiver;
-    return {std::string(reinterpret_cast<const char*>(doc.screen), kScreenStoreBytes),
-            std::string(reinterpret_cast<const char*>(doc.history), kHistoryStoreBytes),
+    return {RowsText(kScreenRows, [&doc](int row) { return doc.ScreenRow(row); }),
+            RowsText(doc.HistoryLines(), [&doc](int line) { return doc.HistoryLine(line); }),
             t.line.sent,
             doc.cursorRow,
             doc.cursorCol,

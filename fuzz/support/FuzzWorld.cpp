@@ -165,7 +165,7 @@ void FuzzTerminal::CheckInvariants() const {
     FUZZ_CHECK(doc.visibleRows == rows, "the visible rows stay as set");
     FUZZ_CHECK(doc.cursorCol >= 0 && doc.cursorCol < kColumns, "cursor column within 0..79");
     FUZZ_CHECK(doc.cursorRow >= 0 && doc.cursorRow < kScreenRows, "cursor row within 0..49");
-    FUZZ_CHECK(doc.historyLine >= 0 && doc.historyLine < kHistoryLines, "history line within 0..199");
+    FUZZ_CHECK(doc.historyLine >= 0 && doc.historyLine < doc.HistoryLines(), "history line within the history");
     FUZZ_CHECK(escape.escapeLength >= 0 && escape.escapeLength <= 16, "escape length within 0..16");
     for (int i = escape.escapeLength; i < static_cast<int>(sizeof escape.escapeBuffer); ++i) {
         FUZZ_CHECK(escape.escapeBuffer[i] == 0, "the escape buffer is zero behind the collected bytes");

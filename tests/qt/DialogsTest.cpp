@@ -2,7 +2,7 @@
 // languages: the host list editor and Sel Connect over the settings file,
 // the log file's save dialog and the enabling of its two items, the help
 // window with the file of the language, the About box, and the message
-// boxes' icon and buttons for each style.
+// boxes' icon and buttons for each style; View > History Lines typed through.
 
 #include <QAction>
 #include <QApplication>
@@ -212,6 +212,8 @@ private slots:
     void AboutShowsTheVersionInTheLanguage();
     void EachBoxStyleHasItsIconAndButtons_data();
     void EachBoxStyleHasItsIconAndButtons();
+    void HistoryLinesIsTypedThroughInTheLanguage_data();
+    void HistoryLinesIsTypedThroughInTheLanguage();
 };
 
 // A modal window that nobody answers would hold the case in its exec() until
@@ -709,6 +711,59 @@ void DialogsTest::AboutShowsTheVersionInTheLanguage() {
     QCOMPARE(shownButton, button);
     QVERIFY(icon);
     QVERIFY(!ApplicationIcon().isNull());
+}
+
+void DialogsTest::HistoryLinesIsTypedThroughInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("English") << "1"
+                             << "History Lines"
+                             << "Lines the history keeps (1 - 100000):"
+                             << "Cancel";
+    QTest::newRow("Japanese") << "0" << Utf8("履歴の行数") << Utf8("履歴に残す行数 (1 - 100000):")
+                              << Utf8("キャンセル");
+}
+
+// The form shows the number the history has, OK follows what is typed (off
+// for a text that is no number in range), and OK takes the number at once
+// and writes it.
+void DialogsTest::HistoryLinesIsTypedThroughInTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    QFETCH(QString, cancel);
+    WindowFixture w(Ini("[Settings]\r\nLanguage=%1\r\n", language));
+    QString shownTitle, shownPrompt, shownCancel, shownNumber;
+    bool okAfterLetters = true, okAfterNumber = false;
+    WhenModal<QDialog>([&](QDialog* d) {
+        if (!d) return;
+        shownTitle = d->windowTitle();
+        if (auto* l = d->findChild<QLabel*>("prompt")) shownPrompt = l->text();
+        if (auto* b = d->findChild<QPushButton*>("cancel")) shownCancel = b->text();
+        auto* edit = d->findChild<QLineEdit*>("lines");
+        auto* ok = d->findChild<QPushButton*>("ok");
+        if (!edit || !ok) return;
+        shownNumber = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("12x"));
+        okAfterLetters = ok->isEnabled();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QStringLiteral("000"));
+        okAfterNumber = ok->isEnabled();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    MenuItem(*w.app, 2, CommandId::HistoryLines)->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownPrompt, prompt);
+    QCOMPARE(shownCancel, cancel);
+    QCOMPARE(shownNumber, QStringLiteral("200"));
+    QVERIFY(!okAfterLetters);
+    QVERIFY(okAfterNumber);
+    QCOMPARE(w.Doc().HistoryLines(), 12000);
+    QCOMPARE(SettingsKeys(w.dir.Read(kSettingsFileName)).at("HistoryLines"), std::string("12000"));
 }
 
 void DialogsTest::EachBoxStyleHasItsIconAndButtons_data() {

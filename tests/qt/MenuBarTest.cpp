@@ -70,11 +70,17 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
     QTest::addColumn<QStringList>("view");
     QTest::addColumn<QStringList>("help");
     QTest::newRow("English") << "1" << QStringList{"&File", "&Com", "&View", "&Help"}
-                             << QStringList{"&Open Log File", "&Close Log File", "Log &Timestamps", "-", "E&xit"}
+                             << QStringList{"&Open Log File",
+                                            "&Close Log File",
+                                            "Log &Timestamps",
+                                            "Save &History As...",
+                                            "Save History As Shift-&JIS...",
+                                            "-",
+                                            "E&xit"}
                              << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically",
                                             "-",        "&Options"}
                              << QStringList{"&Font...", "Zoom &In",    "Zoom &Out", "&Actual Size",
-                                            "-",        "&Status Bar", "Fi&nd..."}
+                                            "-",        "&Status Bar", "Fi&nd...",  "History &Lines..."}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
     // The 0x1E/0x1F marks become the Latin mnemonic, the kana mark is not shown.
     QTest::newRow("Japanese") << "0"
@@ -82,7 +88,10 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("表示(&V)"), QString::fromUtf8("ﾍﾙﾌﾟ(&H)")}
                               << QStringList{QString::fromUtf8("ログファイルを開く(&O)"),
                                              QString::fromUtf8("ログファイルを閉じる(&C)"),
-                                             QString::fromUtf8("ログのタイムスタンプ(&T)"), "-",
+                                             QString::fromUtf8("ログのタイムスタンプ(&T)"),
+                                             QString::fromUtf8("履歴を保存(&H)..."),
+                                             QString::fromUtf8("履歴を Shift-JIS で保存(&J)..."),
+                                             "-",
                                              QString::fromUtf8("終了(&X)")}
                               << QStringList{QString::fromUtf8("前接続(&C)"),
                                              QString::fromUtf8("選択接続(&E)"),
@@ -96,7 +105,8 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("実際のサイズ(&A)"),
                                              "-",
                                              QString::fromUtf8("ステータスバー(&S)"),
-                                             QString::fromUtf8("検索(&N)...")}
+                                             QString::fromUtf8("検索(&N)..."),
+                                             QString::fromUtf8("履歴の行数(&L)...")}
                               << QStringList{QString::fromUtf8("目次(&C)"), "-",
                                              QString::fromUtf8("バージョン情報(&A)...")};
 }

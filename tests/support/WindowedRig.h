@@ -4,7 +4,9 @@
 // and the frame, caret, fonts and dialogs that a window system would give
 // it, each keeping what the terminal asked of it.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "headless/HeadlessTerminal.h"
@@ -84,17 +86,35 @@ public:
     std::string address;
 };
 
-// The front end's dialogs; what each command asked for is kept as a line
-// ("editor 113", "save Open Log File.", ...). The host dialogs are closed
-// with OK when okHostDialogs is set, the others and else they are cancelled.
-class RecordingDialogs : public HostDialogRunner, public SaveFileDialog, public HelpViewer, public AboutBox {
+// The grid's text to UTF-8 through glibc's iconv, as the Qt front end does.
+class IconvTextConversion : public TextConversion {
 public:
+    std::string Utf8FromCodePage932(std::string_view bytes) override;
+};
+
+// The front end's dialogs; what each command asked for is kept as a line
+// ("editor 113", "save Open Log File.", "history lines 200", ...). The host
+// dialogs are closed with OK when okHostDialogs is set; the save-file dialog
+// chooses savePath when it is set; the history lines form types
+// historyLinesTyped and presses OK when it is set; else they are cancelled.
+class RecordingDialogs : public HostDialogRunner,
+                         public SaveFileDialog,
+                         public HelpViewer,
+                         public AboutBox,
+                         public HistoryLinesForm {
+public:
+    void Run(HistoryLinesDialog& dialog) override;
+    void EnableOk(bool enabled) override { okEnabled = enabled; }
+    std::optional<std::string> historyLinesTyped;
+    bool okEnabled = false;  // as last pushed
+    std::string savePath;
+    IconvTextConversion conversion;
     void RunHostListDialog(HostListDialog& dialog) override;
     void RunSelConnectDialog(SelConnectDialog& dialog) override;
     bool Run(const SaveFileDialogOptions& options, std::string& chosenPath) override;
     void ShowContents(const char* fileName) override;
     void RunAbout(const AboutDialogTemplate& box) override;
-    FrameDialogs All() { return {*this, *this, *this, *this}; }
+    FrameDialogs All() { return {*this, *this, *this, *this, *this, conversion}; }
     std::vector<std::string> shown;
     bool okHostDialogs = false;
     BlankHostForm form;  // the last host dialog's

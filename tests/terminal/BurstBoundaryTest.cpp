@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GridText.h"
 #include "support/TestTerminal.h"
 
 namespace vosta::test {
@@ -22,12 +23,7 @@ struct Snapshot {
 };
 
 Snapshot Take(const TestTerminal& t) {
-    return {std::string(reinterpret_cast<const char*>(t.doc.screen), kScreenStoreBytes),
-            std::string(reinterpret_cast<const char*>(t.doc.history), kHistoryStoreBytes),
-            t.link.sent,
-            t.doc.cursorRow,
-            t.doc.cursorCol,
-            t.doc.historyLine};
+    return {ScreenBytes(t.doc), HistoryBytes(t.doc), t.link.sent, t.doc.cursorRow, t.doc.cursorCol, t.doc.historyLine};
 }
 
 const std::vector<std::string>& EdgeStreams() {
@@ -89,7 +85,6 @@ TEST(BurstBoundaryTest, RandomStreamsKeepEveryFieldInRange) {
         ASSERT_EQ(t.core.escape.escapeBuffer[16], 0);
         ASSERT_LE(t.core.receiver.telnetState, TelnetCommandState::TerminalTypeSubnegotiation);
     }
-    for (int i = kHistoryLines * kColumns; i < kHistoryStoreBytes; ++i) ASSERT_EQ(t.doc.history[i], ' ');
 }
 
 }  // namespace

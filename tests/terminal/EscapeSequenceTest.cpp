@@ -98,16 +98,16 @@ class EraseTest : public ::testing::TestWithParam<EraseCase> {};
 TEST_P(EraseTest, BlanksExactlyTheCells) {
     const EraseCase& c = GetParam();
     TestTerminal t;
-    std::memset(t.doc.screen, '#', kScreenRows * kColumns);
-    std::memset(t.doc.history, '#', kHistoryLines * kColumns);
+    for (int row = 0; row < kScreenRows; ++row) std::memset(t.doc.ScreenRow(row), '#', kColumns);
+    for (int line = 0; line < t.doc.HistoryLines(); ++line) std::memset(t.doc.HistoryLine(line), '#', kColumns);
     t.doc.cursorRow = 2;
     t.doc.cursorCol = 5;
     t.Receive("\x1b" + c.afterEsc);
     for (int i = 0; i < kScreenRows * kColumns; ++i) {
         const uint8_t expected = (i >= c.firstBlank && i <= c.lastBlank) ? ' ' : '#';
-        ASSERT_EQ(t.doc.screen[i], expected) << "cell " << i;
+        ASSERT_EQ(t.doc.ScreenRow(i / kColumns)[i % kColumns], expected) << "cell " << i;
     }
-    EXPECT_EQ(t.doc.history[0], '#');  // the history is never erased
+    EXPECT_EQ(t.doc.HistoryLine(0)[0], '#');  // the history is never erased
     EXPECT_EQ(t.doc.cursorRow, c.row);
     EXPECT_EQ(t.doc.cursorCol, c.col);
 }

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/GridText.h"
 #include "support/TempDirectory.h"
 #include "support/TestTerminal.h"
 
@@ -245,8 +246,8 @@ std::string Difference(Side& runs, Side& bytes) {
     const ViewScroll& va = a.core.scroll;
     const ViewScroll& vb = b.core.scroll;
     const std::pair<const char*, bool> checks[] = {
-        {"screen", std::memcmp(a.doc.screen, b.doc.screen, kScreenStoreBytes) == 0},
-        {"history", std::memcmp(a.doc.history, b.doc.history, kHistoryStoreBytes) == 0},
+        {"screen", ScreenBytes(a.doc) == ScreenBytes(b.doc)},
+        {"history", HistoryBytes(a.doc) == HistoryBytes(b.doc)},
         {"cursor", a.doc.cursorRow == b.doc.cursorRow && a.doc.cursorCol == b.doc.cursorCol},
         {"history line", a.doc.historyLine == b.doc.historyLine},
         {"held lead byte", ra.heldLeadByte.heldLeadByte == rb.heldLeadByte.heldLeadByte},

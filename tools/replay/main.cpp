@@ -67,10 +67,12 @@ std::string Hex(const uint8_t* data, size_t count) {
     return out;
 }
 
-void PrintRows(const char* key, const uint8_t* store, int rows) {
+// rowAt(r): row r of the store, for r from 0 to rows - 1.
+template <typename RowAt>
+void PrintRows(const char* key, int rows, RowAt rowAt) {
     std::printf("\"%s\": [", key);
     for (int r = 0; r < rows; ++r) {
-        std::printf("%s\"%s\"", r ? ", " : "", Hex(store + r * kColumns, kColumns).c_str());
+        std::printf("%s\"%s\"", r ? ", " : "", Hex(rowAt(r), kColumns).c_str());
     }
     std::printf("]");
 }
@@ -190,9 +192,10 @@ void PrintState(const HeadlessTerminal& t) {
     const ViewScroll& scroll = t.app.terminal.scroll;
     std::printf("\"vscroll\": [%d, %d], ", scroll.MaxPosition(ScrollBar::Vertical),
                 scroll.Position(ScrollBar::Vertical));
-    PrintRows("screen", doc.screen, kScreenRows);
+    PrintRows("screen", kScreenRows, [&doc](int row) { return doc.ScreenRow(row); });
     std::printf(", ");
-    PrintRows("history", doc.history, kHistoryLines);
+    // The replay reads no "HistoryLines": its history is the default 200 lines.
+    PrintRows("history", doc.HistoryLines(), [&doc](int line) { return doc.HistoryLine(line); });
     std::printf(", \"sent\": \"%s\", ", Hex(reinterpret_cast<const uint8_t*>(sent.data()), sent.size()).c_str());
     std::printf("\"boxes\": [");
     for (size_t i = 0; i < boxes.shown.size(); ++i) {

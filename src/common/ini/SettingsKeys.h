@@ -39,6 +39,14 @@ inline constexpr bool kStatusBarDefault = true;
 inline constexpr const char* kLogTimestampsKey = "LogTimestamps";  // File > Log Timestamps
 inline constexpr bool kLogTimestampsDefault = false;
 
+// View > History Lines: the lines the history keeps, 1 to 100,000, read as a
+// number like the others (a value outside the range, or none, reads as the
+// default) and written only when the operator changes it.
+inline constexpr const char* kHistoryLinesKey = "HistoryLines";
+inline constexpr int kHistoryLinesDefault = 200;
+inline constexpr int kHistoryLinesMinimum = 1;
+inline constexpr int kHistoryLinesMaximum = 100000;
+
 inline constexpr const char* kWindowPosKey = "WindowPos";
 inline constexpr const char* kWindowPosDefault = "0,1,-1,-1,-1,-1,165,85,1029,715";
 inline constexpr int kWindowPosReadSize = 68;

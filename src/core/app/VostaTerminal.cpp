@@ -24,6 +24,7 @@ VostaTerminal::VostaTerminal(const PlatformServices& platformServices, WindowSer
 void VostaTerminal::ReadDocumentSettings() {
     const bool shut = settings.ShutIfOverSizeLimit();
     vosta::ReadDocumentSettings(settings, doc, messages.currentLanguage);
+    doc.SetHistoryLines(ReadHistoryLines(settings));  // the store is made here, before any byte arrives
     log.timestamps = ReadCheckItem(settings, kLogTimestampsKey, kLogTimestampsDefault);
     if (shut) messages.ShowMessage(kSettingsFileTooLarge, BoxStyle::Ok);  // in the default language
 }

@@ -37,7 +37,8 @@ public:
 
     // The document's creation: a settings file over the size limit is shut
     // for the run (-300 says so once, after the keys have read their
-    // defaults); "Language" and "Port", then the log's "LogTimestamps". Its
+    // defaults); "Language" and "Port", "HistoryLines", then the log's
+    // "LogTimestamps". Its
     // destruction writes "Language" and "Port"; the check items are written
     // when the operator toggles them.
     void ReadDocumentSettings();

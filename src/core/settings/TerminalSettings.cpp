@@ -37,6 +37,18 @@ void WriteDocumentSettings(const SettingsFile& settings, const TerminalDocument&
     settings.WriteString(kSectionSettings, kPortKey, port);
 }
 
+static_assert(kHistoryLinesDefault == kDefaultHistoryLines && kHistoryLinesMinimum == kMinimumHistoryLines &&
+              kHistoryLinesMaximum == kMaximumHistoryLines);
+
+int ReadHistoryLines(const SettingsFile& settings) {
+    const int lines = settings.ReadInt(kSectionSettings, kHistoryLinesKey, kHistoryLinesDefault);
+    return lines >= kHistoryLinesMinimum && lines <= kHistoryLinesMaximum ? lines : kHistoryLinesDefault;
+}
+
+void WriteHistoryLines(const SettingsFile& settings, int lines) {
+    settings.WriteString(kSectionSettings, kHistoryLinesKey, std::to_string(lines));
+}
+
 void ReadCurrentHost(const SettingsFile& settings, std::string& address, std::string& name, int& port) {
     address = settings.ReadString(kSectionSettings, kHostAddressKey, kHostAddressDefault, kHostReadSize);
     name = settings.ReadString(kSectionSettings, kHostNameKey, kHostNameDefault, kHostReadSize);

@@ -19,6 +19,12 @@ void ReadDocumentSettings(const SettingsFile& settings, TerminalDocument& doc, L
 // "Language" as "0" or "1", then "Port" as the document's port name.
 void WriteDocumentSettings(const SettingsFile& settings, const TerminalDocument& doc, Language currentLanguage);
 
+// "HistoryLines": 1 to 100,000; anything else (a number outside, no number)
+// is the default, 200.
+int ReadHistoryLines(const SettingsFile& settings);
+// "HistoryLines" in decimal.
+void WriteHistoryLines(const SettingsFile& settings, int lines);
+
 // The current host: "IPAddress" (default "111.111.111.111") and "IPName"
 // (default "IPNAME"), each up to 63 bytes, then "PortNo" (default 23). No
 // value is checked here; connecting refuses an empty address or a bad port.

@@ -48,16 +48,22 @@ void CursorBackward(TerminalDocument& doc, const char* parameters) {
 
 // ED erase in display: 0 cursor to end, 1 start to cursor, other whole store and home.
 void EraseInDisplay(TerminalDocument& doc, const char* parameters) {
-    const int cursor = doc.cursorRow * kColumns + doc.cursorCol;
+    const int cursorRow = doc.cursorRow;
+    const int column = doc.cursorCol;
+    const auto blankRows = [&doc](int from, int to) {
+        for (int row = from; row < to; ++row) std::memset(doc.ScreenRow(row), ' ', kColumns);
+    };
     switch (RuntimeAtoi(parameters)) {
         case 0:
-            std::memset(doc.screen + cursor, ' ', kScreenStoreBytes - cursor);
+            std::memset(doc.ScreenRow(cursorRow) + column, ' ', kColumns - column);
+            blankRows(cursorRow + 1, kScreenRows);
             break;
         case 1:
-            std::memset(doc.screen, ' ', cursor + 1);
+            blankRows(0, cursorRow);
+            std::memset(doc.ScreenRow(cursorRow), ' ', column + 1);
             break;
         default:
-            std::memset(doc.screen, ' ', kScreenStoreBytes);
+            blankRows(0, kScreenRows);
             doc.cursorRow = 0;
             doc.cursorCol = 0;
     }

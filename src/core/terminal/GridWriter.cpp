@@ -65,7 +65,7 @@ void GridWriter::LineFeed(OutputPairState& state) {
     if (log_.IsOpen()) log_.WriteCompletedLine(row);
 
     std::memcpy(doc_.HistoryLine(doc_.historyLine), row, kColumns);
-    if (doc_.historyLine == kHistoryLines - 1) {
+    if (doc_.historyLine == doc_.HistoryLines() - 1) {
         doc_.DropOldestHistoryLine();  // full: the oldest line is dropped
     } else {
         ++doc_.historyLine;
@@ -78,9 +78,7 @@ void GridWriter::LineFeed(OutputPairState& state) {
     }
 
     if (doc_.cursorRow == rows - 1) {
-        std::memmove(doc_.ScreenRow(0), doc_.ScreenRow(1), (rows - 1) * kColumns);
-        std::memset(doc_.ScreenRow(rows - 1), ' ', kColumns);
-        ++doc_.screenShifts;
+        doc_.ScrollScreenUp(rows);  // the ring turns: no row moves
     } else if (doc_.cursorRow < kScreenRows - 1) {
         // Below the last visible row the line feed advances and stops at row 49.
         ++doc_.cursorRow;

@@ -127,7 +127,7 @@ void Selection::MoveToHistory() {
     const int offset = doc_.historyLine - doc_.cursorRow;
     anchor_.line += offset;
     extent_.line += offset;
-    const auto outside = [](int line) { return line < 0 || line >= kHistoryLines; };
+    const auto outside = [this](int line) { return line < 0 || line >= doc_.HistoryLines(); };
     if (outside(anchor_.line) || outside(extent_.line)) {
         Clear();
         return;
@@ -140,7 +140,7 @@ const uint8_t* Selection::Cells(int line) const {
     return area_ == SelectionArea::History ? doc_.HistoryLine(line) : doc_.ScreenRow(line);
 }
 
-int Selection::LastLine() const { return (area_ == SelectionArea::History ? kHistoryLines : kScreenRows) - 1; }
+int Selection::LastLine() const { return (area_ == SelectionArea::History ? doc_.HistoryLines() : kScreenRows) - 1; }
 
 uint32_t Selection::ShiftsOf(SelectionArea area) const {
     return area == SelectionArea::History ? doc_.historyShifts : doc_.screenShifts;

@@ -67,7 +67,7 @@ std::vector<FoundText> FindAll(const TerminalDocument& doc, const FindPattern& p
     std::vector<FoundText> found;
     if (pattern.bytes.empty()) return found;
     const int length = static_cast<int>(pattern.bytes.size());
-    const int lastLine = std::clamp(doc.historyLine, 0, kHistoryLines - 1);
+    const int lastLine = std::clamp(doc.historyLine, 0, doc.HistoryLines() - 1);
     for (int line = 0; line <= lastLine; ++line) {
         for (const int column : MatchesOnRow(doc.HistoryLine(line), pattern))
             found.push_back({SelectionArea::History, line, column, length});

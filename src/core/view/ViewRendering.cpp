@@ -76,6 +76,13 @@ void ViewRendering::RebuildScreenStore(int rows) {
     ++doc_.screenShifts;  // the rows now hold other lines
 }
 
+void ViewRendering::ResizeHistory(int lines) {
+    doc_.SetHistoryLines(lines);
+    const int rows = doc_.visibleRows;
+    scroll_.SetRange(ScrollBar::Vertical, rows > 0 && doc_.historyLine >= rows ? doc_.historyLine - rows + 1 : 0);
+    window_.InvalidateView(false);
+}
+
 DrawnRow ViewRendering::RowToDraw(int i) const {
     const int y = i * doc_.cellHeight;
     if (i < 0 || i >= doc_.visibleRows) return {kBlankRow.cells, 0, y, {}};
@@ -88,7 +95,7 @@ DrawnRow ViewRendering::RowToDraw(int i) const {
     // The position stays inside its range, so the lines shown end at the
     // current line; a line past the store is drawn blank all the same.
     const int line = scroll_.TopHistoryLine() + i;
-    if (line < 0 || line >= kHistoryLines) return {kBlankRow.cells, x, y, {}};
+    if (line < 0 || line >= doc_.HistoryLines()) return {kBlankRow.cells, x, y, {}};
     DrawnRow row{doc_.HistoryLine(line), x, y, selection_.SpanOn(SelectionArea::History, line)};
     find_.MarkLine(SelectionArea::History, line, row.found.data());
     return row;
@@ -133,7 +140,7 @@ PointedCell ViewRendering::CellAt(int x, int y) const {
         at = {row, textX / cellWidth, textX % cellWidth >= cellWidth / 2};
     }
     if (!scroll_.HistoryShown()) return {SelectionArea::Screen, at};
-    at.line = std::min(scroll_.TopHistoryLine() + row, kHistoryLines - 1);
+    at.line = std::min(scroll_.TopHistoryLine() + row, doc_.HistoryLines() - 1);
     return {SelectionArea::History, at};
 }
 

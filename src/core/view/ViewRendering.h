@@ -121,6 +121,10 @@ public:
     // Shift+Page Up (back) and Shift+Page Down: the history view moves by
     // the rows the window shows.
     void ScrollPage(bool back);
+    // View > History Lines: the history keeps lines lines from now on, its
+    // newest lines kept; the vertical bar's range follows what is left and the
+    // view is drawn anew.
+    void ResizeHistory(int lines);
 
     // The caret at the cursor cell; the horizontal offset and the history view
     // do not move it.

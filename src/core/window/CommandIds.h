@@ -27,14 +27,17 @@ enum class CommandId : int {
     Font = 32782,
     HelpContents = 32781,
     About = 57664,
-    LogTimestamps = 32800,  // File > Log Timestamps
-    AutoReconnect = 32801,  // Com > Reconnect Automatically
-    StatusBar = 32802,      // View > Status Bar
-    Find = 32803,           // View > Find...
-    ZoomIn = 32820,         // View > Zoom In
-    ZoomOut = 32821,        // View > Zoom Out
-    ActualSize = 32822,     // View > Actual Size
-    Placeholder = 65535,    // the one item of the bar the frame is created with
+    LogTimestamps = 32800,             // File > Log Timestamps
+    AutoReconnect = 32801,             // Com > Reconnect Automatically
+    StatusBar = 32802,                 // View > Status Bar
+    Find = 32803,                      // View > Find...
+    ZoomIn = 32820,                    // View > Zoom In
+    ZoomOut = 32821,                   // View > Zoom Out
+    ActualSize = 32822,                // View > Actual Size
+    HistoryLines = 32810,              // View > History Lines...
+    SaveHistoryAs = 32811,             // File > Save History As... (UTF-8)
+    SaveHistoryAsCodePage932 = 32812,  // File > Save History As Shift-JIS...
+    Placeholder = 65535,               // the one item of the bar the frame is created with
     // The window's own shortcuts, no item of the menu resource.
     HistoryPageBack = 33024,     // Shift+Page Up
     HistoryPageForward = 33025,  // Shift+Page Down

@@ -8,7 +8,7 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow kLanguageMenuRows[25] = {
+const MenuRow kLanguageMenuRows[28] = {
     {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
     {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
@@ -16,6 +16,10 @@ const MenuRow kLanguageMenuRows[25] = {
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x95\xc2\x82\xb6\x82\xe9(&C)"},  // ログファイルを閉じる(&C)
     {MenuEntryKind::CheckItem, CommandId::LogTimestamps, "Log &Timestamps",
      "\x83\x8d\x83O\x82\xcc\x83^\x83\x43\x83\x80\x83X\x83^\x83\x93\x83v(&T)"},  // ログのタイムスタンプ(&T)
+    {MenuEntryKind::Item, CommandId::SaveHistoryAs, "Save &History As...",
+     "\x97\x9a\x97\xf0\x82\xf0\x95\xdb\x91\xb6(&H)..."},  // 履歴を保存(&H)...
+    {MenuEntryKind::Item, CommandId::SaveHistoryAsCodePage932, "Save History As Shift-&JIS...",
+     "\x97\x9a\x97\xf0\x82\xf0 Shift-JIS \x82\xc5\x95\xdb\x91\xb6(&J)..."},  // 履歴を Shift-JIS で保存(&J)...
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::Item, CommandId::Exit, "E&xit", "\x8fI\x97\xb9(\x1eX\x1f\xd8)"},     // 終了(\x1eX\x1fﾘ)
     {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                // 通信(&C)
@@ -34,8 +38,10 @@ const MenuRow kLanguageMenuRows[25] = {
      "\x8e\xc0\x8d\xdb\x82\xcc\x83\x54\x83\x43\x83\x59(&A)"},  // 実際のサイズ(&A)
     {MenuEntryKind::Separator, CommandId::None, "", ""},
     {MenuEntryKind::CheckItem, CommandId::StatusBar, "&Status Bar",
-     "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},                                       // ステータスバー(&S)
-    {MenuEntryKind::Item, CommandId::Find, "Fi&nd...", "\x8c\x9f\x8d\xf5(&N)..."},        // 検索(&N)...
+     "\x83X\x83\x65\x81[\x83^\x83X\x83o\x81[(&S)"},                                 // ステータスバー(&S)
+    {MenuEntryKind::Item, CommandId::Find, "Fi&nd...", "\x8c\x9f\x8d\xf5(&N)..."},  // 検索(&N)...
+    {MenuEntryKind::Item, CommandId::HistoryLines, "History &Lines...",
+     "\x97\x9a\x97\xf0\x82\xcc\x8d\x73\x90\x94(&L)..."},                                  // 履歴の行数(&L)...
     {MenuEntryKind::Popup, CommandId::None, "&Help", "\xcd\xd9\xcc\xdf(\x1eH\x1f\xcd)"},  // ﾍﾙﾌﾟ(\x1eH\x1fﾍ)
     {MenuEntryKind::Item, CommandId::HelpContents, "&Contents", "\x96\xda\x8e\x9f(&C)"},  // 目次(&C)
     {MenuEntryKind::Separator, CommandId::None, "", ""},

@@ -17,6 +17,7 @@ WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, 
       title(frame, terminal.platform.directories),
       menu(terminal.messages, frame, view, *this),
       document(terminal.platform.files, terminal.platform.directories),
+      historySave(terminal.doc, terminal.platform.files, terminal.platform.directories, dialogs.textConversion),
       editing(rendering, terminal.view, terminal.transfer, terminal.messages, view, terminal.platform.timers),
       status(terminal, frame, &editing.Queue()),
       find(rendering, view, frame, terminal.messages.currentLanguage),
@@ -108,6 +109,15 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             terminal_.log.timestamps = !terminal_.log.timestamps;
             WriteCheckItem(terminal_.settings, kLogTimestampsKey, terminal_.log.timestamps);
             break;
+        case CommandId::SaveHistoryAs:
+            historySave.OnSaveHistoryAs(HistoryEncoding::Utf8, dialogs_.saveFile, terminal_.messages);
+            break;
+        case CommandId::SaveHistoryAsCodePage932:
+            historySave.OnSaveHistoryAs(HistoryEncoding::CodePage932, dialogs_.saveFile, terminal_.messages);
+            break;
+        case CommandId::HistoryLines:
+            OnHistoryLines();
+            break;
         case CommandId::HelpContents:
             OnHelpContents(dialogs_.help, terminal_.messages.currentLanguage);
             break;
@@ -148,6 +158,17 @@ FrameAction WindowedTerminal::OnCommand(CommandId command) {
             break;  // the other shortcuts have no effect
     }
     return FrameAction::None;
+}
+
+// At once: the history keeps its newest lines up to the new size. Written
+// only when the number changed.
+void WindowedTerminal::OnHistoryLines() {
+    const int current = terminal_.doc.HistoryLines();
+    HistoryLinesDialog dialog(dialogs_.historyLines, current, terminal_.messages.currentLanguage);
+    const std::optional<int> chosen = dialog.Run();
+    if (!chosen || *chosen == current) return;
+    rendering.ResizeHistory(*chosen);
+    WriteHistoryLines(terminal_.settings, *chosen);
 }
 
 bool WindowedTerminal::OnUpdateCommand(CommandId command) const {

@@ -10,6 +10,7 @@
 
 #include "app/VostaTerminal.h"
 #include "files/DocumentSave.h"
+#include "files/HistorySave.h"
 #include "files/LogFile.h"
 #include "hosts/HostDialog.h"
 #include "hosts/HostList.h"
@@ -25,6 +26,7 @@
 #include "window/Exit.h"
 #include "window/FindBar.h"
 #include "window/Help.h"
+#include "window/HistoryLinesDialog.h"
 #include "window/LanguageMenu.h"
 #include "window/StatusBar.h"
 #include "window/WindowTitle.h"
@@ -42,13 +44,16 @@ public:
 enum class FrameAction { None, Close };
 
 // The front end's dialogs that the menu commands show: the two host
-// dialogs, the save-file dialog (of the log file and of the document's
-// Save), the help window and the About box.
+// dialogs, the save-file dialog (of the log file, the document's Save and
+// Save History As), the help window, the About box and the form of View >
+// History Lines; and its conversion of the grid's text to UTF-8.
 struct FrameDialogs {
     HostDialogRunner& hostDialogs;
     SaveFileDialog& saveFile;
     HelpViewer& help;
     AboutBox& about;
+    HistoryLinesForm& historyLines;
+    TextConversion& textConversion;
 };
 
 class WindowedTerminal : private ExitParticipants, private CommandEnabling {
@@ -135,6 +140,8 @@ public:
     LanguageMenu menu;
     // The document's Save and New, with the file it was saved to.
     DocumentSave document;
+    // File > Save History As, both encodings.
+    HistorySave historySave;
     // The host list of both host dialogs, with their selection and flags.
     HostList hosts;
     // The selection, Copy and Paste.
@@ -147,6 +154,8 @@ private:
     // CommandEnabling: the update handlers, for the bars' first state.
     bool IsEnabled(CommandId command) const override { return OnUpdateCommand(command); }
     bool IsChecked(CommandId command) const override { return OnUpdateCheck(command); }
+
+    void OnHistoryLines();
 
     // ExitParticipants
     void WriteWindowPlacement() override;

@@ -32,8 +32,9 @@ bool VostaApp::InitInstance() {
     frame_ = std::make_unique<MainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));
     frame_->setWindowIcon(ApplicationIcon());
-    shell_ = std::make_unique<WindowedTerminal>(terminal_, *frame_, view_, view_, fonts_,
-                                                FrameDialogs{hostDialogs_, saveFile_, help_, about_});
+    shell_ = std::make_unique<WindowedTerminal>(
+        terminal_, *frame_, view_, view_, fonts_,
+        FrameDialogs{hostDialogs_, saveFile_, help_, about_, historyLines_, textConversion_});
     frame_->SetTerminal(shell_.get());
     shell_->AttachClipboard(clipboard_);
     boxes_.SetParent(frame_.get());
@@ -41,6 +42,7 @@ bool VostaApp::InitInstance() {
     saveFile_.SetParent(frame_.get());
     help_.SetParent(frame_.get());
     about_.SetParent(frame_.get());
+    historyLines_.SetParent(frame_.get());
     fonts_.SetDialogParent(frame_.get());
 
     shell_->CreateDocument();

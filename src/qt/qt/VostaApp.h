@@ -17,6 +17,7 @@
 #include "posix/PosixPlatform.h"
 #include "qt/AboutBox.h"
 #include "qt/HelpWindow.h"
+#include "qt/HistoryLinesForm.h"
 #include "qt/HostDialogForm.h"
 #include "qt/MainFrame.h"
 #include "qt/QtClipboard.h"
@@ -62,6 +63,8 @@ private:
     QtSaveFileDialog saveFile_;
     QtHelpViewer help_;
     QtAboutBox about_;
+    QtHistoryLinesForm historyLines_;
+    QtTextConversion textConversion_;
     ViewWindow view_;
     QtFontServices fonts_;
     VostaTerminal terminal_;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "BackupFolders.h"
+#include "History.h"
 
 namespace vosta::backup {
 namespace {
@@ -52,23 +53,21 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
         return result;
     };
 
+    // The save goes into the scratch folder; the work tree's folder is
+    // replaced by it only once it is complete.
     const fs::path home = controller.folder;  // relative to the out folder, the working directory
+    const fs::path scratch = fs::path(kScratchFolder);
+    const fs::path partial = scratch / (controller.folder + kPartialSuffix);
     std::error_code error;
-    const bool madeHome = !fs::exists(home, error);
-    fs::create_directories(home, error);
-    if (error)
-        return fail(FailureKind::NoTransfer, "cannot create the folder " + controller.folder + ": " + error.message());
-    const std::string stamp = FreeStamp(home, Stamp(std::time(nullptr)));
-    if (stamp.empty()) return fail(FailureKind::NoTransfer, "every folder name of this second is taken");
-    const fs::path partial = home / (stamp + kPartialSuffix);
-    fs::create_directory(partial, error);
+    fs::remove_all(partial, error);  // what a run that was killed left
+    fs::create_directories(partial, error);
     if (error) return fail(FailureKind::NoTransfer, "cannot create " + partial.string() + ": " + error.message());
 
     ExchangeRequest request;
     request.address = controller.address;
     request.port = controller.port;
     request.prompt = settings.prompt;
-    request.folder = PartialFolder(controller.folder, stamp);
+    request.folder = PartialFolder(controller.folder);
     std::string problem;
     request.typedLine = CommandWithFolder(settings.command, request.folder, problem);
     request.retries = settings.retries;
@@ -78,58 +77,50 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
 
     result.files = exchange.files;
     result.bytes = exchange.bytes;
-    std::string kept = stamp;
     if (exchange.failure == FailureKind::None) {
-        const std::optional<FolderContent> content = HashFolder(partial);
-        if (!content || content->files == 0) {
+        const std::optional<FolderSize> size = MeasureFolder(partial);
+        if (!size || size->files == 0) {
             result.failure = FailureKind::NoTransfer;
-            result.reason = content ? "the transfer left no file" : "the saved files cannot be read back";
+            result.reason = size ? "the transfer left no file" : "the saved files cannot be read back";
         } else if (!SyncFolder(partial)) {
             result.failure = FailureKind::NoTransfer;
             result.reason = "the saved files cannot be put on the disk";
+        } else if (std::string problem = ReplaceFolder(partial, home); !problem.empty()) {
+            result.failure = FailureKind::NoTransfer;
+            result.reason = problem;
         } else {
-            // Complete on the disk first, then named complete.
-            fs::rename(partial, home / stamp, error);
-            if (!error) SyncFolder(home);
-            if (error) {
-                result.failure = FailureKind::NoTransfer;
-                result.reason = "cannot name the backup " + stamp + ": " + error.message();
-            } else {
-                result.ok = true;
-                result.files = content->files;
-                result.bytes = content->bytes;
-                result.folder = (fs::path(settings.outFolder) / home / stamp).string();
-                if (const auto previous = PreviousBackup(home, stamp)) {
-                    const std::optional<FolderContent> before = HashFolder(home / previous->name);
-                    if (before) result.changed = before->sha256 != content->sha256;
-                }
-            }
+            result.ok = true;
+            result.files = size->files;
+            result.bytes = size->bytes;
         }
     } else {
         result.failure = exchange.failure;
         result.reason = exchange.reason;
     }
     if (!result.ok) {
-        // What arrived stays, in a folder that says it failed; nothing, when nothing did.
+        // What arrived stays, in a folder of the scratch folder that says it
+        // failed; nothing, when nothing did.
         if (EmptyFolder(partial)) {
             fs::remove(partial, error);
-            kept.clear();
         } else {
-            kept = stamp + kFailedSuffix;
-            fs::rename(partial, home / kept, error);
-            result.folder = (fs::path(settings.outFolder) / home / (error ? stamp + kPartialSuffix : kept)).string();
+            const fs::path failed = scratch / controller.folder;
+            fs::create_directories(failed, error);
+            const std::string stamp = FreeStamp(failed, Stamp(std::time(nullptr)));
+            const fs::path kept = failed / (stamp + kFailedSuffix);
+            if (!stamp.empty()) fs::rename(partial, kept, error);
+            result.failedFolder = (fs::path(settings.outFolder) / (stamp.empty() || error ? partial : kept)).string();
         }
     }
-    if (settings.keep > 0) result.removed = PruneBackups(home, settings.keep, kept);
-    if (madeHome && EmptyFolder(home)) fs::remove(home, error);
+    // The work tree's folder: the newest good backup, this one or an earlier one.
+    if (fs::is_directory(home, error)) result.folder = (fs::path(settings.outFolder) / home).string();
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
 }
 
 }  // namespace
 
-std::string PartialFolder(const std::string& controllerFolder, const std::string& stamp) {
-    return controllerFolder + "/" + stamp + kPartialSuffix + "/";
+std::string PartialFolder(const std::string& controllerFolder) {
+    return std::string(kScratchFolder) + "/" + controllerFolder + kPartialSuffix + "/";
 }
 
 std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controllers, const RunSettings& settings,

@@ -35,7 +35,21 @@ std::vector<std::pair<size_t, std::string>> Words(const std::string& command) {
 }
 
 // The options in the order of the usage, and the help.
-enum OptionId : int { kIni = 256, kHost, kOut, kCommand, kPrompt, kJobs, kTimeout, kRetries, kKeep, kJson, kQuiet };
+enum OptionId : int {
+    kIni = 256,
+    kHost,
+    kOut,
+    kCommand,
+    kPrompt,
+    kJobs,
+    kTimeout,
+    kRetries,
+    kKeep,
+    kJson,
+    kOnFailure,
+    kOnChange,
+    kQuiet
+};
 
 const option kOptions[] = {
     {"ini", required_argument, nullptr, kIni},
@@ -48,6 +62,8 @@ const option kOptions[] = {
     {"retries", required_argument, nullptr, kRetries},
     {"keep", required_argument, nullptr, kKeep},
     {"json", required_argument, nullptr, kJson},
+    {"on-failure", required_argument, nullptr, kOnFailure},
+    {"on-change", required_argument, nullptr, kOnChange},
     {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -116,6 +132,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 break;
             case kJson:
                 options.json = value;
+                break;
+            case kOnFailure:
+                options.onFailure = value;
+                break;
+            case kOnChange:
+                options.onChange = value;
                 break;
             case kJobs:
                 if (!numberIn(1, 256, options.jobs)) return std::nullopt;

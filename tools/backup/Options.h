@@ -10,17 +10,21 @@ namespace vosta::backup {
 inline constexpr const char* kUsage =
     "usage: vosta-backup [--ini FILE | --host ADDR[:PORT][=NAME]...] --out DIR\n"
     "                    [--command TEXT] [--prompt TEXT] [--jobs N] [--timeout SECONDS]\n"
-    "                    [--retries N] [--keep N] [--json FILE] [--quiet]\n"
+    "                    [--retries N] [--json FILE] [--on-failure CMD] [--on-change CMD] [--quiet]\n"
+    "       vosta-backup log --out DIR NAME\n"
+    "       vosta-backup diff --out DIR NAME [FROM [TO]]\n"
     "  --ini FILE         the controllers of the host list of a vostatcp.INI (port: PortNo, default 23)\n"
     "  --host ADDR[:PORT][=NAME]  a controller (port 23 unless given; NAME: its folder's name)\n"
-    "  --out DIR          the folder of the backups: DIR/NAME/YYYY-MM-DD_HHMMSS/\n"
+    "  --out DIR          the backups' git repository: DIR/NAME/ the newest of each, a commit a run\n"
     "  --command TEXT     the save command typed at the prompt (default \"save backup.as\")\n"
     "  --prompt TEXT      the controller's prompt at the start of the cursor row (default \">\")\n"
     "  --jobs N           controllers at a time, 1 to 256 (default 8)\n"
     "  --timeout SECONDS  for each controller's whole exchange, 1 to 86400 (default 120)\n"
     "  --retries N        connect attempts after a failed one, 0 to 100 (default 1)\n"
-    "  --keep N           keep the newest N backups of each controller, remove older ones\n"
+    "  --keep N           ignored: the history keeps every version\n"
     "  --json FILE        write the report as a JSON document too\n"
+    "  --on-failure CMD   run CMD (by /bin/sh, the report's path its last argument) when anything failed\n"
+    "  --on-change CMD    the same when a controller's backup changed or is its first\n"
     "  --quiet            no progress while running; the summary only\n";
 
 struct Options {
@@ -32,8 +36,10 @@ struct Options {
     int jobs = 8;
     int timeoutSeconds = 120;
     int retries = 1;
-    int keep = 0;  // 0: every backup is kept
+    int keep = 0;  // accepted for older command lines, and ignored
     std::string json;
+    std::string onFailure;
+    std::string onChange;
     bool quiet = false;
     bool help = false;
 };

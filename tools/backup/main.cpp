@@ -12,7 +12,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +24,9 @@
 
 #include "BackupFolders.h"
 #include "BackupRun.h"
+#include "History.h"
+#include "HistoryCommands.h"
+#include "Hooks.h"
 #include "Options.h"
 #include "Report.h"
 #include "TerminalExchange.h"
@@ -47,11 +52,6 @@ void InstallSignals() {
 int BadArguments(const std::string& problem) {
     std::fprintf(stderr, "vosta-backup: %s\n%s", problem.c_str(), kUsage);
     return 2;
-}
-
-int Fails(const std::string& problem) {
-    std::fprintf(stderr, "vosta-backup: %s\n", problem.c_str());
-    return 1;
 }
 
 // The controllers of the command line or of the settings file.
@@ -89,7 +89,7 @@ bool ListControllers(const Options& options, std::vector<Controller>& controller
 // get, as a save into exactly that folder.
 bool CheckCommand(const Options& options, const std::vector<Controller>& controllers, std::string& problem) {
     for (const Controller& controller : controllers) {
-        const std::string folder = PartialFolder(controller.folder, std::string(kMaxStampLength, '0'));
+        const std::string folder = PartialFolder(controller.folder);
         const std::string typed = CommandWithFolder(options.command, folder, problem);
         if (typed.empty()) return false;
         // Enter hands the interception the cursor row from column 1, which
@@ -115,31 +115,90 @@ bool CheckCommand(const Options& options, const std::vector<Controller>& control
     return true;
 }
 
+// Beside it first, then renamed over it: never a half document. When it
+// cannot be written, no older report stays to be taken for this run's.
 bool WriteJson(const std::string& path, const std::string& text, std::string& problem) {
-    // Beside it first, then renamed over it: never a half document.
     const std::string temporary = path + ".partial";
+    std::error_code error;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
         if (!out) {
+            fs::remove(temporary, error);
+            fs::remove(path, error);
             problem = "cannot write " + temporary;
             return false;
         }
     }
-    std::error_code error;
     fs::rename(temporary, path, error);
     if (error) {
         fs::remove(temporary, error);
+        fs::remove(path, error);
         problem = "cannot write " + path;
         return false;
     }
     return true;
 }
 
+// A file for the report that the hooks read when --json names none.
+std::string TemporaryReport() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/vosta-backup-report-XXXXXX.json";
+    const int fd = ::mkstemps(path.data(), 5);
+    if (fd < 0) return {};
+    ::close(fd);
+    return path;
+}
+
+void Hook(const char* option, const std::string& command, const std::string& report) {
+    std::string problem;
+    const int status = RunHook(command, report, problem);
+    if (status < 0) {
+        std::fprintf(stderr, "vosta-backup: %s: %s\n", option, problem.c_str());
+    } else if (status != 0) {
+        std::fprintf(stderr, "vosta-backup: %s: the command exited with %d\n", option, status);
+    }
+}
+
+// The end of every run, finished or not: the report written, the hooks run.
+int Finish(const Options& options, RunInfo info, const std::vector<ControllerResult>& results) {
+    info.ended = std::time(nullptr);
+    bool ok = info.failure.empty();
+    bool changed = false;
+    for (const ControllerResult& result : results) {
+        if (!result.ok) ok = false;
+        if (result.ok && (!result.changed || *result.changed)) changed = true;
+    }
+    if (!info.failure.empty()) std::fprintf(stderr, "vosta-backup: %s\n", info.failure.c_str());
+    const bool hooks = (!ok && !options.onFailure.empty()) || (changed && !options.onChange.empty());
+    std::string report = options.json;
+    std::string temporary;
+    std::string problem;
+    const std::string text = JsonReport(results, info);
+    if (!report.empty() && !WriteJson(report, text, problem)) {
+        std::fprintf(stderr, "vosta-backup: %s\n", problem.c_str());
+        ok = false;
+        report.clear();
+    }
+    if (report.empty() && hooks) {
+        temporary = TemporaryReport();
+        std::ofstream(temporary, std::ios::binary | std::ios::trunc) << text;
+        report = temporary;
+    }
+    if (!ok && !options.onFailure.empty()) Hook("--on-failure", options.onFailure, report);
+    if (changed && !options.onChange.empty()) Hook("--on-change", options.onChange, report);
+    std::error_code error;
+    if (!temporary.empty()) fs::remove(temporary, error);
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && IsHistoryCommand(argv[1])) {
+        return RunHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), stdin, stdout, stderr);
+    }
     std::string problem;
     const std::optional<Options> parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), problem);
     if (!parsed) return BadArguments(problem);
@@ -148,6 +207,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (options.keep > 0) std::fprintf(stderr, "vosta-backup: --keep is ignored: the history keeps every version\n");
 
     std::vector<Controller> controllers;
     if (!ListControllers(options, controllers, problem)) return BadArguments(problem);
@@ -166,22 +226,39 @@ int main(int argc, char** argv) {
     std::error_code error;
     const fs::path out = fs::absolute(options.out, error).lexically_normal();
     if (!options.json.empty()) options.json = fs::absolute(options.json, error).string();
+    RunInfo info;
+    info.started = std::time(nullptr);
+    info.repository = out.string();
     fs::create_directories(out, error);
-    if (!fs::is_directory(out, error)) return Fails("cannot use the folder " + options.out);
-    // One run at a time in a folder: its clean-up of old folders counts on it.
+    if (!fs::is_directory(out, error)) {
+        info.failure = "cannot use the folder " + options.out + (error ? ": " + error.message() : "");
+        return Finish(options, info, {});
+    }
+    // One run at a time in a folder: its index and scratch folder count on it.
     const int lock = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        return Fails("another vosta-backup is using " + out.string());
+        info.failure = "another vosta-backup is using " + out.string();
+        return Finish(options, info, {});
     }
-    if (::chdir(out.c_str()) != 0) return Fails("cannot change to " + out.string() + ": " + std::strerror(errno));
+    std::optional<History> history = History::OpenOrCreate(out, problem);
+    if (!history) {
+        info.failure = problem;
+        return Finish(options, info, {});
+    }
+    if (::chdir(out.c_str()) != 0) {
+        info.failure = "cannot change to " + out.string() + ": " + std::strerror(errno);
+        return Finish(options, info, {});
+    }
+    std::vector<std::string> before;
+    for (const Controller& controller : controllers) before.push_back(history->CommittedContent(controller.folder));
 
     InstallSignals();
     const Progress::Mode mode = options.quiet                  ? Progress::Mode::Quiet
                                 : ::isatty(STDOUT_FILENO) != 0 ? Progress::Mode::Live
                                                                : Progress::Mode::Plain;
     Progress progress(controllers, mode, stdout);
-    RunSettings settings{out.string(),           options.command, options.prompt, options.jobs,
-                         options.timeoutSeconds, options.retries, options.keep};
+    RunSettings settings{out.string(), options.command,        options.prompt,
+                         options.jobs, options.timeoutSeconds, options.retries};
 
     std::vector<ControllerResult> results;
     std::atomic<bool> done{false};
@@ -196,11 +273,33 @@ int main(int argc, char** argv) {
     run.join();
     progress.Redraw(true);
 
-    std::fputs(Summary(results).c_str(), stdout);
-    std::fflush(stdout);
-    if (!options.json.empty() && !WriteJson(options.json, JsonReport(results), problem)) return Fails(problem);
+    // The history: the good backups' folders into the index, whether each
+    // changed read from the trees, the run one commit.
+    std::vector<std::string> stored;
     for (const ControllerResult& result : results) {
-        if (!result.ok) return 1;
+        if (result.ok) stored.push_back(result.controller.folder);
     }
-    return 0;
+    const std::optional<std::vector<std::string>> contents = history->Stage(stored, problem);
+    if (!contents) {
+        info.failure = problem;
+    } else {
+        for (size_t i = 0, next = 0; i < results.size(); ++i) {
+            ControllerResult& result = results[i];
+            result.previousContent = before[i];
+            result.content = result.ok ? (*contents)[next++] : before[i];
+            if (result.ok && !before[i].empty()) result.changed = result.content != before[i];
+        }
+    }
+    const std::string summary = Summary(results);
+    std::fputs(summary.c_str(), stdout);
+    std::fflush(stdout);
+    if (contents) {
+        const std::optional<std::string> commit = history->Commit(summary, problem);
+        if (commit) {
+            info.commit = *commit;
+        } else {
+            info.failure = problem;
+        }
+    }
+    return Finish(options, info, results);
 }

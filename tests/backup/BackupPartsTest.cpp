@@ -24,6 +24,7 @@
 #include "HistoryCommands.h"
 #include "Options.h"
 #include "Report.h"
+#include "Restore.h"
 #include "TerminalExchange.h"
 #include "support/TempDirectory.h"
 
@@ -273,6 +274,21 @@ TEST(BackupFoldersTest, ReplaceFolderPutsTheNewBackupInPlace) {
     EXPECT_EQ(ReplaceFolder(top.Path() / "first", top.Path() / "other"), "");
     EXPECT_TRUE(std::filesystem::exists(top.Path() / "other" / "a.as"));
     EXPECT_FALSE(MeasureFolder(top.Path() / "missing"));
+}
+
+TEST(RestoreTest, EachSaveHasItsLoad) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"save backup.as", "load backup.as"},
+        {"vsave all.as", "vload all.as"},
+        {"vsavepro p.pg", "vloadpro p.pg"},
+        {"vsavecal c.cal", "vloadcal c.cal"},
+        {"zbsave z.as", "zbload z.as"},
+        {" save=x.as", " load=x.as"},
+        {"saves backup.as", ""},
+        {"load backup.as", ""},
+        {"", ""},
+    };
+    for (const auto& [save, load] : cases) EXPECT_EQ(LoadCommandOf(save), load) << save;
 }
 
 TEST(OptionsTest, HostsAreTakenApart) {

@@ -248,7 +248,8 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
     for (const Expected& failure : failures) {
         const nlohmann::json& entry = run.Entry(failure.name);
         EXPECT_EQ(entry["status"], "failed") << failure.name;
-        EXPECT_NE(entry["reason"].get<std::string>().find(failure.reason), std::string::npos) << failure.name << ": " << entry["reason"];
+        EXPECT_NE(entry["reason"].get<std::string>().find(failure.reason), std::string::npos)
+            << failure.name << ": " << entry["reason"];
         EXPECT_NE(run.output.find(std::string(failure.name) + " (127.0.0.1:"), std::string::npos) << run.output;
         EXPECT_TRUE(entry["changed"].is_null());
         EXPECT_FALSE(fs::exists(backup.Folder(failure.name))) << failure.name << " has a backup that looks complete";
@@ -421,6 +422,62 @@ TEST(BackupToolTest, EveryVersionStaysAndLogAndDiffReadThem) {
         RunProgram(tool + "diff --out " + Quoted(backup.Work().string()) + " cell 2>&1", status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(noRepository.find("is no backup history"), std::string::npos) << noRepository;
+}
+
+// restore loads a version back into a controller with the load of the
+// backup's save, saves it again and compares: verified on a controller that
+// keeps what it got, not verified (with the first differing line) on one
+// that alters a program on load; never without --yes when there is no
+// terminal to ask on.
+TEST(BackupToolTest, RestoreLoadsAVersionAndVerifiesIt) {
+    BackupRun backup;
+    const std::string older = ".PROGRAM a()\r\n  JMOVE p1 ; \x83\x65\x83\x58\x83\x67\r\n.END\r\n";
+    const std::string newer = ".PROGRAM a()\r\n  JMOVE p2\r\n.END\r\n";
+    std::string olderCommit;
+    {
+        SimProcess sim(SimBinary(), {});
+        for (const std::string* version : {&older, &newer}) {
+            std::ofstream(sim.Store() / "backup.as", std::ios::binary | std::ios::trunc) << *version;
+            const RunResult run = backup.Start({"--host", Host(sim.Port(), "cell"), "--out", backup.Out().string()});
+            ASSERT_EQ(run.status, 0) << run.output;
+            if (version == &older) olderCommit = run.report["commit"];
+        }
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArguments;
+        std::string extra;  // after the controller's folder
+        int status;
+        std::string said;
+        std::string stored;  // the controller's program afterwards
+    };
+    const Case cases[] = {
+        {"the older version", {}, olderCommit.substr(0, 12) + " --yes", 0, "verified: backup.as on 127.0.0.1:", older},
+        {"the newest by default", {}, "--yes", 0, "verified: backup.as on 127.0.0.1:", newer},
+        {"a controller that alters it",
+         {"--alter-load"},
+         "--yes",
+         1,
+         "differs from version " + backup.Git("rev-parse HEAD").substr(0, 12) +
+             " at line 2: the backup has \"  JMOVE p2\", the controller \"  ; altered on load\"",
+         ".PROGRAM a()\r\n  ; altered on load\r\n  JMOVE p2\r\n.END\r\n"},
+        {"no --yes and no terminal", {}, "", 2, "there is no terminal to ask on: give --yes", "untouched"},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim(SimBinary(), c.simArguments);
+        std::ofstream(sim.Store() / "backup.as", std::ios::binary | std::ios::trunc) << "untouched";
+        int status = -1;
+        const std::string output =
+            RunProgram(Quoted(BackupBinary()) + " restore --out " + Quoted(backup.Out().string()) + " cell " + c.extra +
+                           " --host 127.0.0.1:" + std::to_string(sim.Port()) + " </dev/null 2>&1",
+                       status);
+        EXPECT_EQ(status, c.status) << c.what << "\n" << output << sim.Log();
+        EXPECT_NE(output.find(c.said), std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(ReadWhole(sim.Store() / "backup.as"), c.stored) << c.what;
+        EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "restore")) << c.what;
+        EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "verify.partial")) << c.what;
+    }
+    EXPECT_EQ(backup.Git("status --porcelain"), "") << "a restore changes nothing in the history";
 }
 
 // A controller that fails after a good backup keeps that backup in the work

@@ -7,6 +7,7 @@
 
 #include "History.h"
 #include "Report.h"
+#include "Restore.h"
 
 namespace vosta::backup {
 namespace {
@@ -112,7 +113,7 @@ int ShowDiff(const History& history, const std::string& folder, std::vector<std:
 
 }  // namespace
 
-bool IsHistoryCommand(const std::string& word) { return word == "log" || word == "diff"; }
+bool IsHistoryCommand(const std::string& word) { return word == "log" || word == "diff" || word == "restore"; }
 
 std::string Cp932ToUtf8(std::string_view text) {
     iconv_t convert = ::iconv_open("UTF-8", "CP932");
@@ -137,7 +138,8 @@ std::string Cp932ToUtf8(std::string_view text) {
     return result;
 }
 
-int RunHistoryCommand(const std::vector<std::string>& arguments, std::FILE*, std::FILE* out, std::FILE* err) {
+int RunHistoryCommand(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err) {
+    if (arguments.front() == "restore") return RunRestore(arguments, in, out, err);
     std::string problem;
     const std::optional<HistoryArguments> parsed = Parse(arguments, problem);
     if (!parsed) {

@@ -1,9 +1,11 @@
 #pragma once
 // The commands that read the history: `log` lists the versions of one
-// controller's folder, `diff` shows what changed between two of them.
+// controller's folder, `diff` shows what changed between two of them,
+// `restore` (Restore.h) loads one back into a controller.
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vosta::backup {

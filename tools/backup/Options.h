@@ -13,6 +13,7 @@ inline constexpr const char* kUsage =
     "                    [--retries N] [--json FILE] [--on-failure CMD] [--on-change CMD] [--quiet]\n"
     "       vosta-backup log --out DIR NAME\n"
     "       vosta-backup diff --out DIR NAME [FROM [TO]]\n"
+    "       vosta-backup restore --out DIR NAME [VERSION] --host ADDR[:PORT] [--yes]\n"
     "  --ini FILE         the controllers of the host list of a vostatcp.INI (port: PortNo, default 23)\n"
     "  --host ADDR[:PORT][=NAME]  a controller (port 23 unless given; NAME: its folder's name)\n"
     "  --out DIR          the backups' git repository: DIR/NAME/ the newest of each, a commit a run\n"

@@ -78,6 +78,7 @@ struct ExchangeRequest {
     // The folder the files may go to, relative to the working directory and
     // ending in "/"; nothing is opened, renamed or removed outside it.
     std::string folder;
+    bool load = false;           // the command is a load: the controller reads a file of the folder
     int retries = 1;             // connect attempts after the first
     Clock::time_point deadline;  // for the whole exchange
     const std::atomic<bool>* stop = nullptr;

@@ -151,7 +151,7 @@ std::string Session::Transfer(const CommandLine& line) {
     const std::string report = line.command == Command::Save
                                    ? SaveToTerminal(link_, store_, name, blockSize_,
                                                     {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate})
-                                   : LoadFromTerminal(link_, store_, name, behaviour_.loadRate);
+                                   : LoadFromTerminal(link_, store_, name, behaviour_.loadRate, behaviour_.alterLoad);
     LogLine(report);
     return Line(report);
 }

@@ -26,6 +26,7 @@ struct ControllerBehaviour {
     std::string saveName;              // the name a save's "B" packet carries instead of the typed one
     size_t saveRate = 0;               // when not 0, a save sends at most this many bytes a second
     size_t loadRate = 0;               // when not 0, a load asks for at most this many bytes a second
+    bool alterLoad = false;            // a load stores the program with a line added after its first
 };
 
 class Session {

@@ -4,7 +4,7 @@
 //   vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]
 //                        [--samples] [--negotiate] [--no-prompt] [--save-error CODE]
 //                        [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]
-//                        [--load-rate BYTES]
+//                        [--load-rate BYTES] [--alter-load]
 //
 // One session at a time per controller. With --count N the process stands
 // for N controllers, each on a port and with a store of its own, served on
@@ -59,7 +59,7 @@ constexpr const char* kUsage =
     "usage: vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]\n"
     "                            [--samples] [--negotiate] [--no-prompt] [--save-error CODE]\n"
     "                            [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]\n"
-    "                            [--load-rate BYTES]\n"
+    "                            [--load-rate BYTES] [--alter-load]\n"
     "  --listen ADDR      IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port N           TCP port, 0 for any free one (default 2323)\n"
     "  --count N          stand for N controllers, 1 to 1000 (default 1): on the --port\n"
@@ -78,7 +78,9 @@ constexpr const char* kUsage =
     "                     name (a name with a folder tries to leave the terminal's folder)\n"
     "  --save-rate BYTES  send a save's data no faster than BYTES a second, as a controller\n"
     "                     busy with its own work does\n"
-    "  --load-rate BYTES  ask for a load's data no faster than BYTES a second, the same\n";
+    "  --load-rate BYTES  ask for a load's data no faster than BYTES a second, the same\n"
+    "  --alter-load       store a loaded program with a line added after its first, as a\n"
+    "                     controller that keeps it otherwise than it was sent\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "vosta-controller-sim: %s\n%s", problem.c_str(), kUsage);
@@ -99,6 +101,7 @@ enum OptionId : int {
     kSaveName,
     kSaveRate,
     kLoadRate,
+    kAlterLoad,
 };
 
 const option kOptions[] = {
@@ -115,6 +118,7 @@ const option kOptions[] = {
     {"save-name", required_argument, nullptr, kSaveName},
     {"save-rate", required_argument, nullptr, kSaveRate},
     {"load-rate", required_argument, nullptr, kLoadRate},
+    {"alter-load", no_argument, nullptr, kAlterLoad},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -177,6 +181,9 @@ Options ParseOptions(int argc, char** argv) {
             case kLoadRate:
                 if (!ParseBoundedNumber(text, 1, 1L << 30, number)) Usage("bad load rate " + std::string(text));
                 options.behaviour.loadRate = static_cast<size_t>(number);
+                break;
+            case kAlterLoad:
+                options.behaviour.alterLoad = true;
                 break;
             case kSaveName:
                 options.behaviour.saveName = text;

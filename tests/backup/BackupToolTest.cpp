@@ -314,6 +314,34 @@ TEST(BackupToolTest, SaveEndedWithTheFileOpenIsAFailure) {
     EXPECT_EQ(ReadWhole(kept / "backup.as.part"), "PROGRAM half\r\n");
 }
 
+// A controller whose save ends well but takes its file away again (a
+// delete after the close): the folder holds no file, and that is no backup.
+// Nothing is committed for it and no empty folder is left.
+TEST(BackupToolTest, SaveThatLeavesNoFileIsAFailure) {
+    ScriptedPeer peer;
+    const ScriptedPeer::Answer echo = ScriptedPeer::ControllerEcho();
+    peer.SetAnswer([echo](uint8_t b) {
+        if (b == '\r') {
+            return "\r\n" + Packet('B', "backup.as") + Packet('D', "PROGRAM gone\r\n") + Packet('E') +
+                   Packet('F', "backup.as") + "\r\n>";
+        }
+        return echo(b);
+    });
+    peer.Send(">");
+    BackupRun backup;
+    const RunResult run =
+        backup.Start({"--host", Host(peer.Port(), "gone"), "--out", backup.Out().string(), "--timeout", "10"});
+    ASSERT_EQ(run.status, 1) << run.output;
+    const nlohmann::json& entry = run.Entry("gone");
+    EXPECT_EQ(entry["status"], "failed");
+    EXPECT_EQ(entry["reason"], "the transfer left no file") << run.output;
+    EXPECT_TRUE(entry["folder"].is_null());
+    EXPECT_TRUE(entry["content"].is_null());
+    EXPECT_FALSE(fs::exists(backup.Folder("gone")));
+    EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "gone.partial"));
+    EXPECT_EQ(backup.Git("ls-tree HEAD"), "");
+}
+
 // A second run after one controller's program changed: that controller
 // alone is reported changed.
 TEST(BackupToolTest, SecondRunFindsTheOneChange) {

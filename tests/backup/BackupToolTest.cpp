@@ -670,6 +670,54 @@ TEST(BackupToolTest, HooksHearOfFailuresAndChanges) {
     }
 }
 
+// --push: each run's commit pushed to the branch of a central repository
+// (a local bare one here). A push that fails or is refused (another
+// plant's history on the same branch) fails the run with its reason and
+// keeps the local commit.
+TEST(BackupToolTest, PushSendsEachRunToTheCentralRepository) {
+    SimProcess sim(SimBinary(), {});
+    std::ofstream(sim.Store() / "backup.as", std::ios::binary) << ProgramText(4000, "pushed");
+    BackupRun backup, other;
+    const fs::path central = backup.Work() / "central.git";
+    int status = -1;
+    RunProgram("git init -q --bare " + Quoted(central.string()) + " 2>&1", status);
+    ASSERT_EQ(status, 0);
+    struct Case {
+        const char* what;
+        const BackupRun* run;
+        std::string remote;
+        int status;
+        std::string reason;  // of the failed push; empty when it went through
+    };
+    const Case cases[] = {
+        {"first push", &backup, central.string(), 0, ""},
+        {"second push, a fast-forward", &backup, central.string(), 0, ""},
+        {"another history on the branch", &other, central.string(), 1, "push to " + central.string()},
+        {"no such repository", &backup, (backup.Work() / "missing.git").string(), 1,
+         "push to " + (backup.Work() / "missing.git").string() + " failed: "},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = c.run->Start({"--host", Host(sim.Port(), "cell"), "--out", c.run->Out().string(),
+                                            "--push", c.remote, "--branch", "plant-1"});
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.output;
+        const std::string local = c.run->Git("rev-parse HEAD").substr(0, 40);
+        EXPECT_EQ(run.report["commit"], local) << c.what << ": the local commit stays";
+        const std::string pushed =
+            RunProgram("git --git-dir " + Quoted(central.string()) + " rev-parse plant-1 2>&1", status);
+        if (c.reason.empty()) {
+            EXPECT_EQ(run.report["status"], "ok") << c.what;
+            EXPECT_EQ(pushed.substr(0, 40), local) << c.what;
+        } else {
+            EXPECT_EQ(run.report["status"], "failed") << c.what;
+            EXPECT_EQ(run.report["reason"].get<std::string>().rfind(c.reason, 0), 0u) << run.report["reason"];
+            EXPECT_NE(pushed.substr(0, 40), local) << c.what;
+        }
+    }
+    // The commit's subject is the summary's first line.
+    EXPECT_EQ(backup.Git("log -1 --format=%s"),
+              "Summary: 1 controller, 1 succeeded, 0 failed; 0 changed, 1 unchanged, 0 first backups\n");
+}
+
 // The host list of a settings file, as the Options dialog writes it: the
 // slots in order, gaps skipped, spaces dropped from the names, the address
 // for a controller without a name, one port for all.

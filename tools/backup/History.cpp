@@ -264,6 +264,55 @@ std::optional<std::vector<FolderVersion>> History::Versions(const std::string& f
 
 namespace {
 
+// What the remote said of each reference pushed: the first refusal.
+int NotePushedReference(const char* reference, const char* status, void* payload) {
+    auto& refusal = *static_cast<std::string*>(payload);
+    if (status && refusal.empty()) refusal = std::string(reference) + ": " + status;
+    return 0;
+}
+
+int AgentCredentials(git_credential** out, const char*, const char* userFromUrl, unsigned int allowed, void*) {
+    if ((allowed & GIT_CREDENTIAL_SSH_KEY) != 0 && userFromUrl) {
+        return git_credential_ssh_key_from_agent(out, userFromUrl);
+    }
+    return GIT_PASSTHROUGH;
+}
+
+}  // namespace
+
+bool History::Push(const std::string& remoteAddress, const std::string& branch, std::string& problem) {
+    Owned<git_remote, git_remote_free> remote;
+    if (git_remote_create_anonymous(remote.Out(), repository_, remoteAddress.c_str()) != 0) {
+        problem = "push to " + remoteAddress + ": " + GitError();
+        return false;
+    }
+    Owned<git_reference, git_reference_free> head;
+    if (git_repository_head(head.Out(), repository_) != 0) {
+        problem = "push to " + remoteAddress + ": no commit to push";
+        return false;
+    }
+    const std::string spec = std::string(git_reference_name(head.get())) + ":refs/heads/" + branch;
+    char* specs[] = {const_cast<char*>(spec.c_str())};
+    const git_strarray refspecs = {specs, 1};
+    git_push_options options;
+    git_push_options_init(&options, GIT_PUSH_OPTIONS_VERSION);
+    std::string refusal;
+    options.callbacks.push_update_reference = NotePushedReference;
+    options.callbacks.credentials = AgentCredentials;
+    options.callbacks.payload = &refusal;
+    if (git_remote_push(remote.get(), &refspecs, &options) != 0) {
+        problem = "push to " + remoteAddress + " failed: " + GitError();
+        return false;
+    }
+    if (!refusal.empty()) {
+        problem = "push to " + remoteAddress + " refused: " + refusal;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 // The root tree of a version; false with the problem when there is none.
 bool VersionTree(git_repository* repository, const std::string& version, Tree& root, std::string& problem) {
     Object object;

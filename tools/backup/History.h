@@ -69,6 +69,11 @@ public:
     bool Patch(const std::string& folder, const std::string& from, const std::string& to,
                const std::function<void(char origin, std::string_view text)>& line, std::string& problem) const;
 
+    // Pushes the newest commit to the branch of a remote repository (a
+    // path, or an SSH address with the keys of the SSH agent); never
+    // forced. False with the problem when it is refused or fails.
+    bool Push(const std::string& remote, const std::string& branch, std::string& problem);
+
 private:
     explicit History(git_repository* repository);
     git_repository* repository_;

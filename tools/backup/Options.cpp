@@ -48,6 +48,8 @@ enum OptionId : int {
     kJson,
     kOnFailure,
     kOnChange,
+    kPush,
+    kBranch,
     kQuiet
 };
 
@@ -64,6 +66,8 @@ const option kOptions[] = {
     {"json", required_argument, nullptr, kJson},
     {"on-failure", required_argument, nullptr, kOnFailure},
     {"on-change", required_argument, nullptr, kOnChange},
+    {"push", required_argument, nullptr, kPush},
+    {"branch", required_argument, nullptr, kBranch},
     {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -138,6 +142,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 break;
             case kOnChange:
                 options.onChange = value;
+                break;
+            case kPush:
+                options.push = value;
+                break;
+            case kBranch:
+                options.branch = value;
                 break;
             case kJobs:
                 if (!numberIn(1, 256, options.jobs)) return std::nullopt;

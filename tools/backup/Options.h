@@ -10,7 +10,8 @@ namespace vosta::backup {
 inline constexpr const char* kUsage =
     "usage: vosta-backup [--ini FILE | --host ADDR[:PORT][=NAME]...] --out DIR\n"
     "                    [--command TEXT] [--prompt TEXT] [--jobs N] [--timeout SECONDS]\n"
-    "                    [--retries N] [--json FILE] [--on-failure CMD] [--on-change CMD] [--quiet]\n"
+    "                    [--retries N] [--json FILE] [--on-failure CMD] [--on-change CMD]\n"
+    "                    [--push REMOTE [--branch NAME]] [--quiet]\n"
     "       vosta-backup log --out DIR NAME\n"
     "       vosta-backup diff --out DIR NAME [FROM [TO]]\n"
     "       vosta-backup restore --out DIR NAME [VERSION] --host ADDR[:PORT] [--yes]\n"
@@ -26,6 +27,8 @@ inline constexpr const char* kUsage =
     "  --json FILE        write the report as a JSON document too\n"
     "  --on-failure CMD   run CMD (by /bin/sh, the report's path its last argument) when anything failed\n"
     "  --on-change CMD    the same when a controller's backup changed or is its first\n"
+    "  --push REMOTE      push each run's commit to a repository (a path, or SSH through the agent)\n"
+    "  --branch NAME      the branch pushed to (default the machine's host name)\n"
     "  --quiet            no progress while running; the summary only\n";
 
 struct Options {
@@ -41,6 +44,8 @@ struct Options {
     std::string json;
     std::string onFailure;
     std::string onChange;
+    std::string push;
+    std::string branch;  // empty: the machine's host name
     bool quiet = false;
     bool help = false;
 };

@@ -226,6 +226,15 @@ int main(int argc, char** argv) {
     std::error_code error;
     const fs::path out = fs::absolute(options.out, error).lexically_normal();
     if (!options.json.empty()) options.json = fs::absolute(options.json, error).string();
+    if (!options.push.empty() && fs::exists(options.push, error)) options.push = fs::absolute(options.push).string();
+    if (!options.push.empty() && options.branch.empty()) {
+        char host[256] = "";
+        ::gethostname(host, sizeof host - 1);
+        options.branch = *host ? host : "vosta-backup";
+    }
+    if (!options.branch.empty() && git_reference_is_valid_name(("refs/heads/" + options.branch).c_str()) == 0) {
+        return BadArguments("--branch " + options.branch + " is no branch name");
+    }
     RunInfo info;
     info.started = std::time(nullptr);
     info.repository = out.string();
@@ -294,9 +303,16 @@ int main(int argc, char** argv) {
     std::fputs(summary.c_str(), stdout);
     std::fflush(stdout);
     if (contents) {
-        const std::optional<std::string> commit = history->Commit(summary, problem);
+        // The summary's first line is the commit's subject, the rest its body.
+        std::string message = summary;
+        if (const size_t end = message.find('\n'); end != std::string::npos && end + 1 < message.size()) {
+            message.insert(end + 1, "\n");
+        }
+        const std::optional<std::string> commit = history->Commit(message, problem);
         if (commit) {
             info.commit = *commit;
+            // The local commit stays whatever the push does.
+            if (!options.push.empty() && !history->Push(options.push, options.branch, problem)) info.failure = problem;
         } else {
             info.failure = problem;
         }

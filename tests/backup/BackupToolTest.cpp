@@ -595,6 +595,10 @@ TEST(BackupToolTest, RunThatCannotFinishWritesItsReport) {
         EXPECT_NE(report["reason"].get<std::string>().find(c.reason), std::string::npos) << report["reason"];
         EXPECT_NE(output.find(c.reason), std::string::npos) << output;
         EXPECT_TRUE(report["commit"].is_null());
+        ASSERT_EQ(report["controllers"].size(), 1u) << c.what;
+        EXPECT_EQ(report["controllers"][0]["status"], "failed") << c.what;
+        EXPECT_EQ(report["controllers"][0]["reason"], "not backed up: " + report["reason"].get<std::string>());
+        EXPECT_EQ(report["failed"], 1) << c.what;
         EXPECT_FALSE(fs::exists(backup.Report().string() + ".partial")) << c.what;
         EXPECT_EQ(ReadWhole(backup.Work() / "heard"), "1\n" + backup.Report().string() + "\n") << c.what;
         EXPECT_EQ(nlohmann::json::parse(ReadWhole(backup.Work() / "copy.json")), report);

@@ -162,8 +162,19 @@ void Hook(const char* option, const std::string& command, const std::string& rep
 }
 
 // The end of every run, finished or not: the report written, the hooks run.
-int Finish(const Options& options, RunInfo info, const std::vector<ControllerResult>& results) {
+int Finish(const Options& options, RunInfo info, std::vector<ControllerResult> results,
+           const std::vector<Controller>& controllers = {}) {
     info.ended = std::time(nullptr);
+    // A run that ended before its controllers lists each of them as failed, with the run's reason.
+    if (results.empty()) {
+        for (const Controller& controller : controllers) {
+            ControllerResult result;
+            result.controller = controller;
+            result.failure = FailureKind::NoTransfer;
+            result.reason = "not backed up: " + info.failure;
+            results.push_back(std::move(result));
+        }
+    }
     bool ok = info.failure.empty();
     bool changed = false;
     for (const ControllerResult& result : results) {
@@ -241,22 +252,22 @@ int main(int argc, char** argv) {
     fs::create_directories(out, error);
     if (!fs::is_directory(out, error)) {
         info.failure = "cannot use the folder " + options.out + (error ? ": " + error.message() : "");
-        return Finish(options, info, {});
+        return Finish(options, info, {}, controllers);
     }
     // One run at a time in a folder: its index and scratch folder count on it.
     const int lock = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         info.failure = "another vosta-backup is using " + out.string();
-        return Finish(options, info, {});
+        return Finish(options, info, {}, controllers);
     }
     std::optional<History> history = History::OpenOrCreate(out, problem);
     if (!history) {
         info.failure = problem;
-        return Finish(options, info, {});
+        return Finish(options, info, {}, controllers);
     }
     if (::chdir(out.c_str()) != 0) {
         info.failure = "cannot change to " + out.string() + ": " + std::strerror(errno);
-        return Finish(options, info, {});
+        return Finish(options, info, {}, controllers);
     }
     std::vector<std::string> before;
     for (const Controller& controller : controllers) before.push_back(history->CommittedContent(controller.folder));

@@ -92,8 +92,6 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
             result.ok = true;
             result.files = size->files;
             result.bytes = size->bytes;
-            // Its objects into the history now, beside the other jobs' waits.
-            History::WriteObjects(settings.outFolder, home);
         }
     } else {
         result.failure = exchange.failure;

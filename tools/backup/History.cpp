@@ -139,23 +139,6 @@ std::optional<History> History::OpenOrCreate(const fs::path& folder, std::string
     return history;
 }
 
-bool History::WriteObjects(const fs::path& outFolder, const fs::path& folder) {
-    git_repository* repository = nullptr;
-    if (git_repository_open_ext(&repository, outFolder.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0) {
-        return false;
-    }
-    bool written = true;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(outFolder / folder, error); !error && it != fs::end(it);
-         it.increment(error)) {
-        if (!it->is_regular_file() || it->is_symlink()) continue;
-        git_oid id;
-        if (git_blob_create_from_disk(&id, repository, it->path().c_str()) != 0) written = false;
-    }
-    git_repository_free(repository);
-    return written && !error;
-}
-
 std::string History::CommittedContent(const std::string& folder) const {
     Tree root;
     if (!HeadTree(repository_, root)) return {};

@@ -43,13 +43,6 @@ public:
     // An existing repository only.
     static std::optional<History> Open(const std::filesystem::path& folder, std::string& problem);
 
-    // Writes the objects of a folder's files into the repository of the out
-    // folder, through a handle of its own: a job calls it for its folder
-    // while the others still wait for their controllers, so that staging
-    // after the run finds every object written. False when one cannot be
-    // (staging writes it then).
-    static bool WriteObjects(const std::filesystem::path& outFolder, const std::filesystem::path& folder);
-
     // The tree id of a controller's folder in the newest commit; empty when
     // there is no commit or no such folder.
     std::string CommittedContent(const std::string& folder) const;

@@ -42,6 +42,7 @@ endif()
 # The nightly backup's user units, where systemd looks for those of
 # packages (under /usr/local for a local install); enabled by the user only.
 install(FILES ${VOSTA_DATA_DIR}/systemd/vostatcp-backup.service ${VOSTA_DATA_DIR}/systemd/vostatcp-backup.timer
+              ${VOSTA_DATA_DIR}/systemd/vostatcp-backup-failed.service
         DESTINATION lib/systemd/user)
 
 set(VOSTA_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

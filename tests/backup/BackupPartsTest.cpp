@@ -1,12 +1,15 @@
 // The parts of vosta-backup that decide without a controller: the content
-// hash, the JSON text, the folder names and their pruning, the command
-// line and the way the terminal's interception takes the typed command.
+// id, the JSON report, the folder names and the replacing of a backup, code
+// page 932 shown as UTF-8, the command line and the way the terminal's
+// interception takes the typed command.
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,123 +21,116 @@
 
 #include "BackupFolders.h"
 #include "BackupRun.h"
-#include "JsonWriter.h"
+#include "History.h"
+#include "HistoryCommands.h"
 #include "Options.h"
 #include "Report.h"
-#include "Sha256.h"
+#include "Restore.h"
 #include "TerminalExchange.h"
-#include "support/JsonValue.h"
 #include "support/TempDirectory.h"
 
 namespace vosta::backup {
 namespace {
 
-using test::JsonValue;
 using test::TempDirectory;
 
-std::string HashOf(const std::string& bytes, size_t piece) {
-    Sha256 hash;
-    for (size_t at = 0; at < bytes.size(); at += piece) hash.Add(std::string_view(bytes).substr(at, piece));
-    return Sha256::Hex(hash.Finish());
-}
-
-// The published test vectors, added whole and in pieces that cut the
-// 64-byte blocks everywhere, so that the buffering between calls counts.
-TEST(Sha256Test, PublishedVectorsInAnyPieces) {
+TEST(BackupReportTest, TextsThatAreNoUtf8AreReplacedNeverPassedOn) {
     struct Case {
         std::string input;
-        const char* digest;
+        bool utf8;  // kept as it is
     };
     const Case cases[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqr"
-         "stu",
-         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
-        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        for (const size_t piece : {size_t{1}, size_t{7}, size_t{63}, size_t{64}, size_t{65}, size_t{1} << 20}) {
-            EXPECT_EQ(HashOf(cases[i].input, piece), cases[i].digest) << "case " << i << ", pieces of " << piece;
-        }
-    }
-}
-
-// Inputs around the padding boundary: whatever the pieces, one digest, and
-// every length its own.
-TEST(Sha256Test, LengthsAroundThePaddingAgreeAcrossPieces) {
-    std::set<std::string> digests;
-    for (size_t length = 50; length <= 130; ++length) {
-        const std::string input(length, 'x');
-        const std::string whole = HashOf(input, input.size() + 1);
-        EXPECT_EQ(HashOf(input, 1), whole) << length;
-        EXPECT_EQ(HashOf(input, 13), whole) << length;
-        digests.insert(whole);
-    }
-    EXPECT_EQ(digests.size(), 81u);
-}
-
-TEST(JsonWriterTest, StringsAreEscapedAndStayUtf8) {
-    struct Case {
-        std::string input;
-        std::string quoted;
-    };
-    const Case cases[] = {
-        {"plain", "\"plain\""},
-        {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
-        {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
-        {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
-        {std::string("nul\0x", 5), "\"nul\\u0000x\""},
-        {"\xe3\x83\xad\xe3\x83\x9c 1", "\"\xe3\x83\xad\xe3\x83\x9c 1\""},  // UTF-8 kept
-        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                      // four bytes
-        {"\x83\x8d\x83{", "\"\\ufffd\\ufffd\\ufffd{\""},                   // code page 932 is no UTF-8
-        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                                // an overlong "/"
-        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                     // a surrogate
-        {"\xe3\x83", "\"\\ufffd\\ufffd\""},                                // cut short
+        {"plain", true},
+        {"say \"hi\" \\ there", true},
+        {"a\nb\rc\td", true},
+        {std::string("\x01\x1f\x7f", 3), true},
+        {std::string("nul\0x", 5), true},
+        {"\xe3\x83\xad\xe3\x83\x9c 1", true},  // UTF-8 kept
+        {"\xf0\x9f\x98\x80", true},            // four bytes
+        {"\x83\x8d\x83{", false},              // code page 932 is no UTF-8
+        {"\xc0\xaf", false},                   // an overlong "/"
+        {"\xed\xa0\x80", false},               // a surrogate
+        {"\xe3\x83", false},                   // cut short
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(JsonWriter::Quoted(c.input), c.quoted);
-        // And it parses back to text a JSON reader accepts.
-        EXPECT_NO_THROW(JsonValue::Parse(JsonWriter::Quoted(c.input)));
+        ControllerResult result;
+        result.controller = {"127.0.0.1", 23, c.input, "cell", "cell", ""};
+        result.reason = "the controller said " + c.input;
+        const std::string text = JsonReport({result}, RunInfo{});
+        nlohmann::json document;
+        ASSERT_NO_THROW(document = nlohmann::json::parse(text)) << text;
+        const std::string name = document["controllers"][0]["name"];
+        if (c.utf8) {
+            EXPECT_EQ(name, c.input);
+        } else {
+            EXPECT_NE(name.find("\xEF\xBF\xBD"), std::string::npos) << name;
+            EXPECT_EQ(name.find(c.input), std::string::npos) << name;
+        }
+        EXPECT_EQ(document["controllers"][0]["reason"], "the controller said " + name);
+        EXPECT_EQ(text.back(), '\n');
     }
 }
 
-TEST(JsonWriterTest, NestedDocumentParsesBack) {
-    JsonWriter json;
-    json.BeginObject();
-    json.Key("list");
-    json.BeginArray();
-    json.BeginObject();
-    json.Key("n");
-    json.Integer(-42);
-    json.Key("x");
-    json.Decimal(1.23456, 3);
-    json.Key("yes");
-    json.Bool(true);
-    json.Key("none");
-    json.Null();
-    json.EndObject();
-    json.BeginArray();
-    json.EndArray();
-    json.BeginObject();
-    json.EndObject();
-    json.EndArray();
-    json.Key("name");
-    json.String("a\"b");
-    json.EndObject();
+// The run as a whole: its times, version and commit, and a run that
+// could not finish marked failed with its reason even when every
+// controller it got to was ok.
+TEST(BackupReportTest, RunFieldsSayWhetherTheRunFinished) {
+    ControllerResult ok;
+    ok.controller = {"127.0.0.1", 23, "", "127.0.0.1", "127.0.0.1", ""};
+    ok.ok = true;
+    ok.seconds = 1.23456;
+    ok.content = std::string(40, 'a');
+    ok.changed = true;
+    RunInfo run;
+    run.started = 1767580200;  // 2026-01-05 02:30:00 UTC
+    run.ended = run.started + 61;
+    run.commit = std::string(40, 'c');
+    const nlohmann::json done = nlohmann::json::parse(JsonReport({ok}, run));
+    EXPECT_EQ(done["started"], "2026-01-05T02:30:00Z");
+    EXPECT_EQ(done["ended"], "2026-01-05T02:31:01Z");
+    EXPECT_EQ(done["status"], "ok");
+    EXPECT_TRUE(done["reason"].is_null());
+    EXPECT_EQ(done["version"], kToolVersion);
+    EXPECT_FALSE(std::string(kToolVersion).empty());
+    EXPECT_EQ(done["commit"], run.commit);
+    EXPECT_TRUE(done["controllers"][0]["name"].is_null());
+    EXPECT_EQ(done["controllers"][0]["seconds"], 1.235);
+    EXPECT_EQ(done["controllers"][0]["commit"], run.commit);
+    EXPECT_EQ(done["controllers"][0]["changed"], true);
 
-    const JsonValue document = JsonValue::Parse(json.Text());
-    ASSERT_EQ(document["list"].items.size(), 3u);
-    EXPECT_EQ(document["list"][0]["n"].number, -42);
-    EXPECT_EQ(document["list"][0]["x"].number, 1.235);
-    EXPECT_TRUE(document["list"][0]["yes"].boolean);
-    EXPECT_TRUE(document["list"][0]["none"].IsNull());
-    EXPECT_TRUE(document["list"][1].items.empty());
-    EXPECT_TRUE(document["list"][2].members.empty());
-    EXPECT_EQ(document["name"].text, "a\"b");
-    EXPECT_EQ(json.Text().back(), '\n');
+    run.failure = "cannot commit the run: disk full";
+    run.commit.clear();
+    const nlohmann::json unfinished = nlohmann::json::parse(JsonReport({ok}, run));
+    EXPECT_EQ(unfinished["status"], "failed");
+    EXPECT_EQ(unfinished["reason"], run.failure);
+    EXPECT_TRUE(unfinished["commit"].is_null());
+
+    ControllerResult failed = ok;
+    failed.ok = false;
+    failed.reason = "no prompt";
+    const nlohmann::json oneFailed = nlohmann::json::parse(JsonReport({ok, failed}, RunInfo{}));
+    EXPECT_EQ(oneFailed["status"], "failed");
+    EXPECT_EQ(oneFailed["reason"], "1 of 2 controllers failed");
+    EXPECT_EQ(oneFailed["succeeded"], 1);
+    EXPECT_EQ(oneFailed["failed"], 1);
+}
+
+TEST(CodePageTest, Cp932IsShownAsUtf8) {
+    struct Case {
+        std::string cp932, utf8;
+    };
+    const Case cases[] = {
+        {"JMOVE p1\r\n", "JMOVE p1\r\n"},
+        {"\x83\x65\x83\x58\x83\x67", "テスト"},
+        {"\xb1\xb2", "ｱｲ"},          // half-width katakana, one byte each
+        {"\x81\x60", "～"},          // the wave dash as code page 932 has it
+        {"a\x83", "a\xEF\xBF\xBD"},  // a character cut off at the end
+        {"\xa0"
+         "b",
+         "\xEF\xBF\xBD"
+         "b"},  // a byte that starts no character
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.cp932;
 }
 
 // As typed at the controller's prompt: ASCII only.
@@ -233,54 +229,37 @@ TEST(BackupFoldersTest, FreeStampSkipsEveryKindOfFolder) {
     EXPECT_EQ(FreeStamp(home.Path(), "2026-01-05_020001"), "2026-01-05_020001");
 }
 
-// Which folders stay after pruning, for sets of folders met in practice.
-TEST(BackupFoldersTest, PruneKeepsTheNewestBackups) {
-    struct Case {
-        std::vector<std::string> folders;
-        int keep;
-        std::string justMade;
-        std::set<std::string> left;
-    };
-    const std::string a = "2026-01-01_020000", b = "2026-01-02_020000", c = "2026-01-03_020000",
-                      d = "2026-01-04_020000";
-    const Case cases[] = {
-        // Complete backups: the newest two.
-        {{a, b, c, d}, 2, d, {c, d}},
-        // _10 is newer than _9, though it sorts before it as text.
-        {{a + "_9", a + "_10", a}, 1, a + "_10", {a + "_10"}},
-        // A failure older than the oldest kept goes; a newer one stays.
-        {{a + ".failed", b, c + ".failed", d}, 2, d, {b, c + ".failed", d}},
-        {{a, b + ".partial", c, d + ".failed"}, 1, d + ".failed", {c, d + ".failed"}},
-        // Without any complete backup, the newest `keep` failures stay.
-        {{a + ".failed", b + ".failed", c + ".failed"}, 2, c + ".failed", {b + ".failed", c + ".failed"}},
-        // The one just made stays even when it is not the newest (a clock set back).
-        {{b, c, d, a}, 2, a, {a, c, d}},
-        // Folders that are not backups are never touched.
-        {{"notes", a, b, c}, 1, c, {"notes", c}},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& k = cases[i];
-        TempDirectory home;
-        for (const std::string& name : k.folders) {
-            std::filesystem::create_directory(home.Path() / name);
-            std::ofstream(home.Path() / name / "backup.as") << name;
+// A folder's content id is its git tree id: the same names with the same
+// bytes give the same id, any change another.
+TEST(HistoryTest, ContentIdTellsContentApart) {
+    auto idOf = [](void (*fill)(TempDirectory&)) {
+        TempDirectory repository;
+        std::filesystem::create_directories(repository.Path() / "c");
+        TempDirectory folder;
+        folder.Write("backup.as", "PROGRAM a\r\nEND\r\n");
+        folder.Write("other.pg", "x");
+        if (fill) fill(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            std::filesystem::copy(entry.path(), repository.Path() / "c" / entry.path().filename());
         }
-        PruneBackups(home.Path(), k.keep, k.justMade);
-        EXPECT_EQ(home.Names(), k.left) << "case " << i;
-    }
-}
-
-TEST(BackupFoldersTest, HashTellsContentApart) {
-    TempDirectory one, two;
-    one.Write("backup.as", "PROGRAM a\r\nEND\r\n");
-    one.Write("other.pg", "x");
-    two.Write("backup.as", "PROGRAM a\r\nEND\r\n");
-    two.Write("other.pg", "x");
-    const auto first = HashFolder(one.Path());
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->files, 2);
-    EXPECT_EQ(first->bytes, 17);
-    EXPECT_EQ(HashFolder(two.Path())->sha256, first->sha256);
+        std::string problem;
+        std::optional<History> history = History::OpenOrCreate(repository.Path(), problem);
+        EXPECT_FALSE(history) << "a folder that holds files is refused";
+        std::filesystem::remove_all(repository.Path() / "c");
+        history = History::OpenOrCreate(repository.Path(), problem);
+        EXPECT_TRUE(history) << problem;
+        if (!history) return std::string();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            std::filesystem::create_directories(repository.Path() / "c");
+            std::filesystem::copy(entry.path(), repository.Path() / "c" / entry.path().filename());
+        }
+        const auto ids = history->Stage({"c"}, problem);
+        EXPECT_TRUE(ids) << problem;
+        return ids ? ids->front() : std::string();
+    };
+    const std::string first = idOf(nullptr);
+    EXPECT_EQ(first.size(), 40u);
+    EXPECT_EQ(idOf(nullptr), first);
 
     struct Change {
         const char* what;
@@ -298,13 +277,50 @@ TEST(BackupFoldersTest, HashTellsContentApart) {
              t.Write("other.pg", "\nx");
          }},
     };
-    for (const Change& change : changes) {
-        TempDirectory changed;
-        changed.Write("backup.as", "PROGRAM a\r\nEND\r\n");
-        changed.Write("other.pg", "x");
-        change.apply(changed);
-        EXPECT_NE(HashFolder(changed.Path())->sha256, first->sha256) << change.what;
-    }
+    for (const Change& change : changes) EXPECT_NE(idOf(change.apply), first) << change.what;
+}
+
+// A complete save takes the place of the previous backup whole; the folder
+// measured counts its files and bytes.
+TEST(BackupFoldersTest, ReplaceFolderPutsTheNewBackupInPlace) {
+    TempDirectory top;
+    for (const char* folder : {"new", "cell", "first"}) std::filesystem::create_directories(top.Path() / folder);
+    top.Write("new/backup.as", "PROGRAM b\r\n");
+    top.Write("new/other.pg", "xy");
+    top.Write("cell/backup.as", "PROGRAM a\r\n");
+    top.Write("cell/gone.pg", "old");
+    const auto size = MeasureFolder(top.Path() / "new");
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->files, 2);
+    EXPECT_EQ(size->bytes, 13);
+    EXPECT_EQ(ReplaceFolder(top.Path() / "new", top.Path() / "cell"), "");
+    EXPECT_FALSE(std::filesystem::exists(top.Path() / "new"));
+    EXPECT_FALSE(std::filesystem::exists(top.Path() / "new.old"));
+    EXPECT_FALSE(std::filesystem::exists(top.Path() / "cell" / "gone.pg")) << "a file of the old backup stayed";
+    std::ifstream in(top.Path() / "cell" / "backup.as");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "PROGRAM b\r");
+    // A first backup: nothing to move aside.
+    top.Write("first/a.as", "1");
+    EXPECT_EQ(ReplaceFolder(top.Path() / "first", top.Path() / "other"), "");
+    EXPECT_TRUE(std::filesystem::exists(top.Path() / "other" / "a.as"));
+    EXPECT_FALSE(MeasureFolder(top.Path() / "missing"));
+}
+
+TEST(RestoreTest, EachSaveHasItsLoad) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"save backup.as", "load backup.as"},
+        {"vsave all.as", "vload all.as"},
+        {"vsavepro p.pg", "vloadpro p.pg"},
+        {"vsavecal c.cal", "vloadcal c.cal"},
+        {"zbsave z.as", "zbload z.as"},
+        {" save=x.as", " load=x.as"},
+        {"saves backup.as", ""},
+        {"load backup.as", ""},
+        {"", ""},
+    };
+    for (const auto& [save, load] : cases) EXPECT_EQ(LoadCommandOf(save), load) << save;
 }
 
 TEST(OptionsTest, HostsAreTakenApart) {
@@ -571,20 +587,21 @@ TEST(TerminalExchangeTest, TransferCodesHaveTheirTexts) {
 // The room a controller needs: 1.1 times its newest complete backup; a
 // failed or partial one counts for nothing; without a backup, the first
 // backup's room.
-TEST(BackupRunTest, NeededRoomFollowsTheLastCompleteBackup) {
-    const TempDirectory home;
-    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 16LL << 20);
-    auto backup = [&](const std::string& name, size_t bytes) {
-        std::filesystem::create_directory(home.Path() / name);
-        std::ofstream(home.Path() / name / "backup.as", std::ios::binary) << std::string(bytes, 'x');
-        std::ofstream(home.Path() / name / "other.as", std::ios::binary) << std::string(bytes, 'y');
+TEST(BackupRunTest, NeededRoomFollowsTheLastGoodVersion) {
+    // The last good version is the controller's folder in the work tree.
+    const TempDirectory out;
+    const std::filesystem::path home = out.Path() / "cell";
+    EXPECT_EQ(NeededRoom(home, 16LL << 20), 16LL << 20);  // no folder yet
+    std::filesystem::create_directory(home);
+    EXPECT_EQ(NeededRoom(home, 16LL << 20), 16LL << 20);  // an empty one
+    auto version = [&](size_t bytes) {
+        std::ofstream(home / "backup.as", std::ios::binary | std::ios::trunc) << std::string(bytes, 'x');
+        std::ofstream(home / "other.as", std::ios::binary | std::ios::trunc) << std::string(bytes, 'y');
     };
-    backup("2026-01-01_000000", 5000);
-    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 11000);
-    backup("2026-01-02_000000", 1000);
-    backup("2026-01-03_000000.failed", 900000);
-    backup("2026-01-04_000000.partial", 900000);
-    EXPECT_EQ(NeededRoom(home.Path(), 16LL << 20), 2200);
+    version(5000);
+    EXPECT_EQ(NeededRoom(home, 16LL << 20), 11000);
+    version(1000);
+    EXPECT_EQ(NeededRoom(home, 16LL << 20), 2200);
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // vosta-backup as an operator runs it, against simulated controllers over
 // loopback: many at once, controllers that fail each in its own way, a
-// second run that finds one change, --keep, the host list of a settings
-// file, and bad arguments. Every controller's exchange has its time limit,
+// second run that finds one change, the history and its log and diff, the
+// reports of runs that cannot finish, the hooks, the host list of a
+// settings file, and bad arguments. Every controller's exchange has its time limit,
 // so no test can hang.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -19,7 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/JsonValue.h"
 #include "support/LoopbackListener.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedPeer.h"
@@ -57,13 +64,13 @@ std::string Host(int port, const std::string& name) { return "127.0.0.1:" + std:
 
 struct RunResult {
     int status = -1;
-    std::string output;  // stdout and stderr together
-    JsonValue report;    // when --json was asked for and written
+    std::string output;     // stdout and stderr together
+    nlohmann::json report;  // when --json was asked for and written
 
     // The report's entry of the controller of this name.
-    const JsonValue& Entry(const std::string& name) const {
-        for (const JsonValue& entry : report["controllers"].items) {
-            if (!entry["name"].IsNull() && entry["name"].text == name) return entry;
+    const nlohmann::json& Entry(const std::string& name) const {
+        for (const nlohmann::json& entry : report.at("controllers")) {
+            if (!entry.at("name").is_null() && entry.at("name") == name) return entry;
         }
         throw std::runtime_error("no entry " + name + " in the report");
     }
@@ -84,25 +91,33 @@ public:
         RunResult run;
         fs::remove(Report());
         run.output = RunProgram(line, run.status);
-        if (withJson && fs::exists(Report())) run.report = JsonValue::Parse(ReadWhole(Report()));
+        if (withJson && fs::exists(Report())) run.report = nlohmann::json::parse(ReadWhole(Report()));
         return run;
     }
 
-    // The complete backups of a controller, oldest first.
-    std::vector<std::string> Backups(const std::string& folder, const char* suffix = "") const {
+    // The controller's folder in the work tree: its newest good backup.
+    fs::path Folder(const std::string& folder) const { return Out() / folder; }
+
+    // What failed saves of a controller left, oldest first: the folders
+    // ending in `suffix` in its part of the scratch folder.
+    std::vector<std::string> Failed(const std::string& folder, const char* suffix = ".failed") const {
         std::vector<std::string> names;
-        if (!fs::exists(Out() / folder)) return names;
-        for (const auto& entry : fs::directory_iterator(Out() / folder)) {
+        const fs::path scratch = Out() / ".vosta" / folder;
+        if (!fs::exists(scratch)) return names;
+        for (const auto& entry : fs::directory_iterator(scratch)) {
             const std::string name = entry.path().filename().string();
-            const bool complete = name.find('.') == std::string::npos;
-            if (*suffix == '\0'
-                    ? complete
-                    : name.size() > std::strlen(suffix) && name.substr(name.size() - std::strlen(suffix)) == suffix) {
+            if (name.size() > std::strlen(suffix) && name.substr(name.size() - std::strlen(suffix)) == suffix) {
                 names.push_back(name);
             }
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The text of a git command in the out folder (the history as git shows it).
+    std::string Git(const std::string& arguments) const {
+        int status = -1;
+        return RunProgram("git -C " + Quoted(Out().string()) + " " + arguments + " 2>&1", status);
     }
 
 private:
@@ -130,45 +145,60 @@ TEST(BackupToolTest, TwentyControllersEightAtATime) {
     const RunResult run = backup.Start(arguments);
     ASSERT_EQ(run.status, 0) << run.output << sim.Log();
 
-    EXPECT_EQ(run.report["succeeded"].number, kControllers);
-    EXPECT_EQ(run.report["failed"].number, 0);
-    ASSERT_EQ(run.report["controllers"].items.size(), static_cast<size_t>(kControllers));
+    EXPECT_EQ(run.report["succeeded"], kControllers);
+    EXPECT_EQ(run.report["failed"], 0);
+    ASSERT_EQ(run.report["controllers"].size(), static_cast<size_t>(kControllers));
     // The document's shape is what a plant's own tools read: these keys and no others.
-    const auto keys = [](const JsonValue& object) {
+    const auto keys = [](const nlohmann::json& object) {
         std::set<std::string> names;
-        for (const auto& [key, value] : object.members) names.insert(key);
+        for (const auto& item : object.items()) names.insert(item.key());
         return names;
     };
-    EXPECT_EQ(keys(run.report), (std::set<std::string>{"controllers", "succeeded", "failed"}));
-    const std::set<std::string> entryKeys{"name",   "address", "port",  "status",  "reason",
-                                          "folder", "files",   "bytes", "seconds", "changed"};
+    // Every key of the first report keeps its name and meaning; the others are added.
+    EXPECT_EQ(keys(run.report), (std::set<std::string>{"controllers", "succeeded", "failed", "status", "reason",
+                                                       "started", "ended", "version", "repository", "commit"}));
+    const std::set<std::string> entryKeys{
+        "name",  "address", "port",    "status", "reason",  "folder",           "files",
+        "bytes", "seconds", "changed", "commit", "content", "previous_content", "failed_folder"};
+    EXPECT_EQ(run.report["status"], "ok");
+    EXPECT_TRUE(run.report["reason"].is_null());
+    EXPECT_EQ(run.report["commit"], backup.Git("rev-parse HEAD").substr(0, 40));
+    EXPECT_LE(run.report["started"].get<std::string>(), run.report["ended"].get<std::string>());
+    EXPECT_EQ(run.report["started"].get<std::string>().size(), std::string("2026-01-05T02:30:00Z").size());
     for (int i = 0; i < kControllers; ++i) {
         const std::string name = "cell" + std::to_string(i + 1);
-        const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
+        const nlohmann::json& entry = run.report["controllers"][static_cast<size_t>(i)];
         EXPECT_EQ(keys(entry), entryKeys);
-        EXPECT_EQ(entry["name"].text, name);
-        EXPECT_EQ(entry["address"].text, "127.0.0.1");
-        EXPECT_EQ(entry["port"].number, sim.PortOf(static_cast<size_t>(i)));
-        EXPECT_EQ(entry["status"].text, "ok");
-        EXPECT_TRUE(entry["reason"].IsNull());
-        EXPECT_EQ(entry["files"].number, 1);
-        EXPECT_EQ(entry["bytes"].number, static_cast<double>(programs[name].size()));
-        EXPECT_TRUE(entry["changed"].IsNull()) << "a first backup is neither changed nor unchanged";
-        EXPECT_GT(entry["seconds"].number, 0);
+        EXPECT_EQ(entry["name"], name);
+        EXPECT_EQ(entry["address"], "127.0.0.1");
+        EXPECT_EQ(entry["port"], sim.PortOf(static_cast<size_t>(i)));
+        EXPECT_EQ(entry["status"], "ok");
+        EXPECT_TRUE(entry["reason"].is_null());
+        EXPECT_EQ(entry["files"], 1);
+        EXPECT_EQ(entry["bytes"], static_cast<double>(programs[name].size()));
+        EXPECT_TRUE(entry["changed"].is_null()) << "a first backup is neither changed nor unchanged";
+        EXPECT_GT(entry["seconds"], 0);
 
-        const std::vector<std::string> backups = backup.Backups(name);
-        ASSERT_EQ(backups.size(), 1u) << name;
-        const fs::path folder = backup.Out() / name / backups.front();
-        EXPECT_EQ(entry["folder"].text, folder.string());
+        const fs::path folder = backup.Folder(name);
+        EXPECT_EQ(entry["folder"], folder.string());
+        EXPECT_EQ(entry["commit"], run.report["commit"]);
+        // The content id is the git tree id of the controller's folder.
+        EXPECT_EQ(entry["content"], backup.Git("rev-parse HEAD:" + name).substr(0, 40));
+        EXPECT_TRUE(entry["previous_content"].is_null());
         EXPECT_EQ(ReadWhole(folder / "backup.as"), programs[name]) << name;
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << name;
+        // The program and the file that names the folder's controller; nothing else.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << name;
+        EXPECT_TRUE(fs::exists(folder / ".controller")) << name;
     }
     EXPECT_NE(run.output.find("Summary: 20 controllers, 20 succeeded, 0 failed; 0 changed, 0 unchanged, "
                               "20 first backups"),
               std::string::npos)
         << run.output;
-    // Nothing beside the controllers' folders.
-    EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out()), fs::directory_iterator()), kControllers);
+    // Nothing beside the controllers' folders but the repository and the
+    // scratch folder, and the whole work tree committed.
+    EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out()), fs::directory_iterator()), kControllers + 2);
+    EXPECT_EQ(backup.Git("status --porcelain"), "");
+    EXPECT_EQ(backup.Git("rev-list --count HEAD"), "1\n");
 }
 
 // Controllers that fail each in its own way, among good ones: every failure
@@ -197,15 +227,13 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
                                        "--out", backup.Out().string(), "--jobs", "8", "--timeout", "6"});
     const RunResult run = backup.Start(arguments);
     ASSERT_EQ(run.status, 1) << run.output;
-    EXPECT_EQ(run.report["succeeded"].number, 3);
-    EXPECT_EQ(run.report["failed"].number, 5);
+    EXPECT_EQ(run.report["succeeded"], 3);
+    EXPECT_EQ(run.report["failed"], 5);
 
     for (size_t i = 0; i < good.Count(); ++i) {
         const std::string name = "good" + std::to_string(i);
-        EXPECT_EQ(run.Entry(name)["status"].text, "ok") << run.output;
-        const std::vector<std::string> backups = backup.Backups(name);
-        ASSERT_EQ(backups.size(), 1u);
-        EXPECT_EQ(ReadWhole(backup.Out() / name / backups.front() / "backup.as"), ProgramText(20000, name));
+        EXPECT_EQ(run.Entry(name)["status"], "ok") << run.output;
+        EXPECT_EQ(ReadWhole(backup.Folder(name) / "backup.as"), ProgramText(20000, name));
     }
 
     struct Expected {
@@ -222,27 +250,32 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
         {"escaping", "transfer error -1046: VostaTCP)Illegal file name.", false},
     };
     for (const Expected& failure : failures) {
-        const JsonValue& entry = run.Entry(failure.name);
-        EXPECT_EQ(entry["status"].text, "failed") << failure.name;
-        EXPECT_NE(entry["reason"].text.find(failure.reason), std::string::npos)
-            << failure.name << ": " << entry["reason"].text;
+        const nlohmann::json& entry = run.Entry(failure.name);
+        EXPECT_EQ(entry["status"], "failed") << failure.name;
+        EXPECT_NE(entry["reason"].get<std::string>().find(failure.reason), std::string::npos)
+            << failure.name << ": " << entry["reason"];
         EXPECT_NE(run.output.find(std::string(failure.name) + " (127.0.0.1:"), std::string::npos) << run.output;
-        EXPECT_TRUE(entry["changed"].IsNull());
-        EXPECT_TRUE(backup.Backups(failure.name).empty()) << failure.name << " has a backup that looks complete";
-        EXPECT_TRUE(backup.Backups(failure.name, ".partial").empty()) << failure.name;
+        EXPECT_TRUE(entry["changed"].is_null());
+        EXPECT_FALSE(fs::exists(backup.Folder(failure.name))) << failure.name << " has a backup that looks complete";
+        EXPECT_TRUE(entry["folder"].is_null());
+        EXPECT_TRUE(entry["content"].is_null());
+        EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / (std::string(failure.name) + ".partial"))) << failure.name;
         if (failure.leavesFailedFolder) {
-            const std::vector<std::string> failed = backup.Backups(failure.name, ".failed");
+            const std::vector<std::string> failed = backup.Failed(failure.name);
             ASSERT_EQ(failed.size(), 1u) << failure.name;
-            EXPECT_EQ(entry["folder"].text, (backup.Out() / failure.name / failed.front()).string());
+            const fs::path kept = backup.Out() / ".vosta" / failure.name / failed.front();
+            EXPECT_EQ(entry["failed_folder"], kept.string());
             // A save cut off is kept under the name of its part, never the file's.
-            EXPECT_FALSE(fs::exists(backup.Out() / failure.name / failed.front() / "backup.as")) << failure.name;
-            EXPECT_EQ(ReadWhole(backup.Out() / failure.name / failed.front() / "backup.as.part"),
-                      ProgramText(20000, "other").substr(0, 5000));
+            EXPECT_FALSE(fs::exists(kept / "backup.as")) << failure.name;
+            EXPECT_EQ(ReadWhole(kept / "backup.as.part"), ProgramText(20000, "other").substr(0, 5000));
         } else {
-            EXPECT_FALSE(fs::exists(backup.Out() / failure.name)) << failure.name << " left a folder";
-            EXPECT_TRUE(entry["folder"].IsNull());
+            EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / failure.name)) << failure.name << " left a folder";
+            EXPECT_TRUE(entry["failed_folder"].is_null());
         }
     }
+    // What failed is never committed.
+    EXPECT_EQ(backup.Git("ls-tree --name-only HEAD"), "good0\ngood1\ngood2\n");
+    EXPECT_EQ(backup.Git("status --porcelain --ignored=no"), "");
     // The escaping name reached no folder; nothing but the report beside the out folder.
     EXPECT_EQ((std::set<std::string>{"out", "report.json"}), [&] {
         std::set<std::string> names;
@@ -274,14 +307,43 @@ TEST(BackupToolTest, SaveEndedWithTheFileOpenIsAFailure) {
     const RunResult run =
         backup.Start({"--host", Host(peer.Port(), "half"), "--out", backup.Out().string(), "--timeout", "10"});
     ASSERT_EQ(run.status, 1) << run.output;
-    const JsonValue& entry = run.Entry("half");
-    EXPECT_EQ(entry["status"].text, "failed");
-    EXPECT_NE(entry["reason"].text.find("backup.as"), std::string::npos) << entry["reason"].text;
-    EXPECT_TRUE(backup.Backups("half").empty()) << "a part of a file in a folder that looks complete";
-    const std::vector<std::string> failed = backup.Backups("half", ".failed");
+    const nlohmann::json& entry = run.Entry("half");
+    EXPECT_EQ(entry["status"], "failed");
+    EXPECT_NE(entry["reason"].get<std::string>().find("backup.as"), std::string::npos) << entry["reason"];
+    EXPECT_FALSE(fs::exists(backup.Folder("half"))) << "a part of a file in a folder that looks complete";
+    const std::vector<std::string> failed = backup.Failed("half");
     ASSERT_EQ(failed.size(), 1u) << run.output;
-    EXPECT_FALSE(fs::exists(backup.Out() / "half" / failed.front() / "backup.as"));
-    EXPECT_EQ(ReadWhole(backup.Out() / "half" / failed.front() / "backup.as.part"), "PROGRAM half\r\n");
+    const fs::path kept = backup.Out() / ".vosta" / "half" / failed.front();
+    EXPECT_FALSE(fs::exists(kept / "backup.as"));
+    EXPECT_EQ(ReadWhole(kept / "backup.as.part"), "PROGRAM half\r\n");
+}
+
+// A controller whose save ends well but takes its file away again (a
+// delete after the close): the folder holds no file, and that is no backup.
+// Nothing is committed for it and no empty folder is left.
+TEST(BackupToolTest, SaveThatLeavesNoFileIsAFailure) {
+    ScriptedPeer peer;
+    const ScriptedPeer::Answer echo = ScriptedPeer::ControllerEcho();
+    peer.SetAnswer([echo](uint8_t b) {
+        if (b == '\r') {
+            return "\r\n" + Packet('B', "backup.as") + Packet('D', "PROGRAM gone\r\n") + Packet('E') +
+                   Packet('F', "backup.as") + "\r\n>";
+        }
+        return echo(b);
+    });
+    peer.Send(">");
+    BackupRun backup;
+    const RunResult run =
+        backup.Start({"--host", Host(peer.Port(), "gone"), "--out", backup.Out().string(), "--timeout", "10"});
+    ASSERT_EQ(run.status, 1) << run.output;
+    const nlohmann::json& entry = run.Entry("gone");
+    EXPECT_EQ(entry["status"], "failed");
+    EXPECT_EQ(entry["reason"], "the transfer left no file") << run.output;
+    EXPECT_TRUE(entry["folder"].is_null());
+    EXPECT_TRUE(entry["content"].is_null());
+    EXPECT_FALSE(fs::exists(backup.Folder("gone")));
+    EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "gone.partial"));
+    EXPECT_EQ(backup.Git("ls-tree HEAD"), "");
 }
 
 // A second run after one controller's program changed: that controller
@@ -306,46 +368,362 @@ TEST(BackupToolTest, SecondRunFindsTheOneChange) {
     const RunResult second = backup.Start(arguments);
     ASSERT_EQ(second.status, 0) << second.output;
     for (int i = 0; i < kControllers; ++i) {
-        const JsonValue& entry = second.Entry("cell" + std::to_string(i));
-        ASSERT_EQ(entry["changed"].kind, JsonValue::Kind::Bool) << i;
-        EXPECT_EQ(entry["changed"].boolean, i == 2) << i;
+        const nlohmann::json& entry = second.Entry("cell" + std::to_string(i));
+        ASSERT_EQ(entry["changed"].is_boolean(), true) << i;
+        EXPECT_EQ(entry["changed"], i == 2) << i;
     }
     EXPECT_NE(second.output.find("1 changed, 3 unchanged, 0 first backups"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("Changed since the previous backup:\n  cell2 (127.0.0.1:"), std::string::npos)
         << second.output;
-    EXPECT_EQ(backup.Backups("cell2").size(), 2u);
-    EXPECT_EQ(ReadWhole(backup.Out() / "cell2" / backup.Backups("cell2").back() / "backup.as"), changed);
+    EXPECT_EQ(ReadWhole(backup.Folder("cell2") / "backup.as"), changed);
+    // Two commits; only cell2's folder differs between them, and each
+    // entry's ids are the trees' of before and after.
+    EXPECT_EQ(backup.Git("rev-list --count HEAD"), "2\n");
+    EXPECT_EQ(backup.Git("diff --name-only HEAD~1 HEAD"), "cell2/backup.as\n");
+    for (int i = 0; i < kControllers; ++i) {
+        const std::string name = "cell" + std::to_string(i);
+        EXPECT_EQ(second.Entry(name)["previous_content"], first.Entry(name)["content"]) << name;
+        EXPECT_EQ(second.Entry(name)["content"], backup.Git("rev-parse HEAD:" + name).substr(0, 40)) << name;
+    }
+    EXPECT_EQ(backup.Git("show HEAD~1:cell2/backup.as"), ProgramText(9000, "p2"));
 }
 
-// --keep 2 after three runs (within the same second or not): the two
-// newest backups of each controller are left.
-TEST(BackupToolTest, KeepTwoAfterThreeRuns) {
-    SimProcess sim(SimBinary(), {}, true, 2);
-    std::vector<std::string> arguments;
-    for (size_t i = 0; i < sim.Count(); ++i) {
-        std::ofstream(sim.StoreOf(i) / "backup.as", std::ios::binary) << ProgramText(3000, "k" + std::to_string(i));
-        arguments.insert(arguments.end(), {"--host", Host(sim.PortOf(i), "cell" + std::to_string(i))});
-    }
+// Three runs with --keep 2, the program changed before each: --keep is
+// ignored with a warning, every version stays in the history, and log and
+// diff read them back, newest first.
+TEST(BackupToolTest, EveryVersionStaysAndLogAndDiffReadThem) {
+    SimProcess sim(SimBinary(), {});
     BackupRun backup;
-    arguments.insert(arguments.end(), {"--out", backup.Out().string(), "--keep", "2", "--timeout", "60"});
-    std::vector<RunResult> runs;
-    for (int round = 0; round < 3; ++round) {
-        runs.push_back(backup.Start(arguments));
-        ASSERT_EQ(runs.back().status, 0) << runs.back().output;
+    const std::vector<std::string> arguments{
+        "--host", Host(sim.Port(), "cell"), "--out", backup.Out().string(), "--keep", "2", "--timeout", "60"};
+    // Code page 932 in a comment: "テスト".
+    const std::string versions[] = {".PROGRAM a()\r\n  JMOVE p1\r\n.END\r\n",
+                                    ".PROGRAM a()\r\n  JMOVE p2 ; \x83\x65\x83\x58\x83\x67\r\n.END\r\n",
+                                    ".PROGRAM a()\r\n  JMOVE p3 ; \x83\x65\x83\x58\x83\x67\r\n.END\r\n"};
+    std::vector<std::string> commits;
+    for (const std::string& version : versions) {
+        std::ofstream(sim.Store() / "backup.as", std::ios::binary | std::ios::trunc) << version;
+        const RunResult run = backup.Start(arguments);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("vosta-backup: --keep is ignored: the history keeps every version\n"),
+                  std::string::npos)
+            << run.output;
+        commits.push_back(run.report["commit"]);
     }
-    for (size_t i = 0; i < sim.Count(); ++i) {
-        const std::string name = "cell" + std::to_string(i);
-        std::set<std::string> expected;
-        for (int round = 1; round < 3; ++round) {
-            expected.insert(fs::path(runs[static_cast<size_t>(round)].Entry(name)["folder"].text).filename());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(backup.Git("show " + commits[i] + ":cell/backup.as"), versions[i]) << i;
+    }
+    EXPECT_EQ(ReadWhole(backup.Folder("cell") / "backup.as"), versions[2]);
+
+    int status = -1;
+    const std::string tool = Quoted(BackupBinary()) + " ";
+    const std::string out = " --out " + Quoted(backup.Out().string()) + " ";
+    const std::string log = RunProgram(tool + "log" + out + "cell 2>&1", status);
+    ASSERT_EQ(status, 0) << log;
+    // One line a version, newest first: its commit, when, what changed.
+    const std::vector<std::string> expected{commits[2] + "  ", commits[1] + "  ", commits[0] + "  "};
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(log.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 3u) << log;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+    EXPECT_NE(lines[0].find("modified backup.as"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[2].find("added backup.as"), std::string::npos) << lines[2];
+
+    struct DiffCase {
+        std::string versions;
+        std::string removed, added;
+    };
+    const DiffCase diffs[] = {
+        {"", "-  JMOVE p2 ; テスト\n", "+  JMOVE p3 ; テスト\n"},  // the newest against the one before
+        {commits[0].substr(0, 10) + " " + commits[1], "-  JMOVE p1\n", "+  JMOVE p2 ; テスト\n"},
+        {commits[0], "-  JMOVE p1\n", "+  JMOVE p3 ; テスト\n"},  // against the newest
+    };
+    for (const DiffCase& d : diffs) {
+        const std::string diff = RunProgram(tool + "diff" + out + "cell " + d.versions + " 2>&1", status);
+        EXPECT_EQ(status, 0) << diff;
+        EXPECT_NE(diff.find("--- a/backup.as\n+++ b/backup.as\n"), std::string::npos) << diff;
+        EXPECT_NE(diff.find(d.removed + d.added), std::string::npos) << d.versions << "\n" << diff;
+        EXPECT_EQ(diff.find('\r'), std::string::npos) << "line ends as LF";
+    }
+    const std::string missing = RunProgram(tool + "log" + out + "nosuch 2>&1", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(missing, "vosta-backup: no version of nosuch in the history\n");
+    const std::string noRepository =
+        RunProgram(tool + "diff --out " + Quoted(backup.Work().string()) + " cell 2>&1", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(noRepository.find("is no backup history"), std::string::npos) << noRepository;
+}
+
+// restore loads a version back into a controller with the load of the
+// backup's save, saves it again and compares: verified on a controller that
+// keeps what it got, not verified (with the first differing line) on one
+// that alters a program on load; never without --yes when there is no
+// terminal to ask on.
+TEST(BackupToolTest, RestoreLoadsAVersionAndVerifiesIt) {
+    BackupRun backup;
+    const std::string older = ".PROGRAM a()\r\n  JMOVE p1 ; \x83\x65\x83\x58\x83\x67\r\n.END\r\n";
+    const std::string newer = ".PROGRAM a()\r\n  JMOVE p2\r\n.END\r\n";
+    std::string olderCommit;
+    {
+        SimProcess sim(SimBinary(), {});
+        for (const std::string* version : {&older, &newer}) {
+            std::ofstream(sim.Store() / "backup.as", std::ios::binary | std::ios::trunc) << *version;
+            const RunResult run = backup.Start({"--host", Host(sim.Port(), "cell"), "--out", backup.Out().string()});
+            ASSERT_EQ(run.status, 0) << run.output;
+            if (version == &older) olderCommit = run.report["commit"];
         }
-        const std::vector<std::string> left = backup.Backups(name);
-        EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), expected) << name;
-        EXPECT_FALSE(fs::exists(runs[0].Entry(name)["folder"].text)) << "the oldest backup is still there";
-        // The two backups and the file that names the folder's controller; nothing else.
-        EXPECT_EQ(std::distance(fs::directory_iterator(backup.Out() / name), fs::directory_iterator()), 3);
-        EXPECT_EQ(ReadWhole(backup.Out() / name / ".controller"), "127.0.0.1:" + std::to_string(sim.PortOf(i)) + "\n");
     }
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArguments;
+        std::string extra;  // after the controller's folder
+        int status;
+        std::string said;
+        std::string stored;  // the controller's program afterwards
+    };
+    const Case cases[] = {
+        {"the older version", {}, olderCommit.substr(0, 12) + " --yes", 0, "verified: backup.as on 127.0.0.1:", older},
+        {"the newest by default", {}, "--yes", 0, "verified: backup.as on 127.0.0.1:", newer},
+        {"a controller that alters it",
+         {"--alter-load"},
+         "--yes",
+         1,
+         "differs from version " + backup.Git("rev-parse HEAD").substr(0, 12) +
+             " at line 2: the backup has \"  JMOVE p2\", the controller \"  ; altered on load\"",
+         ".PROGRAM a()\r\n  ; altered on load\r\n  JMOVE p2\r\n.END\r\n"},
+        {"no --yes and no terminal", {}, "", 2, "there is no terminal to ask on: give --yes", "untouched"},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim(SimBinary(), c.simArguments);
+        std::ofstream(sim.Store() / "backup.as", std::ios::binary | std::ios::trunc) << "untouched";
+        int status = -1;
+        const std::string output =
+            RunProgram(Quoted(BackupBinary()) + " restore --out " + Quoted(backup.Out().string()) + " cell " + c.extra +
+                           " --host 127.0.0.1:" + std::to_string(sim.Port()) + " </dev/null 2>&1",
+                       status);
+        EXPECT_EQ(status, c.status) << c.what << "\n" << output << sim.Log();
+        EXPECT_NE(output.find(c.said), std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(ReadWhole(sim.Store() / "backup.as"), c.stored) << c.what;
+        EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "restore")) << c.what;
+        EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "verify.partial")) << c.what;
+    }
+    EXPECT_EQ(backup.Git("status --porcelain"), "") << "a restore changes nothing in the history";
+}
+
+// A controller that fails after a good backup keeps that backup in the work
+// tree and in the run's commit; the report says which content is there.
+TEST(BackupToolTest, FailedControllerKeepsItsLastGoodVersion) {
+    BackupRun backup;
+    std::string good;
+    nlohmann::json firstEntry;
+    int port = 0;
+    {
+        SimProcess sim(SimBinary(), {});
+        port = sim.Port();
+        good = ProgramText(7000, "last good");
+        std::ofstream(sim.Store() / "backup.as", std::ios::binary) << good;
+        const RunResult first = backup.Start({"--host", Host(port, "cell"), "--out", backup.Out().string()});
+        ASSERT_EQ(first.status, 0) << first.output;
+        firstEntry = first.Entry("cell");
+    }
+    // The simulator is gone: the same port refuses.
+    const RunResult second =
+        backup.Start({"--host", Host(port, "cell"), "--out", backup.Out().string(), "--retries", "0"});
+    ASSERT_EQ(second.status, 1) << second.output;
+    const nlohmann::json& entry = second.Entry("cell");
+    EXPECT_EQ(entry["status"], "failed");
+    EXPECT_EQ(entry["folder"], backup.Folder("cell").string());
+    EXPECT_EQ(entry["content"], firstEntry["content"]);
+    EXPECT_EQ(entry["previous_content"], firstEntry["content"]);
+    EXPECT_TRUE(entry["changed"].is_null());
+    EXPECT_EQ(ReadWhole(backup.Folder("cell") / "backup.as"), good);
+    EXPECT_EQ(backup.Git("show HEAD:cell/backup.as"), good);
+    EXPECT_EQ(backup.Git("rev-list --count HEAD"), "2\n");
+    EXPECT_EQ(second.report["status"], "failed");
+}
+
+// A run that cannot finish still writes its report, marked failed with the
+// reason, and leaves no older report nor a part of one; the hook hears of
+// it. An out folder that holds older files but no history is left as it is.
+TEST(BackupToolTest, RunThatCannotFinishWritesItsReport) {
+    BackupRun backup;
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path& work)> prepare;  // the out folder
+        std::string reason;
+    };
+    int lockHolder = -1;
+    const Case cases[] = {
+        {"out folder not creatable",
+         [](const fs::path& work) {
+             std::ofstream(work / "file") << "x";
+             return work / "file" / "out";
+         },
+         "cannot use the folder "},
+        {"lock held",
+         [&](const fs::path& work) {
+             fs::create_directories(work / "locked");
+             lockHolder = ::open((work / "locked").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             ::flock(lockHolder, LOCK_EX);
+             return work / "locked";
+         },
+         "another vosta-backup is using "},
+        {"dated backups of an older tool",
+         [](const fs::path& work) {
+             fs::create_directories(work / "dated" / "cell" / "2026-01-05_023000");
+             std::ofstream(work / "dated" / "cell" / "2026-01-05_023000" / "backup.as") << "old";
+             return work / "dated";
+         },
+         "holds files but no backup history (.git); it is left as it is"},
+    };
+    const fs::path hook = backup.Work() / "hook.sh";
+    std::ofstream(hook) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> \"$(dirname \"$0\")/heard\"\n"
+                           "cp \"$1\" \"$(dirname \"$0\")/copy.json\"\n";
+    fs::permissions(hook, fs::perms::owner_all);
+    for (const Case& c : cases) {
+        const fs::path out = c.prepare(backup.Work());
+        // Last night's good report, and a part of one, left behind.
+        std::ofstream(backup.Report()) << R"({"status": "ok", "controllers": []})";
+        std::ofstream(backup.Report().string() + ".partial") << "{";
+        fs::remove(backup.Work() / "heard");
+        int status = -1;
+        const std::string output =
+            RunProgram(Quoted(BackupBinary()) + " --host 127.0.0.1:1=cell --out " + Quoted(out.string()) + " --json " +
+                           Quoted(backup.Report().string()) + " --on-failure " + Quoted(hook.string()) + " 2>&1",
+                       status);
+        EXPECT_EQ(status, 1) << c.what << "\n" << output;
+        const nlohmann::json report = nlohmann::json::parse(ReadWhole(backup.Report()));
+        EXPECT_EQ(report["status"], "failed") << c.what;
+        EXPECT_NE(report["reason"].get<std::string>().find(c.reason), std::string::npos) << report["reason"];
+        EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+        EXPECT_TRUE(report["commit"].is_null());
+        ASSERT_EQ(report["controllers"].size(), 1u) << c.what;
+        EXPECT_EQ(report["controllers"][0]["status"], "failed") << c.what;
+        EXPECT_EQ(report["controllers"][0]["reason"], "not backed up: " + report["reason"].get<std::string>());
+        EXPECT_EQ(report["failed"], 1) << c.what;
+        EXPECT_FALSE(fs::exists(backup.Report().string() + ".partial")) << c.what;
+        EXPECT_EQ(ReadWhole(backup.Work() / "heard"), "1\n" + backup.Report().string() + "\n") << c.what;
+        EXPECT_EQ(nlohmann::json::parse(ReadWhole(backup.Work() / "copy.json")), report);
+    }
+    ::close(lockHolder);
+    EXPECT_EQ(ReadWhole(backup.Work() / "dated" / "cell" / "2026-01-05_023000" / "backup.as"), "old");
+    EXPECT_FALSE(fs::exists(backup.Work() / "dated" / ".git"));
+}
+
+// The hooks: each runs when its case comes, with the report's path as its
+// one argument however odd the path, and a temporary report when --json
+// names none, removed after the hook.
+TEST(BackupToolTest, HooksHearOfFailuresAndChanges) {
+    SimProcess sim(SimBinary(), {});
+    std::ofstream(sim.Store() / "backup.as", std::ios::binary) << ProgramText(3000, "hooked");
+    BackupRun backup;
+    const fs::path folder = backup.Work() / "it's a \"folder\" $(x)";
+    fs::create_directories(folder);
+    const fs::path hook = folder / "hook.sh";
+    std::ofstream(hook) << "#!/bin/sh\nprintf '%s %s %s\\n' \"$HOOK\" \"$#\" \"$1\" >> \"$(dirname \"$0\")/heard\"\n"
+                           "cp \"$1\" \"$(dirname \"$0\")/copy.json\"\n";
+    fs::permissions(hook, fs::perms::owner_all);
+    const std::string onFailure = "HOOK=failure " + Quoted(hook.string());
+    const std::string onChange = "HOOK=change " + Quoted(hook.string());
+    const fs::path report = folder / "report $1.json";
+    struct Case {
+        const char* what;
+        std::vector<std::string> hosts;
+        bool withJson;
+        std::vector<std::string> heard;  // the hooks run, in order
+    };
+    const Case cases[] = {
+        {"first backup", {Host(sim.Port(), "cell")}, true, {"change"}},
+        {"unchanged", {Host(sim.Port(), "cell")}, true, {}},
+        {"a failure beside an unchanged one", {Host(sim.Port(), "cell"), "127.0.0.1:1=down"}, true, {"failure"}},
+        {"changed, without --json", {Host(sim.Port(), "cell")}, false, {"change"}},
+        {"failed and changed", {Host(sim.Port(), "cell"), "127.0.0.1:1=down"}, false, {"failure", "change"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        if (std::string(c.what).find("changed") == 0 || std::string(c.what).find("failed and") == 0) {
+            std::ofstream(sim.Store() / "backup.as", std::ios::binary | std::ios::trunc)
+                << ProgramText(3000, "hooked" + std::to_string(++round));
+        }
+        fs::remove(folder / "heard");
+        fs::remove(folder / "copy.json");
+        std::string line = Quoted(BackupBinary()) + " --out " + Quoted(backup.Out().string()) + " --retries 0";
+        for (const std::string& host : c.hosts) line += " --host " + Quoted(host);
+        if (c.withJson) line += " --json " + Quoted(report.string());
+        line += " --on-failure " + Quoted(onFailure) + " --on-change " + Quoted(onChange) + " 2>&1";
+        int status = -1;
+        const std::string output = RunProgram(line, status);
+        EXPECT_EQ(status, c.hosts.size() > 1 ? 1 : 0) << c.what << "\n" << output;
+        const std::string heard = fs::exists(folder / "heard") ? ReadWhole(folder / "heard") : "";
+        std::string expected;
+        std::string path;
+        for (const std::string& name : c.heard) {
+            const size_t start = heard.find(name + " 1 ", expected.size());
+            ASSERT_EQ(start, expected.size()) << c.what << ": " << heard;
+            path = heard.substr(start + name.size() + 3, heard.find('\n', start) - start - name.size() - 3);
+            expected += name + " 1 " + path + "\n";
+        }
+        EXPECT_EQ(heard, expected) << c.what;
+        if (c.heard.empty()) continue;
+        if (c.withJson) {
+            EXPECT_EQ(path, report.string()) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(path)) << c.what << ": the temporary report is left: " << path;
+        }
+        const nlohmann::json copy = nlohmann::json::parse(ReadWhole(folder / "copy.json"));
+        EXPECT_EQ(copy["status"], c.hosts.size() > 1 ? "failed" : "ok") << c.what;
+        EXPECT_EQ(copy["controllers"].size(), c.hosts.size()) << c.what;
+    }
+}
+
+// --push: each run's commit pushed to the branch of a central repository
+// (a local bare one here). A push that fails or is refused (another
+// plant's history on the same branch) fails the run with its reason and
+// keeps the local commit.
+TEST(BackupToolTest, PushSendsEachRunToTheCentralRepository) {
+    SimProcess sim(SimBinary(), {});
+    std::ofstream(sim.Store() / "backup.as", std::ios::binary) << ProgramText(4000, "pushed");
+    BackupRun backup, other;
+    const fs::path central = backup.Work() / "central.git";
+    int status = -1;
+    RunProgram("git init -q --bare " + Quoted(central.string()) + " 2>&1", status);
+    ASSERT_EQ(status, 0);
+    struct Case {
+        const char* what;
+        const BackupRun* run;
+        std::string remote;
+        int status;
+        std::string reason;  // of the failed push; empty when it went through
+    };
+    const Case cases[] = {
+        {"first push", &backup, central.string(), 0, ""},
+        {"second push, a fast-forward", &backup, central.string(), 0, ""},
+        {"another history on the branch", &other, central.string(), 1, "push to " + central.string()},
+        {"no such repository", &backup, (backup.Work() / "missing.git").string(), 1,
+         "push to " + (backup.Work() / "missing.git").string() + " failed: "},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = c.run->Start({"--host", Host(sim.Port(), "cell"), "--out", c.run->Out().string(),
+                                            "--push", c.remote, "--branch", "plant-1"});
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.output;
+        const std::string local = c.run->Git("rev-parse HEAD").substr(0, 40);
+        EXPECT_EQ(run.report["commit"], local) << c.what << ": the local commit stays";
+        const std::string pushed =
+            RunProgram("git --git-dir " + Quoted(central.string()) + " rev-parse plant-1 2>&1", status);
+        if (c.reason.empty()) {
+            EXPECT_EQ(run.report["status"], "ok") << c.what;
+            EXPECT_EQ(pushed.substr(0, 40), local) << c.what;
+        } else {
+            EXPECT_EQ(run.report["status"], "failed") << c.what;
+            EXPECT_EQ(run.report["reason"].get<std::string>().rfind(c.reason, 0), 0u) << run.report["reason"];
+            EXPECT_NE(pushed.substr(0, 40), local) << c.what;
+        }
+    }
+    // The commit's subject is the summary's first line.
+    EXPECT_EQ(backup.Git("log -1 --format=%s"),
+              "Summary: 1 controller, 1 succeeded, 0 failed; 0 changed, 1 unchanged, 0 first backups\n");
 }
 
 // The host list of a settings file, as the Options dialog writes it: the
@@ -369,19 +747,16 @@ TEST(BackupToolTest, HostListOfTheSettingsFile) {
     const std::string settings = ReadWhole(ini);
     const RunResult run = backup.Start({"--ini", ini.string(), "--out", backup.Out().string(), "--timeout", "60"});
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.report["controllers"].items.size(), 3u);
+    ASSERT_EQ(run.report["controllers"].size(), 3u);
     const char* folders[] = {"cellA", "127.0.0.2", "line3"};
     for (int i = 0; i < 3; ++i) {
-        const JsonValue& entry = run.report["controllers"][static_cast<size_t>(i)];
-        EXPECT_EQ(entry["address"].text, "127.0.0." + std::to_string(i + 1));
-        EXPECT_EQ(entry["port"].number, first.Port());
-        const std::vector<std::string> backups = backup.Backups(folders[i]);
-        ASSERT_EQ(backups.size(), 1u) << folders[i] << "\n" << run.output;
-        EXPECT_EQ(ReadWhole(backup.Out() / folders[i] / backups.front() / "backup.as"),
-                  ProgramText(5000, "ini" + std::to_string(i)));
+        const nlohmann::json& entry = run.report["controllers"][static_cast<size_t>(i)];
+        EXPECT_EQ(entry["address"], "127.0.0." + std::to_string(i + 1));
+        EXPECT_EQ(entry["port"], first.Port());
+        EXPECT_EQ(ReadWhole(backup.Folder(folders[i]) / "backup.as"), ProgramText(5000, "ini" + std::to_string(i)));
     }
-    EXPECT_TRUE(run.report["controllers"][1]["name"].IsNull());
-    EXPECT_EQ(run.report["controllers"][0]["name"].text, "cellA");
+    EXPECT_TRUE(run.report["controllers"][1]["name"].is_null());
+    EXPECT_EQ(run.report["controllers"][0]["name"], "cellA");
     EXPECT_EQ(ReadWhole(ini), settings) << "the settings file is read, never written";
 }
 
@@ -437,7 +812,7 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
         {{"--out", out, "--host", "127.0.0.1:1", "--command", "save averyveryverylongname.as"}, "would not save it"},
         {{"--out", out, "--host", "127.0.0.1:1=" + std::string(32, 'n'), "--command",
           "save abcdefghijklmno.abcdefghijklmn"},
-         "is too long: with the folder of nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn the line takes 97 of the 78"},
+         "is too long: with the folder of nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn the line takes 83 of the 78"},
         {{"--out", out, "--host", "127.0.0.1:1", "--prompt", "robot>"}, "--prompt \"robot>\": one printable character"},
         {{"--out", out, "--ini", (backup.Work() / "missing.INI").string()}, "cannot read"},
         {{"--out", out, "--ini", emptyIni.string()}, "lists no controller"},
@@ -460,9 +835,9 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
 }
 
 // The entries of the reports of a run by their names, for the tables below.
-const JsonValue* FindEntry(const RunResult& run, const std::string& name) {
-    for (const JsonValue& entry : run.report["controllers"].items) {
-        if (!entry["name"].IsNull() && entry["name"].text == name) return &entry;
+const nlohmann::json* FindEntry(const RunResult& run, const std::string& name) {
+    for (const nlohmann::json& entry : run.report.at("controllers")) {
+        if (!entry.at("name").is_null() && entry.at("name") == name) return &entry;
     }
     return nullptr;
 }
@@ -496,17 +871,18 @@ TEST(BackupToolTest, HostileControllerIsCappedAndRemoved) {
         arguments.insert(arguments.end(), c.caps.begin(), c.caps.end());
         const RunResult run = backup.Start(arguments);
         ASSERT_EQ(run.status, 1) << run.output;
-        const JsonValue& entry = run.Entry("hostile");
-        EXPECT_EQ(entry["status"].text, "failed");
-        EXPECT_NE(entry["reason"].text.find(c.reason), std::string::npos) << entry["reason"].text;
-        EXPECT_TRUE(entry["folder"].IsNull());
+        const nlohmann::json& entry = run.Entry("hostile");
+        EXPECT_EQ(entry["status"].get<std::string>(), "failed");
+        EXPECT_NE(entry["reason"].get<std::string>().find(c.reason), std::string::npos)
+            << entry["reason"].get<std::string>();
+        EXPECT_TRUE(entry["folder"].is_null());
         EXPECT_FALSE(fs::exists(backup.Out() / "hostile")) << "the capped save left its part";
+        EXPECT_FALSE(fs::exists(backup.Out() / ".vosta" / "hostile.partial")) << "the capped save left its part";
+        EXPECT_TRUE(backup.Failed("hostile").empty()) << "the capped save kept its part";
         for (size_t i = 0; i < good.Count(); ++i) {
             const std::string name = "good" + std::to_string(i);
-            EXPECT_EQ(run.Entry(name)["status"].text, "ok") << run.output;
-            const std::vector<std::string> backups = backup.Backups(name);
-            ASSERT_EQ(backups.size(), 1u) << name;
-            EXPECT_EQ(ReadWhole(backup.Out() / name / backups.front() / "backup.as"), ProgramText(20000, name));
+            EXPECT_EQ(run.Entry(name)["status"].get<std::string>(), "ok") << run.output;
+            EXPECT_EQ(ReadWhole(backup.Folder(name) / "backup.as"), ProgramText(20000, name));
         }
     }
 }
@@ -536,11 +912,11 @@ TEST(BackupToolTest, ControllerThatFillsTheDiskIsRemoved) {
     arguments.insert(arguments.end(), {"--out", (disk / "out").string(), "--jobs", "1", "--timeout", "20"});
     const RunResult run = backup.Start(arguments);
     ASSERT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.Entry("hostile")["reason"].text.find("the disk is full"), std::string::npos)
-        << run.Entry("hostile")["reason"].text;
+    EXPECT_NE(run.Entry("hostile")["reason"].get<std::string>().find("the disk is full"), std::string::npos)
+        << run.Entry("hostile")["reason"].get<std::string>();
     EXPECT_FALSE(fs::exists(disk / "out" / "hostile"));
     for (size_t i = 0; i < good.Count(); ++i) {
-        EXPECT_EQ(run.Entry("good" + std::to_string(i))["status"].text, "ok") << run.output;
+        EXPECT_EQ(run.Entry("good" + std::to_string(i))["status"].get<std::string>(), "ok") << run.output;
     }
 }
 
@@ -564,13 +940,12 @@ TEST(BackupToolTest, TimeoutIsIdleTimeAndTheTotalIsItsOwn) {
         arguments.insert(arguments.end(), c.limits.begin(), c.limits.end());
         const RunResult run = backup.Start(arguments);
         ASSERT_EQ(run.status, c.ok ? 0 : 1) << run.output;
-        const JsonValue& entry = run.Entry("paced");
+        const nlohmann::json& entry = run.Entry("paced");
         if (c.ok) {
-            const std::vector<std::string> backups = backup.Backups("paced");
-            ASSERT_EQ(backups.size(), 1u);
-            EXPECT_EQ(ReadWhole(backup.Out() / "paced" / backups.front() / "backup.as"), ProgramText(9000, "paced"));
+            EXPECT_EQ(ReadWhole(backup.Folder("paced") / "backup.as"), ProgramText(9000, "paced"));
         } else {
-            EXPECT_NE(entry["reason"].text.find(c.reason), std::string::npos) << entry["reason"].text;
+            EXPECT_NE(entry["reason"].get<std::string>().find(c.reason), std::string::npos)
+                << entry["reason"].get<std::string>();
         }
     }
 }
@@ -584,9 +959,9 @@ TEST(BackupToolTest, TooLittleFreeSpaceFailsBeforeTheStart) {
     const RunResult run = backup.Start(
         {"--host", Host(sim.Port(), "room"), "--out", backup.Out().string(), "--min-free", "1152921504606846976"});
     ASSERT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.Entry("room")["reason"].text.find("not enough free space: "), std::string::npos)
-        << run.Entry("room")["reason"].text;
-    EXPECT_NE(run.Entry("room")["reason"].text.find(" 1152921504606846976 needed"), std::string::npos);
+    EXPECT_NE(run.Entry("room")["reason"].get<std::string>().find("not enough free space: "), std::string::npos)
+        << run.Entry("room")["reason"].get<std::string>();
+    EXPECT_NE(run.Entry("room")["reason"].get<std::string>().find(" 1152921504606846976 needed"), std::string::npos);
     EXPECT_FALSE(fs::exists(backup.Out() / "room"));
     EXPECT_EQ(sim.Log().find("saving"), std::string::npos) << sim.Log();
 }
@@ -614,9 +989,7 @@ TEST(BackupToolTest, JapaneseNamesAndASecondEntryOfTheSameName) {
     const RunResult once = backup.Start({"--ini", ini.string(), "--out", backup.Out().string()});
     ASSERT_EQ(once.status, 0) << once.output;
     const std::string folder = utf8 + "1";
-    ASSERT_EQ(backup.Backups(folder).size(), 1u) << once.output;
-    EXPECT_EQ(ReadWhole(backup.Out() / folder / backup.Backups(folder).front() / "backup.as"),
-              ProgramText(4000, "first"));
+    EXPECT_EQ(ReadWhole(backup.Folder(folder) / "backup.as"), ProgramText(4000, "first")) << once.output;
     // The controller saw an ASCII folder only.
     const std::string log = first.Log();
     EXPECT_EQ(std::find_if(log.begin(), log.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
@@ -626,14 +999,14 @@ TEST(BackupToolTest, JapaneseNamesAndASecondEntryOfTheSameName) {
     writeIni(true);
     const RunResult twice = backup.Start({"--ini", ini.string(), "--out", backup.Out().string()});
     ASSERT_EQ(twice.status, 0) << twice.output;
-    EXPECT_EQ(backup.Backups(folder).size(), 2u) << "the first controller's folder changed hands";
-    const JsonValue* firstEntry = FindEntry(twice, folder);
+    EXPECT_EQ(ReadWhole(backup.Folder(folder) / "backup.as"), ProgramText(4000, "first"))
+        << "the first controller's folder changed hands";
+    EXPECT_EQ(ReadWhole(backup.Folder(folder) / ".controller"), "127.0.0.1:" + port + "\n");
+    const nlohmann::json* firstEntry = FindEntry(twice, folder);
     ASSERT_NE(firstEntry, nullptr) << twice.output;
-    EXPECT_FALSE((*firstEntry)["changed"].IsNull()) << "reported as a first backup";
+    EXPECT_FALSE((*firstEntry)["changed"].is_null()) << "reported as a first backup";
     const std::string secondFolder = folder + "-127.0.0.2";
-    ASSERT_EQ(backup.Backups(secondFolder).size(), 1u) << twice.output;
-    EXPECT_EQ(ReadWhole(backup.Out() / secondFolder / backup.Backups(secondFolder).front() / "backup.as"),
-              ProgramText(4000, "second"));
+    EXPECT_EQ(ReadWhole(backup.Folder(secondFolder) / "backup.as"), ProgramText(4000, "second")) << twice.output;
 }
 
 // Entries of the host list that name no controller fail each alone with
@@ -667,14 +1040,14 @@ TEST(BackupToolTest, BadHostListEntriesFailAlone) {
     }
     const RunResult run = backup.Start({"--ini", ini.string(), "--out", backup.Out().string(), "--timeout", "20"});
     ASSERT_EQ(run.status, 1) << run.output;
-    EXPECT_EQ(run.Entry("good")["status"].text, "ok") << run.output;
+    EXPECT_EQ(run.Entry("good")["status"].get<std::string>(), "ok") << run.output;
     for (const Case& c : cases) {
-        const JsonValue* entry = FindEntry(run, c.name);
+        const nlohmann::json* entry = FindEntry(run, c.name);
         ASSERT_NE(entry, nullptr) << c.name << "\n" << run.output;
-        EXPECT_EQ((*entry)["status"].text, "failed");
-        EXPECT_NE((*entry)["reason"].text.find(c.reason), std::string::npos)
-            << c.name << ": " << (*entry)["reason"].text;
-        EXPECT_EQ((*entry)["reason"].text.find("connection refused"), std::string::npos);
+        EXPECT_EQ((*entry)["status"].get<std::string>(), "failed");
+        EXPECT_NE((*entry)["reason"].get<std::string>().find(c.reason), std::string::npos)
+            << c.name << ": " << (*entry)["reason"].get<std::string>();
+        EXPECT_EQ((*entry)["reason"].get<std::string>().find("connection refused"), std::string::npos);
     }
 
     // A PortNo outside 1 to 65535 fails every entry with that reason, and is no bad argument.
@@ -682,7 +1055,7 @@ TEST(BackupToolTest, BadHostListEntriesFailAlone) {
         << "[Settings]\r\nPortNo=70000\r\nIPAddress(0)=127.0.0.1\r\nIPName(0)=good\r\n";
     const RunResult badPort = backup.Start({"--ini", ini.string(), "--out", backup.Out().string()});
     ASSERT_EQ(badPort.status, 1) << badPort.output;
-    EXPECT_NE(badPort.Entry("good")["reason"].text.find("the port 70000 (PortNo) is outside 1 to 65535"),
+    EXPECT_NE(badPort.Entry("good")["reason"].get<std::string>().find("the port 70000 (PortNo) is outside 1 to 65535"),
               std::string::npos)
         << badPort.output;
 }
@@ -705,7 +1078,7 @@ TEST(BackupToolTest, FewDescriptorsLowerTheJobs) {
     EXPECT_NE(output.find("vosta-backup: --jobs 200 lowered to "), std::string::npos) << output;
     EXPECT_EQ(output.find("Too many"), std::string::npos) << output;
     for (size_t i = 0; i < sim.Count(); ++i) {
-        EXPECT_EQ(backup.Backups("fd" + std::to_string(i)).size(), 1u) << i;
+        EXPECT_TRUE(fs::exists(backup.Folder("fd" + std::to_string(i)) / "backup.as")) << i;
     }
 }
 
@@ -730,7 +1103,7 @@ TEST(BackupToolTest, ControllerThatStopsReadingHasItsOwnReason) {
         backup.Start({"--host", Host(peer.Port(), "deaf"), "--out", backup.Out().string(), "--timeout", "40"});
     flood.join();
     ASSERT_EQ(run.status, 1) << run.output;
-    const std::string reason = run.Entry("deaf")["reason"].text;
+    const std::string reason = run.Entry("deaf")["reason"].get<std::string>();
     EXPECT_NE(reason.find("the controller stopped reading what the terminal sent"), std::string::npos) << reason;
 }
 

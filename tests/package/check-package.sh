@@ -34,6 +34,7 @@ expected=(
   ./usr/share/icons/hicolor/128x128/apps/"$id.png"
   ./usr/share/icons/hicolor/48x48/apps/"$id.png"
   ./usr/share/icons/hicolor/scalable/apps/"$id.svg"
+  ./usr/lib/systemd/user/vostatcp-backup-failed.service
   ./usr/lib/systemd/user/vostatcp-backup.service
   ./usr/lib/systemd/user/vostatcp-backup.timer
   ./usr/share/lintian/overrides/vostatcp

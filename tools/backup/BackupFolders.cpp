@@ -9,8 +9,6 @@
 #include <system_error>
 #include <tuple>
 
-#include "Sha256.h"
-
 namespace vosta::backup {
 namespace {
 
@@ -146,52 +144,38 @@ std::string FreeStamp(const std::filesystem::path& controllerFolder, const std::
     return {};
 }
 
-std::optional<BackupFolder> PreviousBackup(const std::filesystem::path& controllerFolder, const std::string& except) {
-    const std::vector<BackupFolder> backups = ListBackups(controllerFolder);
-    for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-        if (it->kind == BackupFolder::Kind::Complete && it->name != except) return *it;
-    }
-    return std::nullopt;
-}
-
-std::optional<FolderContent> HashFolder(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
+std::optional<FolderSize> MeasureFolder(const std::filesystem::path& folder) {
+    FolderSize size;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
         std::error_code typeError;
-        if (entry.is_regular_file(typeError)) files.push_back(entry.path());
+        if (!entry.is_regular_file(typeError)) continue;
+        const auto bytes = entry.file_size(typeError);
+        if (typeError) return std::nullopt;
+        ++size.files;
+        size.bytes += static_cast<long long>(bytes);
     }
     if (error) return std::nullopt;
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    return size;
+}
 
-    FolderContent content;
-    Sha256 whole;
-    std::vector<char> buffer(1 << 16);
-    for (const std::filesystem::path& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        Sha256 file;
-        long long size = 0;
-        while (in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const std::streamsize n = in.gcount();
-            if (n <= 0) break;
-            file.Add(buffer.data(), static_cast<size_t>(n));
-            size += n;
-        }
-        if (in.bad()) return std::nullopt;
-        const Sha256::Digest digest = file.Finish();
-        const std::string name = path.filename().string();
-        const std::string sizeText = std::to_string(size);
-        whole.Add(name.data(), name.size() + 1);  // the NUL after it included
-        whole.Add(sizeText.data(), sizeText.size() + 1);
-        whole.Add(digest.data(), digest.size());
-        ++content.files;
-        content.bytes += size;
+std::string ReplaceFolder(const std::filesystem::path& complete, const std::filesystem::path& target) {
+    std::error_code error;
+    const std::filesystem::path old = complete.string() + ".old";
+    std::filesystem::remove_all(old, error);
+    if (std::filesystem::exists(target, error)) {
+        std::filesystem::rename(target, old, error);
+        if (error) return "cannot move the previous backup of " + target.string() + " aside: " + error.message();
     }
-    content.sha256 = Sha256::Hex(whole.Finish());
-    return content;
+    std::filesystem::rename(complete, target, error);
+    if (error) {
+        std::error_code back;
+        std::filesystem::rename(old, target, back);
+        return "cannot name the backup " + target.string() + ": " + error.message();
+    }
+    SyncFolder(target.parent_path().empty() ? "." : target.parent_path());
+    std::filesystem::remove_all(old, error);
+    return {};
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {
@@ -207,36 +191,6 @@ bool SyncFolder(const std::filesystem::path& folder) {
         if (entry.is_regular_file(typeError) && !sync(entry.path(), O_RDONLY)) return false;
     }
     return !error && sync(folder, O_RDONLY | O_DIRECTORY);
-}
-
-std::vector<std::string> PruneBackups(const std::filesystem::path& controllerFolder, int keep,
-                                      const std::string& justMade) {
-    const std::vector<BackupFolder> backups = ListBackups(controllerFolder);
-    std::vector<const BackupFolder*> complete, other;
-    for (const BackupFolder& folder : backups) {
-        (folder.kind == BackupFolder::Kind::Complete ? complete : other).push_back(&folder);
-    }
-    std::vector<const BackupFolder*> doomed;
-    const size_t kept = static_cast<size_t>(std::max(keep, 0));
-    if (complete.size() > kept) doomed.assign(complete.begin(), complete.end() - static_cast<std::ptrdiff_t>(kept));
-    if (!complete.empty() && kept > 0) {
-        const BackupFolder& oldestKept = *complete[complete.size() - std::min(kept, complete.size())];
-        for (const BackupFolder* folder : other) {
-            if (Older(*folder, oldestKept)) doomed.push_back(folder);
-        }
-    } else if (other.size() > kept) {
-        doomed.insert(doomed.end(), other.begin(), other.end() - static_cast<std::ptrdiff_t>(kept));
-    }
-
-    std::vector<std::string> removed;
-    for (const BackupFolder* folder : doomed) {
-        if (folder->name == justMade) continue;
-        std::error_code error;
-        std::filesystem::remove_all(controllerFolder / folder->name, error);
-        if (!error) removed.push_back(folder->name);
-    }
-    std::sort(removed.begin(), removed.end());
-    return removed;
 }
 
 }  // namespace vosta::backup

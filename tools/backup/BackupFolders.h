@@ -1,8 +1,9 @@
 #pragma once
-// The folders of the backups: DIR/NAME/STAMP for a complete backup, with
-// STAMP.partial while it is being made and STAMP.failed when it failed
-// with files in it. STAMP is the local time the backup began,
-// YYYY-MM-DD_HHMMSS, with _2, _3, ... after it when that name is taken.
+// The folders of the backups: DIR/NAME for the newest complete backup (the
+// history keeps the older ones), DIR/.vosta/NAME.partial while one is being
+// made and DIR/.vosta/NAME/STAMP.failed for what a failed one left. STAMP
+// is the local time the failure was kept, YYYY-MM-DD_HHMMSS, with _2, _3,
+// ... after it when that name is taken.
 
 #include <cstdint>
 #include <ctime>
@@ -71,30 +72,22 @@ std::vector<BackupFolder> ListBackups(const std::filesystem::path& controllerFol
 // _99 is taken.
 std::string FreeStamp(const std::filesystem::path& controllerFolder, const std::string& stamp);
 
-// The newest complete backup other than the one named `except`.
-std::optional<BackupFolder> PreviousBackup(const std::filesystem::path& controllerFolder, const std::string& except);
-
-struct FolderContent {
+struct FolderSize {
     int files = 0;
     long long bytes = 0;
-    std::string sha256;  // of the names, sizes and contents, hex
 };
 
-// The hash of a folder's files in the order of their names: for each, its
-// name, NUL, its size in decimal, NUL and its own SHA-256. Two folders have
-// the same hash exactly when they hold the same names with the same bytes.
-// Nothing when a file cannot be read.
-std::optional<FolderContent> HashFolder(const std::filesystem::path& folder);
+// The regular files under a folder and their bytes; nothing when one cannot be read.
+std::optional<FolderSize> MeasureFolder(const std::filesystem::path& folder);
+
+// Puts the complete folder in the place of `target` (which may not exist):
+// the old one moved aside beside `complete`, the new one named, the old one
+// removed; back as it was when the new one cannot be named. The problem,
+// or empty.
+std::string ReplaceFolder(const std::filesystem::path& complete, const std::filesystem::path& target);
 
 // Puts the folder's files and the folder itself on the disk; false when
 // one of them cannot be.
 bool SyncFolder(const std::filesystem::path& folder);
-
-// Keeps the newest `keep` complete backups and removes the older ones; a
-// failed or partial folder goes once it is older than the oldest backup
-// kept (without any backup, the newest `keep` of them stay). The folder
-// `justMade` is never removed. Returns the names removed.
-std::vector<std::string> PruneBackups(const std::filesystem::path& controllerFolder, int keep,
-                                      const std::string& justMade);
 
 }  // namespace vosta::backup

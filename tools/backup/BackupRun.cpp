@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "BackupFolders.h"
+#include "History.h"
 
 namespace vosta::backup {
 namespace {
@@ -92,30 +93,28 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
         return fail(FailureKind::BadEntry, result.reason);
     }
 
+    // The save goes into the scratch folder; the work tree's folder is
+    // replaced by it only once it is complete.
     const fs::path home = fs::u8path(controller.folder);  // relative to the out folder, the working directory
+    const fs::path scratch = fs::path(kScratchFolder);
     std::error_code error;
-    const bool madeHome = !fs::exists(home, error);
     // Room first: a controller that cannot fit takes none of what the others need.
     const long long needed = NeededRoom(home, settings.firstBackupRoom);
     if (const std::optional<long long> free = FreeBytes("."); free && *free < needed) {
         return fail(FailureKind::NoRoom, "not enough free space: " + std::to_string(*free) + " bytes free, " +
                                              std::to_string(needed) + " needed");
     }
-    fs::create_directories(home, error);
-    if (error)
-        return fail(FailureKind::NoTransfer, "cannot create the folder " + controller.folder + ": " + error.message());
-    const std::string stamp = FreeStamp(home, Stamp(std::time(nullptr)));
-    if (stamp.empty()) return fail(FailureKind::NoTransfer, "every folder name of this second is taken");
-    const fs::path partial = home / (stamp + kPartialSuffix);
-    fs::create_directory(partial, error);
+    const fs::path partial = scratch / fs::u8path(controller.folder + kPartialSuffix);
+    fs::remove_all(partial, error);  // what a run that was killed left
+    fs::create_directories(partial, error);
     if (error) return fail(FailureKind::NoTransfer, "cannot create " + partial.string() + ": " + error.message());
 
     ExchangeRequest request;
     request.address = address;
     request.port = controller.port;
     request.prompt = settings.prompt;
-    request.folder = PartialFolder(controller.typedFolder, stamp);
-    request.diskFolder = PartialFolder(controller.folder, stamp);
+    request.folder = PartialFolder(controller.typedFolder);
+    request.diskFolder = PartialFolder(controller.folder);
     std::string problem;
     request.typedLine = CommandWithFolder(settings.command, request.folder, problem);
     request.retries = settings.retries;
@@ -129,56 +128,48 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
 
     result.files = exchange.files;
     result.bytes = exchange.bytes;
-    std::string kept = stamp;
     if (exchange.failure == FailureKind::None) {
-        const std::optional<FolderContent> content = HashFolder(partial);
-        if (!content || content->files == 0) {
+        const std::optional<FolderSize> size = MeasureFolder(partial);
+        if (!size || size->files == 0) {
             result.failure = FailureKind::NoTransfer;
-            result.reason = content ? "the transfer left no file" : "the saved files cannot be read back";
+            result.reason = size ? "the transfer left no file" : "the saved files cannot be read back";
         } else if (!SyncFolder(partial)) {
             result.failure = FailureKind::NoTransfer;
             result.reason = "the saved files cannot be put on the disk";
+        } else if (std::string problem = ReplaceFolder(partial, home); !problem.empty()) {
+            result.failure = FailureKind::NoTransfer;
+            result.reason = problem;
         } else {
-            // Complete on the disk first, then named complete.
-            fs::rename(partial, home / stamp, error);
-            if (!error) SyncFolder(home);
-            if (error) {
-                result.failure = FailureKind::NoTransfer;
-                result.reason = "cannot name the backup " + stamp + ": " + error.message();
-            } else {
-                result.ok = true;
-                result.files = content->files;
-                result.bytes = content->bytes;
-                result.folder = (fs::path(settings.outFolder) / home / stamp).string();
-                if (const auto previous = PreviousBackup(home, stamp)) {
-                    const std::optional<FolderContent> before = HashFolder(home / previous->name);
-                    if (before) result.changed = before->sha256 != content->sha256;
-                }
-            }
+            result.ok = true;
+            result.files = size->files;
+            result.bytes = size->bytes;
         }
     } else {
         result.failure = exchange.failure;
         result.reason = exchange.reason;
     }
     if (!result.ok) {
-        // What arrived stays, in a folder that says it failed; nothing, when
-        // nothing did, or when it is what filled the disk or passed a cap.
+        // What arrived stays, in a folder of the scratch folder that says it
+        // failed; nothing, when nothing did, or when it is what filled the
+        // disk or passed a cap.
         const bool discard = result.failure == FailureKind::CapReached || result.failure == FailureKind::DiskFull;
         if (discard) fs::remove_all(partial, error);
         if (discard || EmptyFolder(partial)) {
             fs::remove(partial, error);
-            kept.clear();
         } else {
-            kept = stamp + kFailedSuffix;
-            fs::rename(partial, home / kept, error);
-            result.folder = (fs::path(settings.outFolder) / home / (error ? stamp + kPartialSuffix : kept)).string();
+            const fs::path failed = scratch / controller.folder;
+            fs::create_directories(failed, error);
+            const std::string stamp = FreeStamp(failed, Stamp(std::time(nullptr)));
+            const fs::path kept = failed / (stamp + kFailedSuffix);
+            if (!stamp.empty()) fs::rename(partial, kept, error);
+            result.failedFolder = (fs::path(settings.outFolder) / (stamp.empty() || error ? partial : kept)).string();
         }
     }
-    if (settings.keep > 0) result.removed = PruneBackups(home, settings.keep, kept);
-    if (madeHome && EmptyFolder(home)) {
-        fs::remove(home, error);
-    } else if (fs::is_directory(home, error)) {
+    // The work tree's folder: the newest good backup, this one or an earlier
+    // one, with the file that says whose it is.
+    if (fs::is_directory(home, error)) {
         WriteFolderOwner(home, OwnerOf(controller));
+        result.folder = (fs::path(settings.outFolder) / home).string();
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
@@ -186,8 +177,8 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
 
 }  // namespace
 
-std::string PartialFolder(const std::string& controllerFolder, const std::string& stamp) {
-    return controllerFolder + "/" + stamp + kPartialSuffix + "/";
+std::string PartialFolder(const std::string& controllerFolder) {
+    return std::string(kScratchFolder) + "/" + controllerFolder + kPartialSuffix + "/";
 }
 
 std::optional<long long> FreeBytes(const std::string& folder) {
@@ -197,14 +188,14 @@ std::optional<long long> FreeBytes(const std::string& folder) {
 }
 
 long long NeededRoom(const fs::path& controllerFolder, long long firstBackupRoom) {
-    const std::optional<BackupFolder> last = PreviousBackup(controllerFolder, "");
-    if (!last) return firstBackupRoom;
-    long long bytes = 0;
+    // The last good version is the work tree's folder itself.
     std::error_code error;
-    for (fs::directory_iterator it(controllerFolder / last->name, error), end; !error && it != end;
-         it.increment(error)) {
+    if (!fs::is_directory(controllerFolder, error)) return firstBackupRoom;
+    long long bytes = 0;
+    for (fs::directory_iterator it(controllerFolder, error), end; !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error)) bytes += static_cast<long long>(it->file_size(error));
     }
+    if (bytes == 0) return firstBackupRoom;
     return static_cast<long long>(std::ceil(static_cast<double>(bytes) * 1.1));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A whole run: every controller backed up by a pool of jobs, each with a
-// terminal of its own, its folder made, finished or marked failed, its
-// content compared with its previous backup and its old backups pruned.
+// terminal of its own, saving into the scratch folder; a complete save
+// replaces the controller's folder in the work tree, a failed one is kept
+// in the scratch folder, marked failed.
 
 #include <atomic>
 #include <filesystem>
@@ -20,12 +21,14 @@ struct ControllerResult {
     bool ok = false;
     FailureKind failure = FailureKind::None;
     std::string reason;
-    std::string folder;  // the backup's folder, or the failed one; empty when none is left
+    std::string folder;        // the controller's folder in the work tree; empty when it has none yet
+    std::string failedFolder;  // what a failed save left, in the scratch folder; empty when nothing
     int files = 0;
     long long bytes = 0;
     double seconds = 0;
-    std::optional<bool> changed;       // nothing for a first backup and for a failure
-    std::vector<std::string> removed;  // old backups removed by --keep
+    std::optional<bool> changed;  // nothing for a first backup and for a failure
+    std::string content;          // the git tree id of its folder after the run; empty when none
+    std::string previousContent;  // the one before the run; empty when none
 };
 
 struct RunSettings {
@@ -39,7 +42,6 @@ struct RunSettings {
     int maxFiles = 10000;
     long long firstBackupRoom = 16LL << 20;  // free bytes needed before a first backup
     int retries = 1;
-    int keep = 0;
 };
 
 // What a run tells while it goes on; called from the jobs' threads, one at a time.
@@ -57,8 +59,8 @@ public:
 std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controllers, const RunSettings& settings,
                                          RunEvents& events, const std::atomic<bool>& stop);
 
-// The folder of a backup in progress: NAME/STAMP.partial/.
-std::string PartialFolder(const std::string& controllerFolder, const std::string& stamp);
+// The folder typed for a backup in progress: .vosta/NAME.partial/.
+std::string PartialFolder(const std::string& controllerFolder);
 
 // The free bytes of the disk that holds the folder; nothing when it cannot be told.
 std::optional<long long> FreeBytes(const std::string& folder);

@@ -53,6 +53,10 @@ enum OptionId : int {
     kRetries,
     kKeep,
     kJson,
+    kOnFailure,
+    kOnChange,
+    kPush,
+    kBranch,
     kQuiet
 };
 
@@ -71,6 +75,10 @@ const option kOptions[] = {
     {"retries", required_argument, nullptr, kRetries},
     {"keep", required_argument, nullptr, kKeep},
     {"json", required_argument, nullptr, kJson},
+    {"on-failure", required_argument, nullptr, kOnFailure},
+    {"on-change", required_argument, nullptr, kOnChange},
+    {"push", required_argument, nullptr, kPush},
+    {"branch", required_argument, nullptr, kBranch},
     {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -139,6 +147,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 break;
             case kJson:
                 options.json = value;
+                break;
+            case kOnFailure:
+                options.onFailure = value;
+                break;
+            case kOnChange:
+                options.onChange = value;
+                break;
+            case kPush:
+                options.push = value;
+                break;
+            case kBranch:
+                options.branch = value;
                 break;
             case kJobs:
                 if (!numberIn(1, 256, options.jobs)) return std::nullopt;

@@ -11,10 +11,14 @@ inline constexpr const char* kUsage =
     "usage: vosta-backup [--ini FILE | --host ADDR[:PORT][=NAME]...] --out DIR\n"
     "                    [--command TEXT] [--prompt TEXT] [--jobs N] [--timeout SECONDS]\n"
     "                    [--total-timeout SECONDS] [--max-bytes BYTES] [--max-files N]\n"
-    "                    [--min-free BYTES] [--retries N] [--keep N] [--json FILE] [--quiet]\n"
+    "                    [--min-free BYTES] [--retries N] [--json FILE] [--on-failure CMD]\n"
+    "                    [--on-change CMD] [--push REMOTE [--branch NAME]] [--quiet]\n"
+    "       vosta-backup log --out DIR NAME\n"
+    "       vosta-backup diff --out DIR NAME [FROM [TO]]\n"
+    "       vosta-backup restore --out DIR NAME [VERSION] --host ADDR[:PORT] [--yes]\n"
     "  --ini FILE         the controllers of the host list of a vostatcp.INI (port: PortNo, default 23)\n"
     "  --host ADDR[:PORT][=NAME]  a controller (port 23 unless given; NAME: its folder's name)\n"
-    "  --out DIR          the folder of the backups: DIR/NAME/YYYY-MM-DD_HHMMSS/\n"
+    "  --out DIR          the backups' git repository: DIR/NAME/ the newest of each, a commit a run\n"
     "  --command TEXT     the save command typed at the prompt (default \"save backup.as\")\n"
     "  --prompt TEXT      the controller's prompt at the start of the cursor row (default \">\")\n"
     "  --jobs N           controllers at a time, 1 to 256 (default 8)\n"
@@ -27,8 +31,12 @@ inline constexpr const char* kUsage =
     "  --min-free BYTES   free space needed before a first backup, 0 to 2^60 (default 16777216);\n"
     "                     a later one needs 1.1 times the controller's last backup\n"
     "  --retries N        connect attempts after a failed one, 0 to 100 (default 1)\n"
-    "  --keep N           keep the newest N backups of each controller, remove older ones\n"
+    "  --keep N           ignored: the history keeps every version\n"
     "  --json FILE        write the report as a JSON document too\n"
+    "  --on-failure CMD   run CMD (by /bin/sh, the report's path its last argument) when anything failed\n"
+    "  --on-change CMD    the same when a controller's backup changed or is its first\n"
+    "  --push REMOTE      push each run's commit to a repository (a path, or SSH through the agent)\n"
+    "  --branch NAME      the branch pushed to (default the machine's host name)\n"
     "  --quiet            no progress while running; the summary only\n";
 
 struct Options {
@@ -44,8 +52,12 @@ struct Options {
     int maxFiles = 10000;
     long long minFree = 16LL << 20;
     int retries = 1;
-    int keep = 0;  // 0: every backup is kept
+    int keep = 0;  // accepted for older command lines, and ignored
     std::string json;
+    std::string onFailure;
+    std::string onChange;
+    std::string push;
+    std::string branch;  // empty: the machine's host name
     bool quiet = false;
     bool help = false;
 };

@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
-#include "JsonWriter.h"
+#include <nlohmann/json.hpp>
 
 namespace vosta::backup {
+
+const char* const kToolVersion = VOSTA_BACKUP_VERSION;
+
 namespace {
 
 const char* StageName(ExchangeStage stage) {
@@ -204,60 +208,56 @@ std::string Summary(const std::vector<ControllerResult>& results) {
     return text;
 }
 
-std::string JsonReport(const std::vector<ControllerResult>& results) {
-    JsonWriter json;
+std::string IsoTime(std::time_t when) {
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+std::string JsonReport(const std::vector<ControllerResult>& results, const RunInfo& run) {
+    using nlohmann::json;
+    auto textOrNull = [](const std::string& text) { return text.empty() ? json(nullptr) : json(text); };
     size_t succeeded = 0;
-    json.BeginObject();
-    json.Key("controllers");
-    json.BeginArray();
+    json controllers = json::array();
     for (const ControllerResult& result : results) {
         if (result.ok) ++succeeded;
-        json.BeginObject();
-        json.Key("name");
-        if (result.controller.name.empty()) {
-            json.Null();
-        } else {
-            json.String(result.controller.name);
-        }
-        json.Key("address");
-        json.String(result.controller.address);
-        json.Key("port");
-        json.Integer(result.controller.port);
-        json.Key("status");
-        json.String(result.ok ? "ok" : "failed");
-        json.Key("reason");
-        if (result.ok) {
-            json.Null();
-        } else {
-            json.String(result.reason);
-        }
-        json.Key("folder");
-        if (result.folder.empty()) {
-            json.Null();
-        } else {
-            json.String(result.folder);
-        }
-        json.Key("files");
-        json.Integer(result.files);
-        json.Key("bytes");
-        json.Integer(result.bytes);
-        json.Key("seconds");
-        json.Decimal(result.seconds, 3);
-        json.Key("changed");
-        if (result.changed) {
-            json.Bool(*result.changed);
-        } else {
-            json.Null();
-        }
-        json.EndObject();
+        json entry = json::object();
+        entry["name"] = textOrNull(result.controller.name);
+        entry["address"] = result.controller.address;
+        entry["port"] = result.controller.port;
+        entry["status"] = result.ok ? "ok" : "failed";
+        entry["reason"] = result.ok ? json(nullptr) : json(result.reason);
+        entry["folder"] = textOrNull(result.folder);
+        entry["files"] = result.files;
+        entry["bytes"] = result.bytes;
+        // Milliseconds, as a number with three decimals at most.
+        entry["seconds"] = std::round(result.seconds * 1000) / 1000;
+        entry["changed"] = result.changed ? json(*result.changed) : json(nullptr);
+        entry["failed_folder"] = textOrNull(result.failedFolder);
+        entry["commit"] = result.content.empty() ? json(nullptr) : textOrNull(run.commit);
+        entry["content"] = textOrNull(result.content);
+        entry["previous_content"] = textOrNull(result.previousContent);
+        controllers.push_back(std::move(entry));
     }
-    json.EndArray();
-    json.Key("succeeded");
-    json.Integer(static_cast<long long>(succeeded));
-    json.Key("failed");
-    json.Integer(static_cast<long long>(results.size() - succeeded));
-    json.EndObject();
-    return json.Text();
+    json document = json::object();
+    document["controllers"] = std::move(controllers);
+    document["succeeded"] = succeeded;
+    document["failed"] = results.size() - succeeded;
+    const bool ok = run.failure.empty() && succeeded == results.size();
+    document["status"] = ok ? "ok" : "failed";
+    document["reason"] = !run.failure.empty() ? json(run.failure)
+                         : ok                 ? json(nullptr)
+                                              : json(std::to_string(results.size() - succeeded) + " of " +
+                                                     std::to_string(results.size()) + " controllers failed");
+    document["started"] = IsoTime(run.started);
+    document["ended"] = IsoTime(run.ended);
+    document["version"] = kToolVersion;
+    document["repository"] = textOrNull(run.repository);
+    document["commit"] = textOrNull(run.commit);
+    // A name or reason that is no UTF-8 (code page 932 from a settings file) gets U+FFFD, never a throw.
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace vosta::backup

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,7 +57,22 @@ std::string ResultLine(const ControllerResult& result);
 // The summary printed at the end.
 std::string Summary(const std::vector<ControllerResult>& results);
 
+// The version of the tool, the package's.
+extern const char* const kToolVersion;
+
+// What the report tells of the run as a whole.
+struct RunInfo {
+    std::time_t started = 0;
+    std::time_t ended = 0;
+    std::string repository;  // the out folder
+    std::string commit;      // the run's commit; empty when it made none
+    std::string failure;     // why the run could not finish; empty when it did
+};
+
+// A time as UTC in ISO 8601: 2026-01-05T02:30:00Z.
+std::string IsoTime(std::time_t when);
+
 // The report as a JSON document.
-std::string JsonReport(const std::vector<ControllerResult>& results);
+std::string JsonReport(const std::vector<ControllerResult>& results, const RunInfo& run);
 
 }  // namespace vosta::backup

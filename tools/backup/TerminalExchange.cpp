@@ -148,12 +148,14 @@ private:
     size_t boxesBeforeCommand_ = 0;
 };
 
-// Files opened for writing ("B" answered 0), and those closed ("E" answered).
+// Files opened for writing ("B" answered 0), or for reading in a load
+// ("A"), and those closed ("E" answered).
 int Exchange::OpenFiles(int& closedFiles) const {
     int opened = 0;
     closedFiles = 0;
+    const char open = request_.load ? 'A' : 'B';
     for (const Observations::Answer& answer : seen_.answers) {
-        if (answer.command == 'B' && answer.code == 0) ++opened;
+        if (answer.command == open && answer.code == 0) ++opened;
         if (answer.command == 'E' && answer.code == 0) ++closedFiles;
     }
     return opened;

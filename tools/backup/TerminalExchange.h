@@ -89,6 +89,7 @@ struct ExchangeRequest {
     std::string folder;
     // Where that folder is on the disk (UTF-8, ending in "/"); the typed one when empty.
     std::string diskFolder;
+    bool load = false;           // the command is a load: the controller reads a file of the folder
     int retries = 1;             // connect attempts after the first
     Clock::time_point deadline;  // the total limit of the whole exchange
     int totalSeconds = 3600;     // the same, for the reason

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +27,9 @@
 #include "BackupFolders.h"
 #include "BackupRun.h"
 #include "ExchangeText.h"
+#include "History.h"
+#include "HistoryCommands.h"
+#include "Hooks.h"
 #include "Options.h"
 #include "Report.h"
 #include "TerminalExchange.h"
@@ -50,11 +55,6 @@ void InstallSignals() {
 int BadArguments(const std::string& problem) {
     std::fprintf(stderr, "vosta-backup: %s\n%s", problem.c_str(), kUsage);
     return 2;
-}
-
-int Fails(const std::string& problem) {
-    std::fprintf(stderr, "vosta-backup: %s\n", problem.c_str());
-    return 1;
 }
 
 // The controllers of the command line or of the settings file.
@@ -98,7 +98,7 @@ bool ListControllers(const Options& options, const std::string& out, std::vector
 // get, as a save into exactly that folder.
 bool CheckCommand(const Options& options, const std::vector<Controller>& controllers, std::string& problem) {
     for (const Controller& controller : controllers) {
-        const std::string folder = PartialFolder(controller.typedFolder, std::string(kMaxStampLength, '0'));
+        const std::string folder = PartialFolder(controller.typedFolder);
         const std::string typed = CommandWithFolder(options.command, folder, problem);
         if (typed.empty()) return false;
         // Enter hands the interception the cursor row from column 1, which
@@ -151,31 +151,101 @@ int JobsWithinDescriptors(int jobs, int controllers) {
     return allowed;
 }
 
+// Beside it first, then renamed over it: never a half document. When it
+// cannot be written, no older report stays to be taken for this run's.
 bool WriteJson(const std::string& path, const std::string& text, std::string& problem) {
-    // Beside it first, then renamed over it: never a half document.
     const std::string temporary = path + ".partial";
+    std::error_code error;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
         if (!out) {
+            fs::remove(temporary, error);
+            fs::remove(path, error);
             problem = "cannot write " + temporary;
             return false;
         }
     }
-    std::error_code error;
     fs::rename(temporary, path, error);
     if (error) {
         fs::remove(temporary, error);
+        fs::remove(path, error);
         problem = "cannot write " + path;
         return false;
     }
     return true;
 }
 
+// A file for the report that the hooks read when --json names none.
+std::string TemporaryReport() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/vosta-backup-report-XXXXXX.json";
+    const int fd = ::mkstemps(path.data(), 5);
+    if (fd < 0) return {};
+    ::close(fd);
+    return path;
+}
+
+void Hook(const char* option, const std::string& command, const std::string& report) {
+    std::string problem;
+    const int status = RunHook(command, report, problem);
+    if (status < 0) {
+        std::fprintf(stderr, "vosta-backup: %s: %s\n", option, problem.c_str());
+    } else if (status != 0) {
+        std::fprintf(stderr, "vosta-backup: %s: the command exited with %d\n", option, status);
+    }
+}
+
+// The end of every run, finished or not: the report written, the hooks run.
+int Finish(const Options& options, RunInfo info, std::vector<ControllerResult> results,
+           const std::vector<Controller>& controllers = {}) {
+    info.ended = std::time(nullptr);
+    // A run that ended before its controllers lists each of them as failed, with the run's reason.
+    if (results.empty()) {
+        for (const Controller& controller : controllers) {
+            ControllerResult result;
+            result.controller = controller;
+            result.failure = FailureKind::NoTransfer;
+            result.reason = "not backed up: " + info.failure;
+            results.push_back(std::move(result));
+        }
+    }
+    bool ok = info.failure.empty();
+    bool changed = false;
+    for (const ControllerResult& result : results) {
+        if (!result.ok) ok = false;
+        if (result.ok && (!result.changed || *result.changed)) changed = true;
+    }
+    if (!info.failure.empty()) std::fprintf(stderr, "vosta-backup: %s\n", info.failure.c_str());
+    const bool hooks = (!ok && !options.onFailure.empty()) || (changed && !options.onChange.empty());
+    std::string report = options.json;
+    std::string temporary;
+    std::string problem;
+    const std::string text = JsonReport(results, info);
+    if (!report.empty() && !WriteJson(report, text, problem)) {
+        std::fprintf(stderr, "vosta-backup: %s\n", problem.c_str());
+        ok = false;
+        report.clear();
+    }
+    if (report.empty() && hooks) {
+        temporary = TemporaryReport();
+        std::ofstream(temporary, std::ios::binary | std::ios::trunc) << text;
+        report = temporary;
+    }
+    if (!ok && !options.onFailure.empty()) Hook("--on-failure", options.onFailure, report);
+    if (changed && !options.onChange.empty()) Hook("--on-change", options.onChange, report);
+    std::error_code error;
+    if (!temporary.empty()) fs::remove(temporary, error);
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && IsHistoryCommand(argv[1])) {
+        return RunHistoryCommand(std::vector<std::string>(argv + 1, argv + argc), stdin, stdout, stderr);
+    }
     std::string problem;
     const std::optional<Options> parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), problem);
     if (!parsed) return BadArguments(problem);
@@ -184,6 +254,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (options.keep > 0) std::fprintf(stderr, "vosta-backup: --keep is ignored: the history keeps every version\n");
 
     std::error_code error;
     const fs::path out = fs::absolute(options.out, error).lexically_normal();
@@ -202,14 +273,40 @@ int main(int argc, char** argv) {
 
     // Paths of the caller's working directory, before the run moves to the out folder.
     if (!options.json.empty()) options.json = fs::absolute(options.json, error).string();
+    if (!options.push.empty() && fs::exists(options.push, error)) options.push = fs::absolute(options.push).string();
+    if (!options.push.empty() && options.branch.empty()) {
+        char host[256] = "";
+        ::gethostname(host, sizeof host - 1);
+        options.branch = *host ? host : "vosta-backup";
+    }
+    if (!options.branch.empty() && git_reference_is_valid_name(("refs/heads/" + options.branch).c_str()) == 0) {
+        return BadArguments("--branch " + options.branch + " is no branch name");
+    }
+    RunInfo info;
+    info.started = std::time(nullptr);
+    info.repository = out.string();
     fs::create_directories(out, error);
-    if (!fs::is_directory(out, error)) return Fails("cannot use the folder " + options.out);
-    // One run at a time in a folder: its clean-up of old folders counts on it.
+    if (!fs::is_directory(out, error)) {
+        info.failure = "cannot use the folder " + options.out + (error ? ": " + error.message() : "");
+        return Finish(options, info, {}, controllers);
+    }
+    // One run at a time in a folder: its index and scratch folder count on it.
     const int lock = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        return Fails("another vosta-backup is using " + out.string());
+        info.failure = "another vosta-backup is using " + out.string();
+        return Finish(options, info, {}, controllers);
     }
-    if (::chdir(out.c_str()) != 0) return Fails("cannot change to " + out.string() + ": " + std::strerror(errno));
+    std::optional<History> history = History::OpenOrCreate(out, problem);
+    if (!history) {
+        info.failure = problem;
+        return Finish(options, info, {}, controllers);
+    }
+    if (::chdir(out.c_str()) != 0) {
+        info.failure = "cannot change to " + out.string() + ": " + std::strerror(errno);
+        return Finish(options, info, {}, controllers);
+    }
+    std::vector<std::string> before;
+    for (const Controller& controller : controllers) before.push_back(history->CommittedContent(controller.folder));
 
     options.jobs = JobsWithinDescriptors(options.jobs, static_cast<int>(controllers.size()));
     InstallSignals();
@@ -228,7 +325,6 @@ int main(int argc, char** argv) {
     settings.maxFiles = options.maxFiles;
     settings.firstBackupRoom = options.minFree;
     settings.retries = options.retries;
-    settings.keep = options.keep;
 
     std::vector<ControllerResult> results;
     std::atomic<bool> done{false};
@@ -243,11 +339,40 @@ int main(int argc, char** argv) {
     run.join();
     progress.Redraw(true);
 
-    std::fputs(Summary(results).c_str(), stdout);
-    std::fflush(stdout);
-    if (!options.json.empty() && !WriteJson(options.json, JsonReport(results), problem)) return Fails(problem);
+    // The history: the good backups' folders into the index, whether each
+    // changed read from the trees, the run one commit.
+    std::vector<std::string> stored;
     for (const ControllerResult& result : results) {
-        if (!result.ok) return 1;
+        if (result.ok) stored.push_back(result.controller.folder);
     }
-    return 0;
+    const std::optional<std::vector<std::string>> contents = history->Stage(stored, problem);
+    if (!contents) {
+        info.failure = problem;
+    } else {
+        for (size_t i = 0, next = 0; i < results.size(); ++i) {
+            ControllerResult& result = results[i];
+            result.previousContent = before[i];
+            result.content = result.ok ? (*contents)[next++] : before[i];
+            if (result.ok && !before[i].empty()) result.changed = result.content != before[i];
+        }
+    }
+    const std::string summary = Summary(results);
+    std::fputs(summary.c_str(), stdout);
+    std::fflush(stdout);
+    if (contents) {
+        // The summary's first line is the commit's subject, the rest its body.
+        std::string message = summary;
+        if (const size_t end = message.find('\n'); end != std::string::npos && end + 1 < message.size()) {
+            message.insert(end + 1, "\n");
+        }
+        const std::optional<std::string> commit = history->Commit(message, problem);
+        if (commit) {
+            info.commit = *commit;
+            // The local commit stays whatever the push does.
+            if (!options.push.empty() && !history->Push(options.push, options.branch, problem)) info.failure = problem;
+        } else {
+            info.failure = problem;
+        }
+    }
+    return Finish(options, info, results);
 }

@@ -120,7 +120,7 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store, const st
 }
 
 std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store, const std::string& name,
-                             size_t bytesPerSecond) {
+                             size_t bytesPerSecond, bool alter) {
     int writeFailure = 0;  // no "D" in a load; kept for Await
     PacketAnswer answer;
     link.SendPacket('A', name);
@@ -160,6 +160,12 @@ std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store, const 
     }
     if (!failure.empty()) return failure;
     if (answer.code != 0) return Failed("Load", answer.code);
+    if (alter) {
+        // A controller that keeps a program otherwise than it was sent.
+        const size_t lineEnd = program.find('\n');
+        program.insert(lineEnd == std::string::npos ? program.size() : lineEnd + 1, "  ; altered on load\r\n");
+        LogLine("load " + name + ": altered as asked");
+    }
     if (!store.Write(name, program)) return Failed("Load", "cannot store " + name);
     LogLine("load " + name + ": stored " + std::to_string(program.size()) + " bytes");
     return "Loaded " + name + ", " + std::to_string(program.size()) + " bytes";

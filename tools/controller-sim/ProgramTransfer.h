@@ -29,7 +29,8 @@ std::string SaveToTerminal(PacketLink& link, const ProgramStore& store, const st
 // load: the program comes from the PC into the store: "A" with the name,
 // "C" requests until the block that holds SUB alone, then "E". With a
 // bytesPerSecond, each request waits until the data before it has had its time.
+// With alter, the program is stored with a line added after its first.
 std::string LoadFromTerminal(PacketLink& link, const ProgramStore& store, const std::string& name,
-                             size_t bytesPerSecond = 0);
+                             size_t bytesPerSecond = 0, bool alter = false);
 
 }  // namespace vosta::sim

@@ -152,7 +152,7 @@ std::string Session::Transfer(const CommandLine& line) {
                                    ? SaveToTerminal(link_, store_, name, blockSize_,
                                                     {behaviour_.saveName, behaviour_.closeAfter, behaviour_.saveRate,
                                                      behaviour_.endlessSave, behaviour_.saveFiles})
-                                   : LoadFromTerminal(link_, store_, name, behaviour_.loadRate);
+                                   : LoadFromTerminal(link_, store_, name, behaviour_.loadRate, behaviour_.alterLoad);
     LogLine(report);
     return Line(report);
 }

@@ -28,6 +28,7 @@ struct ControllerBehaviour {
     bool endlessSave = false;          // a save's data never ends
     size_t saveFiles = 1;              // a save sends the program as this many files
     size_t loadRate = 0;               // when not 0, a load asks for at most this many bytes a second
+    bool alterLoad = false;            // a load stores the program with a line added after its first
 };
 
 class Session {

@@ -4,7 +4,7 @@
 //   vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]
 //                        [--samples] [--negotiate] [--no-prompt] [--save-error CODE]
 //                        [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]
-//                        [--load-rate BYTES]
+//                        [--load-rate BYTES] [--alter-load]
 //
 // One session at a time per controller. With --count N the process stands
 // for N controllers, each on a port and with a store of its own, served on
@@ -59,7 +59,7 @@ constexpr const char* kUsage =
     "usage: vosta-controller-sim [--listen ADDR] [--port N] [--count N] [--store DIR] [--block N]\n"
     "                            [--samples] [--negotiate] [--no-prompt] [--save-error CODE]\n"
     "                            [--close-after BYTES] [--save-name NAME] [--save-rate BYTES]\n"
-    "                            [--load-rate BYTES] [--endless-save] [--save-files N]\n"
+    "                            [--load-rate BYTES] [--endless-save] [--save-files N] [--alter-load]\n"
     "  --listen ADDR      IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port N           TCP port, 0 for any free one (default 2323)\n"
     "  --count N          stand for N controllers, 1 to 1000 (default 1): on the --port\n"
@@ -82,7 +82,9 @@ constexpr const char* kUsage =
     "  --endless-save     a save's data never ends: the program over and over, until the\n"
     "                     terminal answers a block with an error\n"
     "  --save-files N     a save sends the program as N files, 1 to 100000 (default 1): the\n"
-    "                     first under its name, the others as 2_NAME, 3_NAME, ...\n";
+    "                     first under its name, the others as 2_NAME, 3_NAME, ...\n"
+    "  --alter-load       store a loaded program with a line added after its first, as a\n"
+    "                     controller that keeps it otherwise than it was sent\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "vosta-controller-sim: %s\n%s", problem.c_str(), kUsage);
@@ -105,6 +107,7 @@ enum OptionId : int {
     kLoadRate,
     kEndlessSave,
     kSaveFiles,
+    kAlterLoad,
 };
 
 const option kOptions[] = {
@@ -123,6 +126,7 @@ const option kOptions[] = {
     {"load-rate", required_argument, nullptr, kLoadRate},
     {"endless-save", no_argument, nullptr, kEndlessSave},
     {"save-files", required_argument, nullptr, kSaveFiles},
+    {"alter-load", no_argument, nullptr, kAlterLoad},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -192,6 +196,9 @@ Options ParseOptions(int argc, char** argv) {
             case kLoadRate:
                 if (!ParseBoundedNumber(text, 1, 1L << 30, number)) Usage("bad load rate " + std::string(text));
                 options.behaviour.loadRate = static_cast<size_t>(number);
+                break;
+            case kAlterLoad:
+                options.behaviour.alterLoad = true;
                 break;
             case kSaveName:
                 options.behaviour.saveName = text;

@@ -101,7 +101,11 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     MainFrame& frame = w.app->Frame();
     peer.Send(Packet('A', "prog.as"));
     QVERIFY(WindowFixture::WaitFor([&] { return frame.TransferField()->isVisible(); }));
-    QCOMPARE(frame.TransferField()->text(), QStringLiteral("Loading \"prog.as\": 0 of 4,096 bytes (0%) |"));
+    // The figures, then the busy mark, which turns on its own timer: any of its four steps.
+    const QString loading = frame.TransferField()->text();
+    QVERIFY2(loading.size() == 42 && loading.startsWith(QStringLiteral("Loading \"prog.as\": 0 of 4,096 bytes (0%) ")) &&
+                 QStringLiteral("|/-\\").contains(loading.back()),
+             qPrintable(loading));
     QVERIFY(frame.ShareField()->isVisible());
     QCOMPARE(frame.ShareField()->value(), 0);
 

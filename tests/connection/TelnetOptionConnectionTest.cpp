@@ -46,7 +46,8 @@ TEST(TelnetOptionConnectionTest, EachConnectStartsANewNegotiation) {
         // The same requests twice in one connection: answered the first time only.
         const std::string line = "line " + std::to_string(connections);
         t.peer.Send(kRequests + line + kRequests + "!\r\n");
-        ASSERT_TRUE(t.RunUntil([&] { return t.doc.historyLine > 0 && t.HistoryText(t.doc.historyLine - 1) == line + "!"; }));
+        ASSERT_TRUE(
+            t.RunUntil([&] { return t.doc.historyLine > 0 && t.HistoryText(t.doc.historyLine - 1) == line + "!"; }));
         t.view.Disconnect();
         ASSERT_TRUE(t.peer.WaitForTerminalClose());  // everything the terminal sent has arrived
         EXPECT_EQ(Escaped(t.peer.ReceivedSince(before)), Escaped(kOffer + kAnswers));

@@ -103,7 +103,8 @@ void StatusBarTest::ALoadShowsItsFiguresAndItsShare() {
     QVERIFY(WindowFixture::WaitFor([&] { return frame.TransferField()->isVisible(); }));
     // The figures, then the busy mark, which turns on its own timer: any of its four steps.
     const QString loading = frame.TransferField()->text();
-    QVERIFY2(loading.size() == 42 && loading.startsWith(QStringLiteral("Loading \"prog.as\": 0 of 4,096 bytes (0%) ")) &&
+    QVERIFY2(loading.size() == 42 &&
+                 loading.startsWith(QStringLiteral("Loading \"prog.as\": 0 of 4,096 bytes (0%) ")) &&
                  QStringLiteral("|/-\\").contains(loading.back()),
              qPrintable(loading));
     QVERIFY(frame.ShareField()->isVisible());

@@ -67,11 +67,15 @@ struct RunResult {
     std::string output;     // stdout and stderr together
     nlohmann::json report;  // when --json was asked for and written
 
-    // The report's entry of the controller of this name.
-    const nlohmann::json& Entry(const std::string& name) const {
+    // The report's entry of the controller of this name; null for none.
+    const nlohmann::json* Find(const std::string& name) const {
         for (const nlohmann::json& entry : report.at("controllers")) {
-            if (!entry.at("name").is_null() && entry.at("name") == name) return entry;
+            if (!entry.at("name").is_null() && entry.at("name") == name) return &entry;
         }
+        return nullptr;
+    }
+    const nlohmann::json& Entry(const std::string& name) const {
+        if (const nlohmann::json* entry = Find(name)) return *entry;
         throw std::runtime_error("no entry " + name + " in the report");
     }
 };
@@ -834,14 +838,6 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
     }
 }
 
-// The entries of the reports of a run by their names, for the tables below.
-const nlohmann::json* FindEntry(const RunResult& run, const std::string& name) {
-    for (const nlohmann::json& entry : run.report.at("controllers")) {
-        if (!entry.at("name").is_null() && entry.at("name") == name) return &entry;
-    }
-    return nullptr;
-}
-
 // A controller that sends without end, or more files than a save may hold,
 // next to two good ones: it fails with its cap, leaves nothing on the disk,
 // and the good ones after it succeed.
@@ -1002,7 +998,7 @@ TEST(BackupToolTest, JapaneseNamesAndASecondEntryOfTheSameName) {
     EXPECT_EQ(ReadWhole(backup.Folder(folder) / "backup.as"), ProgramText(4000, "first"))
         << "the first controller's folder changed hands";
     EXPECT_EQ(ReadWhole(backup.Folder(folder) / ".controller"), "127.0.0.1:" + port + "\n");
-    const nlohmann::json* firstEntry = FindEntry(twice, folder);
+    const nlohmann::json* firstEntry = twice.Find(folder);
     ASSERT_NE(firstEntry, nullptr) << twice.output;
     EXPECT_FALSE((*firstEntry)["changed"].is_null()) << "reported as a first backup";
     const std::string secondFolder = folder + "-127.0.0.2";
@@ -1042,7 +1038,7 @@ TEST(BackupToolTest, BadHostListEntriesFailAlone) {
     ASSERT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(run.Entry("good")["status"].get<std::string>(), "ok") << run.output;
     for (const Case& c : cases) {
-        const nlohmann::json* entry = FindEntry(run, c.name);
+        const nlohmann::json* entry = run.Find(c.name);
         ASSERT_NE(entry, nullptr) << c.name << "\n" << run.output;
         EXPECT_EQ((*entry)["status"].get<std::string>(), "failed");
         EXPECT_NE((*entry)["reason"].get<std::string>().find(c.reason), std::string::npos)

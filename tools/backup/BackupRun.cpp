@@ -189,14 +189,9 @@ std::optional<long long> FreeBytes(const std::string& folder) {
 
 long long NeededRoom(const fs::path& controllerFolder, long long firstBackupRoom) {
     // The last good version is the work tree's folder itself.
-    std::error_code error;
-    if (!fs::is_directory(controllerFolder, error)) return firstBackupRoom;
-    long long bytes = 0;
-    for (fs::directory_iterator it(controllerFolder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error)) bytes += static_cast<long long>(it->file_size(error));
-    }
-    if (bytes == 0) return firstBackupRoom;
-    return static_cast<long long>(std::ceil(static_cast<double>(bytes) * 1.1));
+    const std::optional<FolderSize> last = MeasureFolder(controllerFolder);
+    if (!last || last->bytes == 0) return firstBackupRoom;
+    return static_cast<long long>(std::ceil(static_cast<double>(last->bytes) * 1.1));
 }
 
 std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controllers, const RunSettings& settings,

@@ -67,6 +67,7 @@ const JapaneseRow kJapaneseRows[] = {
     {100, "貼り付ける文字列には、コントローラがキーとして受け取る制御文字 (Esc、Ctrl+C など) が %1 個あります。"},
     {110, "貼り付ける文字列は %1 バイトで、64 KiB を超えています。"},
     {120, "コントローラに貼り付けますか？"},
+    {130, "接続中のコントローラを切断して、このタブを閉じますか？"},
 };
 
 // The bytes decoded from code page 932 by the C library's iconv, or a note

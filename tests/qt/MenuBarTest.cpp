@@ -77,8 +77,9 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                             "Save History As Shift-&JIS...",
                                             "-",
                                             "E&xit"}
-                             << QStringList{"&Connect", "&Sel Connect", "&Disconnect", "&Reconnect Automatically",
-                                            "-",        "&Options"}
+                             << QStringList{"&Connect",    "&Sel Connect", "Connect in New &Tab...",
+                                            "&Disconnect", "Close Ta&b",   "&Reconnect Automatically",
+                                            "-",           "&Options"}
                              << QStringList{"&Font...", "Zoom &In",    "Zoom &Out", "&Actual Size",
                                             "-",        "&Status Bar", "Fi&nd...",  "History &Lines..."}
                              << QStringList{"&Contents", "-", "&About Vosta..."};
@@ -95,7 +96,9 @@ void MenuBarTest::EachLanguageHasItsBar_data() {
                                              QString::fromUtf8("終了(&X)")}
                               << QStringList{QString::fromUtf8("前接続(&C)"),
                                              QString::fromUtf8("選択接続(&E)"),
+                                             QString::fromUtf8("新しいタブで接続(&T)..."),
                                              QString::fromUtf8("切断(&D)"),
+                                             QString::fromUtf8("タブを閉じる(&B)"),
                                              QString::fromUtf8("自動再接続(&R)"),
                                              "-",
                                              QString::fromUtf8("設定(&O)")}
@@ -126,7 +129,7 @@ void MenuBarTest::EachLanguageHasItsBar() {
     QCOMPARE(Items(Popup(bar, 3)), help);
     QCOMPARE(Items(Popup(bar, 2)), view);
     // The three check items carry a mark: the status bar's on, the other two off.
-    const QList<QAction*> checks{Popup(bar, 0)->actions().at(2), Popup(bar, 1)->actions().at(3),
+    const QList<QAction*> checks{Popup(bar, 0)->actions().at(2), Popup(bar, 1)->actions().at(5),
                                  Popup(bar, 2)->actions().at(5)};
     for (QAction* check : checks) QVERIFY(check->isCheckable());
     QCOMPARE(checks.at(0)->isChecked(), false);

@@ -143,6 +143,8 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         {{VirtualKey::F6, false, false, true}, true},
         {{VirtualKey::F3, false, false, false}, true},
         {{VirtualKey::F3, false, false, true}, true},
+        {{VirtualKey::PageUp, false, true, false}, true},
+        {{VirtualKey::PageDown, false, true, false}, true},
         // Not in the table: Ctrl+C reaches the controller; other chords go their way.
         {{CharacterKey('C'), false, true, false}, false},
         {{CharacterKey('C'), true, false, true}, false},
@@ -153,6 +155,8 @@ TEST(WindowedTerminalTest, TheFrameTakesItsShortcutsAndLeavesTheRest) {
         {{VirtualKey::F3, false, true, false}, false},
         {{VirtualKey::F3, true, false, false}, false},
         {{VirtualKey::Left, true, false, false}, false},
+        {{VirtualKey::PageUp, true, false, false}, false},
+        {{VirtualKey::PageDown, false, false, false}, false},
     };
     WindowedRig w;
     for (const auto& c : cases) {

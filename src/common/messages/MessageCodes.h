@@ -25,6 +25,8 @@ inline constexpr MessageCode kTextSaveFailed = 90;
 inline constexpr MessageCode kTextPasteControlBytes = 100;
 inline constexpr MessageCode kTextPasteLarge = 110;
 inline constexpr MessageCode kTextPasteQuestion = 120;
+// Before a tab whose controller is connected closes.
+inline constexpr MessageCode kTextCloseTabQuestion = 130;
 
 // Failures shown in boxes or printed into the grid.
 inline constexpr MessageCode kLogFileNotOpened = -20;

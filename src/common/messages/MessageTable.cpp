@@ -6,7 +6,7 @@ namespace vosta {
 
 // Japanese texts are written as code page 932 bytes; each row's comment shows
 // the text decoded.
-const MessageEntry kMessageTable[35] = {
+const MessageEntry kMessageTable[36] = {
     {10,
      // Tarnholm ロボットターミナル VostaTCP
      "Tarnholm \x83\x8d\x83{\x83\x62\x83g\x83^\x81[\x83~\x83i\x83\x8b VostaTCP", "Tarnholm Robot Terminal VostaTCP"},
@@ -170,6 +170,12 @@ const MessageEntry kMessageTable[35] = {
      "\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xc9\x93\x5c\x82\xe8\x95\x74\x82\xaf\x82\xdc\x82\xb7\x82\xa9"
      "\x81\x48",
      "Paste it to the controller?"},
+    {130,
+     // 接続中のコントローラを切断して、このタブを閉じますか？
+     "\x90\xda\x91\xb1\x92\x86\x82\xcc\x83\x52\x83\x93\x83\x67\x83\x8d\x81\x5b\x83\x89\x82\xf0\x90\xd8\x92\x66"
+     "\x82\xb5\x82\xc4\x81\x41\x82\xb1\x82\xcc\x83\x5e\x83\x75\x82\xf0\x95\xc2\x82\xb6\x82\xdc\x82\xb7\x82\xa9"
+     "\x81\x48",
+     "The controller is connected. Disconnect it and close the tab?"},
     {0, nullptr, nullptr},
 };
 

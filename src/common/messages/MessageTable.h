@@ -15,8 +15,8 @@ struct MessageEntry {
     const char* english;
 };
 
-// 34 rows in their stored order, then the end row.
-extern const MessageEntry kMessageTable[35];
+// 35 rows in their stored order, then the end row.
+extern const MessageEntry kMessageTable[36];
 
 // The language of the texts, the menus and the dialogs, fixed for a run. The
 // settings file keeps it as a number ("Language": 0 Japanese, 1 English),

@@ -1,5 +1,6 @@
 #include "app/VostaTerminal.h"
 
+#include <cstring>
 #include <utility>
 
 #include "ini/SettingsKeys.h"
@@ -33,6 +34,16 @@ void VostaTerminal::ReadViewSettings() {
     ReadFontSettings(settings, kSectionFont, font);
     ReadCurrentHost(settings, view.hostAddress, view.hostName, view.hostPort);
     reconnect.SetEnabled(ReadCheckItem(settings, kAutoReconnectKey, kAutoReconnectDefault));
+}
+
+void VostaTerminal::CopyStartSettingsOf(const VostaTerminal& other) {
+    messages.currentLanguage = other.messages.currentLanguage;
+    std::memcpy(doc.serialPort, other.doc.serialPort, sizeof doc.serialPort);
+    doc.SetHistoryLines(other.doc.HistoryLines());
+    log.timestamps = other.log.timestamps;
+    font = other.font;
+    view.hostPort = other.view.hostPort;
+    reconnect.SetEnabled(other.reconnect.Enabled());
 }
 
 }  // namespace vosta

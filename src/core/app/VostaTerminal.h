@@ -45,6 +45,12 @@ public:
     void WriteDocumentSettings() const { vosta::WriteDocumentSettings(settings, doc, messages.currentLanguage); }
     // The view's creation: the font, the current host, then "AutoReconnect".
     void ReadViewSettings();
+    // A terminal opened beside another in the same window starts from that
+    // one's values instead of the settings file: the language, the port, the
+    // history's size, the log's timestamps, the font, the host's port and
+    // whether it reconnects. The file is not read, so a start's question
+    // about it is not asked again.
+    void CopyStartSettingsOf(const VostaTerminal& other);
 
     // The view as the transfer protocol's connection. The protocol is made
     // before the view (the view resets it), so it gets this stand-in, which

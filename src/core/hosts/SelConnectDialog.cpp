@@ -37,4 +37,24 @@ void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& conne
     connector.ResetAndConnect();
 }
 
+std::optional<HostEntry> RunConnectInNewTab(HostList& hosts, const HostSettings& settings, MessageCatalog& messages,
+                                            HostDialogRunner& runner) {
+    SelConnectDialog dialog(hosts, messages);
+    hosts.LoadSlots(*settings.ReadAll(), std::string(1, '\0'));  // an address no slot holds: nothing selected here
+    // The dialog lists the slots that hold an entry in their order: the
+    // first of them is the list's first row.
+    hosts.selectedHostIndex = -1;
+    HostEntry first;
+    for (int slot = 0; slot < kHostSlots; ++slot) {
+        if (hosts.SlotIsEmpty(slot)) continue;
+        hosts.selectedHostIndex = 0;
+        first = ParseHostLine(hosts.Slot(slot));
+        break;
+    }
+    dialog.SetFields(first.address, first.name);
+    runner.RunSelConnectDialog(dialog);
+    if (!dialog.EndedWithOk()) return std::nullopt;
+    return HostEntry{dialog.Address(), dialog.Name()};
+}
+
 }  // namespace vosta

@@ -3,6 +3,7 @@
 // types an address and name; OK makes it the current host, saves it and
 // connects to it.
 
+#include <optional>
 #include <string>
 
 #include "hosts/HostDialog.h"
@@ -38,5 +39,12 @@ private:
 // dialog shown; after OK the chosen host is made current, written and connected.
 void RunSelConnect(HostList& hosts, HostSettings& settings, HostConnector& connector, MessageCatalog& messages,
                    HostDialogRunner& runner);
+
+// Com > Connect in New Tab: the same dialog over the host list, opened with
+// its first entry selected and in the fields (empty fields for an empty
+// list), so that Enter takes it. Nothing is written and no current host
+// changes: the host chosen with OK, or nothing.
+std::optional<HostEntry> RunConnectInNewTab(HostList& hosts, const HostSettings& settings, MessageCatalog& messages,
+                                            HostDialogRunner& runner);
 
 }  // namespace vosta

@@ -24,6 +24,7 @@ struct LogFont {
     uint8_t quality;
     uint8_t pitchAndFamily;
     char faceName[kFaceNameSize];
+    bool operator==(const LogFont&) const = default;
 };
 
 inline constexpr uint8_t kShiftJisCharSet = 128;

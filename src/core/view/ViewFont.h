@@ -80,6 +80,17 @@ public:
 
     void MeasureCell();
 
+    // Another view of the same window changed its font: this one takes the
+    // same description and actual size, and is made and repainted as after
+    // the dialog.
+    void Follow(const ViewFont& other, const LogFont& font) {
+        actualHeight_ = other.actualHeight_;
+        Remake(font);
+    }
+    // A view made with another's font, zoomed or not: Actual Size goes back
+    // to that one's actual size.
+    void TakeActualSizeOf(const ViewFont& other) { actualHeight_ = other.actualHeight_; }
+
 private:
     // The font from the description, then the cell, the caret and the repaint.
     void Remake(const LogFont& font);

@@ -2,7 +2,7 @@
 
 namespace vosta {
 
-const Accelerator kAcceleratorTable[17] = {
+const Accelerator kAcceleratorTable[19] = {
     {{CharacterKey('C'), true, false, false}, CommandId::EditCopy},
     {{CharacterKey('N'), true, false, false}, CommandId::FileNew},
     {{CharacterKey('O'), true, false, false}, CommandId::FileOpen},
@@ -19,6 +19,9 @@ const Accelerator kAcceleratorTable[17] = {
     // Page Up and Page Down alone send nothing; with Shift they page the history.
     {{VirtualKey::PageUp, false, false, true}, CommandId::HistoryPageBack},
     {{VirtualKey::PageDown, false, false, true}, CommandId::HistoryPageForward},
+    // With Ctrl they switch tabs, as F6 and Shift+F6 do.
+    {{VirtualKey::PageUp, false, true, false}, CommandId::PreviousPane},
+    {{VirtualKey::PageDown, false, true, false}, CommandId::NextPane},
     // F3 sends nothing to the controller; with and without Shift it steps through the found texts.
     {{VirtualKey::F3, false, false, false}, CommandId::FindNext},
     {{VirtualKey::F3, false, false, true}, CommandId::FindPrevious},

@@ -18,7 +18,7 @@ struct Accelerator {
     CommandId command;
 };
 
-extern const Accelerator kAcceleratorTable[17];
+extern const Accelerator kAcceleratorTable[19];
 
 // The command of a shortcut, or None when the keys are none. Alt, Ctrl and
 // Shift must be down exactly as the table says.

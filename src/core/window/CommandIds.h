@@ -15,8 +15,8 @@ enum class CommandId : int {
     EditCut = 57635,
     EditPaste = 57637,
     EditUndo = 57643,
-    NextPane = 57680,
-    PreviousPane = 57681,
+    NextPane = 57680,      // F6, Ctrl+Page Down: the next tab
+    PreviousPane = 57681,  // Shift+F6, Ctrl+Page Up: the tab before
     OpenLogFile = 32776,
     CloseLogFile = 32777,
     Exit = 57665,
@@ -37,6 +37,8 @@ enum class CommandId : int {
     HistoryLines = 32810,              // View > History Lines...
     SaveHistoryAs = 32811,             // File > Save History As... (UTF-8)
     SaveHistoryAsCodePage932 = 32812,  // File > Save History As Shift-JIS...
+    ConnectInNewTab = 32830,           // Com > Connect in New Tab...
+    CloseTab = 32831,                  // Com > Close Tab
     Placeholder = 65535,               // the one item of the bar the frame is created with
     // The window's own shortcuts, no item of the menu resource.
     HistoryPageBack = 33024,     // Shift+Page Up

@@ -5,6 +5,9 @@
 // controller is busy, and what it sends is the transfer's. After a Yes each
 // owner writes its settings, in a fixed order.
 
+#include <functional>
+#include <span>
+
 #include "app/VostaTerminal.h"
 #include "messages/MessageTable.h"
 #include "os/SecondsClock.h"
@@ -18,6 +21,14 @@ namespace vosta {
 // otherwise. The bytes read are consumed. Disconnected, nothing is sent and
 // the answer is true.
 bool ControllerIsIdle(ControllerIo& io, SecondsClock& clock);
+
+// The same probe of several controllers at once, so that it takes one
+// probe's time however many there are: CR LF to each, one pause of a
+// second, then one second in which each is read until its first ">"; true
+// when every one of them is idle as above. pauseBetweenReads gives the
+// processor away while nothing comes.
+bool ControllersAreIdle(std::span<ControllerIo* const> controllers, SecondsClock& clock,
+                        const std::function<void()>& pauseBetweenReads);
 
 // The probe, then the question in a Yes/No box: the text of code 30 for an
 // idle controller, 80 for a busy one. True when the operator said Yes.
@@ -38,6 +49,13 @@ bool TransferUnderway(const VostaTerminal& terminal);
 // True when the operator said Yes: the exit then ends the connection as it
 // always does.
 bool AskBeforeExit(VostaTerminal& terminal);
+
+// The exit question of a window of several terminals, asked in the language
+// of `asking` (the one shown): code 80 at once when any of them has a
+// transfer underway; otherwise the connected ones are probed together (the
+// one shown alone when none is connected, as a single terminal is), and the
+// question is code 30 when all are idle, else code 80.
+bool AskBeforeExit(std::span<VostaTerminal* const> terminals, VostaTerminal& asking, Pause& pause);
 
 // What happens after the operator has confirmed the exit, in this order: the
 // main frame writes its placement; the view disconnects (when connected) and

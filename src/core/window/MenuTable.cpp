@@ -8,7 +8,7 @@
 namespace vosta {
 
 // Each Japanese caption's comment shows it decoded.
-const MenuRow kLanguageMenuRows[28] = {
+const MenuRow kLanguageMenuRows[30] = {
     {MenuEntryKind::Popup, CommandId::None, "&File", "\xcc\xa7\xb2\xd9(\x1e\x46\x1f\xcc)"},  // ﾌｧｲﾙ(\x1eF\x1fﾌ)
     {MenuEntryKind::Item, CommandId::OpenLogFile, "&Open Log File",
      "\x83\x8d\x83O\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xad(&O)"},  // ログファイルを開く(&O)
@@ -25,7 +25,11 @@ const MenuRow kLanguageMenuRows[28] = {
     {MenuEntryKind::Popup, CommandId::None, "&Com", "\x92\xca\x90M(&C)"},                // 通信(&C)
     {MenuEntryKind::Item, CommandId::Connect, "&Connect", "\x91O\x90\xda\x91\xb1(&C)"},  // 前接続(&C)
     {MenuEntryKind::Item, CommandId::SelConnect, "&Sel Connect", "\x91I\x91\xf0\x90\xda\x91\xb1(&E)"},  // 選択接続(&E)
-    {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},                // 切断(&D)
+    {MenuEntryKind::Item, CommandId::ConnectInNewTab, "Connect in New &Tab...",
+     "\x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75\x82\xc5\x90\xda\x91\xb1(&T)..."},  // 新しいタブで接続(&T)...
+    {MenuEntryKind::Item, CommandId::Disconnect, "&Disconnect", "\x90\xd8\x92\x66(&D)"},  // 切断(&D)
+    {MenuEntryKind::Item, CommandId::CloseTab, "Close Ta&b",
+     "\x83\x5e\x83\x75\x82\xf0\x95\xc2\x82\xb6\x82\xe9(&B)"},  // タブを閉じる(&B)
     {MenuEntryKind::CheckItem, CommandId::AutoReconnect, "&Reconnect Automatically",
      "\x8e\xa9\x93\xae\x8d\xc4\x90\xda\x91\xb1(&R)"},  // 自動再接続(&R)
     {MenuEntryKind::Separator, CommandId::None, "", ""},

@@ -25,7 +25,7 @@ struct MenuRow {
     const char* japanese;
 };
 
-extern const MenuRow kLanguageMenuRows[28];
+extern const MenuRow kLanguageMenuRows[30];
 
 // An entry as the frame shows it: the caption in code page 932 with "&"
 // before the mnemonic (the kana counterpart left out).

@@ -2,6 +2,8 @@
 
 #include "window/ContextMenu.h"
 
+#include <memory>
+
 #include "connection/ReconnectTexts.h"
 #include "hosts/HostListDialog.h"
 #include "ini/SettingsKeys.h"
@@ -12,17 +14,18 @@ namespace vosta {
 
 WindowedTerminal::WindowedTerminal(VostaTerminal& terminal, FrameWindow& frame, WindowServices& view,
                                    CaretDisplay& caret, FontServices& fonts, FrameDialogs dialogs)
-    : rendering(terminal.doc, terminal.terminal.scroll, view, caret),
+    : shownFrame(frame),
+      rendering(terminal.doc, terminal.terminal.scroll, view, caret),
       font(terminal.doc, view, rendering, fonts),
-      title(frame, terminal.platform.directories),
-      menu(terminal.messages, frame, view, *this),
+      title(shownFrame, terminal.platform.directories),
+      menu(terminal.messages, shownFrame, view, *this),
       document(terminal.platform.files, terminal.platform.directories),
       historySave(terminal.doc, terminal.platform.files, terminal.platform.directories, dialogs.textConversion),
       editing(rendering, terminal.view, terminal.transfer, terminal.messages, view, terminal.platform.timers),
-      status(terminal, frame, &editing.Queue()),
-      find(rendering, view, frame, terminal.messages.currentLanguage),
+      status(terminal, shownFrame, &editing.Queue()),
+      find(rendering, view, shownFrame, terminal.messages.currentLanguage),
+      label(terminal),
       terminal_(terminal),
-      frame_(frame),
       view_(view),
       dialogs_(dialogs),
       hostSettings_(terminal.settings),
@@ -39,6 +42,24 @@ void WindowedTerminal::CreateView() {
     font.CreateAndMeasure(terminal_.font);
     rendering.OnCreate();
     status.Update();
+}
+
+void WindowedTerminal::CreateViewBeside(const WindowedTerminal& shown, const HostEntry& host) {
+    terminal_.CopyStartSettingsOf(shown.terminal_);
+    terminal_.view.hostAddress = host.address;
+    terminal_.view.hostName = host.name;
+    status.SetShown(shown.status.Shown());
+    font.CreateAndMeasure(terminal_.font);
+    font.TakeActualSizeOf(shown.font);
+    rendering.OnCreate();
+    status.Update();
+    label.Refresh();
+}
+
+std::optional<HostEntry> WindowedTerminal::ChooseHostForNewTab() {
+    // A list of its own: the selection Sel Connect and Options keep for this tab stays theirs.
+    const auto list = std::make_unique<HostList>();
+    return RunConnectInNewTab(*list, hostSettings_, terminal_.messages, dialogs_.hostDialogs);
 }
 
 void WindowedTerminal::OnPaint(int clientWidth, int clientHeight, RowPainter& painter) {
@@ -237,7 +258,7 @@ bool WindowedTerminal::ConfirmClose() { return AskBeforeExit(terminal_); }
 
 void WindowedTerminal::WriteWindowPlacement() {
     bool maximized = false;
-    const WindowPlacementFields placement = frame_.GetWindowPlacement(maximized);
+    const WindowPlacementFields placement = shownFrame.GetWindowPlacement(maximized);
     WriteWindowPos(terminal_.settings, placement, maximized);
 }
 

@@ -28,17 +28,12 @@
 #include "window/Help.h"
 #include "window/HistoryLinesDialog.h"
 #include "window/LanguageMenu.h"
+#include "window/ShownTabFrame.h"
 #include "window/StatusBar.h"
+#include "window/TabLabel.h"
 #include "window/WindowTitle.h"
 
 namespace vosta {
-
-// The main frame as the core uses it.
-class FrameWindow : public MainWindowText, public MainFrameMenu, public StatusBarDisplay, public FindBarDisplay {
-public:
-    // The frame's placement now, for "WindowPos", and whether it is maximized.
-    virtual WindowPlacementFields GetWindowPlacement(bool& maximized) const = 0;
-};
 
 // What the front end does after a menu command.
 enum class FrameAction { None, Close };
@@ -73,6 +68,27 @@ public:
     // The view window's creation: the font description and the current host,
     // the font and the cell, then the cursor, the history fields and the bars.
     void CreateView();
+    // Instead of CreateView for a terminal opened in a tab beside `shown`:
+    // that one's settings (VostaTerminal::CopyStartSettingsOf) and font, the
+    // host given as the current one; then the cursor, history and bars as
+    // CreateView makes them. Nothing is read from the settings file or
+    // written to it.
+    void CreateViewBeside(const WindowedTerminal& shown, const HostEntry& host);
+    // Com > Connect in New Tab's dialog: Sel Connect's, opened on the host
+    // list's first entry, selected and filled in; it writes nothing. The
+    // host chosen with OK, or nothing.
+    std::optional<HostEntry> ChooseHostForNewTab();
+    // The reset and connect of Com > Connect, to the current host.
+    void ConnectToCurrentHost() {
+        terminal_.reconnect.Stop();
+        connector_.ResetAndConnect();
+    }
+    // Another tab's font changed (View > Font, Zoom In, Zoom Out, Actual
+    // Size): the window has one font, so this tab takes it too.
+    void FollowFont(const WindowedTerminal& other) {
+        terminal_.font = other.terminal_.font;
+        font.Follow(other.font, terminal_.font);
+    }
 
     // ---- the view window
     // The paint: relayout, the 50 rows, the caret, then the title and, at
@@ -133,7 +149,10 @@ public:
     }
 
     VostaTerminal& Terminal() { return terminal_; }
+    const VostaTerminal& Terminal() const { return terminal_; }
 
+    // The frame as this tab sees it: reached only while the tab is shown.
+    ShownTabFrame shownFrame;
     ViewRendering rendering;
     ViewFont font;
     WindowTitle title;
@@ -149,6 +168,8 @@ public:
     StatusBar status;
     // View > Find, F3 and Shift+F3: the text sought, shown in the view.
     FindBar find;
+    // The tab's label: the host and how it stands.
+    TabLabel label;
 
 private:
     // CommandEnabling: the update handlers, for the bars' first state.
@@ -166,7 +187,6 @@ private:
     void WriteLanguageAndPort() override { terminal_.WriteDocumentSettings(); }
 
     VostaTerminal& terminal_;
-    FrameWindow& frame_;
     WindowServices& view_;
     FrameDialogs dialogs_;
     SettingsFileHostSettings hostSettings_;

@@ -36,6 +36,11 @@ struct PosixPlatform {
     LocalWallClock wallClock;
 
     PlatformServices Services(SocketNotifier& notifier, Timers& timers) { return Services(notifier, timers, sockets); }
+    // The same with a pause of the caller's (one that serves others while it waits).
+    PlatformServices Services(SocketNotifier& notifier, Timers& timers, Pause& otherPause) {
+        return PlatformServices{sockets,    notifier, files,       settings,  directories,
+                                otherPause, clock,    steadyClock, wallClock, timers};
+    }
     // The same with other sockets (an in-memory connection, say).
     PlatformServices Services(SocketNotifier& notifier, Timers& timers, SocketFactory& otherSockets) {
         return PlatformServices{otherSockets, notifier, files,       settings,  directories,

@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "qt/CodePage932Text.h"
 #include "qt/ElidedLabel.h"
@@ -24,6 +25,7 @@ namespace {
 // The frame's size when "WindowPos" gives none: 80 cells of 8 by 25 of 17, with bars and menu.
 constexpr int kDefaultWidth = 680;
 constexpr int kDefaultHeight = 480;
+constexpr int kCloseRetryMs = 100;
 }  // namespace
 
 MainFrame::MainFrame() {
@@ -56,10 +58,7 @@ MainFrame::MainFrame() {
     findBar_->hide();
 }
 
-void MainFrame::SetTerminal(WindowedTerminal* shell) {
-    shell_ = shell;
-    findBar_->SetFindBar(shell ? &shell->find : nullptr);
-}
+void MainFrame::SetFindBar(FindBar* find) { findBar_->SetFindBar(find); }
 
 void MainFrame::ShowFindBar(const FindBarState& state, bool focusField) {
     const bool typingInBar = findBar_->isAncestorOf(QApplication::focusWidget());
@@ -147,17 +146,17 @@ QAction* MainFrame::ItemOf(CommandId command) const {
 
 void MainFrame::UpdateItems(const QMenu* menu) {
     // A drop-down's items follow their update handlers each time it opens.
-    if (!shell_) return;
+    if (!window_) return;
     for (const CommandItem& item : items_) {
         if (item.popup != menu) continue;
-        item.action->setEnabled(shell_->OnUpdateCommand(item.command));
-        if (item.action->isCheckable()) item.action->setChecked(shell_->OnUpdateCheck(item.command));
+        item.action->setEnabled(window_->OnUpdateCommand(item.command));
+        if (item.action->isCheckable()) item.action->setChecked(window_->OnUpdateCheck(item.command));
     }
 }
 
 void MainFrame::OnCommand(CommandId command) {
-    if (!shell_) return;
-    if (shell_->OnCommand(command) == FrameAction::Close) CloseConfirmed();
+    if (!window_) return;
+    if (window_->OnCommand(command) == FrameAction::Close) CloseConfirmed();
 }
 
 void MainFrame::CloseConfirmed() {
@@ -180,14 +179,21 @@ WindowPlacementFields MainFrame::GetWindowPlacement(bool& maximized) const {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-    if (closed_ || asking_ || !shell_) {
+    if (!closed_ && closeWaits_ && closeWaits_()) {
+        // Asked from inside a tab's wait: the question and the exit would
+        // enter that tab's exchange. Once the wait is over the close comes.
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, [this] { close(); });
+        return;
+    }
+    if (closed_ || asking_ || !window_) {
         // Closing already, or its question is on the screen.
         if (!closed_) event->ignore();
         return;
     }
     if (!exitConfirmed_) {
         asking_ = true;
-        const bool yes = shell_->ConfirmClose();
+        const bool yes = window_->ConfirmClose();
         asking_ = false;
         if (!yes) {
             event->ignore();
@@ -196,7 +202,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     }
     exitConfirmed_ = false;
     closed_ = true;
-    shell_->CloseFrame();  // "WindowPos", the view's end, the document's end
+    window_->CloseFrame();  // "WindowPos", the views' end, the document's end
     event->accept();
 }
 

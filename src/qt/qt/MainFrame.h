@@ -7,12 +7,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "qt/FramePlacement.h"
 #include "settings/WindowPosSettings.h"
-#include "window/WindowedTerminal.h"
+#include "window/TabbedWindow.h"
 
 class QAction;
 class QLabel;
@@ -28,8 +29,11 @@ class MainFrame : public QMainWindow, public FrameWindow {
 public:
     MainFrame();
 
-    // Set once the windowed terminal exists, before the frame is shown.
-    void SetTerminal(WindowedTerminal* shell);
+    // Set once the window's first terminal exists, before the frame is shown:
+    // the menus, the close and the find bar act on the tab shown.
+    void SetWindow(TabbedWindow* window) { window_ = window; }
+    // The find bar of the tab shown.
+    void SetFindBar(FindBar* find);
 
     // The placement read before the window is made: the normal rectangle,
     // the whole window with its frame; none leaves the system's default.
@@ -58,6 +62,10 @@ public:
     // The menu bar's item of the command; null when the bar has none.
     QAction* ItemOf(CommandId command) const;
 
+    // While this holds (a tab waits for its controller), a close is tried
+    // again a little later instead of now.
+    void SetCloseWaits(std::function<bool()> waiting) { closeWaits_ = std::move(waiting); }
+
     // File > Exit after its question: the frame closes without asking again.
     void CloseConfirmed();
 
@@ -78,7 +86,7 @@ private:
     void OnCommand(CommandId command);
     void UpdateItems(const QMenu* menu);
 
-    WindowedTerminal* shell_ = nullptr;
+    TabbedWindow* window_ = nullptr;
     std::vector<CommandItem> items_;  // the bar's items, in its order
     FramePlacement placement_;
     ElidedLabel* connection_ = nullptr;
@@ -87,6 +95,7 @@ private:
     QLabel* paste_ = nullptr;
     QLabel* logging_ = nullptr;
     FindBarWidget* findBar_ = nullptr;
+    std::function<bool()> closeWaits_;
     bool exitConfirmed_ = false;
     bool asking_ = false;
     bool closed_ = false;

@@ -10,8 +10,25 @@ void QtSocketNotifier::Watch(int fd, ReadableHandler& handler) {
     Unwatch(fd);
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
     ReadableHandler* target = &handler;
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [target] { target->OnReadable(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier, fd, target] {
+        if (hold_ && hold_->Held()) {
+            notifier->setEnabled(false);
+            heldBack_.insert(fd);
+            return;
+        }
+        target->OnReadable();
+    });
     watches_[fd] = notifier;
+}
+
+void QtSocketNotifier::HoldWith(TabHold& hold) {
+    hold_ = &hold;
+    hold.OnRelease([this] { Resume(); });
+}
+
+void QtSocketNotifier::Resume() {
+    for (const int fd : heldBack_) SetEnabled(fd, true);
+    heldBack_.clear();
 }
 
 void QtSocketNotifier::SetEnabled(int fd, bool enabled) {
@@ -28,6 +45,7 @@ void QtSocketNotifier::Unwatch(int fd) {
         notifier->deleteLater();
     }
     watches_.erase(it);
+    heldBack_.erase(fd);
 }
 
 bool QtSocketNotifier::IsEnabled(int fd) const {

@@ -11,8 +11,10 @@
 #include <QSocketNotifier>
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "os/SocketNotifier.h"
+#include "qt/TabHold.h"
 
 namespace vosta::qt {
 
@@ -30,8 +32,16 @@ public:
     bool IsWatched(int fd) const { return watches_.count(fd) != 0; }
     bool IsEnabled(int fd) const;
 
+    // The notifications of a tab's terminal: while the tab is held, one that
+    // comes disables its notifier until the hold ends.
+    void HoldWith(TabHold& hold);
+
 private:
+    void Resume();
+
     std::unordered_map<int, QPointer<QSocketNotifier>> watches_;
+    TabHold* hold_ = nullptr;
+    std::unordered_set<int> heldBack_;
 };
 
 }  // namespace vosta::qt

@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "os/Timers.h"
+#include "qt/TabHold.h"
 
 namespace vosta::qt {
 
@@ -24,8 +26,16 @@ public:
 
     bool IsActive(const TimerHandler& handler) const;
 
+    // The timers of a tab's terminal: a call due while the tab is held comes
+    // once the hold ends.
+    void HoldWith(TabHold& hold);
+
 private:
+    void Resume();
+
     std::unordered_map<const TimerHandler*, std::unique_ptr<QTimer>> timers_;
+    TabHold* hold_ = nullptr;
+    std::vector<TimerHandler*> heldBack_;
 };
 
 }  // namespace vosta::qt

@@ -32,13 +32,7 @@ TerminalCanvas::TerminalCanvas(QWidget* parent, WindowedTerminal& shell, ViewWin
 
 TerminalCanvas::~TerminalCanvas() = default;
 
-GridGlyphs& TerminalCanvas::Glyphs() {
-    if (!glyphs_ || glyphsGeneration_ != fonts_.Generation()) {
-        glyphs_ = std::make_unique<GridGlyphs>(fonts_.Font());
-        glyphsGeneration_ = fonts_.Generation();
-    }
-    return *glyphs_;
-}
+GridGlyphs& TerminalCanvas::Glyphs() { return fonts_.Glyphs(); }
 
 bool TerminalCanvas::event(QEvent* event) {
     // Tab and Shift+Tab are keys of the terminal, not a move of the focus.

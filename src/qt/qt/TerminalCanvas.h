@@ -54,8 +54,6 @@ private:
     WindowedTerminal& shell_;
     ViewWindow& window_;
     QtFontServices& fonts_;
-    std::unique_ptr<GridGlyphs> glyphs_;
-    int glyphsGeneration_ = -1;
     QImage frame_;  // the surface as the last paint drew it
     QElapsedTimer sinceLeftPress_;
     QPoint leftPressAt_;

@@ -1,5 +1,7 @@
 #include "qt/TerminalFont.h"
 
+#include "qt/GridGlyphs.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -109,10 +111,23 @@ PixelRange QtFontServices::DialogPixels() const {
     return {pixels(FixedPitchFontDialog::SmallestPointSize()), pixels(FixedPitchFontDialog::LargestPointSize())};
 }
 
+QtFontServices::QtFontServices() = default;
+QtFontServices::~QtFontServices() = default;
+
 bool QtFontServices::CreateFont(const LogFont& font) {
-    font_ = FontFromLogFont(font);
+    QFont made = FontFromLogFont(font);
+    if (generation_ > 0 && made == font_) return true;
+    font_ = std::move(made);
     ++generation_;
     return true;  // Qt always finds a face: a missing one is substituted
+}
+
+GridGlyphs& QtFontServices::Glyphs() {
+    if (!glyphs_ || glyphsGeneration_ != generation_) {
+        glyphs_ = std::make_unique<GridGlyphs>(font_);
+        glyphsGeneration_ = generation_;
+    }
+    return *glyphs_;
 }
 
 }  // namespace vosta::qt

@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 #include "messages/MessageTable.h"
 #include "view/FontDescription.h"
 #include "view/ViewFont.h"
@@ -12,6 +14,8 @@
 class QWidget;
 
 namespace vosta::qt {
+
+class GridGlyphs;
 
 // The pixel size of a description whose height is 0 (the face's default
 // size): "Fixedsys" stands for IPAGothic here, which at 16 pixels has
@@ -38,9 +42,17 @@ void LogFontFromFont(const QFont& chosen, LogFont& font);
 // The average character width; the height plus the external leading.
 CellSize MeasureCell(const QFont& font);
 
+// One font for every tab of the window, with one set of glyphs drawn from it.
 class QtFontServices : public FontServices {
 public:
+    QtFontServices();
+    ~QtFontServices() override;
+    QtFontServices(const QtFontServices&) = delete;
+    QtFontServices& operator=(const QtFontServices&) = delete;
+
     bool ChooseFont(LogFont& font) override;
+    // The same description again (a tab made or following another) keeps
+    // the font and its glyphs.
     bool CreateFont(const LogFont& font) override;
     CellSize MeasureCell() override { return qt::MeasureCell(font_); }
     int CharacterPixels(const LogFont& font) const override { return FontFromLogFont(font).pixelSize(); }
@@ -52,14 +64,18 @@ public:
     // Whose language the dialog speaks: the terminal's messages, read as it opens.
     void SetMessages(const MessageCatalog& messages) { messages_ = &messages; }
     const QFont& Font() const { return font_; }
-    // Counts the fonts made, so that the view can rebuild its glyphs.
+    // Counts the fonts made.
     int Generation() const { return generation_; }
+    // The glyphs of the current font, made anew after a new font.
+    GridGlyphs& Glyphs();
 
 private:
     QWidget* parent_ = nullptr;
     const MessageCatalog* messages_ = nullptr;
     QFont font_;
     int generation_ = 0;
+    std::unique_ptr<GridGlyphs> glyphs_;
+    int glyphsGeneration_ = -1;
 };
 
 }  // namespace vosta::qt

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "qt/TabHold.h"
 #include "qt/TerminalCanvas.h"
 #include "window/WindowedTerminal.h"
 
@@ -170,10 +171,12 @@ void ViewWindow::RepaintNow() {
 }
 
 void ViewWindow::PumpPaintEvents() {
-    // Paint only: the view when it waits for a paint, then the window's other
-    // pending updates. No input and no socket notification is taken here.
+    // The view when it waits for a paint, then the window's other pending
+    // updates; no input is taken here. With other tabs, their notifications
+    // and timers are served too, this tab's held back.
     if (repaintPending_) RepaintNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (hold_) hold_->ServeOthers();
 }
 
 }  // namespace vosta::qt

@@ -32,6 +32,7 @@ class WindowedTerminal;
 namespace vosta::qt {
 
 class QtFontServices;
+class TabHold;
 class TerminalCanvas;
 
 // Which scroll action a QScrollBar action is (QAbstractSlider::SliderAction).
@@ -60,7 +61,9 @@ public:
     void SetCaretPos(int x, int y) override;
     void MessageBeep() override;
     void RepaintNow() override;
+    // Paints, then lets the other tabs be served (TabHold) when there are any.
     void PumpPaintEvents() override;
+    void SetHold(TabHold* hold) { hold_ = hold; }
 
     // CaretDisplay
     void CreateCaret(int width, int height) override;
@@ -103,6 +106,7 @@ private:
     QElapsedTimer sinceLastPaint_;
     QElapsedTimer sinceKey_;
     int frameMs_ = 16;
+    TabHold* hold_ = nullptr;
 };
 
 }  // namespace vosta::qt

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "posix/WorkingDirectory.h"
+#include "qt/CodePage932Text.h"
 #include "qt/DialogColours.h"
 #include "qt/FindBarWidget.h"
 #include "qt/KeyMapping.h"
@@ -17,13 +20,22 @@ SettingsFile SettingsFileFor(PosixPlatform& posix, const char* argv0) {
     return SettingsFile(posix.settings, posix.directories, ProfileNameForExecutable(CurrentExecutablePath(argv0)));
 }
 
-VostaApp::VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile)
-    : terminal_(posix_.Services(notifier_, timers_), view_, boxes_, settingsFile(posix_)) {}
+VostaApp::VostaApp(std::function<SettingsFile(PosixPlatform&)> settingsFile) {
+    tabs_.push_back(std::make_unique<TerminalTab>(posix_, tabCount_, boxes_, settingsFile(posix_)));
+}
 
 VostaApp::~VostaApp() {
     qApp->removeEventFilter(this);
     frame_.reset();  // the widgets go before the terminal logic they forward to
-    shell_.reset();
+    window_.reset();
+    tabs_.clear();
+}
+
+void VostaApp::MakeShellAndPage(TerminalTab& tab) {
+    tab.shell = std::make_unique<WindowedTerminal>(
+        tab.terminal, *frame_, tab.view, tab.view, fonts_,
+        FrameDialogs{hostDialogs_, saveFile_, help_, about_, historyLines_, textConversion_});
+    tab.shell->AttachClipboard(clipboard_);
 }
 
 bool VostaApp::InitInstance() {
@@ -32,11 +44,18 @@ bool VostaApp::InitInstance() {
     frame_ = std::make_unique<MainFrame>();  // its window is made when it is shown
     frame_->setWindowTitle(QStringLiteral("Vosta"));
     frame_->setWindowIcon(ApplicationIcon());
-    shell_ = std::make_unique<WindowedTerminal>(
-        terminal_, *frame_, view_, view_, fonts_,
-        FrameDialogs{hostDialogs_, saveFile_, help_, about_, historyLines_, textConversion_});
-    frame_->SetTerminal(shell_.get());
-    shell_->AttachClipboard(clipboard_);
+    TerminalTab& first = *tabs_.front();
+    MakeShellAndPage(first);
+    WindowedTerminal& shell = *first.shell;
+    window_ = std::make_unique<TabbedWindow>(shell, static_cast<TabPages&>(*this), posix_.pause);
+    frame_->SetWindow(window_.get());
+    frame_->SetFindBar(&shell.find);
+    frame_->SetCloseWaits([this] {
+        for (const auto& tab : tabs_) {
+            if (tab->hold.Held()) return true;
+        }
+        return false;
+    });
     boxes_.SetParent(frame_.get());
     hostDialogs_.SetParent(frame_.get());
     saveFile_.SetParent(frame_.get());
@@ -45,28 +64,70 @@ bool VostaApp::InitInstance() {
     historyLines_.SetParent(frame_.get());
     fonts_.SetDialogParent(frame_.get());
 
-    shell_->CreateDocument();
+    shell.CreateDocument();
     // The language is the document's, fixed for the run.
-    qtTexts_ = InstallQtTranslations(terminal_.messages.currentLanguage);
-    help_.SetMessages(terminal_.messages);
-    fonts_.SetMessages(terminal_.messages);
-    frame_->ApplyPlacement(shell_->FramePlacement());
-    shell_->CreateFrameMenu();
-    frame_->setCentralWidget(view_.CreateWidget(frame_.get(), *shell_, fonts_));
-    shell_->CreateView();
+    qtTexts_ = InstallQtTranslations(first.terminal.messages.currentLanguage);
+    help_.SetMessages(first.terminal.messages);
+    fonts_.SetMessages(first.terminal.messages);
+    frame_->ApplyPlacement(shell.FramePlacement());
+    shell.CreateFrameMenu();
+    // The tabs: the bar shows only with two or more; the keys stay with the terminal.
+    pages_ = new QTabWidget(frame_.get());
+    pages_->setDocumentMode(true);
+    pages_->setTabBarAutoHide(true);
+    pages_->setTabsClosable(true);
+    pages_->setFocusPolicy(Qt::NoFocus);
+    pages_->tabBar()->setFocusPolicy(Qt::NoFocus);
+    pages_->addTab(first.view.CreateWidget(pages_, shell, fonts_), QString());
+    QObject::connect(pages_, &QTabWidget::currentChanged, this, [this](int index) { window_->Show(index); });
+    QObject::connect(pages_, &QTabWidget::tabCloseRequested, this, [this](int index) { window_->CloseTab(index); });
+    frame_->setCentralWidget(pages_);
+    shell.CreateView();
+    window_->Shown().label.Refresh();
     frame_->show();
-    view_.Canvas()->setFocus(Qt::OtherFocusReason);
+    first.view.Canvas()->setFocus(Qt::OtherFocusReason);
 
     qApp->installEventFilter(this);
     QTimer::singleShot(0, this, [this] { OnIdle(); });  // the first idle moment
     return true;
 }
 
-void VostaApp::OnIdle() { shell_->OnIdle(); }
+WindowedTerminal& VostaApp::AddPage() {
+    auto tab = std::make_unique<TerminalTab>(posix_, tabCount_, boxes_, tabs_.front()->terminal.settings);
+    MakeShellAndPage(*tab);
+    TerminalTab& made = *tab;
+    tabs_.push_back(std::move(tab));
+    tabCount_ = static_cast<int>(tabs_.size());
+    pages_->addTab(made.view.CreateWidget(pages_, *made.shell, fonts_), QString());
+    return *made.shell;
+}
+
+void VostaApp::RemovePage(int index) {
+    // The page's widgets go first, at once: nothing of them may reach the
+    // terminal that goes after them.
+    QWidget* page = pages_->widget(index);
+    pages_->removeTab(index);
+    delete page;
+    tabs_.erase(tabs_.begin() + index);
+    tabCount_ = static_cast<int>(tabs_.size());
+}
+
+void VostaApp::ShowPage(int index) {
+    TerminalTab& tab = *tabs_[index];
+    frame_->SetFindBar(&tab.shell->find);
+    pages_->setCurrentIndex(index);
+    if (TerminalCanvas* canvas = tab.view.Canvas()) canvas->setFocus(Qt::OtherFocusReason);
+}
+
+void VostaApp::SetPageLabel(int index, const std::string& label) {
+    if (pages_ && index < pages_->count()) pages_->setTabText(index, FromCodePage932(label));
+}
+
+void VostaApp::OnIdle() { window_->OnIdle(); }
 
 bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !frame_ || !shell_) return false;
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !frame_ || !window_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != frame_.get()) return false;  // a dialog's or a menu's keys
     auto* key = static_cast<QKeyEvent*>(event);
@@ -85,7 +146,7 @@ bool VostaApp::eventFilter(QObject* watched, QEvent* event) {
     if (altF4) {
         frame_->close();  // the window's close, with its question
     } else {
-        shell_->TranslateAccelerator(chord);
+        window_->TranslateAccelerator(chord);
     }
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The application object of the program vostatcp: it owns the POSIX
-// adapters, the Qt notifier, boxes and view services, the terminal (the
-// composition root) and the main frame; it starts the document, the frame and
-// the view in that order, installs the language's menu bar at the first
-// idle moment, and sees every key before the widgets do, so that the frame's
-// shortcuts never reach the terminal.
+// adapters, the Qt boxes and dialogs, the fonts, the main frame and the
+// window's tabs, each a whole terminal (TerminalTab) built through the
+// composition root; it starts the first terminal's document, the frame and
+// its view in that order, installs the language's menu bar at the first
+// idle moment, and sees every key before the widgets do, so that the
+// frame's shortcuts never reach the terminal. With one tab the window has
+// no tab bar.
 
 #include <QObject>
 #include <QTranslator>
@@ -12,8 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/VostaTerminal.h"
 #include "posix/PosixPlatform.h"
 #include "qt/AboutBox.h"
 #include "qt/HelpWindow.h"
@@ -23,15 +25,15 @@
 #include "qt/QtClipboard.h"
 #include "qt/QtMessageBoxes.h"
 #include "qt/QtSaveFileDialog.h"
-#include "qt/QtSocketNotifier.h"
-#include "qt/QtTimers.h"
 #include "qt/TerminalFont.h"
-#include "qt/ViewWindow.h"
-#include "window/WindowedTerminal.h"
+#include "qt/TerminalTab.h"
+#include "window/TabbedWindow.h"
+
+class QTabWidget;
 
 namespace vosta::qt {
 
-class VostaApp : public QObject {
+class VostaApp : public QObject, private TabPages {
 public:
     // settingsFile: where the settings are, normally "vostatcp.INI" in the
     // working directory (SettingsFileFor).
@@ -43,21 +45,32 @@ public:
     bool InitInstance();
 
     MainFrame& Frame() { return *frame_; }
-    WindowedTerminal& Shell() { return *shell_; }
-    VostaTerminal& Terminal() { return terminal_; }
-    ViewWindow& View() { return view_; }
-    QtSocketNotifier& Notifier() { return notifier_; }
+    TabbedWindow& Window() { return *window_; }
+    // The parts of the tab shown (before the frame exists, the first tab's).
+    WindowedTerminal& Shell() { return *ShownTab().shell; }
+    VostaTerminal& Terminal() { return ShownTab().terminal; }
+    ViewWindow& View() { return ShownTab().view; }
+    QtSocketNotifier& Notifier() { return ShownTab().notifier; }
     QtHelpViewer& Help() { return help_; }
+    TerminalTab& Tab(int index) { return *tabs_[index]; }
+    QTabWidget* Pages() const { return pages_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TerminalTab& ShownTab() { return *tabs_[window_ ? window_->ShownIndex() : 0]; }
     void OnIdle();
+    // The tab's windowed terminal and its view's widget in a page of its own.
+    void MakeShellAndPage(TerminalTab& tab);
+
+    // TabPages
+    WindowedTerminal& AddPage() override;
+    void RemovePage(int index) override;
+    void ShowPage(int index) override;
+    void SetPageLabel(int index, const std::string& label) override;
 
     PosixPlatform posix_;
-    QtSocketNotifier notifier_;
-    QtTimers timers_;
     QtMessageBoxes boxes_;
     QtHostDialogs hostDialogs_;
     QtSaveFileDialog saveFile_;
@@ -65,12 +78,13 @@ private:
     QtAboutBox about_;
     QtHistoryLinesForm historyLines_;
     QtTextConversion textConversion_;
-    ViewWindow view_;
-    QtFontServices fonts_;
-    VostaTerminal terminal_;
-    std::unique_ptr<MainFrame> frame_;
-    std::unique_ptr<WindowedTerminal> shell_;
+    QtFontServices fonts_;  // one font and one set of glyphs for every tab
     QtClipboard clipboard_;
+    int tabCount_ = 1;
+    std::vector<std::unique_ptr<TerminalTab>> tabs_;
+    std::unique_ptr<MainFrame> frame_;
+    QTabWidget* pages_ = nullptr;  // the frame's central widget
+    std::unique_ptr<TabbedWindow> window_;
     std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in Japanese, when that is the language
 };
 

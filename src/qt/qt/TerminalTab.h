@@ -1,0 +1,42 @@
+#pragma once
+// One tab of the main window: a whole terminal made through the composition
+// root, with the parts that are its own on Qt: its socket notifier and
+// timers (held back while it waits, TabHold), its pause, its view window and,
+// once the frame exists, its windowed terminal. The window's boxes, dialogs,
+// fonts and clipboard are shared by all tabs.
+
+#include <memory>
+
+#include "app/VostaTerminal.h"
+#include "posix/PosixPlatform.h"
+#include "qt/QtSocketNotifier.h"
+#include "qt/QtTimers.h"
+#include "qt/TabHold.h"
+#include "qt/ViewWindow.h"
+#include "window/WindowedTerminal.h"
+
+namespace vosta::qt {
+
+struct TerminalTab {
+    // tabCount: the window's count of tabs, which TabHold reads.
+    TerminalTab(PosixPlatform& posix, const int& tabCount, MessageBoxDisplay& boxes, SettingsFile settings)
+        : hold(tabCount),
+          pause(hold),
+          terminal(posix.Services(notifier, timers, pause), view, boxes, std::move(settings)) {
+        notifier.HoldWith(hold);
+        timers.HoldWith(hold);
+        view.SetHold(&hold);
+    }
+    TerminalTab(const TerminalTab&) = delete;
+    TerminalTab& operator=(const TerminalTab&) = delete;
+
+    TabHold hold;
+    QtSocketNotifier notifier;
+    QtTimers timers;
+    TabPause pause;
+    ViewWindow view;
+    VostaTerminal terminal;
+    std::unique_ptr<WindowedTerminal> shell;  // made with the frame
+};
+
+}  // namespace vosta::qt

@@ -25,7 +25,7 @@ FrameAction TabbedWindow::OnCommand(CommandId command) {
             Step(-1);
             return FrameAction::None;
         case CommandId::ConnectInNewTab:
-            OpenTab();
+            OnConnectInNewTab();
             return FrameAction::None;
         case CommandId::CloseTab:
             CloseTab(shown_);
@@ -106,18 +106,23 @@ void TabbedWindow::Show(int index) {
     shown.status.Update();
 }
 
-void TabbedWindow::OpenTab() {
+void TabbedWindow::OnConnectInNewTab() {
+    const std::optional<HostEntry> host = Shown().ChooseHostForNewTab();
+    if (host) OpenTab(*host);
+}
+
+WindowedTerminal& TabbedWindow::OpenTab(const HostEntry& host, std::optional<int> port) {
     WindowedTerminal& from = Shown();
-    const std::optional<HostEntry> host = from.ChooseHostForNewTab();
-    if (!host) return;
     WindowedTerminal& tab = pages_.AddPage();
     tab.shownFrame.SetShown(false);
     tab.label.SetShown(false);
     tabs_.push_back(&tab);
     tab.label.SetDisplay(this);
-    tab.CreateViewBeside(from, *host);
+    tab.CreateViewBeside(from, host);
+    if (port) tab.Terminal().view.hostPort = *port;
     Show(Count() - 1);
     tab.ConnectToCurrentHost();
+    return tab;
 }
 
 void TabbedWindow::CloseTab(int index) {

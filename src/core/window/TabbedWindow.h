@@ -9,6 +9,7 @@
 // composition root. With one tab the window is what a single terminal's
 // window is: every command goes to that terminal.
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     void Show(int index);
     // The tab's own close button: asks as Com > Close Tab does.
     void CloseTab(int index);
+    // A new tab after the others, shown, connecting to the host (on the
+    // shown tab's port unless one is given): what Com > Connect in New Tab
+    // does after its dialog.
+    WindowedTerminal& OpenTab(const HostEntry& host, std::optional<int> port = std::nullopt);
 
     // File > Exit and the window's close: one question for every tab.
     bool ConfirmClose();
@@ -61,7 +66,7 @@ public:
 
 private:
     void OnTabLabelChanged(const TabLabel& label) override;
-    void OpenTab();
+    void OnConnectInNewTab();
     void Step(int steps);
     // After a command of the shown tab that changed a setting of the
     // window, the others take it too.

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/CaseNames.h"
 #include "support/ScriptedPeerView.h"
@@ -241,6 +244,93 @@ TEST_F(ExitDuringTransferTest, DuringALoadNoSendsNothingAndTheLoadCompletes) {
     ASSERT_TRUE(Exchange(Packet('C'), Answer('C', 0, "\x1a")));
     ASSERT_TRUE(Exchange(Packet('E'), Answer('E', 0)));
     EXPECT_FALSE(t_.transfer.File().IsOpen());
+}
+
+
+// Controllers of their own for the probe of several at once: each answers
+// the probe's LF with its bytes, handed out one read at a time; the clock
+// goes one second on every 100 pauses, so the pauses count the time spent.
+class ScriptedIo : public ControllerIo {
+public:
+    explicit ScriptedIo(std::string answer) : answer_(std::move(answer)) {}
+    void SendByte(int c) override {
+        sent.push_back(static_cast<char>(c));
+        if (c == '\n') pending_ = answer_;
+    }
+    int SendBuffer(const uint8_t*, int length) override { return length; }
+    void PauseBetweenReads() override { ADD_FAILURE() << "the probe of several pauses through its own call"; }
+    int ReceiveByte() override {
+        if (pending_.empty()) return -1;
+        const int value = static_cast<signed char>(pending_.front());
+        pending_.erase(0, 1);
+        return value;
+    }
+    std::string sent;
+
+private:
+    std::string answer_;
+    std::string pending_;
+};
+
+class PauseCountingClock : public SecondsClock {
+public:
+    long long Now() override { return pauses / 100; }
+    long long pauses = 0;
+};
+
+struct SeveralCase {
+    const char* label;
+    std::vector<std::string> answers;
+    bool idle;
+};
+
+class ProbeOfSeveralTest : public ::testing::TestWithParam<SeveralCase> {};
+
+TEST_P(ProbeOfSeveralTest, EachIsJudgedAsAloneAndAllTakeOneProbesTime) {
+    std::vector<std::unique_ptr<ScriptedIo>> controllers;
+    std::vector<ControllerIo*> probed;
+    for (const std::string& answer : GetParam().answers) {
+        controllers.push_back(std::make_unique<ScriptedIo>(answer));
+        probed.push_back(controllers.back().get());
+    }
+    PauseCountingClock clock;
+    EXPECT_EQ(ControllersAreIdle(probed, clock, [&clock] { ++clock.pauses; }), GetParam().idle);
+    for (const auto& controller : controllers) EXPECT_EQ(controller->sent, "\r\n");
+    // A second of pause, then at most a second of reading: never a probe's
+    // time per controller, however many answer late.
+    EXPECT_GE(clock.pauses, 100);
+    EXPECT_LE(clock.pauses, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ProbeOfSeveralTest,
+    ::testing::Values(SeveralCase{"all_idle", {"\r\n>", "\r\n>", "\r\n>abc"}, true},
+                      SeveralCase{"one_busy", {"\r\n>", "a,b,c>", "\r\n>"}, false},
+                      SeveralCase{"one_without_its_prompt", {"\r\n>", "\r\n"}, false},
+                      SeveralCase{"silent_ones_are_idle", {"", "\r\n>", ""}, true},
+                      SeveralCase{"all_silent", {"", "", "", "", ""}, true},
+                      SeveralCase{"one_alone", {"abc>"}, false}),
+    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
+
+// Two controllers on real connections, probed together: an idle one and a
+// busy one make the question code 80; both idle, code 30.
+TEST(ExitProbeOfSeveralOverLoopbackTest, OneBusyControllerMakesTheQuestionCode80) {
+    for (const bool secondBusy : {true, false}) {
+        SCOPED_TRACE(secondBusy ? "one busy" : "both idle");
+        ScriptedPeerView first;
+        ScriptedPeerView second;
+        ASSERT_TRUE(first.Connect());
+        ASSERT_TRUE(second.Connect());
+        AnswerProbeWith(first, "\r\n>");
+        AnswerProbeWith(second, secondBusy ? "a,b,c>" : "\r\n>");
+        ControllerIo* const probed[] = {&first.view, &second.view};
+        SystemSecondsClock clock;
+        EXPECT_EQ(ControllersAreIdle(probed, clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }),
+                  !secondBusy);
+        EXPECT_EQ(first.SentAfterOffer(), "\r\n");
+        EXPECT_EQ(second.SentAfterOffer(), "\r\n");
+        EXPECT_EQ(second.RowText(0), "");  // the answers were consumed, not shown
+    }
 }
 
 }  // namespace

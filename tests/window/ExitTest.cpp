@@ -246,7 +246,6 @@ TEST_F(ExitDuringTransferTest, DuringALoadNoSendsNothingAndTheLoadCompletes) {
     EXPECT_FALSE(t_.transfer.File().IsOpen());
 }
 
-
 // Controllers of their own for the probe of several at once: each answers
 // the probe's LF with its bytes, handed out one read at a time; the clock
 // goes one second on every 100 pauses, so the pauses count the time spent.
@@ -302,15 +301,14 @@ TEST_P(ProbeOfSeveralTest, EachIsJudgedAsAloneAndAllTakeOneProbesTime) {
     EXPECT_LE(clock.pauses, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ProbeOfSeveralTest,
-    ::testing::Values(SeveralCase{"all_idle", {"\r\n>", "\r\n>", "\r\n>abc"}, true},
-                      SeveralCase{"one_busy", {"\r\n>", "a,b,c>", "\r\n>"}, false},
-                      SeveralCase{"one_without_its_prompt", {"\r\n>", "\r\n"}, false},
-                      SeveralCase{"silent_ones_are_idle", {"", "\r\n>", ""}, true},
-                      SeveralCase{"all_silent", {"", "", "", "", ""}, true},
-                      SeveralCase{"one_alone", {"abc>"}, false}),
-    [](const auto& info) { return test::CaseName(info.index, info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Answers, ProbeOfSeveralTest,
+                         ::testing::Values(SeveralCase{"all_idle", {"\r\n>", "\r\n>", "\r\n>abc"}, true},
+                                           SeveralCase{"one_busy", {"\r\n>", "a,b,c>", "\r\n>"}, false},
+                                           SeveralCase{"one_without_its_prompt", {"\r\n>", "\r\n"}, false},
+                                           SeveralCase{"silent_ones_are_idle", {"", "\r\n>", ""}, true},
+                                           SeveralCase{"all_silent", {"", "", "", "", ""}, true},
+                                           SeveralCase{"one_alone", {"abc>"}, false}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 // Two controllers on real connections, probed together: an idle one and a
 // busy one make the question code 80; both idle, code 30.

@@ -155,9 +155,9 @@ TEST_F(TabbedWindowTest, TheSwitchKeysGoRoundAndTheMenusFollowTheShownTab) {
         KeyChord keys;
         int shown;
     } steps[] = {
-        {{VirtualKey::F6, false, false, false}, 0},       {{VirtualKey::F6, false, false, false}, 1},
-        {{VirtualKey::F6, false, false, true}, 0},        {{VirtualKey::F6, false, false, true}, 2},
-        {{VirtualKey::PageDown, false, true, false}, 0},  {{VirtualKey::PageUp, false, true, false}, 2},
+        {{VirtualKey::F6, false, false, false}, 0},      {{VirtualKey::F6, false, false, false}, 1},
+        {{VirtualKey::F6, false, false, true}, 0},       {{VirtualKey::F6, false, false, true}, 2},
+        {{VirtualKey::PageDown, false, true, false}, 0}, {{VirtualKey::PageUp, false, true, false}, 2},
         {{VirtualKey::PageUp, false, true, false}, 1},
     };
     for (const auto& step : steps) {
@@ -272,6 +272,7 @@ TEST_F(TabbedWindowTest, ClosingATabWithATransferOpenAsksCode80sQuestion) {
     OpenTabs(1);
     HeadlessTerminal& second = HeadlessOf(1);
     // The controller opens a save ("B" with the file's name), then waits.
+    second.app.transfer.SetTransferDirectory(rig_.dir.Path().string() + "/");
     second.Receive(test::Packet('B', "close.as"));
     ASSERT_TRUE(second.app.transfer.File().IsOpen());
     second.boxes.answers = {BoxAnswer::No};

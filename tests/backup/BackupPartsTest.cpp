@@ -17,6 +17,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BackupFolders.h"
@@ -27,6 +28,7 @@
 #include "Report.h"
 #include "Restore.h"
 #include "TerminalExchange.h"
+#include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 
 namespace vosta::backup {
@@ -278,6 +280,69 @@ TEST(HistoryTest, ContentIdTellsContentApart) {
          }},
     };
     for (const Change& change : changes) EXPECT_NE(idOf(change.apply), first) << change.what;
+}
+
+// The files that the jobs write into the objects, staged by their ids,
+// give what staging the same folders from the disk gives: the same tree
+// ids, the same entries (paths, modes, blobs), and an index whose status of
+// each file is the disk's, so that git finds nothing to look at again. Two
+// jobs write at once, each with its own handle, the same content in both
+// folders; links stay out either way.
+TEST(HistoryTest, FilesStoredByTheJobsStageAsFromTheDisk) {
+    namespace fs = std::filesystem;
+    auto fill = [](const fs::path& top) {
+        for (const std::string folder : {"cell1", "cell2"}) {
+            fs::create_directories(top / folder / "sub");
+            std::ofstream(top / folder / "backup.as", std::ios::binary) << "PROGRAM a\r\n  GO HOME\r\nEND\r\n";
+            std::ofstream(top / folder / ".controller", std::ios::binary) << "127.0.0.1:23 " << folder;
+            std::ofstream(top / folder / "sub" / "deep.pg", std::ios::binary) << "deep " << folder;
+            std::ofstream(top / folder / "run.sh", std::ios::binary) << "exit 0\n";
+            fs::permissions(top / folder / "run.sh", fs::perms::owner_exec, fs::perm_options::add);
+            fs::create_symlink("backup.as", top / folder / "link.as");
+        }
+    };
+    auto git = [](const fs::path& top, const std::string& arguments) {
+        int status = -1;
+        return test::RunProgram("git -C '" + top.string() + "' " + arguments + " 2>&1", status);
+    };
+    const std::vector<std::string> folders = {"cell1", "cell2"};
+    std::string problem;
+    TempDirectory fromDisk, fromJobs;
+    std::optional<History> diskHistory = History::OpenOrCreate(fromDisk.Path(), problem);
+    ASSERT_TRUE(diskHistory) << problem;
+    fill(fromDisk.Path());
+    const auto diskContents = diskHistory->Stage(folders, problem);
+    ASSERT_TRUE(diskContents) << problem;
+
+    std::optional<History> history = History::OpenOrCreate(fromJobs.Path(), problem);
+    ASSERT_TRUE(history) << problem;
+    fill(fromJobs.Path());
+    std::vector<FolderToStage> stored = {{"cell1", std::nullopt}, {"cell2", std::nullopt}};
+    std::string problems[2];
+    std::vector<std::thread> jobs;
+    for (size_t i = 0; i < 2; ++i) {
+        jobs.emplace_back([&, i] {
+            std::optional<History> own = History::Open(fromJobs.Path(), problems[i]);
+            if (own) stored[i].files = own->StoreFolder(stored[i].folder, problems[i]);
+        });
+    }
+    for (std::thread& job : jobs) job.join();
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(stored[i].files) << problems[i];
+        std::set<std::string> paths;
+        for (const StoredFile& file : *stored[i].files) paths.insert(file.path);
+        const std::string& folder = folders[i];
+        EXPECT_EQ(paths, (std::set<std::string>{folder + "/.controller", folder + "/backup.as", folder + "/run.sh",
+                                                folder + "/sub/deep.pg"}));
+    }
+    const auto contents = history->Stage(stored, problem);
+    ASSERT_TRUE(contents) << problem;
+    EXPECT_EQ(*contents, *diskContents);
+    EXPECT_EQ(git(fromJobs.Path(), "ls-files --stage"), git(fromDisk.Path(), "ls-files --stage"));
+    EXPECT_NE(git(fromJobs.Path(), "ls-files --stage").find("100755 "), std::string::npos);
+    EXPECT_EQ(git(fromJobs.Path(), "diff-files --name-only"), "") << "the index's status of a file is not the disk's";
+    EXPECT_EQ(git(fromJobs.Path(), "status --porcelain"), git(fromDisk.Path(), "status --porcelain"));
+    EXPECT_NE(git(fromJobs.Path(), "status --porcelain").find("?? cell1/link.as\n"), std::string::npos);
 }
 
 // A complete save takes the place of the previous backup whole; the folder

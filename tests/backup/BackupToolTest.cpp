@@ -277,8 +277,19 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
             EXPECT_TRUE(entry["failed_folder"].is_null());
         }
     }
-    // What failed is never committed.
+    // What failed is never committed, nor written into the repository's
+    // objects: the part that arrived is no blob of it, and every object is
+    // one of the run's commit.
     EXPECT_EQ(backup.Git("ls-tree --name-only HEAD"), "good0\ngood1\ngood2\n");
+    const std::vector<std::string> closingFailed = backup.Failed("closing");
+    ASSERT_EQ(closingFailed.size(), 1u);
+    const std::string partId =
+        backup
+            .Git("hash-object " +
+                 Quoted((backup.Out() / ".vosta" / "closing" / closingFailed.front() / "backup.as.part").string()))
+            .substr(0, 40);
+    EXPECT_NE(backup.Git("cat-file -t " + partId), "blob\n") << "the failed part is an object of the history";
+    EXPECT_EQ(backup.Git("fsck --unreachable --no-reflogs --no-progress"), "");
     EXPECT_EQ(backup.Git("status --porcelain --ignored=no"), "");
     // The escaping name reached no folder; nothing but the report beside the out folder.
     EXPECT_EQ((std::set<std::string>{"out", "report.json"}), [&] {

@@ -6,6 +6,7 @@
 // out of every commit.
 
 #include <git2.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,22 @@ struct FolderVersion {
     std::vector<std::string> changes;  // "added NAME", "modified NAME", "deleted NAME"; all "added" for the first
 };
 
+// A file of a controller's folder written into the history's objects by
+// its job: its path in the work tree, the id of its blob (the bytes as
+// `git add` stores them) and the file's status, as the index keeps it.
+struct StoredFile {
+    std::string path;  // relative to the work tree, "/" between folders
+    git_oid blob{};
+    struct stat status {};
+};
+
+// A controller's folder for the run's commit: its files as its job stored
+// them, or, when it stored none, read from the disk by Stage.
+struct FolderToStage {
+    std::string folder;
+    std::optional<std::vector<StoredFile>> files;
+};
+
 class History {
 public:
     History(const History&) = delete;
@@ -47,8 +64,19 @@ public:
     // there is no commit or no such folder.
     std::string CommittedContent(const std::string& folder) const;
 
-    // Puts the work tree's folders into the index, as they are on the disk
-    // now, and returns each folder's tree id (empty when it has none).
+    // Writes the files of a folder of the work tree, as they are on the disk
+    // now, into the objects as blobs; the index is left as it is. Called by
+    // the jobs while the others still transfer, each on its own thread with
+    // a History of its own (libgit2's objects are for one thread at a time;
+    // a loose object is written beside its place and renamed into it, so
+    // two jobs writing the same content leave it whole).
+    std::optional<std::vector<StoredFile>> StoreFolder(const std::string& folder, std::string& problem);
+
+    // Puts the work tree's folders into the index, each with the files its
+    // job stored or else as they are on the disk now, and returns each
+    // folder's tree id (empty when it has none).
+    std::optional<std::vector<std::string>> Stage(const std::vector<FolderToStage>& folders, std::string& problem);
+    // The same, every folder read from the disk.
     std::optional<std::vector<std::string>> Stage(const std::vector<std::string>& folders, std::string& problem);
 
     // Commits the index with the message; the new commit's id.

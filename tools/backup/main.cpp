@@ -339,11 +339,12 @@ int main(int argc, char** argv) {
     run.join();
     progress.Redraw(true);
 
-    // The history: the good backups' folders into the index, whether each
-    // changed read from the trees, the run one commit.
-    std::vector<std::string> stored;
-    for (const ControllerResult& result : results) {
-        if (result.ok) stored.push_back(result.controller.folder);
+    // The history: the good backups' folders into the index (their blobs
+    // already written by their jobs), whether each changed read from the
+    // trees, the run one commit.
+    std::vector<FolderToStage> stored;
+    for (ControllerResult& result : results) {
+        if (result.ok) stored.push_back({result.controller.folder, std::move(result.stored)});
     }
     const std::optional<std::vector<std::string>> contents = history->Stage(stored, problem);
     if (!contents) {

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <git2/sys/credential.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -343,6 +344,62 @@ TEST(HistoryTest, FilesStoredByTheJobsStageAsFromTheDisk) {
     EXPECT_EQ(git(fromJobs.Path(), "diff-files --name-only"), "") << "the index's status of a file is not the disk's";
     EXPECT_EQ(git(fromJobs.Path(), "status --porcelain"), git(fromDisk.Path(), "status --porcelain"));
     EXPECT_NE(git(fromJobs.Path(), "status --porcelain").find("?? cell1/link.as\n"), std::string::npos);
+}
+
+// The credentials of a push to an SSH address: the key file given, with
+// its public key beside it when there is one, else the SSH agent's; for the
+// user the address names; offered once, so that a server that refuses them
+// ends the push instead of being asked again without end.
+TEST(HistoryTest, PushCredentialsOfferTheKeyOnce) {
+    git_libgit2_init();
+    TempDirectory keys;
+    keys.Write("with_pub", "private");
+    keys.Write("with_pub.pub", "public");
+    keys.Write("alone", "private");
+    struct Case {
+        const char* what;
+        std::string key;        // given; empty: the agent
+        std::string publicKey;  // handed on; empty: none
+    };
+    const Case cases[] = {
+        {"a key with its public key", keys.PathOf("with_pub"), keys.PathOf("with_pub.pub")},
+        {"a key alone", keys.PathOf("alone"), ""},
+        {"the agent", "", ""},
+    };
+    const unsigned int sshOrPassword = GIT_CREDENTIAL_SSH_KEY | GIT_CREDENTIAL_USERPASS_PLAINTEXT;
+    for (const Case& c : cases) {
+        PushCredentials credentials(c.key);
+        git_credential* given = nullptr;
+        ASSERT_EQ(
+            PushCredentials::Acquire(&given, "ssh://robot@plant/backups.git", "robot", sshOrPassword, &credentials), 0)
+            << c.what << ": " << GitError();
+        ASSERT_NE(given, nullptr) << c.what;
+        EXPECT_EQ(given->credtype, GIT_CREDENTIAL_SSH_KEY) << c.what;
+        const auto* key = reinterpret_cast<const git_credential_ssh_key*>(given);
+        EXPECT_STREQ(key->username, "robot") << c.what;
+        EXPECT_STREQ(key->privatekey, c.key.empty() ? nullptr : c.key.c_str()) << c.what;
+        EXPECT_STREQ(key->publickey, c.publicKey.empty() ? nullptr : c.publicKey.c_str()) << c.what;
+        EXPECT_EQ(key->passphrase, nullptr) << c.what;
+        git_credential_free(given);
+
+        git_credential* again = nullptr;
+        EXPECT_EQ(
+            PushCredentials::Acquire(&again, "ssh://robot@plant/backups.git", "robot", sshOrPassword, &credentials),
+            GIT_EAUTH)
+            << c.what << ": asked again, the server refused them";
+        EXPECT_EQ(again, nullptr) << c.what;
+        EXPECT_NE(GitError().find("the server refused the "), std::string::npos) << GitError();
+    }
+    // Nothing to offer without a user, or when no key is asked for.
+    PushCredentials credentials(keys.PathOf("alone"));
+    git_credential* given = nullptr;
+    EXPECT_EQ(PushCredentials::Acquire(&given, "ssh://plant/backups.git", nullptr, sshOrPassword, &credentials),
+              GIT_PASSTHROUGH);
+    EXPECT_EQ(PushCredentials::Acquire(&given, "ssh://robot@plant/backups.git", "robot",
+                                       GIT_CREDENTIAL_USERPASS_PLAINTEXT, &credentials),
+              GIT_PASSTHROUGH);
+    EXPECT_EQ(given, nullptr);
+    git_libgit2_shutdown();
 }
 
 // A complete save takes the place of the previous backup whole; the folder

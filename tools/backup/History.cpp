@@ -343,23 +343,49 @@ std::optional<std::vector<FolderVersion>> History::Versions(const std::string& f
 
 namespace {
 
+// What libgit2 calls back during a push: the remote's answers and the credentials.
+struct PushState {
+    std::string refusal;  // the first reference the remote refused, with its reason
+    PushCredentials* credentials = nullptr;
+};
+
 // What the remote said of each reference pushed: the first refusal.
 int NotePushedReference(const char* reference, const char* status, void* payload) {
-    auto& refusal = *static_cast<std::string*>(payload);
+    std::string& refusal = static_cast<PushState*>(payload)->refusal;
     if (status && refusal.empty()) refusal = std::string(reference) + ": " + status;
     return 0;
 }
 
-int AgentCredentials(git_credential** out, const char*, const char* userFromUrl, unsigned int allowed, void*) {
-    if ((allowed & GIT_CREDENTIAL_SSH_KEY) != 0 && userFromUrl) {
-        return git_credential_ssh_key_from_agent(out, userFromUrl);
-    }
-    return GIT_PASSTHROUGH;
+int CredentialsOfPush(git_credential** out, const char* url, const char* userFromUrl, unsigned int allowed,
+                      void* payload) {
+    return PushCredentials::Acquire(out, url, userFromUrl, allowed, static_cast<PushState*>(payload)->credentials);
 }
 
 }  // namespace
 
-bool History::Push(const std::string& remoteAddress, const std::string& branch, std::string& problem) {
+PushCredentials::PushCredentials(std::string privateKey) : privateKey_(std::move(privateKey)) {
+    std::error_code error;
+    if (!privateKey_.empty() && fs::is_regular_file(privateKey_ + ".pub", error)) publicKey_ = privateKey_ + ".pub";
+}
+
+int PushCredentials::Acquire(git_credential** out, const char*, const char* userFromUrl, unsigned int allowed,
+                             void* payload) {
+    auto& credentials = *static_cast<PushCredentials*>(payload);
+    if ((allowed & GIT_CREDENTIAL_SSH_KEY) == 0 || !userFromUrl) return GIT_PASSTHROUGH;
+    if (credentials.offers_++ > 0) {
+        git_error_set_str(GIT_ERROR_SSH, credentials.privateKey_.empty()
+                                             ? "the server refused the keys of the SSH agent"
+                                             : ("the server refused the key " + credentials.privateKey_).c_str());
+        return GIT_EAUTH;
+    }
+    if (credentials.privateKey_.empty()) return git_credential_ssh_key_from_agent(out, userFromUrl);
+    return git_credential_ssh_key_new(out, userFromUrl,
+                                      credentials.publicKey_.empty() ? nullptr : credentials.publicKey_.c_str(),
+                                      credentials.privateKey_.c_str(), nullptr);
+}
+
+bool History::Push(const std::string& remoteAddress, const std::string& branch, const std::string& sshKey,
+                   std::string& problem) {
     Owned<git_remote, git_remote_free> remote;
     if (git_remote_create_anonymous(remote.Out(), repository_, remoteAddress.c_str()) != 0) {
         problem = "push to " + remoteAddress + ": " + GitError();
@@ -375,16 +401,18 @@ bool History::Push(const std::string& remoteAddress, const std::string& branch, 
     const git_strarray refspecs = {specs, 1};
     git_push_options options;
     git_push_options_init(&options, GIT_PUSH_OPTIONS_VERSION);
-    std::string refusal;
+    PushCredentials credentials(sshKey);
+    PushState state;
+    state.credentials = &credentials;
     options.callbacks.push_update_reference = NotePushedReference;
-    options.callbacks.credentials = AgentCredentials;
-    options.callbacks.payload = &refusal;
+    options.callbacks.credentials = CredentialsOfPush;
+    options.callbacks.payload = &state;
     if (git_remote_push(remote.get(), &refspecs, &options) != 0) {
         problem = "push to " + remoteAddress + " failed: " + GitError();
         return false;
     }
-    if (!refusal.empty()) {
-        problem = "push to " + remoteAddress + " refused: " + refusal;
+    if (!state.refusal.empty()) {
+        problem = "push to " + remoteAddress + " refused: " + state.refusal;
         return false;
     }
     return true;

@@ -98,13 +98,34 @@ public:
                const std::function<void(char origin, std::string_view text)>& line, std::string& problem) const;
 
     // Pushes the newest commit to the branch of a remote repository (a
-    // path, or an SSH address with the keys of the SSH agent); never
-    // forced. False with the problem when it is refused or fails.
-    bool Push(const std::string& remote, const std::string& branch, std::string& problem);
+    // path, or an SSH address: with the key file sshKey, or the keys of the
+    // SSH agent when it is empty); never forced. False with the problem
+    // when it is refused or fails.
+    bool Push(const std::string& remote, const std::string& branch, const std::string& sshKey, std::string& problem);
 
 private:
     explicit History(git_repository* repository);
     git_repository* repository_;
+};
+
+// The credentials of a push to an SSH address, as libgit2 asks for them:
+// the private key file given, with its public key FILE.pub when there is
+// one (otherwise libssh2 derives it), or else the keys of the SSH agent;
+// for the user the address names (ssh://USER@HOST/PATH, USER@HOST:PATH).
+// Offered once: when libgit2 asks again, the server refused them, and the
+// push fails with that reason instead of asking without end. Only the
+// file's name is handed on; its content is read by libssh2 alone.
+class PushCredentials {
+public:
+    explicit PushCredentials(std::string privateKey);
+    // A git_credential_acquire_cb; the payload is the PushCredentials.
+    static int Acquire(git_credential** out, const char* url, const char* userFromUrl, unsigned int allowed,
+                       void* payload);
+
+private:
+    std::string privateKey_;  // empty: the agent
+    std::string publicKey_;   // empty: none beside the private key
+    int offers_ = 0;
 };
 
 // The last message of libgit2, for a problem's text.

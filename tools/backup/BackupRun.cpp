@@ -112,7 +112,8 @@ void MarkOwner(ControllerResult& result, const RunSettings& settings) {
     }
 }
 
-void Time(Attempt& attempt) {
+// The controller's time in the run, from its start until now.
+void NoteSeconds(Attempt& attempt) {
     attempt.result.seconds = std::chrono::duration<double>(Clock::now() - attempt.started).count();
 }
 
@@ -129,7 +130,7 @@ Attempt Transfer(const Controller& controller, const RunSettings& settings, Exch
     auto fail = [&](FailureKind failure, std::string reason) {
         result.failure = failure;
         result.reason = std::move(reason);
-        Time(attempt);
+        NoteSeconds(attempt);
         return std::move(attempt);
     };
 
@@ -182,7 +183,7 @@ Attempt Transfer(const Controller& controller, const RunSettings& settings, Exch
     result.reason = exchange.reason;
     KeepWhatFailed(result, settings);
     MarkOwner(result, settings);
-    Time(attempt);
+    NoteSeconds(attempt);
     return attempt;
 }
 
@@ -219,7 +220,7 @@ ControllerResult Conclude(Attempt attempt, const RunSettings& settings, std::opt
         if (!history) history = History::Open(settings.outFolder, problem);
         if (history) result.stored = history->StoreFolder(result.controller.folder, problem);
     }
-    Time(attempt);
+    NoteSeconds(attempt);
     return std::move(attempt.result);
 }
 

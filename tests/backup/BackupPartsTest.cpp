@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <git2/sys/credential.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BackupFolders.h"
@@ -27,6 +29,7 @@
 #include "Report.h"
 #include "Restore.h"
 #include "TerminalExchange.h"
+#include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 
 namespace vosta::backup {
@@ -278,6 +281,125 @@ TEST(HistoryTest, ContentIdTellsContentApart) {
          }},
     };
     for (const Change& change : changes) EXPECT_NE(idOf(change.apply), first) << change.what;
+}
+
+// The files that the jobs write into the objects, staged by their ids,
+// give what staging the same folders from the disk gives: the same tree
+// ids, the same entries (paths, modes, blobs), and an index whose status of
+// each file is the disk's, so that git finds nothing to look at again. Two
+// jobs write at once, each with its own handle, the same content in both
+// folders; links stay out either way.
+TEST(HistoryTest, FilesStoredByTheJobsStageAsFromTheDisk) {
+    namespace fs = std::filesystem;
+    auto fill = [](const fs::path& top) {
+        for (const std::string folder : {"cell1", "cell2"}) {
+            fs::create_directories(top / folder / "sub");
+            std::ofstream(top / folder / "backup.as", std::ios::binary) << "PROGRAM a\r\n  GO HOME\r\nEND\r\n";
+            std::ofstream(top / folder / ".controller", std::ios::binary) << "127.0.0.1:23 " << folder;
+            std::ofstream(top / folder / "sub" / "deep.pg", std::ios::binary) << "deep " << folder;
+            std::ofstream(top / folder / "run.sh", std::ios::binary) << "exit 0\n";
+            fs::permissions(top / folder / "run.sh", fs::perms::owner_exec, fs::perm_options::add);
+            fs::create_symlink("backup.as", top / folder / "link.as");
+        }
+    };
+    auto git = [](const fs::path& top, const std::string& arguments) {
+        int status = -1;
+        return test::RunProgram("git -C '" + top.string() + "' " + arguments + " 2>&1", status);
+    };
+    const std::vector<std::string> folders = {"cell1", "cell2"};
+    std::string problem;
+    TempDirectory fromDisk, fromJobs;
+    std::optional<History> diskHistory = History::OpenOrCreate(fromDisk.Path(), problem);
+    ASSERT_TRUE(diskHistory) << problem;
+    fill(fromDisk.Path());
+    const auto diskContents = diskHistory->Stage(folders, problem);
+    ASSERT_TRUE(diskContents) << problem;
+
+    std::optional<History> history = History::OpenOrCreate(fromJobs.Path(), problem);
+    ASSERT_TRUE(history) << problem;
+    fill(fromJobs.Path());
+    std::vector<FolderToStage> stored = {{"cell1", std::nullopt}, {"cell2", std::nullopt}};
+    std::string problems[2];
+    std::vector<std::thread> jobs;
+    for (size_t i = 0; i < 2; ++i) {
+        jobs.emplace_back([&, i] {
+            std::optional<History> own = History::Open(fromJobs.Path(), problems[i]);
+            if (own) stored[i].files = own->StoreFolder(stored[i].folder, problems[i]);
+        });
+    }
+    for (std::thread& job : jobs) job.join();
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(stored[i].files) << problems[i];
+        std::set<std::string> paths;
+        for (const StoredFile& file : *stored[i].files) paths.insert(file.path);
+        const std::string& folder = folders[i];
+        EXPECT_EQ(paths, (std::set<std::string>{folder + "/.controller", folder + "/backup.as", folder + "/run.sh",
+                                                folder + "/sub/deep.pg"}));
+    }
+    const auto contents = history->Stage(stored, problem);
+    ASSERT_TRUE(contents) << problem;
+    EXPECT_EQ(*contents, *diskContents);
+    EXPECT_EQ(git(fromJobs.Path(), "ls-files --stage"), git(fromDisk.Path(), "ls-files --stage"));
+    EXPECT_NE(git(fromJobs.Path(), "ls-files --stage").find("100755 "), std::string::npos);
+    EXPECT_EQ(git(fromJobs.Path(), "diff-files --name-only"), "") << "the index's status of a file is not the disk's";
+    EXPECT_EQ(git(fromJobs.Path(), "status --porcelain"), git(fromDisk.Path(), "status --porcelain"));
+    EXPECT_NE(git(fromJobs.Path(), "status --porcelain").find("?? cell1/link.as\n"), std::string::npos);
+}
+
+// The credentials of a push to an SSH address: the key file given, with
+// its public key beside it when there is one, else the SSH agent's; for the
+// user the address names; offered once, so that a server that refuses them
+// ends the push instead of being asked again without end.
+TEST(HistoryTest, PushCredentialsOfferTheKeyOnce) {
+    git_libgit2_init();
+    TempDirectory keys;
+    keys.Write("with_pub", "private");
+    keys.Write("with_pub.pub", "public");
+    keys.Write("alone", "private");
+    struct Case {
+        const char* what;
+        std::string key;        // given; empty: the agent
+        std::string publicKey;  // handed on; empty: none
+    };
+    const Case cases[] = {
+        {"a key with its public key", keys.PathOf("with_pub"), keys.PathOf("with_pub.pub")},
+        {"a key alone", keys.PathOf("alone"), ""},
+        {"the agent", "", ""},
+    };
+    const unsigned int sshOrPassword = GIT_CREDENTIAL_SSH_KEY | GIT_CREDENTIAL_USERPASS_PLAINTEXT;
+    for (const Case& c : cases) {
+        PushCredentials credentials(c.key);
+        git_credential* given = nullptr;
+        ASSERT_EQ(
+            PushCredentials::Acquire(&given, "ssh://robot@plant/backups.git", "robot", sshOrPassword, &credentials), 0)
+            << c.what << ": " << GitError();
+        ASSERT_NE(given, nullptr) << c.what;
+        EXPECT_EQ(given->credtype, GIT_CREDENTIAL_SSH_KEY) << c.what;
+        const auto* key = reinterpret_cast<const git_credential_ssh_key*>(given);
+        EXPECT_STREQ(key->username, "robot") << c.what;
+        EXPECT_STREQ(key->privatekey, c.key.empty() ? nullptr : c.key.c_str()) << c.what;
+        EXPECT_STREQ(key->publickey, c.publicKey.empty() ? nullptr : c.publicKey.c_str()) << c.what;
+        EXPECT_EQ(key->passphrase, nullptr) << c.what;
+        git_credential_free(given);
+
+        git_credential* again = nullptr;
+        EXPECT_EQ(
+            PushCredentials::Acquire(&again, "ssh://robot@plant/backups.git", "robot", sshOrPassword, &credentials),
+            GIT_EAUTH)
+            << c.what << ": asked again, the server refused them";
+        EXPECT_EQ(again, nullptr) << c.what;
+        EXPECT_NE(GitError().find("the server refused the "), std::string::npos) << GitError();
+    }
+    // Nothing to offer without a user, or when no key is asked for.
+    PushCredentials credentials(keys.PathOf("alone"));
+    git_credential* given = nullptr;
+    EXPECT_EQ(PushCredentials::Acquire(&given, "ssh://plant/backups.git", nullptr, sshOrPassword, &credentials),
+              GIT_PASSTHROUGH);
+    EXPECT_EQ(PushCredentials::Acquire(&given, "ssh://robot@plant/backups.git", "robot",
+                                       GIT_CREDENTIAL_USERPASS_PLAINTEXT, &credentials),
+              GIT_PASSTHROUGH);
+    EXPECT_EQ(given, nullptr);
+    git_libgit2_shutdown();
 }
 
 // A complete save takes the place of the previous backup whole; the folder

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,8 +278,19 @@ TEST(BackupToolTest, EachFailureHasItsReasonAndSparesTheOthers) {
             EXPECT_TRUE(entry["failed_folder"].is_null());
         }
     }
-    // What failed is never committed.
+    // What failed is never committed, nor written into the repository's
+    // objects: the part that arrived is no blob of it, and every object is
+    // one of the run's commit.
     EXPECT_EQ(backup.Git("ls-tree --name-only HEAD"), "good0\ngood1\ngood2\n");
+    const std::vector<std::string> closingFailed = backup.Failed("closing");
+    ASSERT_EQ(closingFailed.size(), 1u);
+    const std::string partId =
+        backup
+            .Git("hash-object " +
+                 Quoted((backup.Out() / ".vosta" / "closing" / closingFailed.front() / "backup.as.part").string()))
+            .substr(0, 40);
+    EXPECT_NE(backup.Git("cat-file -t " + partId), "blob\n") << "the failed part is an object of the history";
+    EXPECT_EQ(backup.Git("fsck --unreachable --no-reflogs --no-progress"), "");
     EXPECT_EQ(backup.Git("status --porcelain --ignored=no"), "");
     // The escaping name reached no folder; nothing but the report beside the out folder.
     EXPECT_EQ((std::set<std::string>{"out", "report.json"}), [&] {
@@ -730,6 +742,57 @@ TEST(BackupToolTest, PushSendsEachRunToTheCentralRepository) {
               "Summary: 1 controller, 1 succeeded, 0 failed; 0 changed, 1 unchanged, 0 first backups\n");
 }
 
+// --push to an SSH address with --ssh-key, where something at the port is
+// no SSH server: one that takes the connection and closes it, one that sends
+// lines that are no SSH banner and closes. The run fails with the push's
+// reason, exit 1 as for any failed run, and keeps its local commit; the key's
+// content appears nowhere.
+TEST(BackupToolTest, SshPushToNoServerFailsTheRunAndKeepsTheCommit) {
+    SimProcess sim(SimBinary(), {});
+    std::ofstream(sim.Store() / "backup.as", std::ios::binary) << ProgramText(3000, "ssh");
+    struct Case {
+        const char* what;
+        std::string sent;  // before the listener closes the connection
+    };
+    const Case cases[] = {
+        {"closed at once", ""},
+        {"no SSH banner", std::string("hello there\r\nnot a server\r\n") + std::string("\0\x01\x02\r\n", 5)},
+    };
+    BackupRun backup;
+    const fs::path key = backup.Work() / "id_plant";
+    const std::string keyText = "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret-key-body-7f3a\n";
+    std::ofstream(key) << keyText;
+    std::ofstream(key.string() + ".pub") << "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIpublic-part plant\n";
+    for (const Case& c : cases) {
+        LoopbackListener listener;
+        ASSERT_TRUE(listener.IsListening()) << listener.Problem();
+        bool connected = false;
+        std::thread server([&] {
+            const int fd = listener.Accept(30000, SOCK_CLOEXEC);
+            if (fd < 0) return;
+            connected = true;
+            if (!c.sent.empty()) (void)::write(fd, c.sent.data(), c.sent.size());
+            ::close(fd);
+        });
+        const std::string remote = "ssh://git@127.0.0.1:" + std::to_string(listener.Port()) + "/plant.git";
+        const RunResult run = backup.Start({"--host", Host(sim.Port(), "cell"), "--out", backup.Out().string(),
+                                            "--push", remote, "--ssh-key", key.string()});
+        server.join();
+        EXPECT_TRUE(connected) << c.what << ": the push never reached the address";
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_EQ(run.report["status"], "failed") << c.what;
+        const std::string reason = run.report["reason"].get<std::string>();
+        EXPECT_EQ(reason.rfind("push to " + remote + " failed: ", 0), 0u) << c.what << ": " << reason;
+        EXPECT_NE(run.output.find("vosta-backup: push to " + remote + " failed: "), std::string::npos) << run.output;
+        EXPECT_EQ(run.Entry("cell")["status"], "ok") << c.what << ": the backup itself went through";
+        EXPECT_EQ(run.report["commit"], backup.Git("rev-parse HEAD").substr(0, 40)) << c.what << ": the commit stays";
+        for (const std::string& text : {run.output, run.report.dump()}) {
+            EXPECT_EQ(text.find("secret-key-body"), std::string::npos) << c.what << ": the key was shown";
+        }
+    }
+    EXPECT_EQ(backup.Git("rev-list --count HEAD"), "2\n") << "each run committed";
+}
+
 // The host list of a settings file, as the Options dialog writes it: the
 // slots in order, gaps skipped, spaces dropped from the names, the address
 // for a controller without a name, one port for all.
@@ -771,6 +834,10 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
     const std::string out = backup.Out().string();
     const fs::path emptyIni = backup.Work() / "empty.INI";
     std::ofstream(emptyIni) << "[Settings]\r\nPortNo=23\r\n";
+    const fs::path key = backup.Work() / "id_ed25519";
+    std::ofstream(key) << "-----BEGIN OPENSSH PRIVATE KEY-----\n";
+    const fs::path emptyKey = backup.Work() / "empty_key";
+    std::ofstream{emptyKey};
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -826,6 +893,24 @@ TEST(BackupToolTest, BadArgumentsAreRefused) {
              (backup.Work() / "missing").string()},
         {{"--out", out, "--host", "127.0.0.1:1", "--json", backup.Work().string()},
          "--json " + backup.Work().string() + " is a folder"},
+        // The key of an SSH push: only with --push, a file that can be read, not empty.
+        {{"--out", out, "--host", "127.0.0.1:1", "--ssh-key", key.string()},
+         "--ssh-key " + key.string() + ": no --push REMOTE to use the key for"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--push", "ssh://git@127.0.0.1/plant.git", "--ssh-key"},
+         "missing value after --ssh-key"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--push", "ssh://git@127.0.0.1/plant.git", "--ssh-key", ""},
+         "--ssh-key takes a value that is not empty"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--push", "ssh://git@127.0.0.1/plant.git", "--ssh-key",
+          (backup.Work() / "missing_key").string()},
+         "--ssh-key " + (backup.Work() / "missing_key").string() + " cannot be read: No such file or directory"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--push", "ssh://git@127.0.0.1/plant.git", "--ssh-key",
+          backup.Work().string()},
+         "--ssh-key " + backup.Work().string() + " is a folder, not a private key file"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--push", "ssh://git@127.0.0.1/plant.git", "--ssh-key",
+          emptyKey.string()},
+         "--ssh-key " + emptyKey.string() + " is empty, not a private key"},
+        {{"--out", out, "--host", "127.0.0.1:1", "--push", "ssh://git@127.0.0.1/plant.git", "--ssh-key", "/dev/null"},
+         "--ssh-key /dev/null is not a file"},
     };
     for (const Case& c : cases) {
         const RunResult run = backup.Start(c.arguments, false);

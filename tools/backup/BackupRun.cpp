@@ -73,18 +73,65 @@ bool ResolveAddress(const std::string& name, std::string& address, std::string& 
     return true;
 }
 
-// One controller, start to end.
-ControllerResult BackUp(const Controller& controller, const RunSettings& settings, ExchangeEvents& events,
-                        const std::atomic<bool>& stop) {
-    const auto started = Clock::now();
+// A controller's exchange, and what its conclusion needs.
+struct Attempt {
     ControllerResult result;
+    Clock::time_point started;
+    bool saved = false;  // the exchange went through: the save is to be judged and put in place
+};
+
+// A failed save: what arrived stays, in a folder of the scratch folder that
+// says it failed; nothing, when nothing did, or when it is what filled the
+// disk or passed a cap.
+void KeepWhatFailed(ControllerResult& result, const RunSettings& settings) {
+    const fs::path scratch = fs::path(kScratchFolder);
+    const fs::path partial = scratch / fs::u8path(result.controller.folder + kPartialSuffix);
+    std::error_code error;
+    const bool discard = result.failure == FailureKind::CapReached || result.failure == FailureKind::DiskFull;
+    if (discard) fs::remove_all(partial, error);
+    if (discard || EmptyFolder(partial)) {
+        fs::remove(partial, error);
+    } else {
+        const fs::path failed = scratch / result.controller.folder;
+        fs::create_directories(failed, error);
+        const std::string stamp = FreeStamp(failed, Stamp(std::time(nullptr)));
+        const fs::path kept = failed / (stamp + kFailedSuffix);
+        if (!stamp.empty()) fs::rename(partial, kept, error);
+        result.failedFolder = (fs::path(settings.outFolder) / (stamp.empty() || error ? partial : kept)).string();
+    }
+}
+
+// After a controller's exchange: the work tree's folder is the newest good
+// backup, this one or an earlier one, with the file that says whose it is.
+void MarkOwner(ControllerResult& result, const RunSettings& settings) {
+    const fs::path home = fs::u8path(result.controller.folder);
+    std::error_code error;
+    if (fs::is_directory(home, error)) {
+        WriteFolderOwner(home, OwnerOf(result.controller));
+        result.folder = (fs::path(settings.outFolder) / home).string();
+    }
+}
+
+// The controller's time in the run, from its start until now.
+void NoteSeconds(Attempt& attempt) {
+    attempt.result.seconds = std::chrono::duration<double>(Clock::now() - attempt.started).count();
+}
+
+// One controller up to the end of its exchange. A failure ends here: what
+// it left is kept or removed before the job's next controller looks at the
+// free space. A save that went through is left to Conclude.
+Attempt Transfer(const Controller& controller, const RunSettings& settings, ExchangeEvents& events,
+                 const std::atomic<bool>& stop) {
+    Attempt attempt;
+    attempt.started = Clock::now();
+    ControllerResult& result = attempt.result;
     result.controller = controller;
     result.started = true;
     auto fail = [&](FailureKind failure, std::string reason) {
         result.failure = failure;
         result.reason = std::move(reason);
-        result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        return result;
+        NoteSeconds(attempt);
+        return std::move(attempt);
     };
 
     if (!controller.problem.empty()) return fail(FailureKind::BadEntry, controller.problem);
@@ -118,7 +165,7 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
     std::string problem;
     request.typedLine = CommandWithFolder(settings.command, request.folder, problem);
     request.retries = settings.retries;
-    request.deadline = started + std::chrono::seconds(settings.totalSeconds);
+    request.deadline = attempt.started + std::chrono::seconds(settings.totalSeconds);
     request.totalSeconds = settings.totalSeconds;
     request.idleSeconds = settings.idleSeconds;
     request.maxBytes = settings.maxBytes;
@@ -129,50 +176,52 @@ ControllerResult BackUp(const Controller& controller, const RunSettings& setting
     result.files = exchange.files;
     result.bytes = exchange.bytes;
     if (exchange.failure == FailureKind::None) {
-        const std::optional<FolderSize> size = MeasureFolder(partial);
-        if (!size || size->files == 0) {
-            result.failure = FailureKind::NoTransfer;
-            result.reason = size ? "the transfer left no file" : "the saved files cannot be read back";
-        } else if (!SyncFolder(partial)) {
-            result.failure = FailureKind::NoTransfer;
-            result.reason = "the saved files cannot be put on the disk";
-        } else if (std::string problem = ReplaceFolder(partial, home); !problem.empty()) {
-            result.failure = FailureKind::NoTransfer;
-            result.reason = problem;
-        } else {
-            result.ok = true;
-            result.files = size->files;
-            result.bytes = size->bytes;
-        }
+        attempt.saved = true;
+        return attempt;
+    }
+    result.failure = exchange.failure;
+    result.reason = exchange.reason;
+    KeepWhatFailed(result, settings);
+    MarkOwner(result, settings);
+    NoteSeconds(attempt);
+    return attempt;
+}
+
+// A save that went through, judged and put in place: read back, put on the
+// disk, then named the controller's folder of the work tree; a good one's
+// files written into the history's objects with the job's own handle of
+// it. Only a good backup's files: a failed save never reaches the history,
+// not even as an object that no commit names. Files that cannot be written
+// here are read from the disk by the run's commit, which says why when it
+// fails there too.
+ControllerResult Conclude(Attempt attempt, const RunSettings& settings, std::optional<History>& history) {
+    ControllerResult& result = attempt.result;
+    const fs::path home = fs::u8path(result.controller.folder);
+    const fs::path partial = fs::path(kScratchFolder) / fs::u8path(result.controller.folder + kPartialSuffix);
+    const std::optional<FolderSize> size = MeasureFolder(partial);
+    if (!size || size->files == 0) {
+        result.failure = FailureKind::NoTransfer;
+        result.reason = size ? "the transfer left no file" : "the saved files cannot be read back";
+    } else if (!SyncFolder(partial)) {
+        result.failure = FailureKind::NoTransfer;
+        result.reason = "the saved files cannot be put on the disk";
+    } else if (std::string problem = ReplaceFolder(partial, home); !problem.empty()) {
+        result.failure = FailureKind::NoTransfer;
+        result.reason = problem;
     } else {
-        result.failure = exchange.failure;
-        result.reason = exchange.reason;
+        result.ok = true;
+        result.files = size->files;
+        result.bytes = size->bytes;
     }
-    if (!result.ok) {
-        // What arrived stays, in a folder of the scratch folder that says it
-        // failed; nothing, when nothing did, or when it is what filled the
-        // disk or passed a cap.
-        const bool discard = result.failure == FailureKind::CapReached || result.failure == FailureKind::DiskFull;
-        if (discard) fs::remove_all(partial, error);
-        if (discard || EmptyFolder(partial)) {
-            fs::remove(partial, error);
-        } else {
-            const fs::path failed = scratch / controller.folder;
-            fs::create_directories(failed, error);
-            const std::string stamp = FreeStamp(failed, Stamp(std::time(nullptr)));
-            const fs::path kept = failed / (stamp + kFailedSuffix);
-            if (!stamp.empty()) fs::rename(partial, kept, error);
-            result.failedFolder = (fs::path(settings.outFolder) / (stamp.empty() || error ? partial : kept)).string();
-        }
+    if (!result.ok) KeepWhatFailed(result, settings);
+    MarkOwner(result, settings);  // for a good one before its files are stored: the owner file is one of them
+    if (result.ok) {
+        std::string problem;
+        if (!history) history = History::Open(settings.outFolder, problem);
+        if (history) result.stored = history->StoreFolder(result.controller.folder, problem);
     }
-    // The work tree's folder: the newest good backup, this one or an earlier
-    // one, with the file that says whose it is.
-    if (fs::is_directory(home, error)) {
-        WriteFolderOwner(home, OwnerOf(controller));
-        result.folder = (fs::path(settings.outFolder) / home).string();
-    }
-    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    return result;
+    NoteSeconds(attempt);
+    return std::move(attempt.result);
 }
 
 }  // namespace
@@ -199,14 +248,31 @@ std::vector<ControllerResult> RunBackups(const std::vector<Controller>& controll
     std::vector<ControllerResult> results(controllers.size());
     std::atomic<size_t> next{0};
     std::mutex lock;
+    auto finish = [&](size_t index, ControllerResult result) {
+        std::lock_guard<std::mutex> hold(lock);
+        results[index] = std::move(result);
+        events.Finished(index, results[index]);
+    };
     auto job = [&] {
+        // The job's own handle of the history, opened at its first good backup.
+        std::optional<History> history;
+        // A good save is concluded (put on the disk, in place and into the
+        // history's objects) while the job's next controller transfers;
+        // one at a time, each on a thread of its own.
+        std::thread concluding;
         for (size_t index; !stop && (index = next++) < controllers.size();) {
             JobEvents jobEvents(index, events, lock);
-            ControllerResult result = BackUp(controllers[index], settings, jobEvents, stop);
-            std::lock_guard<std::mutex> hold(lock);
-            results[index] = std::move(result);
-            events.Finished(index, results[index]);
+            Attempt attempt = Transfer(controllers[index], settings, jobEvents, stop);
+            if (concluding.joinable()) concluding.join();
+            if (!attempt.saved) {
+                finish(index, std::move(attempt.result));
+                continue;
+            }
+            concluding =
+                std::thread([&, index](Attempt saved) { finish(index, Conclude(std::move(saved), settings, history)); },
+                            std::move(attempt));
         }
+        if (concluding.joinable()) concluding.join();
     };
     std::vector<std::thread> jobs;
     const size_t count = std::min<size_t>(static_cast<size_t>(settings.jobs), controllers.size());

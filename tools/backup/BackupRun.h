@@ -2,7 +2,9 @@
 // A whole run: every controller backed up by a pool of jobs, each with a
 // terminal of its own, saving into the scratch folder; a complete save
 // replaces the controller's folder in the work tree, a failed one is kept
-// in the scratch folder, marked failed.
+// in the scratch folder, marked failed. The job that made a good backup
+// writes its files into the history's objects while the others still
+// transfer, so that the run's commit only has to put their ids together.
 
 #include <atomic>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "History.h"
 #include "Options.h"
 #include "TerminalExchange.h"
 
@@ -29,6 +32,10 @@ struct ControllerResult {
     std::optional<bool> changed;  // nothing for a first backup and for a failure
     std::string content;          // the git tree id of its folder after the run; empty when none
     std::string previousContent;  // the one before the run; empty when none
+    // A good backup's files as its job wrote them into the history's
+    // objects; nothing for a failure, or when they could not be written
+    // (the commit then reads them from the disk).
+    std::optional<std::vector<StoredFile>> stored;
 };
 
 struct RunSettings {

@@ -1,7 +1,10 @@
 #include "History.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -145,28 +148,102 @@ std::string History::CommittedContent(const std::string& folder) const {
     return FolderContent(repository_, root.get(), folder);
 }
 
+namespace {
+
+// The files of a folder of the work tree as the history takes them: the
+// regular ones at any depth, no links; each given to `take` with its path
+// relative to the work tree. False with the problem when the folder cannot
+// be read or `take` refuses; a folder that is not there has no file.
+bool EachFile(const fs::path& top, const std::string& folder,
+              const std::function<bool(const fs::path& file, const std::string& relative)>& take,
+              std::string& problem) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(top / folder, error); !error && it != fs::end(it);
+         it.increment(error)) {
+        if (!it->is_regular_file() || it->is_symlink()) continue;
+        if (!take(it->path(), it->path().lexically_relative(top).generic_string())) return false;
+    }
+    if (error && error != std::errc::no_such_file_or_directory) {
+        problem = "cannot read " + (top / folder).string() + ": " + error.message();
+        return false;
+    }
+    return true;
+}
+
+// The index's entry of a stored file, its status as git_index_add_bypath
+// takes it from the disk.
+git_index_entry IndexEntry(const StoredFile& file) {
+    git_index_entry entry{};
+    entry.ctime.seconds = static_cast<int32_t>(file.status.st_ctim.tv_sec);
+    entry.ctime.nanoseconds = static_cast<uint32_t>(file.status.st_ctim.tv_nsec);
+    entry.mtime.seconds = static_cast<int32_t>(file.status.st_mtim.tv_sec);
+    entry.mtime.nanoseconds = static_cast<uint32_t>(file.status.st_mtim.tv_nsec);
+    entry.dev = static_cast<uint32_t>(file.status.st_dev);
+    entry.ino = static_cast<uint32_t>(file.status.st_ino);
+    entry.mode = (file.status.st_mode & S_IXUSR) != 0 ? GIT_FILEMODE_BLOB_EXECUTABLE : GIT_FILEMODE_BLOB;
+    entry.uid = file.status.st_uid;
+    entry.gid = file.status.st_gid;
+    entry.file_size = static_cast<uint32_t>(file.status.st_size);
+    entry.id = file.blob;
+    entry.path = file.path.c_str();
+    return entry;
+}
+
+}  // namespace
+
+std::optional<std::vector<StoredFile>> History::StoreFolder(const std::string& folder, std::string& problem) {
+    std::vector<StoredFile> files;
+    const fs::path top = git_repository_workdir(repository_);
+    auto store = [&](const fs::path& path, const std::string& relative) {
+        StoredFile file;
+        file.path = relative;
+        if (::lstat(path.c_str(), &file.status) != 0) {
+            problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        // As the index stores a file: through the repository's filters.
+        if (git_blob_create_from_workdir(&file.blob, repository_, relative.c_str()) != 0) {
+            problem = "cannot add " + relative + " to the history: " + GitError();
+            return false;
+        }
+        files.push_back(std::move(file));
+        return true;
+    };
+    if (!EachFile(top, folder, store, problem)) return std::nullopt;
+    return files;
+}
+
 std::optional<std::vector<std::string>> History::Stage(const std::vector<std::string>& folders, std::string& problem) {
+    std::vector<FolderToStage> fromDisk;
+    for (const std::string& folder : folders) fromDisk.push_back({folder, std::nullopt});
+    return Stage(fromDisk, problem);
+}
+
+std::optional<std::vector<std::string>> History::Stage(const std::vector<FolderToStage>& folders,
+                                                       std::string& problem) {
     Index index;
     if (git_repository_index(index.Out(), repository_) != 0) {
         problem = "cannot read the repository's index: " + GitError();
         return std::nullopt;
     }
     const fs::path top = git_repository_workdir(repository_);
-    for (const std::string& folder : folders) {
-        git_index_remove_directory(index.get(), folder.c_str(), 0);
-        std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(top / folder, error); !error && it != fs::end(it);
-             it.increment(error)) {
-            if (!it->is_regular_file() || it->is_symlink()) continue;
-            const std::string relative = fs::relative(it->path(), top).generic_string();
-            if (git_index_add_bypath(index.get(), relative.c_str()) != 0) {
-                problem = "cannot add " + relative + " to the history: " + GitError();
+    auto addFromDisk = [&](const fs::path&, const std::string& relative) {
+        if (git_index_add_bypath(index.get(), relative.c_str()) == 0) return true;
+        problem = "cannot add " + relative + " to the history: " + GitError();
+        return false;
+    };
+    for (const FolderToStage& folder : folders) {
+        git_index_remove_directory(index.get(), folder.folder.c_str(), 0);
+        if (!folder.files) {
+            if (!EachFile(top, folder.folder, addFromDisk, problem)) return std::nullopt;
+            continue;
+        }
+        for (const StoredFile& file : *folder.files) {
+            const git_index_entry entry = IndexEntry(file);
+            if (git_index_add(index.get(), &entry) != 0) {
+                problem = "cannot add " + file.path + " to the history: " + GitError();
                 return std::nullopt;
             }
-        }
-        if (error && error != std::errc::no_such_file_or_directory) {
-            problem = "cannot read " + (top / folder).string() + ": " + error.message();
-            return std::nullopt;
         }
     }
     git_oid treeId;
@@ -180,7 +257,9 @@ std::optional<std::vector<std::string>> History::Stage(const std::vector<std::st
         return std::nullopt;
     }
     std::vector<std::string> contents;
-    for (const std::string& folder : folders) contents.push_back(FolderContent(repository_, root.get(), folder));
+    for (const FolderToStage& folder : folders) {
+        contents.push_back(FolderContent(repository_, root.get(), folder.folder));
+    }
     return contents;
 }
 
@@ -264,23 +343,49 @@ std::optional<std::vector<FolderVersion>> History::Versions(const std::string& f
 
 namespace {
 
+// What libgit2 calls back during a push: the remote's answers and the credentials.
+struct PushState {
+    std::string refusal;  // the first reference the remote refused, with its reason
+    PushCredentials* credentials = nullptr;
+};
+
 // What the remote said of each reference pushed: the first refusal.
 int NotePushedReference(const char* reference, const char* status, void* payload) {
-    auto& refusal = *static_cast<std::string*>(payload);
+    std::string& refusal = static_cast<PushState*>(payload)->refusal;
     if (status && refusal.empty()) refusal = std::string(reference) + ": " + status;
     return 0;
 }
 
-int AgentCredentials(git_credential** out, const char*, const char* userFromUrl, unsigned int allowed, void*) {
-    if ((allowed & GIT_CREDENTIAL_SSH_KEY) != 0 && userFromUrl) {
-        return git_credential_ssh_key_from_agent(out, userFromUrl);
-    }
-    return GIT_PASSTHROUGH;
+int CredentialsOfPush(git_credential** out, const char* url, const char* userFromUrl, unsigned int allowed,
+                      void* payload) {
+    return PushCredentials::Acquire(out, url, userFromUrl, allowed, static_cast<PushState*>(payload)->credentials);
 }
 
 }  // namespace
 
-bool History::Push(const std::string& remoteAddress, const std::string& branch, std::string& problem) {
+PushCredentials::PushCredentials(std::string privateKey) : privateKey_(std::move(privateKey)) {
+    std::error_code error;
+    if (!privateKey_.empty() && fs::is_regular_file(privateKey_ + ".pub", error)) publicKey_ = privateKey_ + ".pub";
+}
+
+int PushCredentials::Acquire(git_credential** out, const char*, const char* userFromUrl, unsigned int allowed,
+                             void* payload) {
+    auto& credentials = *static_cast<PushCredentials*>(payload);
+    if ((allowed & GIT_CREDENTIAL_SSH_KEY) == 0 || !userFromUrl) return GIT_PASSTHROUGH;
+    if (credentials.offers_++ > 0) {
+        git_error_set_str(GIT_ERROR_SSH, credentials.privateKey_.empty()
+                                             ? "the server refused the keys of the SSH agent"
+                                             : ("the server refused the key " + credentials.privateKey_).c_str());
+        return GIT_EAUTH;
+    }
+    if (credentials.privateKey_.empty()) return git_credential_ssh_key_from_agent(out, userFromUrl);
+    return git_credential_ssh_key_new(out, userFromUrl,
+                                      credentials.publicKey_.empty() ? nullptr : credentials.publicKey_.c_str(),
+                                      credentials.privateKey_.c_str(), nullptr);
+}
+
+bool History::Push(const std::string& remoteAddress, const std::string& branch, const std::string& sshKey,
+                   std::string& problem) {
     Owned<git_remote, git_remote_free> remote;
     if (git_remote_create_anonymous(remote.Out(), repository_, remoteAddress.c_str()) != 0) {
         problem = "push to " + remoteAddress + ": " + GitError();
@@ -296,16 +401,18 @@ bool History::Push(const std::string& remoteAddress, const std::string& branch, 
     const git_strarray refspecs = {specs, 1};
     git_push_options options;
     git_push_options_init(&options, GIT_PUSH_OPTIONS_VERSION);
-    std::string refusal;
+    PushCredentials credentials(sshKey);
+    PushState state;
+    state.credentials = &credentials;
     options.callbacks.push_update_reference = NotePushedReference;
-    options.callbacks.credentials = AgentCredentials;
-    options.callbacks.payload = &refusal;
+    options.callbacks.credentials = CredentialsOfPush;
+    options.callbacks.payload = &state;
     if (git_remote_push(remote.get(), &refspecs, &options) != 0) {
         problem = "push to " + remoteAddress + " failed: " + GitError();
         return false;
     }
-    if (!refusal.empty()) {
-        problem = "push to " + remoteAddress + " refused: " + refusal;
+    if (!state.refusal.empty()) {
+        problem = "push to " + remoteAddress + " refused: " + state.refusal;
         return false;
     }
     return true;

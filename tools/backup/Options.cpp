@@ -57,6 +57,7 @@ enum OptionId : int {
     kOnChange,
     kPush,
     kBranch,
+    kSshKey,
     kQuiet
 };
 
@@ -79,6 +80,7 @@ const option kOptions[] = {
     {"on-change", required_argument, nullptr, kOnChange},
     {"push", required_argument, nullptr, kPush},
     {"branch", required_argument, nullptr, kBranch},
+    {"ssh-key", required_argument, nullptr, kSshKey},
     {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -160,6 +162,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             case kBranch:
                 options.branch = value;
                 break;
+            case kSshKey:
+                options.sshKey = value;
+                break;
             case kJobs:
                 if (!numberIn(1, 256, options.jobs)) return std::nullopt;
                 break;
@@ -198,6 +203,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     if (options.ini.empty() == options.hosts.empty()) {
         problem = options.ini.empty() ? "no controllers: give --ini FILE or --host ADDR"
                                       : "give either --ini FILE or --host ADDR, not both";
+        return std::nullopt;
+    }
+    if (!options.sshKey.empty() && options.push.empty()) {
+        problem = "--ssh-key " + options.sshKey + ": no --push REMOTE to use the key for";
         return std::nullopt;
     }
     if (!PrintableAscii(options.prompt) || options.prompt.front() == ' ' ||

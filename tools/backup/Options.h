@@ -12,7 +12,8 @@ inline constexpr const char* kUsage =
     "                    [--command TEXT] [--prompt TEXT] [--jobs N] [--timeout SECONDS]\n"
     "                    [--total-timeout SECONDS] [--max-bytes BYTES] [--max-files N]\n"
     "                    [--min-free BYTES] [--retries N] [--json FILE] [--on-failure CMD]\n"
-    "                    [--on-change CMD] [--push REMOTE [--branch NAME]] [--quiet]\n"
+    "                    [--on-change CMD] [--push REMOTE [--branch NAME] [--ssh-key FILE]]\n"
+    "                    [--quiet]\n"
     "       vosta-backup log --out DIR NAME\n"
     "       vosta-backup diff --out DIR NAME [FROM [TO]]\n"
     "       vosta-backup restore --out DIR NAME [VERSION] --host ADDR[:PORT] [--yes]\n"
@@ -35,8 +36,11 @@ inline constexpr const char* kUsage =
     "  --json FILE        write the report as a JSON document too\n"
     "  --on-failure CMD   run CMD (by /bin/sh, the report's path its last argument) when anything failed\n"
     "  --on-change CMD    the same when a controller's backup changed or is its first\n"
-    "  --push REMOTE      push each run's commit to a repository (a path, or SSH through the agent)\n"
+    "  --push REMOTE      push each run's commit to a repository (a path, or an SSH address\n"
+    "                     USER@HOST:PATH or ssh://USER@HOST/PATH, with the SSH agent's keys)\n"
     "  --branch NAME      the branch pushed to (default the machine's host name)\n"
+    "  --ssh-key FILE     for an SSH REMOTE: this private key (without a passphrase; FILE.pub\n"
+    "                     its public key when there) instead of the SSH agent's keys\n"
     "  --quiet            no progress while running; the summary only\n";
 
 struct Options {
@@ -58,6 +62,7 @@ struct Options {
     std::string onChange;
     std::string push;
     std::string branch;  // empty: the machine's host name
+    std::string sshKey;  // the private key of an SSH push; empty: the SSH agent's keys
     bool quiet = false;
     bool help = false;
 };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,22 @@ int JobsWithinDescriptors(int jobs, int controllers) {
     return allowed;
 }
 
+// Why the --ssh-key file will not do: it cannot be opened for reading, is
+// a folder or is empty. Its content is never read here (libssh2 reads it
+// when the push authenticates), nor printed.
+std::string KeyFileProblem(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return "--ssh-key " + path + " cannot be read: " + std::strerror(errno);
+    struct stat status {};
+    const int statError = ::fstat(fd, &status) == 0 ? 0 : errno;
+    ::close(fd);
+    if (statError != 0) return "--ssh-key " + path + " cannot be read: " + std::strerror(statError);
+    if (S_ISDIR(status.st_mode)) return "--ssh-key " + path + " is a folder, not a private key file";
+    if (!S_ISREG(status.st_mode)) return "--ssh-key " + path + " is not a file";
+    if (status.st_size == 0) return "--ssh-key " + path + " is empty, not a private key";
+    return {};
+}
+
 // Beside it first, then renamed over it: never a half document. When it
 // cannot be written, no older report stays to be taken for this run's.
 bool WriteJson(const std::string& path, const std::string& text, std::string& problem) {
@@ -271,8 +288,13 @@ int main(int argc, char** argv) {
         if (fs::is_directory(options.json, error)) return BadArguments("--json " + options.json + " is a folder");
     }
 
+    if (!options.sshKey.empty()) {
+        if (const std::string why = KeyFileProblem(options.sshKey); !why.empty()) return BadArguments(why);
+    }
+
     // Paths of the caller's working directory, before the run moves to the out folder.
     if (!options.json.empty()) options.json = fs::absolute(options.json, error).string();
+    if (!options.sshKey.empty()) options.sshKey = fs::absolute(options.sshKey, error).string();
     if (!options.push.empty() && fs::exists(options.push, error)) options.push = fs::absolute(options.push).string();
     if (!options.push.empty() && options.branch.empty()) {
         char host[256] = "";
@@ -339,11 +361,12 @@ int main(int argc, char** argv) {
     run.join();
     progress.Redraw(true);
 
-    // The history: the good backups' folders into the index, whether each
-    // changed read from the trees, the run one commit.
-    std::vector<std::string> stored;
-    for (const ControllerResult& result : results) {
-        if (result.ok) stored.push_back(result.controller.folder);
+    // The history: the good backups' folders into the index (their blobs
+    // already written by their jobs), whether each changed read from the
+    // trees, the run one commit.
+    std::vector<FolderToStage> stored;
+    for (ControllerResult& result : results) {
+        if (result.ok) stored.push_back({result.controller.folder, std::move(result.stored)});
     }
     const std::optional<std::vector<std::string>> contents = history->Stage(stored, problem);
     if (!contents) {
@@ -369,7 +392,8 @@ int main(int argc, char** argv) {
         if (commit) {
             info.commit = *commit;
             // The local commit stays whatever the push does.
-            if (!options.push.empty() && !history->Push(options.push, options.branch, problem)) info.failure = problem;
+            if (!options.push.empty() && !history->Push(options.push, options.branch, options.sshKey, problem))
+                info.failure = problem;
         } else {
             info.failure = problem;
         }

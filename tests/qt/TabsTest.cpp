@@ -3,6 +3,7 @@
 // rewrote, a send its controller holds up) keeps the other tab served, its
 // bytes interpreted and its answers sent; keys go to the tab shown alone.
 
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -27,6 +28,7 @@ private slots:
     void TheEchoWaitOfOneTabServesTheOther();
     void ASendHeldByOneControllerServesTheOtherTab();
     void KeysGoToTheShownTabAlone();
+    void ABoxOfAHiddenTabComesOverThatTab();
 };
 
 // The fixture's first tab on `first`, a second tab opened on `second` and
@@ -124,6 +126,28 @@ void TabsTest::KeysGoToTheShownTabAlone() {
     QTest::qWait(100);
     QCOMPARE(first.ReceivedSince(3), std::string("one"));
     QCOMPARE(second.ReceivedSince(3), std::string("two"));
+}
+
+void TabsTest::ABoxOfAHiddenTabComesOverThatTab() {
+    ScriptedPeer first;
+    ScriptedPeer second;
+    WindowFixture w;
+    QVERIFY(OpenSecondTab(w, first, second));
+    QCOMPARE(w.app->Window().ShownIndex(), 1);
+    QString text;
+    int shownUnderTheBox = -1;
+    WindowFixture::AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return;
+        text = box->text();
+        shownUnderTheBox = w.app->Pages()->currentIndex();
+        box->accept();
+    });
+    first.Send("\x05\x1a");  // ENQ SUB: a protocol fault of the first tab's controller, in a box
+    QVERIFY(WindowFixture::WaitFor([&] { return !text.isEmpty(); }, 8000));
+    QVERIFY2(text.startsWith("(-507)"), qPrintable(text));
+    QCOMPARE(shownUnderTheBox, 0);
+    QCOMPARE(w.app->Window().ShownIndex(), 0);
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ VostaApp::~VostaApp() {
 }
 
 void VostaApp::MakeShellAndPage(TerminalTab& tab) {
+    tab.boxes.bringToFront = [this, &tab] {
+        for (size_t i = 0; window_ && i < tabs_.size(); ++i) {
+            if (tabs_[i].get() == &tab) window_->Show(static_cast<int>(i));
+        }
+    };
     tab.shell = std::make_unique<WindowedTerminal>(
         tab.terminal, *frame_, tab.view, tab.view, fonts_,
         FrameDialogs{hostDialogs_, saveFile_, help_, about_, historyLines_, textConversion_});

@@ -1,0 +1,334 @@
+// The program vostatcp on a real X display with two terminals in tabs, each
+// connected to a simulated controller of its own: one on 127.0.0.1, the
+// other on 127.0.0.2 on the same port, the second tab opened through Com >
+// Connect in New Tab as an operator opens it. Two saves at once, one in each
+// tab, and a save beside a controller busy with its own work end in the PC's
+// files byte for byte; F6, Shift+F6 and Ctrl+Page Down/Up bring the other
+// tab to the front, the window's title names its host, and the keys go to
+// its controller alone; Com > Close Tab asks first while the tab is
+// connected (or saving), No keeps it, Yes ends its connection and takes it
+// away, and the window is then as it was with one tab.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TerminalOnDisplay.h"
+#include "WindowTestHelpers.h"
+#include "headless/SettingsFileName.h"
+
+namespace vosta::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kSecondAddress = "127.0.0.2";
+// The pace of the controllers' saves: some six seconds for a program of
+// kProgramSize bytes, time enough for the operator's keys in between.
+constexpr const char* kSaveRate = "400000";
+constexpr size_t kProgramSize = 2'400'000;
+
+// A program of lines that name their controller, so that a file that got
+// the other controller's bytes differs from its own.
+std::string ProgramOf(const std::string& cell, size_t size) {
+    std::string program;
+    for (int line = 0; program.size() < size; ++line)
+        program += "  LMOVE " + cell + "_" + std::to_string(line) + "  ; a line of " + cell + ", padded out\r\n";
+    return program;
+}
+
+bool Connected(const SimProcess& sim) { return sim.Log().find("terminal type VT100") != std::string::npos; }
+bool Logged(const SimProcess& sim, const std::string& text) { return sim.Log().find(text) != std::string::npos; }
+bool GotLine(const SimProcess& sim, const std::string& line, std::chrono::milliseconds limit = 5s) {
+    return WaitUntil([&] { return Logged(sim, "line \"" + line + "\""); }, limit);
+}
+
+class TabsEndToEndTest : public TerminalOnDisplay {
+protected:
+    // The two controllers, started with these options: sim_ on 127.0.0.1,
+    // second_ on 127.0.0.2 on the same port (another pair when that port
+    // is taken there).
+    ::testing::AssertionResult StartControllers(const std::vector<std::string>& options) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            sim_ = std::make_unique<SimProcess>(SimBinary(), options);
+            std::vector<std::string> second = {"--listen", kSecondAddress, "--port", std::to_string(sim_->Port())};
+            second.insert(second.end(), options.begin(), options.end());
+            try {
+                second_ = std::make_unique<SimProcess>(SimBinary(), second);
+                return ::testing::AssertionSuccess();
+            } catch (const std::runtime_error& error) {
+                last_ = error.what();
+            }
+        }
+        return ::testing::AssertionFailure() << "no controller on " << kSecondAddress << ": " << last_;
+    }
+
+    // The settings: the first controller the current host, the second the
+    // host list's first entry; the program connected to the first from Com
+    // > Connect, and to the second in a new tab.
+    ::testing::AssertionResult StartWithTwoTabs() {
+        WriteSettings("WindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\nIPAddress(0)=" + std::string(kSecondAddress) +
+                      "\r\nIPName(0)=SIM2\r\nIPAddress(1)=127.0.0.1\r\nIPName(1)=SIM\r\n");
+        if (::testing::AssertionResult connected = StartConnected(); !connected) return connected;
+        if (!TitleShows("127.0.0.1")) return ::testing::AssertionFailure() << "the title names no host" << Both();
+        const QImage single = Screenshot("one-tab");
+        oneTabCanvasTop_ = CanvasTop(single);
+        if (oneTabCanvasTop_ < 0) return ::testing::AssertionFailure() << "no terminal grid in the window";
+        return ConnectInNewTab();
+    }
+
+    // Com > Connect in New Tab and Enter in its dialog: the host list's
+    // first entry, filled in, connected in a new tab on the current port.
+    ::testing::AssertionResult ConnectInNewTab() {
+        std::optional<std::string> dialog;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            if (!ComCommand("t")) return ::testing::AssertionFailure() << "Com > Connect in New Tab";
+            dialog = display_.FindWindow("^Sel Connect$", 5s);
+            if (!dialog) display_.Key("Escape");
+        }
+        if (!dialog) return ::testing::AssertionFailure() << "no dialog from Connect in New Tab" << Both();
+        if (!display_.Focus(*dialog)) return ::testing::AssertionFailure() << "the dialog took no focus";
+        std::this_thread::sleep_for(300ms);
+        Screenshot("connect-in-new-tab");
+        if (!display_.Key("Return")) return ::testing::AssertionFailure() << "Return in the dialog";
+        if (!WaitUntil([&] { return Connected(*second_); }, 10s))
+            return ::testing::AssertionFailure() << "the new tab did not connect to " << kSecondAddress << Both();
+        if (!TitleShows(kSecondAddress))
+            return ::testing::AssertionFailure() << "the title does not name the new tab's host" << Both();
+        std::this_thread::sleep_for(300ms);
+        return ::testing::AssertionSuccess();
+    }
+
+    // An item of the Com menu by its mnemonic: the pointer into the view
+    // first, so that it leaves the menu bar, then File by the mouse, Right.
+    bool ComCommand(const std::string& mnemonic) {
+        return display_.Click(geometry_.x + 200, geometry_.y + 250) && OpenFileMenu(geometry_) &&
+               display_.Key("Right") && display_.Key(mnemonic);
+    }
+
+    bool Enter(const std::string& line) { return display_.Type(line) && display_.Key("Return"); }
+
+    // The window's title names the host as connected: "VostaTCP - [ADDRESS：".
+    bool TitleShows(const std::string& address) {
+        return WaitUntil(
+            [&] {
+                return display_.Title(window_).find("VostaTCP - [" + address + "\xef\xbc\x9a") != std::string::npos;
+            },
+            5s);
+    }
+
+    // The first row of the terminal's white grid under the menu bar (and
+    // the tab bar, when there is one), right of the 80 columns.
+    int CanvasTop(const QImage& image) const {
+        if (image.isNull()) return -1;
+        const int x = geometry_.x + 80 * 8 + 20;
+        for (int y = geometry_.y; y < geometry_.y + geometry_.height; ++y) {
+            if (White(image, x, y) && White(image, x, y + 1) && White(image, x, y + 2)) return y;
+        }
+        return -1;
+    }
+
+    // Com > Close Tab and the question it brings: the box's geometry, a
+    // screenshot of it kept. A box's text cannot be read back on X (Qt
+    // copies it for Ctrl+C on Windows alone): the questions differ in their
+    // width, the connected tab's text being three times the transfer's.
+    std::optional<WindowGeometry> CloseTabQuestion(const std::string& shot) {
+        if (!ComCommand("b")) return std::nullopt;
+        const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+        if (!box || !display_.Focus(*box)) return std::nullopt;
+        std::this_thread::sleep_for(300ms);
+        Screenshot(shot);
+        return display_.Geometry(*box);
+    }
+
+    std::string Both() const { return Diagnostics() + "\nsecond sim: " + (second_ ? second_->Log() : "(none)"); }
+
+    std::unique_ptr<SimProcess> second_;
+    int oneTabCanvasTop_ = -1;
+
+private:
+    std::string last_;
+};
+
+// A save in each tab at once, the second typed while the first runs: both
+// files are their controller's program byte for byte. Connect in New Tab
+// writes nothing to the settings file.
+TEST_F(TabsEndToEndTest, TwoSavesAtOnceInTwoTabsAreByteExact) {
+    ASSERT_TRUE(StartControllers({"--save-rate", kSaveRate}));
+    const std::string one = ProgramOf("cell one", kProgramSize), two = ProgramOf("cell two", kProgramSize);
+    sim_->WriteProgram("one.as", one);
+    second_->WriteProgram("two.as", two);
+    WriteSettings("WindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\nIPAddress(0)=" + std::string(kSecondAddress) +
+                  "\r\nIPName(0)=SIM2\r\n");
+    ASSERT_TRUE(StartConnected());
+    const std::string settings = ReadFile(demo_ / kSettingsFileName);
+    ASSERT_TRUE(ConnectInNewTab());
+    EXPECT_EQ(ReadFile(demo_ / kSettingsFileName), settings) << "Connect in New Tab wrote the settings file";
+
+    // The new tab is shown: its save first, then F6 and the first tab's.
+    ASSERT_TRUE(Enter("save " + (pc_ / "two").string()));
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*second_, "saving two.as"); }, 10s)) << Both();
+    ASSERT_TRUE(display_.Key("F6"));
+    ASSERT_TRUE(TitleShows("127.0.0.1")) << Both();
+    ASSERT_TRUE(Enter("save " + (pc_ / "one").string()));
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*sim_, "saving one.as"); }, 10s)) << Both();
+    ASSERT_FALSE(Logged(*second_, "save two.as: sent"))
+        << "the first save ended before the second began, which then proves nothing" << Both();
+    Screenshot("two-saves");
+
+    ASSERT_TRUE(
+        WaitUntil([&] { return Logged(*sim_, "save one.as: sent") && Logged(*second_, "save two.as: sent"); }, 60s))
+        << Both();
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "one.as") == one; }, 10s)) << "one.as differs" << Both();
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "two.as") == two; }, 10s)) << "two.as differs" << Both();
+    EXPECT_TRUE(ExitWithYes()) << Both();
+}
+
+// One tab's controller busy with its own work, its lines coming all along
+// and the keys typed at it meanwhile waiting in its connection, while the
+// other tab saves: the save is byte for byte, the keys reach the busy
+// controller alone, once its work is done.
+TEST_F(TabsEndToEndTest, ASaveBesideABusyControllerIsByteExact) {
+    ASSERT_TRUE(StartControllers({"--save-rate", kSaveRate}));
+    const std::string one = ProgramOf("cell one", kProgramSize);
+    sim_->WriteProgram("one.as", one);
+    ASSERT_TRUE(StartWithTwoTabs());
+
+    // The second tab's controller at work for 15 s; the first tab saves.
+    ASSERT_TRUE(Enter("busy 15"));
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*second_, "operating for 15 s"); }, 10s)) << Both();
+    ASSERT_TRUE(display_.Key("F6"));
+    ASSERT_TRUE(TitleShows("127.0.0.1")) << Both();
+    ASSERT_TRUE(Enter("save " + (pc_ / "one").string()));
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*sim_, "saving one.as"); }, 10s)) << Both();
+
+    // Back at the busy one: a line typed while it works.
+    ASSERT_TRUE(display_.Key("F6"));
+    ASSERT_TRUE(TitleShows(kSecondAddress)) << Both();
+    ASSERT_TRUE(Enter("dir"));
+    Screenshot("save-beside-busy");
+
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*sim_, "save one.as: sent"); }, 60s)) << Both();
+    ASSERT_FALSE(Logged(*second_, "line \"dir\""))
+        << "the controller's work ended before the save did, which then proves nothing" << Both();
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "one.as") == one; }, 10s)) << "one.as differs" << Both();
+
+    // Its work done, the busy controller takes the line; the other never had it.
+    ASSERT_TRUE(GotLine(*second_, "dir", 30s)) << Both();
+    EXPECT_FALSE(Logged(*sim_, "line \"dir\"")) << Both();
+    EXPECT_TRUE(ExitWithYes()) << Both();
+}
+
+// F6, Shift+F6, Ctrl+Page Down, Ctrl+Page Up and a click on a tab's label:
+// the tab shown changes, the title names its host, and a line typed then
+// reaches its controller alone.
+TEST_F(TabsEndToEndTest, TheKeysGoToTheShownTabsControllerAlone) {
+    ASSERT_TRUE(StartControllers({}));
+    ASSERT_TRUE(StartWithTwoTabs());
+    const int tabBarMiddle = (oneTabCanvasTop_ + CanvasTop(Screenshot("two-tabs"))) / 2;
+    ASSERT_GT(tabBarMiddle, oneTabCanvasTop_) << "no tab bar";
+
+    struct Step {
+        const char* keys;  // "" for none
+        int clickedTab;    // the label clicked, from 0; -1 for none
+        bool second;       // the second tab is the one shown then
+        const char* line;
+    };
+    const Step steps[] = {
+        {"", -1, true, "first line"},
+        {"F6", -1, false, "after f6"},
+        {"F6", -1, true, "after f6 again"},
+        {"shift+F6", -1, false, "after shift f6"},
+        {"ctrl+Next", -1, true, "after ctrl page down"},
+        {"ctrl+Prior", -1, false, "after ctrl page up"},
+        {"", 1, true, "after a click on the second label"},
+        {"", 0, false, "after a click on the first label"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.line);
+        if (*step.keys) {
+            ASSERT_TRUE(display_.Key(step.keys));
+        }
+        if (step.clickedTab >= 0) {
+            // The labels' texts begin some 12 pixels into tabs some 150 wide.
+            ASSERT_TRUE(display_.Click(geometry_.x + 60 + 140 * step.clickedTab, tabBarMiddle));
+        }
+        ASSERT_TRUE(TitleShows(step.second ? kSecondAddress : "127.0.0.1")) << display_.Title(window_);
+        ASSERT_TRUE(Enter(step.line));
+        const SimProcess& shown = step.second ? *second_ : *sim_;
+        const SimProcess& hidden = step.second ? *sim_ : *second_;
+        ASSERT_TRUE(GotLine(shown, step.line)) << Both();
+        // The line's last key has reached the shown tab's controller; a
+        // stray copy would have reached the other one as soon.
+        std::this_thread::sleep_for(300ms);
+        EXPECT_FALSE(Logged(hidden, step.line)) << Both();
+    }
+    EXPECT_TRUE(ExitWithYes()) << Both();
+}
+
+// Com > Close Tab while the tab saves asks the exit's question, and No lets
+// the save go on byte for byte; on the connected tab it asks its own: No
+// keeps the tab, Yes ends its connection and takes it away, and the window
+// is as it was with one tab.
+TEST_F(TabsEndToEndTest, ClosingAConnectedTabAsksFirst) {
+    ASSERT_TRUE(StartControllers({"--save-rate", kSaveRate}));
+    const std::string two = ProgramOf("cell two", kProgramSize);
+    second_->WriteProgram("two.as", two);
+    ASSERT_TRUE(StartWithTwoTabs());
+    const int twoTabsCanvasTop = CanvasTop(Screenshot("two-tabs"));
+    EXPECT_GT(twoTabsCanvasTop, oneTabCanvasTop_) << "no tab bar over the grid with two tabs";
+
+    // During the save: the transfer's question ("Now opreating. Abort ?"); No.
+    ASSERT_TRUE(Enter("save " + (pc_ / "two").string()));
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*second_, "saving two.as"); }, 10s)) << Both();
+    const std::optional<WindowGeometry> duringSave = CloseTabQuestion("close-tab-during-save");
+    ASSERT_TRUE(duringSave) << "no box from Close Tab" << Both();
+    ASSERT_FALSE(Logged(*second_, "save two.as: sent"))
+        << "the save ended before the question came, which then proves nothing" << Both();
+    ASSERT_TRUE(display_.Key("Escape"));  // No
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*second_, "save two.as: sent"); }, 60s)) << Both();
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "two.as") == two; }, 10s)) << "two.as differs" << Both();
+    EXPECT_FALSE(Logged(*second_, "session ended")) << Both();
+
+    // Five seconds after its last packet a save counts as ended (a
+    // controller that saves several files opens the next one right after).
+    std::this_thread::sleep_for(6s);
+
+    // Connected and idle: the tab's own question ("The controller is
+    // connected. Disconnect it and close the tab?"), a wider box; No keeps
+    // the tab and its connection.
+    const std::optional<WindowGeometry> connected = CloseTabQuestion("close-tab-question");
+    ASSERT_TRUE(connected) << "no box from Close Tab" << Both();
+    EXPECT_GT(connected->width, duringSave->width * 3 / 2) << "the same question as during the save";
+    ASSERT_TRUE(display_.Key("Escape"));  // No
+    ASSERT_TRUE(TitleShows(kSecondAddress)) << display_.Title(window_);
+    ASSERT_TRUE(Enter("still here"));
+    ASSERT_TRUE(GotLine(*second_, "still here")) << Both();
+    EXPECT_FALSE(Logged(*second_, "session ended")) << Both();
+
+    // Yes: the controller sees the connection end; the first tab is shown,
+    // alone, without the tab bar, and has the keys.
+    const std::optional<WindowGeometry> again = CloseTabQuestion("close-tab-again");
+    ASSERT_TRUE(again) << "no box from Close Tab" << Both();
+    EXPECT_EQ(again->width, connected->width);
+    ASSERT_TRUE(display_.Key("Return"));  // Yes
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*second_, "session ended"); }, 10s)) << Both();
+    ASSERT_TRUE(TitleShows("127.0.0.1")) << display_.Title(window_);
+    ASSERT_TRUE(Enter("back at one"));
+    ASSERT_TRUE(GotLine(*sim_, "back at one")) << Both();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(CanvasTop(Screenshot("one-tab-again")), oneTabCanvasTop_) << "the grid is not where it was with one tab";
+    EXPECT_TRUE(ExitWithYes()) << Both();
+}
+
+}  // namespace
+}  // namespace vosta::test

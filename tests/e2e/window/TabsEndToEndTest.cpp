@@ -2,12 +2,14 @@
 // connected to a simulated controller of its own: one on 127.0.0.1, the
 // other on 127.0.0.2 on the same port, the second tab opened through Com >
 // Connect in New Tab as an operator opens it. Two saves at once, one in each
-// tab, and a save beside a controller busy with its own work end in the PC's
-// files byte for byte; F6, Shift+F6 and Ctrl+Page Down/Up bring the other
-// tab to the front, the window's title names its host, and the keys go to
-// its controller alone; Com > Close Tab asks first while the tab is
-// connected (or saving), No keeps it, Yes ends its connection and takes it
-// away, and the window is then as it was with one tab.
+// tab (File > Exit and No in between), and a save beside a controller busy
+// with its own work end in the PC's files byte for byte; F6, Shift+F6,
+// Ctrl+Page Down/Up and a click on a label bring the other tab to the front,
+// the window's title names its host, and the keys go to its controller
+// alone; Com > Close Tab, and a tab's close button, ask first while the tab
+// is connected or saving: No keeps it, Yes ends its connection (a save cut
+// off leaves the PC's file as it was) and takes it away, and the window is
+// then as it was with one tab.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TerminalOnDisplay.h"
@@ -137,6 +140,34 @@ protected:
         return -1;
     }
 
+    // The tabs' close buttons from left to right: the middle of each "x",
+    // the only pure white on the tab bar (the bar is grey, the shown tab
+    // off-white), which lies between the grid's top with one tab and its
+    // top now.
+    std::vector<std::pair<int, int>> CloseButtons(const QImage& image) const {
+        std::vector<std::pair<int, int>> buttons;
+        if (image.isNull() || oneTabCanvasTop_ < 0) return buttons;
+        const int barTop = oneTabCanvasTop_ + 2, barBottom = CanvasTop(image) - 2;
+        int first = -1, last = -1, sumY = 0, count = 0;
+        const auto close = [&] {
+            if (count > 0) buttons.emplace_back((first + last) / 2, sumY / count);
+            first = last = -1;
+            sumY = count = 0;
+        };
+        for (int x = geometry_.x; x < geometry_.x + geometry_.width - 20; ++x) {
+            for (int y = barTop; y < barBottom && y < image.height(); ++y) {
+                if (!White(image, x, y)) continue;
+                if (last >= 0 && x - last > 8) close();
+                if (first < 0) first = x;
+                last = x;
+                sumY += y;
+                ++count;
+            }
+        }
+        close();
+        return buttons;
+    }
+
     // Com > Close Tab and the question it brings: the box's geometry, a
     // screenshot of it kept. A box's text cannot be read back on X (Qt
     // copies it for Ctrl+C on Windows alone): the questions differ in their
@@ -159,9 +190,10 @@ private:
     std::string last_;
 };
 
-// A save in each tab at once, the second typed while the first runs: both
-// files are their controller's program byte for byte. Connect in New Tab
-// writes nothing to the settings file.
+// A save in each tab at once, the second typed while the first runs, and
+// File > Exit and No in the middle of them: both files are their
+// controller's program byte for byte. Connect in New Tab writes nothing to
+// the settings file.
 TEST_F(TabsEndToEndTest, TwoSavesAtOnceInTwoTabsAreByteExact) {
     ASSERT_TRUE(StartControllers({"--save-rate", kSaveRate}));
     const std::string one = ProgramOf("cell one", kProgramSize), two = ProgramOf("cell two", kProgramSize);
@@ -184,6 +216,18 @@ TEST_F(TabsEndToEndTest, TwoSavesAtOnceInTwoTabsAreByteExact) {
     ASSERT_FALSE(Logged(*second_, "save two.as: sent"))
         << "the first save ended before the second began, which then proves nothing" << Both();
     Screenshot("two-saves");
+
+    // File > Exit meanwhile asks at once, without the probe that would read
+    // the saves' packets away; No, and both go on.
+    ASSERT_TRUE(OpenFileMenu(geometry_));
+    ASSERT_TRUE(display_.Key("x"));
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << "no exit question" << Both();
+    Screenshot("exit-during-two-saves");
+    ASSERT_FALSE(Logged(*sim_, "save one.as: sent") || Logged(*second_, "save two.as: sent"))
+        << "a save ended before the question came, which then proves nothing" << Both();
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Escape"));  // No
 
     ASSERT_TRUE(
         WaitUntil([&] { return Logged(*sim_, "save one.as: sent") && Logged(*second_, "save two.as: sent"); }, 60s))
@@ -327,6 +371,50 @@ TEST_F(TabsEndToEndTest, ClosingAConnectedTabAsksFirst) {
     ASSERT_TRUE(GotLine(*sim_, "back at one")) << Both();
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(CanvasTop(Screenshot("one-tab-again")), oneTabCanvasTop_) << "the grid is not where it was with one tab";
+    EXPECT_TRUE(ExitWithYes()) << Both();
+}
+
+// The close button of a tab that is not shown, while that tab saves: the
+// transfer's question, and Yes ends that tab's connection in the middle of
+// its save; the PC's old file stays as it was, the shown tab stays shown,
+// alone now, and keeps the keys.
+TEST_F(TabsEndToEndTest, ClosingASavingTabByItsButtonKeepsThePcsFile) {
+    ASSERT_TRUE(StartControllers({"--save-rate", kSaveRate}));
+    sim_->WriteProgram("one.as", ProgramOf("cell one", kProgramSize));
+    const std::string old = ProgramOf("the old one", 2000);
+    std::ofstream(pc_ / "one.as", std::ios::binary) << old;
+    ASSERT_TRUE(StartWithTwoTabs());
+
+    ASSERT_TRUE(display_.Key("F6"));
+    ASSERT_TRUE(TitleShows("127.0.0.1")) << Both();
+    ASSERT_TRUE(Enter("save " + (pc_ / "one").string()));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(pc_ / "one.as.part").size() > 100'000; }, 20s)) << Both();
+    ASSERT_TRUE(display_.Key("F6"));
+    ASSERT_TRUE(TitleShows(kSecondAddress)) << Both();
+
+    // The first tab's close button: the first of the buttons on the bar.
+    std::vector<std::pair<int, int>> buttons;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (buttons = CloseButtons(Screenshot("saving-in-the-other-tab"))).size() == 2; }, 5s))
+        << buttons.size() << " close buttons on the tab bar";
+    ASSERT_TRUE(display_.Click(buttons[0].first, buttons[0].second));
+    const std::optional<std::string> box = display_.FindWindow("^VostaTCP$", 10s);
+    ASSERT_TRUE(box) << "no question from the close button" << Both();
+    Screenshot("close-button-during-save");
+    ASSERT_FALSE(Logged(*sim_, "save one.as: sent"))
+        << "the save ended before the question came, which then proves nothing" << Both();
+    ASSERT_TRUE(display_.Focus(*box));
+    ASSERT_TRUE(display_.Key("Return"));  // Yes
+
+    ASSERT_TRUE(WaitUntil([&] { return Logged(*sim_, "session ended"); }, 10s)) << Both();
+    EXPECT_FALSE(Logged(*sim_, "save one.as: sent")) << Both();
+    EXPECT_EQ(ReadFile(pc_ / "one.as"), old) << "the cut save replaced the PC's file";
+    ASSERT_TRUE(TitleShows(kSecondAddress)) << display_.Title(window_);
+    ASSERT_TRUE(Enter("still at two"));
+    ASSERT_TRUE(GotLine(*second_, "still at two")) << Both();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(CanvasTop(Screenshot("the-other-tab-alone")), oneTabCanvasTop_) << "the tab bar is still there";
+    EXPECT_FALSE(Logged(*second_, "session ended")) << Both();
     EXPECT_TRUE(ExitWithYes()) << Both();
 }
 

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -61,6 +62,7 @@ protected:
     // second_ on 127.0.0.2 on the same port (another pair when that port
     // is taken there).
     ::testing::AssertionResult StartControllers(const std::vector<std::string>& options) {
+        std::string failure;
         for (int attempt = 0; attempt < 3; ++attempt) {
             sim_ = std::make_unique<SimProcess>(SimBinary(), options);
             std::vector<std::string> second = {"--listen", kSecondAddress, "--port", std::to_string(sim_->Port())};
@@ -69,15 +71,15 @@ protected:
                 second_ = std::make_unique<SimProcess>(SimBinary(), second);
                 return ::testing::AssertionSuccess();
             } catch (const std::runtime_error& error) {
-                last_ = error.what();
+                failure = error.what();
             }
         }
-        return ::testing::AssertionFailure() << "no controller on " << kSecondAddress << ": " << last_;
+        return ::testing::AssertionFailure() << "no controller on " << kSecondAddress << ": " << failure;
     }
 
     // The settings: the first controller the current host, the second the
     // host list's first entry; the program connected to the first from Com
-    // > Connect, and to the second in a new tab.
+    // > Connect, and to the second in a new tab, which is shown.
     ::testing::AssertionResult StartWithTwoTabs() {
         WriteSettings("WindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\nIPAddress(0)=" + std::string(kSecondAddress) +
                       "\r\nIPName(0)=SIM2\r\nIPAddress(1)=127.0.0.1\r\nIPName(1)=SIM\r\n");
@@ -86,6 +88,7 @@ protected:
         const QImage single = Screenshot("one-tab");
         oneTabCanvasTop_ = CanvasTop(single);
         if (oneTabCanvasTop_ < 0) return ::testing::AssertionFailure() << "no terminal grid in the window";
+        settingsBeforeTheNewTab_ = ReadFile(demo_ / kSettingsFileName);
         return ConnectInNewTab();
     }
 
@@ -185,9 +188,7 @@ protected:
 
     std::unique_ptr<SimProcess> second_;
     int oneTabCanvasTop_ = -1;
-
-private:
-    std::string last_;
+    std::string settingsBeforeTheNewTab_;  // the settings file as it was before Connect in New Tab
 };
 
 // A save in each tab at once, the second typed while the first runs, and
@@ -199,12 +200,9 @@ TEST_F(TabsEndToEndTest, TwoSavesAtOnceInTwoTabsAreByteExact) {
     const std::string one = ProgramOf("cell one", kProgramSize), two = ProgramOf("cell two", kProgramSize);
     sim_->WriteProgram("one.as", one);
     second_->WriteProgram("two.as", two);
-    WriteSettings("WindowPos=0,1,-1,-1,-1,-1,40,40,720,560\r\nIPAddress(0)=" + std::string(kSecondAddress) +
-                  "\r\nIPName(0)=SIM2\r\n");
-    ASSERT_TRUE(StartConnected());
-    const std::string settings = ReadFile(demo_ / kSettingsFileName);
-    ASSERT_TRUE(ConnectInNewTab());
-    EXPECT_EQ(ReadFile(demo_ / kSettingsFileName), settings) << "Connect in New Tab wrote the settings file";
+    ASSERT_TRUE(StartWithTwoTabs());
+    EXPECT_EQ(ReadFile(demo_ / kSettingsFileName), settingsBeforeTheNewTab_)
+        << "Connect in New Tab wrote the settings file";
 
     // The new tab is shown: its save first, then F6 and the first tab's.
     ASSERT_TRUE(Enter("save " + (pc_ / "two").string()));
@@ -278,8 +276,9 @@ TEST_F(TabsEndToEndTest, ASaveBesideABusyControllerIsByteExact) {
 TEST_F(TabsEndToEndTest, TheKeysGoToTheShownTabsControllerAlone) {
     ASSERT_TRUE(StartControllers({}));
     ASSERT_TRUE(StartWithTwoTabs());
-    const int tabBarMiddle = (oneTabCanvasTop_ + CanvasTop(Screenshot("two-tabs"))) / 2;
-    ASSERT_GT(tabBarMiddle, oneTabCanvasTop_) << "no tab bar";
+    std::vector<std::pair<int, int>> buttons;
+    ASSERT_TRUE(WaitUntil([&] { return (buttons = CloseButtons(Screenshot("two-tabs"))).size() == 2; }, 5s))
+        << buttons.size() << " close buttons on the tab bar";
 
     struct Step {
         const char* keys;  // "" for none
@@ -303,8 +302,9 @@ TEST_F(TabsEndToEndTest, TheKeysGoToTheShownTabsControllerAlone) {
             ASSERT_TRUE(display_.Key(step.keys));
         }
         if (step.clickedTab >= 0) {
-            // The labels' texts begin some 12 pixels into tabs some 150 wide.
-            ASSERT_TRUE(display_.Click(geometry_.x + 60 + 140 * step.clickedTab, tabBarMiddle));
+            // The label's text, left of the tab's close button.
+            const auto [x, y] = buttons[step.clickedTab];
+            ASSERT_TRUE(display_.Click(x - 40, y));
         }
         ASSERT_TRUE(TitleShows(step.second ? kSecondAddress : "127.0.0.1")) << display_.Title(window_);
         ASSERT_TRUE(Enter(step.line));

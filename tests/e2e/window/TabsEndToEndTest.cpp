@@ -9,7 +9,8 @@
 // alone; Com > Close Tab, and a tab's close button, ask first while the tab
 // is connected or saving: No keeps it, Yes ends its connection (a save cut
 // off leaves the PC's file as it was) and takes it away, and the window is
-// then as it was with one tab.
+// then as it was with one tab. A hidden tab whose controller goes away
+// leaves the shown one as it is, and closes without a question.
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,39 @@ TEST_F(TabsEndToEndTest, ClosingASavingTabByItsButtonKeepsThePcsFile) {
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(CanvasTop(Screenshot("the-other-tab-alone")), oneTabCanvasTop_) << "the tab bar is still there";
     EXPECT_FALSE(Logged(*second_, "session ended")) << Both();
+    EXPECT_TRUE(ExitWithYes()) << Both();
+}
+
+// The controller of the tab that is not shown goes away: the shown tab's
+// title and keys stay its own; F6 shows the other as no longer connected,
+// and Com > Close Tab then closes it without a question.
+TEST_F(TabsEndToEndTest, AHiddenTabsControllerThatGoesAwayLeavesTheShownTabAlone) {
+    ASSERT_TRUE(StartControllers({}));
+    ASSERT_TRUE(StartWithTwoTabs());
+
+    ASSERT_EQ(sim_->Terminate(), 0);
+    ASSERT_TRUE(Enter("after the first went"));
+    ASSERT_TRUE(GotLine(*second_, "after the first went")) << Both();
+    EXPECT_TRUE(TitleShows(kSecondAddress)) << display_.Title(window_);
+
+    ASSERT_TRUE(display_.Key("F6"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string title = display_.Title(window_);
+            return title.find("VostaTCP - [") != std::string::npos &&
+                   title.find("VostaTCP - [127.0.0.") == std::string::npos;
+        },
+        5s))
+        << "the title of a tab no longer connected: " << display_.Title(window_);
+    Screenshot("the-first-gone");
+
+    ASSERT_TRUE(ComCommand("b"));
+    ASSERT_TRUE(TitleShows(kSecondAddress)) << display_.Title(window_);
+    EXPECT_FALSE(display_.FindWindow("^VostaTCP$", 0ms)) << "a question for a tab not connected";
+    EXPECT_TRUE(WaitUntil([&] { return CanvasTop(Screenshot("the-second-alone")) == oneTabCanvasTop_; }, 5s))
+        << "the tab bar is still there";
+    ASSERT_TRUE(Enter("alone now"));
+    EXPECT_TRUE(GotLine(*second_, "alone now")) << Both();
     EXPECT_TRUE(ExitWithYes()) << Both();
 }
 

@@ -271,6 +271,14 @@ std::string XDisplay::Property(const std::string& window, const std::string& nam
     return status == 0 && text.find(" = ") != std::string::npos ? text : std::string();
 }
 
+std::string XDisplay::Title(const std::string& window) {
+    int status = -1;
+    std::string text = RunTool({"xdotool", "getwindowname", window}, Environment(), status);
+    if (status != 0) return std::string();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 std::optional<WindowGeometry> XDisplay::OuterGeometry(const std::string& window) {
     std::optional<WindowGeometry> g = Geometry(window);
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"

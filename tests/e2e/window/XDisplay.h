@@ -68,6 +68,8 @@ public:
     std::optional<WindowGeometry> OuterGeometry(const std::string& window);
     // One property of a window as xprop prints it ("" when it has none).
     std::string Property(const std::string& window, const std::string& name);
+    // The window's title as it stands now, in UTF-8 ("" when it has none).
+    std::string Title(const std::string& window);
 
     // xdotool as the operator.
     bool Click(int x, int y, int clicks = 1);  // clicks in a row: 2 a double click, 3 a triple

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -326,6 +327,54 @@ TEST(ConnectionTest, SendToAPeerThatClosesMidSendFailsWithoutASignalAndTheCloseF
     EXPECT_EQ(t.RowText(1), "VostaTCP)Communication error.");
     ExpectIdle(t);
 }
+
+// ---- Passes per notification
+
+// Bytes left in the terminal's socket receive queue.
+int WaitingInSocket(ScriptedPeerView& t) {
+    int waiting = -1;
+    ::ioctl(t.view.socket->Fd(), FIONREAD, &waiting);
+    return waiting;
+}
+
+struct PassesCase {
+    const char* label;
+    int passes;
+    int sent;
+    int left;  // after one notification
+};
+
+class PassesPerNotificationTest : public ::testing::TestWithParam<PassesCase> {};
+
+// One read notification runs passes of one buffer each while bytes wait, up
+// to the terminal's number of them; the tools' one pass reads one buffer.
+TEST_P(PassesPerNotificationTest, OneNotificationReadsBufferAfterBufferUpToItsPasses) {
+    const PassesCase& c = GetParam();
+    ScriptedPeerView t;
+    t.view.passesPerNotification = c.passes;
+    ASSERT_TRUE(t.Connect());
+    const int bigger = 1 << 20;
+    ::setsockopt(t.view.socket->Fd(), SOL_SOCKET, SO_RCVBUF, &bigger, sizeof bigger);
+    std::string lines;
+    while (static_cast<int>(lines.size()) < c.sent) lines += "MOTOR ON  AXIS 1 2 3 4 5 6 ... ready\r\n";
+    lines.resize(static_cast<size_t>(c.sent));
+    t.peer.Send(lines);
+    ASSERT_TRUE(t.peer.WaitUntilFlushed());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (WaitingInSocket(t) < c.sent && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(WaitingInSocket(t), c.sent);
+    t.view.socket->OnReadable();
+    EXPECT_EQ(WaitingInSocket(t), c.left);
+    EXPECT_TRUE(t.doc.connected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, PassesPerNotificationTest,
+                         ::testing::Values(PassesCase{"one_pass_one_buffer", 1, 3 * 4096 + 100, 2 * 4096 + 100},
+                                           PassesCase{"passes_until_drained", 16, 3 * 4096 + 100, 0},
+                                           PassesCase{"no_more_than_its_passes", 16, 20 * 4096, 4 * 4096}),
+                         [](const auto& info) { return test::CaseName(info.index, info.param.label); });
 
 // ---- The controller closes
 

@@ -7,11 +7,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
 #include "QtTests.h"
 #include "WindowFixture.h"
+#include "support/TransferPackets.h"
 
 namespace vosta::qt::test {
 namespace {
@@ -29,6 +31,7 @@ private slots:
     void ASendHeldByOneControllerServesTheOtherTab();
     void KeysGoToTheShownTabAlone();
     void ABoxOfAHiddenTabComesOverThatTab();
+    void AHiddenTabReadsAFrameAtATimeUnlessAnAnswerWaits();
 };
 
 // The fixture's first tab on `first`, a second tab opened on `second` and
@@ -148,6 +151,56 @@ void TabsTest::ABoxOfAHiddenTabComesOverThatTab() {
     QVERIFY2(text.startsWith("(-507)"), qPrintable(text));
     QCOMPARE(shownUnderTheBox, 0);
     QCOMPARE(w.app->Window().ShownIndex(), 0);
+}
+
+// After each receive pass, whether the tab's socket is looked at again at
+// once: asked right after the notification that ran the pass.
+class NotifierAfterPass : public ConnectionObserver {
+public:
+    NotifierAfterPass(TerminalTab& tab) : tab_(tab) { tab_.terminal.view.AddObserver(*this); }
+    ~NotifierAfterPass() override { tab_.terminal.view.RemoveObserver(*this); }
+    void OnReceivePassEnded() override {
+        const int fd = tab_.terminal.view.socket ? tab_.terminal.view.socket->Fd() : -1;
+        QTimer::singleShot(0, [this, fd] { enabledAfter.push_back(tab_.notifier.IsEnabled(fd)); });
+    }
+    std::vector<bool> enabledAfter;
+
+private:
+    TerminalTab& tab_;
+};
+
+void TabsTest::AHiddenTabReadsAFrameAtATimeUnlessAnAnswerWaits() {
+    ScriptedPeer first;
+    ScriptedPeer second;
+    WindowFixture w;
+    QVERIFY(OpenSecondTab(w, first, second));
+    TerminalTab& hidden = w.app->Tab(0);
+    const int fd = hidden.terminal.view.socket->Fd();
+    NotifierAfterPass after(hidden);
+    // Hidden and idle: held for a frame after its pass, then looked at again.
+    first.Send("behind");
+    QVERIFY(WindowFixture::WaitFor([&] { return !after.enabledAfter.empty(); }));
+    QCOMPARE(after.enabledAfter.front(), false);
+    QVERIFY(WindowFixture::WaitFor([&] { return hidden.notifier.IsEnabled(fd); }));
+    QCOMPARE(RowOf(hidden.terminal, 0), std::string("behind"));
+    // A save begun: every packet is read at once, as the controller waits on its answer.
+    hidden.terminal.transfer.SetTransferDirectory(w.dir.Path().string() + "/");
+    after.enabledAfter.clear();
+    first.Send(vosta::test::Packet('B', "behind.as"));
+    QVERIFY(WindowFixture::WaitFor([&] { return !after.enabledAfter.empty(); }));
+    QVERIFY(hidden.terminal.transfer.File().IsOpen());
+    QCOMPARE(after.enabledAfter.front(), true);
+    QVERIFY(first.WaitUntilReceived(vosta::test::Answer('B', 0)));
+    // Shown, it is never held.
+    first.Send(vosta::test::Packet('E'));
+    QVERIFY(WindowFixture::WaitFor([&] { return !hidden.terminal.transfer.File().IsOpen(); }));
+    w.app->Window().Show(0);
+    QVERIFY(WindowFixture::WaitFor([&] { return hidden.notifier.IsEnabled(fd); }));  // the last frame's hold over
+    QTest::qWait(20);                                                                // the last pass's question asked
+    after.enabledAfter.clear();
+    first.Send("front");
+    QVERIFY(WindowFixture::WaitFor([&] { return !after.enabledAfter.empty(); }));
+    QCOMPARE(after.enabledAfter.front(), true);
 }
 
 }  // namespace

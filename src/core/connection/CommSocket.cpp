@@ -5,8 +5,8 @@
 namespace vosta {
 
 CommSocket::CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
-                       SocketNotifier& notifier, Pause& pause)
-    : socket_(std::move(socket)), events_(events), notifier_(notifier), pause_(pause) {
+                       SocketNotifier& notifier, Pause& pause, int passes)
+    : socket_(std::move(socket)), events_(events), notifier_(notifier), pause_(pause), passes_(passes) {
     socket_->SetWaitHook([&window] { window.PumpPaintEvents(); });
 }
 
@@ -64,15 +64,23 @@ void CommSocket::OnReadable() {
 }
 
 void CommSocket::OnReceive() {
-    pause_.Yield();  // the sleep of zero milliseconds
-    inReceive_ = true;
-    events_.OnSocketReceive();
-    inReceive_ = false;
-    if (notificationsHeld_) {
-        notificationsHeld_ = false;
-        // Closed meanwhile (Disconnect from a menu inside a box): nothing to resume.
-        if (watchedFd_ >= 0) notifier_.SetEnabled(watchedFd_, true);
+    bool destroyed = false;
+    destroyed_ = &destroyed;
+    for (int pass = 0; pass < passes_; ++pass) {
+        pause_.Yield();  // the sleep of zero milliseconds
+        inReceive_ = true;
+        events_.OnSocketReceive();
+        if (destroyed) return;  // the owner dropped the socket inside the pass
+        inReceive_ = false;
+        if (notificationsHeld_) {
+            notificationsHeld_ = false;
+            // Closed meanwhile (Disconnect from a menu inside a box): nothing to resume.
+            if (watchedFd_ >= 0) notifier_.SetEnabled(watchedFd_, true);
+        }
+        // The last pass, closed, given up or drained: the notifier says what comes next.
+        if (pass + 1 == passes_ || watchedFd_ < 0 || socket_->Peek() != StreamSocket::Readable::Data) break;
     }
+    destroyed_ = nullptr;
 }
 
 void CommSocket::OnClose() { events_.OnSocketClose(); }

@@ -28,9 +28,13 @@ public:
 class CommSocket : public ReadableHandler {
 public:
     // Waits of Connect and Send pump the window's paint events.
+    // passes: the receive passes one notification may run (OnReceive).
     CommSocket(std::unique_ptr<StreamSocket> socket, SocketEvents& events, WindowServices& window,
-               SocketNotifier& notifier, Pause& pause);
-    ~CommSocket() override { Close(); }
+               SocketNotifier& notifier, Pause& pause, int passes = 1);
+    ~CommSocket() override {
+        if (destroyed_) *destroyed_ = true;
+        Close();
+    }
     CommSocket(const CommSocket&) = delete;
     CommSocket& operator=(const CommSocket&) = delete;
 
@@ -62,8 +66,14 @@ public:
     // (ReceiveByte took it) is ignored.
     void OnReadable() override;
 
-    // Yields once, then the owner's receive pass reads and interprets one burst.
+    // Yields once, then the owner's receive pass reads and interprets one
+    // burst; while more waits, further passes follow the same way, up to
+    // the passes given, before the event loop has its turn again. The
+    // window's kPassesPerNotification make a flood cost one look at every
+    // other descriptor per 64 KiB, not per buffer, and still leave the loop
+    // to the keys and the other tabs soon.
     virtual void OnReceive();
+    static constexpr int kPassesPerNotification = 16;
     // Tells the owner, which writes the closing lines and disconnects.
     virtual void OnClose();
 
@@ -76,10 +86,12 @@ private:
     SocketEvents& events_;
     SocketNotifier& notifier_;
     Pause& pause_;
+    int passes_ = 1;
     int watchedFd_ = -1;              // the descriptor the notifier watches, or -1
     bool sendStalled_ = false;        // a send gave up: the link counts as broken
     bool inReceive_ = false;          // a receive pass of this socket is running
     bool notificationsHeld_ = false;  // held back while that pass runs
+    bool* destroyed_ = nullptr;       // set while OnReceive runs: told when the owner drops this socket
 };
 
 }  // namespace vosta

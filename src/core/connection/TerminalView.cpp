@@ -38,7 +38,7 @@ bool TerminalView::MakeSocket(bool boxes) {
     socket.reset();  // the socket of a failed attempt goes first
     closedSocket.reset();
     socket = std::make_unique<CommSocket>(platform_.sockets.NewSocket(), *this, window_, platform_.notifier,
-                                          platform_.pause);
+                                          platform_.pause, passesPerNotification);
     socket->created = socket->Create();
     if (!socket->created) {
         if (boxes) ShowBox(kSocketNotCreated, BoxStyle::Ok);

@@ -137,6 +137,12 @@ public:
     std::string hostAddress = "111.111.111.111";
     std::string hostName = "IPNAME";
     int hostPort = 23;
+    // Receive passes one read notification may run while bytes wait (each
+    // of one buffer, as always). One for the tools and the tests, which
+    // look at the terminal between notifications; the window takes more
+    // (CommSocket::kPassesPerNotification), so that a flood does not go
+    // back to the event loop, and through every tab's descriptor, per buffer.
+    int passesPerNotification = 1;
     // The socket of the connection or of the attempt in progress; null when none.
     std::unique_ptr<CommSocket> socket;
     // A closed socket whose notification may still be on the stack.

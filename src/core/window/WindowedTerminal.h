@@ -151,6 +151,15 @@ public:
     VostaTerminal& Terminal() { return terminal_; }
     const VostaTerminal& Terminal() const { return terminal_; }
 
+    // Whether this tab's controller may wait a frame before its next bytes
+    // are read: the tab is not shown (nobody sees them sooner), and nothing
+    // waits on an answer, neither a transfer (open, or a packet begun) nor
+    // a paste that goes at the pace of the echo.
+    bool ReadsMayWaitAFrame() const {
+        return !shownFrame.Shown() && !terminal_.transfer.File().IsOpen() && terminal_.transfer.ReaderState() == 0 &&
+               !editing.Queue().Pending();
+    }
+
     // The frame as this tab sees it: reached only while the tab is shown.
     ShownTabFrame shownFrame;
     ViewRendering rendering;

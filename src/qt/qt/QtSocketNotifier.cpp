@@ -17,8 +17,20 @@ void QtSocketNotifier::Watch(int fd, ReadableHandler& handler) {
             return;
         }
         target->OnReadable();
+        if (mayWait_) Pace(fd, notifier);
     });
     watches_[fd] = notifier;
+}
+
+void QtSocketNotifier::Pace(int fd, QSocketNotifier* notifier) {
+    // Unwatched or watched anew from inside the call: nothing of this notifier to pace.
+    const auto it = watches_.find(fd);
+    if (it == watches_.end() || it->second != notifier || !notifier->isEnabled() || !mayWait_()) return;
+    notifier->setEnabled(false);
+    paced_.insert(fd);
+    QTimer::singleShot(kPacedReadMs, notifier, [this, fd] {
+        if (paced_.erase(fd) != 0) SetEnabled(fd, true);
+    });
 }
 
 void QtSocketNotifier::HoldWith(TabHold& hold) {
@@ -46,6 +58,7 @@ void QtSocketNotifier::Unwatch(int fd) {
     }
     watches_.erase(it);
     heldBack_.erase(fd);
+    paced_.erase(fd);
 }
 
 bool QtSocketNotifier::IsEnabled(int fd) const {

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,13 +37,22 @@ public:
     // The notifications of a tab's terminal: while the tab is held, one that
     // comes disables its notifier until the hold ends.
     void HoldWith(TabHold& hold);
+    // After each notification served, while mayWait says so (a tab not
+    // shown, with nothing that waits on an answer), the descriptor is not
+    // looked at again for kPacedReadMs: the bytes of a chatty controller
+    // behind are read a frame's worth at a time instead of as they trickle in.
+    void PaceReads(std::function<bool()> mayWait) { mayWait_ = std::move(mayWait); }
+    static constexpr int kPacedReadMs = 16;
 
 private:
     void Resume();
+    void Pace(int fd, QSocketNotifier* notifier);
 
     std::unordered_map<int, QPointer<QSocketNotifier>> watches_;
     TabHold* hold_ = nullptr;
     std::unordered_set<int> heldBack_;
+    std::function<bool()> mayWait_;
+    std::unordered_set<int> paced_;  // disabled until the pace timer
 };
 
 }  // namespace vosta::qt

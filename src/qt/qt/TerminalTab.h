@@ -44,6 +44,7 @@ struct TerminalTab {
         notifier.HoldWith(hold);
         timers.HoldWith(hold);
         view.SetHold(&hold);
+        terminal.view.passesPerNotification = CommSocket::kPassesPerNotification;
     }
     TerminalTab(const TerminalTab&) = delete;
     TerminalTab& operator=(const TerminalTab&) = delete;

@@ -41,6 +41,8 @@ void VostaApp::MakeShellAndPage(TerminalTab& tab) {
         tab.terminal, *frame_, tab.view, tab.view, fonts_,
         FrameDialogs{hostDialogs_, saveFile_, help_, about_, historyLines_, textConversion_});
     tab.shell->AttachClipboard(clipboard_);
+    WindowedTerminal& shell = *tab.shell;
+    tab.notifier.PaceReads([&shell] { return shell.ReadsMayWaitAFrame(); });
 }
 
 bool VostaApp::InitInstance() {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -747,7 +748,33 @@ TEST(BackupToolTest, PushSendsEachRunToTheCentralRepository) {
 // lines that are no SSH banner and closes. The run fails with the push's
 // reason, exit 1 as for any failed run, and keeps its local commit; the key's
 // content appears nowhere.
+// Under the sanitizer build: the tool's runs in this scope take the
+// suppressions of a failed SSH session (tests/backup/lsan-ssh-suppressions.txt).
+class SshSessionLeaksSuppressed {
+public:
+    SshSessionLeaksSuppressed() {
+        const char* options = std::getenv("LSAN_OPTIONS");
+        if (!options) return;
+        saved_ = options;
+        std::string changed = saved_;
+        const std::string usual = "lsan-suppressions.txt";
+        const size_t at = changed.find(usual);
+        if (at == std::string::npos) return;
+        changed.replace(at, usual.size(), "lsan-ssh-suppressions.txt");
+        ::setenv("LSAN_OPTIONS", changed.c_str(), 1);
+    }
+    ~SshSessionLeaksSuppressed() {
+        if (!saved_.empty()) ::setenv("LSAN_OPTIONS", saved_.c_str(), 1);
+    }
+    SshSessionLeaksSuppressed(const SshSessionLeaksSuppressed&) = delete;
+    SshSessionLeaksSuppressed& operator=(const SshSessionLeaksSuppressed&) = delete;
+
+private:
+    std::string saved_;
+};
+
 TEST(BackupToolTest, SshPushToNoServerFailsTheRunAndKeepsTheCommit) {
+    const SshSessionLeaksSuppressed libgit2Ssh;
     SimProcess sim(SimBinary(), {});
     std::ofstream(sim.Store() / "backup.as", std::ios::binary) << ProgramText(3000, "ssh");
     struct Case {

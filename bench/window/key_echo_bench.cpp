@@ -43,10 +43,12 @@
 #include <thread>
 #include <vector>
 
+#include "ScreenEcho.h"
 #include "support/LoopbackListener.h"
 
 namespace {
 
+using namespace vosta::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFirstStreamRow = 3;
@@ -132,29 +134,10 @@ private:
     // The terminal's Telnet commands (its offer of TERMINAL-TYPE) are left
     // unanswered; each printable character is echoed at row 1, column 1.
     void Take(uint8_t b, std::string& out) {
-        switch (telnet_) {
-            case Telnet::Data:
-                if (b == 255) {
-                    telnet_ = Telnet::Command;
-                } else if (b >= 0x20 && b < 0x7F) {
-                    out += "\x1b[1;1H";
-                    out += static_cast<char>(b);
-                    ++echoed_;
-                }
-                return;
-            case Telnet::Command:
-                telnet_ = b == 250 ? Telnet::Sub : (b >= 251 ? Telnet::Option : Telnet::Data);
-                return;
-            case Telnet::Option:
-                telnet_ = Telnet::Data;
-                return;
-            case Telnet::Sub:
-                telnet_ = b == 255 ? Telnet::SubCommand : Telnet::Sub;
-                return;
-            case Telnet::SubCommand:
-                telnet_ = b == 240 ? Telnet::Data : Telnet::Sub;
-                return;
-        }
+        if (!telnet_.IsData(b) || b < 0x20 || b >= 0x7F) return;
+        out += "\x1b[1;1H";
+        out += static_cast<char>(b);
+        ++echoed_;
     }
 
     bool SendAll(const std::string& bytes) {
@@ -167,47 +150,22 @@ private:
         return true;
     }
 
-    enum class Telnet { Data, Command, Option, Sub, SubCommand };
-
     std::optional<vosta::test::LoopbackListener> listener_;
     int peer_ = -1;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> streaming_{false};
     std::atomic<long long> echoed_{0};
-    Telnet telnet_ = Telnet::Data;
+    TelnetData telnet_;
 };
 
 // ---- the display
-
-struct Region {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The pixels of a rectangle of the root window, 32 bits each.
-std::vector<uint32_t> Grab(Display* display, const Region& r) {
-    std::vector<uint32_t> pixels;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, static_cast<unsigned>(r.width),
-                              static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
-    if (!image) return pixels;
-    pixels.reserve(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)));
-    XDestroyImage(image);
-    return pixels;
-}
-
-void Type(Display* display, KeyCode key) {
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    XFlush(display);
-}
 
 struct Echo {
     Display* display = nullptr;
     EchoStreamController controller;
     KeyCode keys[2] = {0, 0};  // "a", "b"
-    Region region;
+    ScreenRect region;
     std::vector<uint32_t> shown[2];  // the region with each letter echoed
     int last = 1;                    // the letter shown now
 };
@@ -216,42 +174,9 @@ Echo g_echo;
 
 // Types "a" and "b" and finds the pixels that differ: where the echo shows.
 bool Calibrate(Echo& e) {
-    const Region screen{0, 0, DisplayWidth(e.display, DefaultScreen(e.display)),
-                        DisplayHeight(e.display, DefaultScreen(e.display))};
-    std::vector<uint32_t> full[2];
-    for (int round = 0; round < 2; ++round) {
-        for (int letter = 0; letter < 2; ++letter) {
-            Type(e.display, e.keys[letter]);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            full[letter] = Grab(e.display, screen);
-        }
-    }
-    if (full[0].empty() || full[0].size() != full[1].size()) return false;
-    int left = screen.width, top = screen.height, right = -1, bottom = -1;
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(screen.width) + static_cast<size_t>(x);
-            if (full[0][i] == full[1][i]) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    if (right < 0) return false;
-    e.region = {left, top, right - left + 1, bottom - top + 1};
-    for (int letter : {1, 0}) {
-        Type(e.display, e.keys[letter]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        e.shown[letter] = Grab(e.display, e.region);
-    }
+    if (!FindEchoPlace(e.display, e.keys, e.region, e.shown)) return false;
     e.last = 0;
-    std::printf("echo region: %dx%d at %d,%d\n", e.region.width, e.region.height, e.region.x, e.region.y);
-    return e.region.width < 200 && e.region.height < 200;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(i, values.size() - 1)];
+    return true;
 }
 
 void KeyToEcho(benchmark::State& state, bool streaming) {
@@ -268,7 +193,7 @@ void KeyToEcho(benchmark::State& state, bool streaming) {
         Type(e.display, e.keys[letter]);
         bool seen = false;
         while (Clock::now() - typed < std::chrono::seconds(2)) {
-            if (Grab(e.display, e.region) == e.shown[letter]) {
+            if (Grab(e.display, DefaultRootWindow(e.display), e.region) == e.shown[letter]) {
                 seen = true;
                 break;
             }

@@ -76,10 +76,12 @@
 #include <thread>
 #include <vector>
 
+#include "ScreenEcho.h"
 #include "support/LoopbackListener.h"
 
 namespace {
 
+using namespace vosta::bench;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -340,33 +342,12 @@ private:
     // The terminal's Telnet commands are left unanswered; each printable
     // character is echoed at row 1, column 1.
     void Take(uint8_t b, std::string& out) {
-        switch (telnet_) {
-            case Telnet::Data:
-                if (b == 255) {
-                    telnet_ = Telnet::Command;
-                } else if (b >= 0x20 && b < 0x7F) {
-                    out += "\x1b[1;1H";
-                    out += static_cast<char>(b);
-                    ++echoed_;
-                    keyHeard_ = Clock::now().time_since_epoch().count();
-                }
-                return;
-            case Telnet::Command:
-                telnet_ = b == 250 ? Telnet::Sub : (b >= 251 ? Telnet::Option : Telnet::Data);
-                return;
-            case Telnet::Option:
-                telnet_ = Telnet::Data;
-                return;
-            case Telnet::Sub:
-                telnet_ = b == 255 ? Telnet::SubCommand : Telnet::Sub;
-                return;
-            case Telnet::SubCommand:
-                telnet_ = b == 240 ? Telnet::Data : Telnet::Sub;
-                return;
-        }
+        if (!telnet_.IsData(b) || b < 0x20 || b >= 0x7F) return;
+        out += "\x1b[1;1H";
+        out += static_cast<char>(b);
+        ++echoed_;
+        keyHeard_ = Clock::now().time_since_epoch().count();
     }
-
-    enum class Telnet { Data, Command, Option, Sub, SubCommand };
 
     int fd_;
     sockaddr_in ourEnd_{}, terminalEnd_{};
@@ -378,32 +359,10 @@ private:
     uint64_t streamed_ = 0;
     std::atomic<long long> echoed_{0};
     std::atomic<Clock::rep> keyHeard_{0};
-    Telnet telnet_ = Telnet::Data;
+    TelnetData telnet_;
 };
 
 // ---- the display
-
-struct Region {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-std::vector<uint32_t> Grab(Display* display, Window window, const Region& r) {
-    std::vector<uint32_t> pixels;
-    XImage* image = XGetImage(display, window, r.x, r.y, static_cast<unsigned>(r.width),
-                              static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
-    if (!image) return pixels;
-    pixels.reserve(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)));
-    XDestroyImage(image);
-    return pixels;
-}
-
-void Type(Display* display, KeyCode key) {
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    XFlush(display);
-}
 
 void Click(Display* display, int x, int y) {
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
@@ -420,14 +379,14 @@ int NoteXError(Display*, XErrorEvent*) {
 
 struct Bench {
     Display* display = nullptr;
-    Region window;  // the terminal's whole window, in its own coordinates
+    ScreenRect window;  // the terminal's whole window, in its own coordinates
     std::optional<vosta::test::LoopbackListener> listener;
     std::vector<std::unique_ptr<TabController>> tabs;  // in the order opened; the last is shown
     ReceiveQueue receiveQueue;
     long firstTabKilobytes = 0;  // resident with the first tab alone, its history full
     // The echo in the shown tab.
     KeyCode letters[2] = {0, 0};  // "a", "b"
-    Region echo;                  // in root coordinates
+    ScreenRect echo;              // in root coordinates
     std::vector<uint32_t> shown[2];
     int last = 1;
 };
@@ -508,13 +467,6 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(i, values.size() - 1)];
 }
 
 // ---- the measures
@@ -663,36 +615,9 @@ void ShownLines(benchmark::State& state) {
 // Types "a" and "b" and finds the pixels that differ: where the echo shows.
 bool Calibrate() {
     Bench& b = g_bench;
-    const Window root = DefaultRootWindow(b.display);
-    const Region screen{0, 0, DisplayWidth(b.display, DefaultScreen(b.display)),
-                        DisplayHeight(b.display, DefaultScreen(b.display))};
-    std::vector<uint32_t> full[2];
-    for (int round = 0; round < 2; ++round) {
-        for (int letter = 0; letter < 2; ++letter) {
-            Type(b.display, b.letters[letter]);
-            SleepMs(400);
-            full[letter] = Grab(b.display, root, screen);
-        }
-    }
-    if (full[0].empty() || full[0].size() != full[1].size()) return false;
-    int left = screen.width, top = screen.height, right = -1, bottom = -1;
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(screen.width) + static_cast<size_t>(x);
-            if (full[0][i] == full[1][i]) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    if (right < 0) return false;
-    b.echo = {left, top, right - left + 1, bottom - top + 1};
-    for (int letter : {1, 0}) {
-        Type(b.display, b.letters[letter]);
-        SleepMs(400);
-        b.shown[letter] = Grab(b.display, root, b.echo);
-    }
+    if (!FindEchoPlace(b.display, b.letters, b.echo, b.shown)) return false;
     b.last = 0;
-    std::printf("echo region: %dx%d at %d,%d\n", b.echo.width, b.echo.height, b.echo.x, b.echo.y);
-    return b.echo.width < 200 && b.echo.height < 200;
+    return true;
 }
 
 // The keys' figures of one condition.

@@ -13,6 +13,7 @@
 #include "hosts/HostDialog.h"
 #include "hosts/HostDialogControls.h"
 #include "support/TempDirectory.h"
+#include "support/ViewFakes.h"
 #include "window/WindowedTerminal.h"
 
 namespace vosta::test {
@@ -42,13 +43,6 @@ public:
     std::vector<bool> findFocus;  // whether each push put the typing into the bar's field
     WindowPlacementFields placement{0, 1, -1, -1, -1, -1, 10, 20, 650, 470};
     bool maximized = false;
-};
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
 };
 
 // Every font is made, and measures a cell of kCell; the ones made are kept.
@@ -121,11 +115,6 @@ public:
 
 private:
     void Answer(HostDialog& dialog);
-};
-
-class NoRows : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow&) override {}
 };
 
 // The rig itself; settings, when given, are the settings file's text before

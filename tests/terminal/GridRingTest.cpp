@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/TestTerminal.h"
+#include "support/ViewFakes.h"
 #include "view/ViewRendering.h"
 
 namespace vosta::test {
@@ -117,18 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  33}),
     [](const auto& info) { return std::string(info.param.name); });
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-};
-
-class NoRows : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow&) override {}
-};
 
 struct View {
     View() { rendering.OnCreate(); }

@@ -13,25 +13,13 @@
 #include <vector>
 
 #include "support/TestTerminal.h"
+#include "support/ViewFakes.h"
 #include "view/ViewRendering.h"
 
 namespace vosta::test {
 namespace {
 
 using Span = std::pair<int, int>;  // cells from, to
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-};
-
-class RecordingPainter : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow& row) override { rows.push_back(row); }
-    std::vector<DrawnRow> rows;
-};
 
 // A terminal with its view created and painted 25 rows high (the document's
 // cell of 8 by 20 pixels); rows written straight into the stores.

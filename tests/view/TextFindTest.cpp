@@ -12,23 +12,11 @@
 #include <vector>
 
 #include "support/TestTerminal.h"
+#include "support/ViewFakes.h"
 #include "view/ViewRendering.h"
 
 namespace vosta::test {
 namespace {
-
-class NoCaret : public CaretDisplay {
-public:
-    void CreateCaret(int, int) override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-};
-
-class RecordingPainter : public RowPainter {
-public:
-    void DrawRow(int, const DrawnRow& row) override { rows.push_back(row); }
-    std::vector<DrawnRow> rows;
-};
 
 // Japanese text in code page 932.
 const std::string kError = "\x83\x47\x83\x89\x81\x5b";  // エラー

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/TestTerminal.h"
+#include "support/ViewFakes.h"
 #include "view/ViewFont.h"
 
 namespace vosta::test {
@@ -32,16 +33,6 @@ public:
     void HideCaret() override { shown = false; }
     int created = 0, width = -1, height = -1;
     bool shown = false;
-};
-
-class RecordingPainter : public RowPainter {
-public:
-    void DrawRow(int index, const DrawnRow& row) override {
-        indexes.push_back(index);
-        rows.push_back(row);
-    }
-    std::vector<int> indexes;
-    std::vector<DrawnRow> rows;
 };
 
 std::string LineText(int k) {

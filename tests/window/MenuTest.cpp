@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -12,26 +10,14 @@
 
 #include "headless/HeadlessWindow.h"
 #include "support/CaseNames.h"
+#include "support/CodePageText.h"
 #include "window/Help.h"
 #include "window/LanguageMenu.h"
 
 namespace vosta {
 namespace {
 
-// The expected captions are written readably here and converted with the C
-// library's own code page 932 table, a check independent of the escaped bytes.
-std::string ToCp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t srcLeft = in.size(), dstLeft = out.size();
-    EXPECT_NE(iconv(cd, &src, &srcLeft, &dst, &dstLeft), static_cast<size_t>(-1)) << utf8;
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
-}
+using test::ToCp932;
 
 // The menu resource's ids, kept by the command ids.
 struct ExpectedRow {

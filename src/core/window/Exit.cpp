@@ -72,10 +72,8 @@ bool TransferUnderway(const VostaTerminal& terminal) {
 }
 
 bool AskBeforeExit(VostaTerminal& terminal) {
-    if (TransferUnderway(terminal)) {
-        return terminal.messages.ShowMessage(kTextAbortQuestion, BoxStyle::YesNo) != BoxAnswer::No;
-    }
-    return AskBeforeExit(terminal.view, terminal.platform.clock, terminal.messages);
+    VostaTerminal* const alone[] = {&terminal};
+    return AskBeforeExit(alone, terminal, terminal.platform.pause);
 }
 
 bool AskBeforeExit(std::span<VostaTerminal* const> terminals, VostaTerminal& asking, Pause& pause) {

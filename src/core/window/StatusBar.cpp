@@ -2,6 +2,13 @@
 
 namespace vosta {
 
+ConnectionPhase ConnectionPhaseOf(const VostaTerminal& terminal) {
+    if (terminal.doc.connected) return ConnectionPhase::Connected;
+    if (terminal.reconnect.Trying()) return ConnectionPhase::Reconnecting;
+    if (terminal.view.Connecting()) return ConnectionPhase::Connecting;
+    return ConnectionPhase::NotConnected;
+}
+
 StatusBar::StatusBar(VostaTerminal& terminal, StatusBarDisplay& display, PasteQueue* paste)
     : terminal_(terminal), display_(display), paste_(paste) {
     terminal_.view.AddObserver(*this);
@@ -34,16 +41,13 @@ StatusLine StatusBar::Compose(long long now) const {
 
     ConnectionStatus connection;
     connection.address = t.view.PeerAddress();
-    if (t.doc.connected) {
-        connection.phase = ConnectionPhase::Connected;
+    connection.phase = ConnectionPhaseOf(t);
+    if (connection.phase == ConnectionPhase::Connected) {
         connection.name = t.view.hostName;
         connection.since = connectedSince_;
-    } else if (t.reconnect.Trying()) {
-        connection.phase = ConnectionPhase::Reconnecting;
+    } else if (connection.phase == ConnectionPhase::Reconnecting) {
         connection.attempt = t.reconnect.Attempt();
         if (t.reconnect.Waiting()) connection.secondsToAttempt = CountdownSeconds(t.reconnect.Schedule().WaitMs(now));
-    } else if (t.view.Connecting()) {
-        connection.phase = ConnectionPhase::Connecting;
     }
     line.connection = ConnectionStatusText(language, connection);
     line.logging = LoggingStatusText(language, t.log.IsOpen(), t.log.NameText());

@@ -26,6 +26,10 @@ public:
     virtual void SetStatusLine(const StatusLine& /*line*/) {}
 };
 
+// How the terminal's connection stands: connected, else reconnecting (the
+// automatic tries), else connecting, else not connected.
+ConnectionPhase ConnectionPhaseOf(const VostaTerminal& terminal);
+
 class StatusBar : public ConnectionObserver, public TransferObserver, public PasteObserver, public TimerHandler {
 public:
     // The least time between two updates of a transfer's figures.

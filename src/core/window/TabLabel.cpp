@@ -57,13 +57,7 @@ void TabLabel::OnReceivePassEnded() {
 TabState TabLabel::Compose() const {
     const VostaTerminal& t = terminal_;
     TabState state;
-    if (t.doc.connected) {
-        state.phase = ConnectionPhase::Connected;
-    } else if (t.reconnect.Trying()) {
-        state.phase = ConnectionPhase::Reconnecting;
-    } else if (t.view.Connecting()) {
-        state.phase = ConnectionPhase::Connecting;
-    }
+    state.phase = ConnectionPhaseOf(t);
     if (t.transfer.File().IsOpen()) {
         const TransferSession& session = t.transfer.Session();
         state.transferring = true;

@@ -10,7 +10,7 @@
 
 #include "app/VostaTerminal.h"
 #include "connection/ConnectionObserver.h"
-#include "window/StatusTexts.h"
+#include "window/StatusBar.h"
 
 namespace vosta {
 

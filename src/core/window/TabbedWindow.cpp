@@ -151,7 +151,6 @@ void TabbedWindow::CloseTab(int index) {
 }
 
 bool TabbedWindow::ConfirmClose() {
-    if (Count() == 1) return Shown().ConfirmClose();
     std::vector<VostaTerminal*> terminals;
     for (WindowedTerminal* tab : tabs_) terminals.push_back(&tab->Terminal());
     return AskBeforeExit(terminals, Shown().Terminal(), pause_);

@@ -10,9 +10,7 @@
 // clicks wait in the event queue until then, in their order. With one tab
 // there is nothing to serve and nothing runs.
 
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "os/Pause.h"
@@ -50,18 +48,19 @@ private:
 };
 
 // A tab's pause between two reads of its controller: the other tabs are
-// served, then the thread sleeps.
+// served, then the program's own pause sleeps.
 class TabPause : public Pause {
 public:
-    explicit TabPause(TabHold& hold) : hold_(hold) {}
+    TabPause(TabHold& hold, Pause& pause) : hold_(hold), pause_(pause) {}
     void Sleep(int milliseconds) override {
         hold_.ServeOthers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        pause_.Sleep(milliseconds);
     }
-    void Yield() override { std::this_thread::yield(); }
+    void Yield() override { pause_.Yield(); }
 
 private:
     TabHold& hold_;
+    Pause& pause_;
 };
 
 }  // namespace vosta::qt

@@ -38,7 +38,7 @@ struct TerminalTab {
     // tabCount: the window's count of tabs, which TabHold reads.
     TerminalTab(PosixPlatform& posix, const int& tabCount, MessageBoxDisplay& windowBoxes, SettingsFile settings)
         : hold(tabCount),
-          pause(hold),
+          pause(hold, posix.pause),
           boxes(windowBoxes),
           terminal(posix.Services(notifier, timers, pause), view, boxes, std::move(settings)) {
         notifier.HoldWith(hold);
